@@ -5,8 +5,8 @@
 #include <array>
 #include <memory>
 
-#include "SorlDsp.h"
-#include "SorlParameterTable.h"
+#include "core/SorlDsp.h"
+#include "core/SorlParameterTable.h"
 
 namespace {
 

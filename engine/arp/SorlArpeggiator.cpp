@@ -1,10 +1,10 @@
-#include "SorlArpeggiator.h"
+#include "arp/SorlArpeggiator.h"
 
 #include <algorithm>
 
-#include "SorlKeyAssign.h"
-#include "SorlModulationGenerator.h"
-#include "SorlVoices.h"
+#include "voice/SorlKeyAssign.h"
+#include "mod/SorlModulationGenerator.h"
+#include "voice/SorlVoices.h"
 
 namespace {
 

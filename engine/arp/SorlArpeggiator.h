@@ -8,8 +8,8 @@
 #include <array>
 #include <cstdint>
 
-#include "SorlKeyTables.h"
-#include "SorlSettings.h"
+#include "voice/SorlKeyTables.h"
+#include "core/SorlSettings.h"
 
 class CSorlKeyAssign;
 class CSorlModulationGenerator;

@@ -1,4 +1,4 @@
-#include "M4417Dsp.h"
+#include "core/M4417Dsp.h"
 
 CM4417Dsp::~CM4417Dsp() = default;
 

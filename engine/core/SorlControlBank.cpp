@@ -1,4 +1,4 @@
-#include "SorlControlBank.h"
+#include "core/SorlControlBank.h"
 
 #include <algorithm>
 

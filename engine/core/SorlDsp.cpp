@@ -1,11 +1,11 @@
-#include "SorlDsp.h"
+#include "core/SorlDsp.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <new>
 
-#include "SorlParameterTable.h"
+#include "core/SorlParameterTable.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "SorlEventQueue.h"
+#include "core/SorlEventQueue.h"
 
 bool CSorlEventQueue::Push(const SorlEvent& event)
 {

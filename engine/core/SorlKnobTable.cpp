@@ -1,4 +1,4 @@
-#include "SorlKnobTable.h"
+#include "core/SorlKnobTable.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "SorlOnePole.h"
+#include "core/SorlOnePole.h"
 
 #include <algorithm>
 #include <cmath>

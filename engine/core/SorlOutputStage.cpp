@@ -1,9 +1,9 @@
-#include "SorlOutputStage.h"
+#include "core/SorlOutputStage.h"
 
 #include <algorithm>
 #include <array>
 
-#include "SorlSwitchPosition.h"
+#include "core/SorlSwitchPosition.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // pan law, a hard clamp and a 20 ms gain ramp for muting and resuming.
 #pragma once
 
-#include "SorlStereo.h"
+#include "core/SorlStereo.h"
 
 class CSorlOutputStage {
 public:

@@ -1,12 +1,12 @@
-#include "SorlParameterTable.h"
+#include "core/SorlParameterTable.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <span>
 
-#include "SorlDsp.h"
-#include "SorlSwitchPosition.h"
+#include "core/SorlDsp.h"
+#include "core/SorlSwitchPosition.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "SorlRandomTable.h"
+#include "core/SorlRandomTable.h"
 
 namespace {
 

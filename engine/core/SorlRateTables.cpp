@@ -1,9 +1,9 @@
-#include "SorlRateTables.h"
+#include "core/SorlRateTables.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "SorlOnePole.h"
+#include "core/SorlOnePole.h"
 
 namespace {
 

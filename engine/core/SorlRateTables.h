@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "SorlFilterTables.h"
-#include "SorlKnobTable.h"
+#include "filter/SorlFilterTables.h"
+#include "core/SorlKnobTable.h"
 
 struct CSorlRateTables {
     static constexpr int kNoteCount = 128;

@@ -1,4 +1,4 @@
-#include "SorlAmplifier.h"
+#include "env/SorlAmplifier.h"
 
 namespace {
 

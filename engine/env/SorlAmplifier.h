@@ -8,10 +8,10 @@
 #include <array>
 #include <cstdint>
 
-#include "SorlEnvelope.h"
-#include "SorlLaneVector.h"
-#include "SorlStereo.h"
-#include "SorlVcaTable.h"
+#include "env/SorlEnvelope.h"
+#include "core/SorlLaneVector.h"
+#include "core/SorlStereo.h"
+#include "env/SorlVcaTable.h"
 
 // One group's amplifier lanes; part of the voice group record. All are
 // fixed at voice start.

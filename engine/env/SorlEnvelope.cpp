@@ -1,4 +1,4 @@
-#include "SorlEnvelope.h"
+#include "env/SorlEnvelope.h"
 
 namespace {
 

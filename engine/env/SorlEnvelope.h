@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "SorlLaneVector.h"
+#include "core/SorlLaneVector.h"
 
 enum SorlEnvelopeState : std::int32_t {
     kEnvelopeAttack,

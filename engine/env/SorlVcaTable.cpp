@@ -1,4 +1,4 @@
-#include "SorlVcaTable.h"
+#include "env/SorlVcaTable.h"
 
 #include <cmath>
 #include <cstddef>

@@ -1,8 +1,8 @@
-#include "SorlFilter.h"
+#include "filter/SorlFilter.h"
 
 #include <algorithm>
 
-#include "SorlLaneVector.h"
+#include "core/SorlLaneVector.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <array>
 
-#include "SorlFilterTables.h"
-#include "SorlLaneVector.h"
+#include "filter/SorlFilterTables.h"
+#include "core/SorlLaneVector.h"
 
 // One group's filter lanes; part of the voice group record.
 struct alignas(16) SorlFilterLanes {

@@ -1,10 +1,10 @@
-#include "SorlFilterTables.h"
+#include "filter/SorlFilterTables.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "SorlOnePole.h"
+#include "core/SorlOnePole.h"
 
 namespace {
 

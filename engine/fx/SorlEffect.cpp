@@ -1,9 +1,9 @@
-#include "SorlEffect.h"
+#include "fx/SorlEffect.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "SorlRateTables.h"
+#include "core/SorlRateTables.h"
 
 namespace {
 

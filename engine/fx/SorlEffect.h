@@ -7,8 +7,8 @@
 
 #include <array>
 
-#include "SorlDelayLine.h"
-#include "SorlStereo.h"
+#include "fx/SorlDelayLine.h"
+#include "core/SorlStereo.h"
 
 struct CSorlRateTables;
 

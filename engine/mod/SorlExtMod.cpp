@@ -1,9 +1,9 @@
-#include "SorlExtMod.h"
+#include "mod/SorlExtMod.h"
 
 #include <array>
 
-#include "SorlControlBank.h"
-#include "SorlSettings.h"
+#include "core/SorlControlBank.h"
+#include "core/SorlSettings.h"
 
 namespace {
 

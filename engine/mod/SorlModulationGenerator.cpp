@@ -1,4 +1,4 @@
-#include "SorlModulationGenerator.h"
+#include "mod/SorlModulationGenerator.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "SorlOscillator.h"
+#include "osc/SorlOscillator.h"
 
 namespace {
 

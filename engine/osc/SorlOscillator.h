@@ -7,9 +7,9 @@
 #include <array>
 #include <cstdint>
 
-#include "SorlLaneVector.h"
-#include "SorlRateTables.h"
-#include "SorlWavetables.h"
+#include "core/SorlLaneVector.h"
+#include "core/SorlRateTables.h"
+#include "osc/SorlWavetables.h"
 
 // One group's oscillator lanes; part of the voice group record.
 struct alignas(16) SorlOscillatorLanes {

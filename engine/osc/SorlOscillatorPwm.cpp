@@ -1,4 +1,4 @@
-#include "SorlOscillatorPwm.h"
+#include "osc/SorlOscillatorPwm.h"
 
 void CSorlOscillatorPwm::Advance(float rate)
 {

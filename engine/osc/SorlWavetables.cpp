@@ -1,4 +1,4 @@
-#include "SorlWavetables.h"
+#include "osc/SorlWavetables.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "SorlChordMemory.h"
+#include "voice/SorlChordMemory.h"
 
 #include <algorithm>
 #include <utility>

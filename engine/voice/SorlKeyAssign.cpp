@@ -1,9 +1,9 @@
-#include "SorlKeyAssign.h"
+#include "voice/SorlKeyAssign.h"
 
 #include <algorithm>
 #include <array>
 
-#include "SorlVoices.h"
+#include "voice/SorlVoices.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 // from and written to the engine's settings.
 #pragma once
 
-#include "SorlChordMemory.h"
-#include "SorlKeyRecords.h"
-#include "SorlKeyTables.h"
-#include "SorlSettings.h"
+#include "voice/SorlChordMemory.h"
+#include "voice/SorlKeyRecords.h"
+#include "voice/SorlKeyTables.h"
+#include "core/SorlSettings.h"
 
 class CSorlVoices;
 

@@ -1,4 +1,4 @@
-#include "SorlKeyRecords.h"
+#include "voice/SorlKeyRecords.h"
 
 void CSorlKeyRecords::Rebuild(int count)
 {

@@ -7,10 +7,10 @@
 #include <array>
 #include <cstdint>
 
-#include "SorlAmplifier.h"
-#include "SorlEnvelope.h"
-#include "SorlFilter.h"
-#include "SorlOscillator.h"
+#include "env/SorlAmplifier.h"
+#include "env/SorlEnvelope.h"
+#include "filter/SorlFilter.h"
+#include "osc/SorlOscillator.h"
 
 struct alignas(16) SorlVoiceGroup {
     static constexpr int kLanes = 4;

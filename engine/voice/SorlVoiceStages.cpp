@@ -1,9 +1,9 @@
-#include "SorlVoiceStages.h"
+#include "voice/SorlVoiceStages.h"
 
 #include <algorithm>
 
-#include "SorlDsp.h"
-#include "SorlLaneVector.h"
+#include "core/SorlDsp.h"
+#include "core/SorlLaneVector.h"
 
 namespace {
 

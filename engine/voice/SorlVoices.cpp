@@ -1,11 +1,11 @@
-#include "SorlVoices.h"
+#include "voice/SorlVoices.h"
 
 #include <algorithm>
 #include <bit>
 
-#include "SorlExtMod.h"
-#include "SorlRandomTable.h"
-#include "SorlSettings.h"
+#include "mod/SorlExtMod.h"
+#include "core/SorlRandomTable.h"
+#include "core/SorlSettings.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <random>
 #include <span>
 
-#include "SorlVoiceGroup.h"
-#include "SorlVoiceLayout.h"
+#include "voice/SorlVoiceGroup.h"
+#include "voice/SorlVoiceLayout.h"
 
 class CSorlExtMod;
 class CSorlFilterTables;

@@ -1,4 +1,4 @@
-#include "NoteState.h"
+#include "framework/M4417NoteState.h"
 
 #include <algorithm>
 

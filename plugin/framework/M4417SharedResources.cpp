@@ -1,4 +1,4 @@
-#include "SharedResources.h"
+#include "framework/M4417SharedResources.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
-#include "M4417Vst.h"
+#include "framework/M4417Vst.h"
 
-#include "DenormalGuard.h"
-#include "SharedResources.h"
-#include "SorlDsp.h"
-#include "Trace.h"
+#include "framework/DenormalGuard.h"
+#include "framework/M4417SharedResources.h"
+#include "core/SorlDsp.h"
+#include "framework/Trace.h"
 
 #include <algorithm>
 #include <array>

@@ -3,11 +3,11 @@
 // recognition.
 #pragma once
 
-#include "AudioEffectX.h"
-#include "GlobalBlock.h"
-#include "M4417VstListener.h"
+#include "vst/AudioEffectX.h"
+#include "records/GlobalBlock.h"
+#include "framework/M4417VstListener.h"
 #include "MoxSemaphore.h"
-#include "NoteState.h"
+#include "framework/M4417NoteState.h"
 
 #include <array>
 #include <atomic>

@@ -1,9 +1,9 @@
 // Global settings: tuning, reception switches and the assignable controllers.
-#include "M4417Vst.h"
+#include "framework/M4417Vst.h"
 
-#include "GlobalSettings.h"
-#include "ParameterConversions.h"
-#include "SorlDsp.h"
+#include "records/GlobalSettings.h"
+#include "records/ParameterConversions.h"
+#include "core/SorlDsp.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 // MIDI intake, note and controller state, and the controller map.
-#include "M4417Vst.h"
+#include "framework/M4417Vst.h"
 
-#include "ControllerMapFile.h"
+#include "records/M4417ControllerMapFile.h"
 #include "MoxFile.h"
-#include "ParameterConversions.h"
-#include "SorlDsp.h"
+#include "records/ParameterConversions.h"
+#include "core/SorlDsp.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,11 +1,11 @@
 // Host chunks, program and bank files, and the default files.
-#include "M4417Vst.h"
+#include "framework/M4417Vst.h"
 
 #include "MoxFile.h"
 #include "MoxSpecialFolder.h"
-#include "SharedResources.h"
-#include "StateFileHeader.h"
-#include "Trace.h"
+#include "framework/M4417SharedResources.h"
+#include "records/M4417StateFileHeader.h"
+#include "framework/Trace.h"
 
 #include <zlib.h>
 

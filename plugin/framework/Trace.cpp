@@ -1,4 +1,4 @@
-#include "Trace.h"
+#include "framework/Trace.h"
 
 #include <cstdarg>
 #include <cstdio>

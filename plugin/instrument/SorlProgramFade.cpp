@@ -1,4 +1,4 @@
-#include "ProgramFade.h"
+#include "instrument/SorlProgramFade.h"
 
 void CSorlProgramFade::start(float sampleRate, int muteMs, int fadeMs, float level)
 {

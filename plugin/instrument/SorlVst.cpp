@@ -1,8 +1,8 @@
-#include "SorlVst.h"
+#include "instrument/SorlVst.h"
 
-#include "ParameterConversions.h"
-#include "ParameterIndices.h"
-#include "SorlDsp.h"
+#include "records/ParameterConversions.h"
+#include "records/ParameterIndices.h"
+#include "core/SorlDsp.h"
 
 #include <algorithm>
 #include <cstring>

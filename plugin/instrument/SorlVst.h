@@ -1,12 +1,12 @@
 // The instrument: its parameters, programs and engine on top of the framework.
 #pragma once
 
-#include "ArpClock.h"
-#include "BankImage.h"
-#include "M4417Vst.h"
-#include "ParameterTable.h"
-#include "ProgramFade.h"
-#include "ProgramRecord.h"
+#include "instrument/SorlArpClock.h"
+#include "records/BankImage.h"
+#include "framework/M4417Vst.h"
+#include "records/ParameterTable.h"
+#include "instrument/SorlProgramFade.h"
+#include "records/ProgramRecord.h"
 
 #include <memory>
 

@@ -1,10 +1,10 @@
 // The instrument's side of MIDI intake: notes with key sync, mapped controllers and
 // the modulation sources.
-#include "SorlVst.h"
+#include "instrument/SorlVst.h"
 
-#include "ParameterConversions.h"
-#include "ParameterIndices.h"
-#include "SorlDsp.h"
+#include "records/ParameterConversions.h"
+#include "records/ParameterIndices.h"
+#include "core/SorlDsp.h"
 
 using namespace sorrel;
 

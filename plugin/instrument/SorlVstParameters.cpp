@@ -1,9 +1,9 @@
 // The change functions of the parameters: the one path every parameter change takes.
-#include "SorlVst.h"
+#include "instrument/SorlVst.h"
 
-#include "ParameterConversions.h"
-#include "ParameterIndices.h"
-#include "SorlDsp.h"
+#include "records/ParameterConversions.h"
+#include "records/ParameterIndices.h"
+#include "core/SorlDsp.h"
 
 #include <algorithm>
 #include <cmath>

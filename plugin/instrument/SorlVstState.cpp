@@ -1,10 +1,10 @@
 // Building and applying chunks: the edit buffer alone, or the whole bank with its trailer.
-#include "SorlVst.h"
+#include "instrument/SorlVst.h"
 
-#include "ParameterIndices.h"
-#include "RecordUpgrade.h"
-#include "SharedResources.h"
-#include "SorlDsp.h"
+#include "records/ParameterIndices.h"
+#include "records/RecordUpgrade.h"
+#include "framework/M4417SharedResources.h"
+#include "core/SorlDsp.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,8 +2,8 @@
 // bank chunk is a plain copy of it.
 #pragma once
 
-#include "GlobalBlock.h"
-#include "ProgramRecord.h"
+#include "records/GlobalBlock.h"
+#include "records/ProgramRecord.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "ControllerNames.h"
+#include "records/ControllerNames.h"
 
 #include <array>
 

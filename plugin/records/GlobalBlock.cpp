@@ -1,4 +1,4 @@
-#include "GlobalBlock.h"
+#include "records/GlobalBlock.h"
 
 #include <algorithm>
 #include <iterator>

@@ -2,7 +2,7 @@
 // switches, assignable controllers, controller map). Held and saved little-endian.
 #pragma once
 
-#include "RecordVersion.h"
+#include "records/RecordVersion.h"
 
 #include <bit>
 #include <cstddef>

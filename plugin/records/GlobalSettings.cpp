@@ -1,7 +1,7 @@
-#include "GlobalSettings.h"
+#include "records/GlobalSettings.h"
 
-#include "ControllerNames.h"
-#include "ParameterConversions.h"
+#include "records/ControllerNames.h"
+#include "records/ParameterConversions.h"
 
 #include <cstdio>
 

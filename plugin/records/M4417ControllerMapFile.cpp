@@ -1,4 +1,4 @@
-#include "ControllerMapFile.h"
+#include "records/M4417ControllerMapFile.h"
 
 #include "MoxFile.h"
 

@@ -1,4 +1,4 @@
-#include "StateFileHeader.h"
+#include "records/M4417StateFileHeader.h"
 
 #include <cstring>
 

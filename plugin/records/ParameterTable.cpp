@@ -1,7 +1,7 @@
-#include "ParameterTable.h"
+#include "records/ParameterTable.h"
 
-#include "ControllerNames.h"
-#include "ParameterConversions.h"
+#include "records/ControllerNames.h"
+#include "records/ParameterConversions.h"
 
 #include <algorithm>
 #include <array>

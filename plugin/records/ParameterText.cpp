@@ -1,7 +1,7 @@
-#include "ParameterText.h"
+#include "records/ParameterText.h"
 
-#include "ParameterConversions.h"
-#include "ParameterTable.h"
+#include "records/ParameterConversions.h"
+#include "records/ParameterTable.h"
 
 #include <algorithm>
 #include <cmath>

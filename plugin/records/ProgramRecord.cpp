@@ -1,6 +1,6 @@
-#include "ProgramRecord.h"
+#include "records/ProgramRecord.h"
 
-#include "ParameterTable.h"
+#include "records/ParameterTable.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 // descriptor table, and the chord memory. Held and saved in little-endian byte order.
 #pragma once
 
-#include "RecordVersion.h"
+#include "records/RecordVersion.h"
 
 #include <bit>
 #include <cstddef>

@@ -1,8 +1,8 @@
-#include "RecordUpgrade.h"
+#include "records/RecordUpgrade.h"
 
-#include "ParameterConversions.h"
-#include "ParameterIndices.h"
-#include "ParameterTable.h"
+#include "records/ParameterConversions.h"
+#include "records/ParameterIndices.h"
+#include "records/ParameterTable.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,9 +2,9 @@
 // what no record of any release may hold: non-finite values and unterminated names.
 #pragma once
 
-#include "BankImage.h"
-#include "GlobalBlock.h"
-#include "ProgramRecord.h"
+#include "records/BankImage.h"
+#include "records/GlobalBlock.h"
+#include "records/ProgramRecord.h"
 
 namespace sorrel {
 

@@ -1,6 +1,6 @@
-#include "AudioEffect.h"
+#include "vst/AudioEffect.h"
 
-#include "AEffEditor.h"
+#include "vst/AEffEditor.h"
 
 #include <cstdint>
 

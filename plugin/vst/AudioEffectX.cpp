@@ -1,6 +1,6 @@
-#include "AudioEffectX.h"
+#include "vst/AudioEffectX.h"
 
-#include "AEffEditor.h"
+#include "vst/AEffEditor.h"
 
 namespace {
 

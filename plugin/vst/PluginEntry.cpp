@@ -1,6 +1,6 @@
 // The exported entry point that a VST 2.4 host looks up: VSTPluginMain, also as "main".
 
-#include "SorlVst.h"
+#include "instrument/SorlVst.h"
 
 #include <memory>
 #include <new>

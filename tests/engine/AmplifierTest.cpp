@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "SorlAmplifier.h"
+#include "env/SorlAmplifier.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "SorlControlBank.h"
+#include "core/SorlControlBank.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <numbers>
 #include <vector>
 
-#include "SorlEffect.h"
-#include "SorlKnobTable.h"
-#include "SorlRateTables.h"
+#include "fx/SorlEffect.h"
+#include "core/SorlKnobTable.h"
+#include "core/SorlRateTables.h"
 
 namespace {
 

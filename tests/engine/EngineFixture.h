@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "SorlDsp.h"
+#include "core/SorlDsp.h"
 
 class EngineTest : public ::testing::Test {
 protected:

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "SorlEnvelope.h"
-#include "SorlKnobTable.h"
-#include "SorlRateTables.h"
+#include "env/SorlEnvelope.h"
+#include "core/SorlKnobTable.h"
+#include "core/SorlRateTables.h"
 
 namespace {
 

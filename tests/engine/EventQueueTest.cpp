@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "SorlEventQueue.h"
+#include "core/SorlEventQueue.h"
 
 namespace {
 

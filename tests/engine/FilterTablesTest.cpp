@@ -4,7 +4,7 @@
 #include <complex>
 #include <numbers>
 
-#include "SorlFilterTables.h"
+#include "filter/SorlFilterTables.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <numbers>
 #include <vector>
 
-#include "SorlFilter.h"
+#include "filter/SorlFilter.h"
 
 namespace {
 

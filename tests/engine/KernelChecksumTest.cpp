@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "SorlDsp.h"
-#include "SorlParameterTable.h"
+#include "core/SorlDsp.h"
+#include "core/SorlParameterTable.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "SorlKnobTable.h"
+#include "core/SorlKnobTable.h"
 
 namespace {
 

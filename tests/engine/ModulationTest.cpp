@@ -4,7 +4,7 @@
 
 #include "EngineFixture.h"
 #include "SoundFixture.h"
-#include "SorlParameterTable.h"
+#include "core/SorlParameterTable.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <set>
 #include <vector>
 
-#include "OscillatorSpectrum.h"
-#include "SorlKnobTable.h"
-#include "SorlOscillator.h"
-#include "SorlOscillatorPwm.h"
-#include "SorlRateTables.h"
+#include "Spectrum.h"
+#include "core/SorlKnobTable.h"
+#include "osc/SorlOscillator.h"
+#include "osc/SorlOscillatorPwm.h"
+#include "core/SorlRateTables.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "SorlOutputStage.h"
+#include "core/SorlOutputStage.h"
 
 namespace {
 

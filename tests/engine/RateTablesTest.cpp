@@ -3,9 +3,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "SorlKnobTable.h"
-#include "SorlOnePole.h"
-#include "SorlRateTables.h"
+#include "core/SorlKnobTable.h"
+#include "core/SorlOnePole.h"
+#include "core/SorlRateTables.h"
 
 namespace {
 

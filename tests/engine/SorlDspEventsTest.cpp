@@ -1,7 +1,7 @@
 #include <limits>
 
 #include "EngineFixture.h"
-#include "SorlParameterTable.h"
+#include "core/SorlParameterTable.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "EngineFixture.h"
-#include "SorlParameterTable.h"
+#include "core/SorlParameterTable.h"
 
 namespace {
 

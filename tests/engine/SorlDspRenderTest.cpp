@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
-#include "SorlParameterTable.h"
+#include "core/SorlParameterTable.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <span>
 #include <vector>
 
-#include "OscillatorSpectrum.h"
-#include "SorlDsp.h"
-#include "SorlParameterTable.h"
+#include "Spectrum.h"
+#include "core/SorlDsp.h"
+#include "core/SorlParameterTable.h"
 
 class SoundTest : public ::testing::Test {
 protected:

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "SorlVcaTable.h"
+#include "env/SorlVcaTable.h"
 
 namespace {
 

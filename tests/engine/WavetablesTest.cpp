@@ -5,8 +5,8 @@
 #include <span>
 #include <thread>
 
-#include "OscillatorSpectrum.h"
-#include "SorlWavetables.h"
+#include "Spectrum.h"
+#include "osc/SorlWavetables.h"
 
 namespace {
 

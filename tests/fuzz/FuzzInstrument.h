@@ -3,7 +3,7 @@
 // every target shares.
 #pragma once
 
-#include "SorlVst.h"
+#include "instrument/SorlVst.h"
 
 #include <cstdint>
 #include <memory>

@@ -4,7 +4,7 @@
 // leading selector byte). The MIDI file seeds are examples/demo.mid, copied by
 // scripts/fuzz.sh, and the small files written here.
 #include "FuzzInstrument.h"
-#include "StateFileHeader.h"
+#include "records/M4417StateFileHeader.h"
 
 #include <zlib.h>
 

@@ -1,7 +1,7 @@
-#include "ArpClock.h"
+#include "instrument/SorlArpClock.h"
 #include "InstrumentFixture.h"
 
-#include "SorlDsp.h"
+#include "core/SorlDsp.h"
 
 #include <vector>
 

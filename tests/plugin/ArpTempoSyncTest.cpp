@@ -1,11 +1,11 @@
 // A tempo-synced arpeggio through the plug-in object: every note starts on
 // the sample of the clock tick the plug-in schedules for it.
-#include "ArpClock.h"
+#include "instrument/SorlArpClock.h"
 #include "InstrumentFixture.h"
-#include "ParameterIndices.h"
+#include "records/ParameterIndices.h"
 
-#include "SorlDsp.h"
-#include "SorlParameterTable.h"
+#include "core/SorlDsp.h"
+#include "core/SorlParameterTable.h"
 
 #include <vector>
 

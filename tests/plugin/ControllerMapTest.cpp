@@ -1,7 +1,7 @@
 // The controller map: factory table, learning, and the .cmap file.
 #include "InstrumentFixture.h"
 
-#include "ControllerMapFile.h"
+#include "records/M4417ControllerMapFile.h"
 #include "MoxFile.h"
 
 #include <cstdio>

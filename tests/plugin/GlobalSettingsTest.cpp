@@ -2,8 +2,8 @@
 // a controller feeds one assignable slot at most.
 #include "InstrumentFixture.h"
 
-#include "GlobalSettings.h"
-#include "ParameterConversions.h"
+#include "records/GlobalSettings.h"
+#include "records/ParameterConversions.h"
 
 #include <cmath>
 #include <string>

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "DataFolders.h"
-#include "SorlDsp.h"
-#include "SorlVst.h"
+#include "core/SorlDsp.h"
+#include "instrument/SorlVst.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // changes, wheels and robustness against arbitrary bytes.
 #include "InstrumentFixture.h"
 
-#include "ParameterConversions.h"
-#include "SorlDsp.h"
+#include "records/ParameterConversions.h"
+#include "core/SorlDsp.h"
 
 #include <random>
 

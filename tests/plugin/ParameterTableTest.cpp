@@ -1,6 +1,6 @@
-#include "ParameterConversions.h"
-#include "ParameterTable.h"
-#include "ProgramRecord.h"
+#include "records/ParameterConversions.h"
+#include "records/ParameterTable.h"
+#include "records/ProgramRecord.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "ParameterConversions.h"
-#include "ParameterText.h"
+#include "records/ParameterConversions.h"
+#include "records/ParameterText.h"
 
 #include <gtest/gtest.h>
 

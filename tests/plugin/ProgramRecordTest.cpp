@@ -1,5 +1,5 @@
-#include "ParameterTable.h"
-#include "ProgramRecord.h"
+#include "records/ParameterTable.h"
+#include "records/ProgramRecord.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // that carries a program change to the engine.
 #include "InstrumentFixture.h"
 
-#include "ParameterConversions.h"
-#include "SorlDsp.h"
+#include "records/ParameterConversions.h"
+#include "core/SorlDsp.h"
 
 #include <cstring>
 #include <string>

@@ -1,8 +1,8 @@
 #include "InstrumentFixture.h"
 
-#include "ParameterConversions.h"
-#include "SharedResources.h"
-#include "SorlDsp.h"
+#include "records/ParameterConversions.h"
+#include "framework/M4417SharedResources.h"
+#include "core/SorlDsp.h"
 
 #include <cmath>
 

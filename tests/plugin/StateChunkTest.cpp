@@ -2,9 +2,9 @@
 // the state alone.
 #include "InstrumentFixture.h"
 
-#include "ParameterConversions.h"
-#include "ParameterIndices.h"
-#include "SharedResources.h"
+#include "records/ParameterConversions.h"
+#include "records/ParameterIndices.h"
+#include "framework/M4417SharedResources.h"
 
 #include <zlib.h>
 

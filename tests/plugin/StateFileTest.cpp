@@ -3,7 +3,7 @@
 #include "InstrumentFixture.h"
 
 #include "MoxFile.h"
-#include "ParameterIndices.h"
+#include "records/ParameterIndices.h"
 
 #include <cstring>
 #include <filesystem>

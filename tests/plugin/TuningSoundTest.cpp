@@ -1,8 +1,8 @@
 // The tuning scales measured on the instrument's rendered output.
 #include "InstrumentFixture.h"
 
-#include "OscillatorSpectrum.h"
-#include "ParameterConversions.h"
+#include "Spectrum.h"
+#include "records/ParameterConversions.h"
 
 #include <algorithm>
 #include <cmath>

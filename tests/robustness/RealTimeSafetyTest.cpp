@@ -4,7 +4,7 @@
 // mutex behind it and is not counted; every mutex, rwlock, spin lock and POSIX
 // semaphore is.
 #include "AudioThreadProbe.h"
-#include "ParameterIndices.h"
+#include "records/ParameterIndices.h"
 #include "VstAbi.h"
 #include "VstModule.h"
 

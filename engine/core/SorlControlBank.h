@@ -52,6 +52,9 @@ public:
     void RestAll();
 
     float Current(Entry entry) const { return current_[entry]; }
+    // The current value's distance from the entry's rest value, where the
+    // stages are neutral.
+    float FromRest(Entry entry) const { return current_[entry] - RestValue(entry); }
     float Target(Entry entry) const { return target_[entry]; }
 
 private:

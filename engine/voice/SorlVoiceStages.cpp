@@ -9,20 +9,6 @@ namespace {
 
 using Bank = CSorlControlBank;
 
-// Control-bank values rest at these offsets; the stages work with the
-// distance from them.
-constexpr float kNeutralInput = 1.5f;
-constexpr float kNeutralPulseWidthAmount = 2048.0f;
-constexpr float kNeutralCutoffAmount = 256.0f;
-constexpr float kNeutralAmount = 2.0f;
-constexpr float kMgLevelRest = 1.0f;
-constexpr float kCutoffRest = 128.0f;
-constexpr float kResonanceRest = 6.0f;
-constexpr float kEgIntensityRest = 315.0f;
-constexpr float kKbdTrackRest = 1.5f;
-constexpr float kSustainRest = 1.0f;
-constexpr float kUnisonSpreadRest = 1.0f;
-
 constexpr float kKeyTrackPivot = 48.0f;
 constexpr float kPwmSweep = 512.0f;        // table steps at the top of the PWM triangle
 constexpr float kMgPitchRange = 24.0f;     // semitones
@@ -34,9 +20,10 @@ struct ExternalInputs {
     float input1;
     float input2;
 
-    float Times(const Bank& bank, Bank::Entry amount1, Bank::Entry amount2, float neutral) const
+    // The amounts are neutral at their rest value.
+    float Times(const Bank& bank, Bank::Entry amount1, Bank::Entry amount2) const
     {
-        return input1 * (bank.Current(amount1) - neutral) + input2 * (bank.Current(amount2) - neutral);
+        return input1 * bank.FromRest(amount1) + input2 * bank.FromRest(amount2);
     }
 };
 
@@ -86,25 +73,24 @@ void CSorlVoiceStages::ControlRateVoices(CSorlDsp& dsp)
     const Bank& bank = dsp.controls_;
     const SorlSettings& settings = dsp.settings_;
     const SorlMgOutputs& mg = dsp.mg_.Outputs();
-    const ExternalInputs external{bank.Current(Bank::kExtInput1) - kNeutralInput,
-                                  bank.Current(Bank::kExtInput2) - kNeutralInput};
+    const ExternalInputs external{bank.FromRest(Bank::kExtInput1), bank.FromRest(Bank::kExtInput2)};
 
     dsp.pwm_.Advance(settings.pwmRate);
     dsp.oscillatorFrame_.pulseWidth =
         bank.Current(Bank::kPulseWidth) +
-        2.0f * external.Times(bank, Bank::kExtMod1PulseWidth, Bank::kExtMod2PulseWidth, kNeutralPulseWidthAmount);
+        2.0f * external.Times(bank, Bank::kExtMod1PulseWidth, Bank::kExtMod2PulseWidth);
     dsp.oscillatorFrame_.pwmSweep = kPwmSweep * dsp.pwm_.Triangle();
 
-    const float mgDepth = (bank.Current(Bank::kMgLevel) - kMgLevelRest) +
-                          2.0f * external.Times(bank, Bank::kExtMod1MgLevel, Bank::kExtMod2MgLevel, kNeutralAmount);
+    const float mgDepth = bank.FromRest(Bank::kMgLevel) +
+                          2.0f * external.Times(bank, Bank::kExtMod1MgLevel, Bank::kExtMod2MgLevel);
     const bool mgToVco = settings.mgDestination == kMgToVco;
     const bool mgToVcf = settings.mgDestination == kMgToVcf;
 
-    const float resonance = bank.Current(Bank::kResonance) - kResonanceRest;
+    const float resonance = bank.FromRest(Bank::kResonance);
 
     SorlAmplifierFrame& amplifier = dsp.amplifierFrame_;
     amplifier.vcaGain =
-        kCentredVcaGain + external.Times(bank, Bank::kExtMod1VcaGain, Bank::kExtMod2VcaGain, kNeutralAmount);
+        kCentredVcaGain + external.Times(bank, Bank::kExtMod1VcaGain, Bank::kExtMod2VcaGain);
     amplifier.compensation = CSorlAmplifier::ResonanceCompensation(resonance);
     amplifier.mgDepth = mgDepth;
 
@@ -123,10 +109,10 @@ void CSorlVoiceStages::ControlRateVoices(CSorlDsp& dsp)
     const float pitchDepth = mgToVco ? mgDepth : 0.0f;
 
     const SorlCutoffControls cutoffControls{
-        bank.Current(Bank::kKbdTrack) - kKbdTrackRest,
-        bank.Current(Bank::kEgIntensity) - kEgIntensityRest,
-        (bank.Current(Bank::kCutoff) - kCutoffRest) +
-            2.0f * external.Times(bank, Bank::kExtMod1Cutoff, Bank::kExtMod2Cutoff, kNeutralCutoffAmount),
+        bank.FromRest(Bank::kKbdTrack),
+        bank.FromRest(Bank::kEgIntensity),
+        bank.FromRest(Bank::kCutoff) +
+            2.0f * external.Times(bank, Bank::kExtMod1Cutoff, Bank::kExtMod2Cutoff),
         mgToVcf ? mg.triangle * kMgCutoffRange * mg.smoothedFade : 0.0f,
         mgToVcf ? mgDepth : 0.0f,
     };
@@ -160,7 +146,7 @@ void CSorlVoiceStages::Envelopes(CSorlDsp& dsp)
     const CSorlRateTables& rates = dsp.rates_;
     const SorlSettings& settings = dsp.settings_;
     dsp.voices_.StepEnvelopes({settings.attackRate, settings.decayRate, settings.releaseRate, rates.fastAttackRate,
-                               rates.fastReleaseRate, dsp.controls_.Current(Bank::kSustain) - kSustainRest});
+                               rates.fastReleaseRate, dsp.controls_.FromRest(Bank::kSustain)});
 }
 
 void CSorlVoiceStages::Filters(CSorlDsp& dsp)
@@ -200,6 +186,6 @@ void CSorlVoiceStages::RunAmplifiers(CSorlDsp& dsp)
         }
     }
     const Bank& bank = dsp.controls_;
-    dsp.mix_ = CSorlAmplifier::Mix(sum, bank.Current(Bank::kUnisonSpread) - kUnisonSpreadRest,
+    dsp.mix_ = CSorlAmplifier::Mix(sum, bank.FromRest(Bank::kUnisonSpread),
                                    bank.Current(Bank::kAttenuatorGain));
 }

@@ -158,6 +158,8 @@ public:
 
     // External modulation inputs 0 and 1 and the parameter choosing each one's source.
     virtual VstInt32 getExtModSourceParameter(int input) = 0;
+    // The source feeding an external modulation input, 0 to 8.
+    int extModSource(int input);
     virtual void updateExtModSources(VstInt32 deltaFrames);
 
     virtual void sampleRateChanged();
@@ -168,8 +170,8 @@ public:
     // Tempo.
     virtual void setTempo(float tempo);
     virtual float getInternalTempo() = 0;
-    virtual float getMinTempo() { return 20.0f; }
-    virtual float getMaxTempo() { return 400.0f; }
+    virtual float getMinTempo() = 0;
+    virtual float getMaxTempo() = 0;
     virtual bool isMidiSync() = 0;
     virtual void updateMgTempoRate(float tempo) = 0;
     virtual void updateArpTempoRate(float tempo) = 0;

@@ -4,6 +4,7 @@
 #include "records/M4417ControllerMapFile.h"
 #include "MoxFile.h"
 #include "records/ParameterConversions.h"
+#include "records/ParameterTable.h"
 #include "core/SorlDsp.h"
 
 #include <algorithm>
@@ -198,10 +199,16 @@ void CM4417Vst::clearMidiState()
     channelPressureValue = 0;
 }
 
+int CM4417Vst::extModSource(int input)
+{
+    const VstInt32 parameter = getExtModSourceParameter(input);
+    return sorrel::parameterStep(parameter, getParameter(parameter));
+}
+
 void CM4417Vst::queueExtModValue(int source, float value, VstInt32 deltaFrames)
 {
     for (int input = 0; input < 2; ++input) {
-        if (sorrel::toStep(getParameter(getExtModSourceParameter(input)), 9, 0) == source)
+        if (extModSource(input) == source)
             engine->QueueExtModValue(input, value, engineOffset(deltaFrames));
     }
 }
@@ -210,7 +217,7 @@ void CM4417Vst::updateExtModSources(VstInt32 deltaFrames)
 {
     const sorrel::GlobalBlock& global = getGlobalBlock();
     for (int input = 0; input < 2; ++input) {
-        const int source = sorrel::toStep(getParameter(getExtModSourceParameter(input)), 9, 0);
+        const int source = extModSource(input);
         float value = 0.5f;
         if (source == kSourcePressure) {
             // Scaled as when a pressure message arrives, so a resend does not move the input.

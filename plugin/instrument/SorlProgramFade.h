@@ -2,12 +2,14 @@
 // while muted are held and handed over when the mute ends, then the level fades in.
 #pragma once
 
+#include "core/SorlEngineInput.h"
+
 #include <array>
 #include <cstdint>
 
 class CSorlProgramFade {
 public:
-    static constexpr int kEngineInputs = 70;
+    static constexpr int kEngineInputs = kInputCount;
 
     enum class State : std::int32_t { Idle = 0, Muted = 1, FadingIn = 2 };
     enum class Step { None, MuteEnded, FadeEnded };

@@ -18,8 +18,11 @@ constexpr const char* kVendorName = "VELTA";
 constexpr VstInt32 kVendorVersion = static_cast<VstInt32>(sorrel::kCurrentRecordVersion);
 constexpr float kEngineSampleRate = 44100.0f;
 constexpr int kEngineVoices = 6;
+// Program changes and voice re-layouts mute, then fade back in.
+constexpr int kFadeMuteMs = 20;
+constexpr int kFadeInMs = 20;
 constexpr std::size_t kHostProgramNameLength = 16;
-constexpr int kNoteLengths[10] = {96, 48, 32, 24, 16, 12, 8, 6, 4, 3}; // in 24ths of a quarter note
+constexpr int kNoteLengths[] = {96, 48, 32, 24, 16, 12, 8, 6, 4, 3}; // in 24ths of a quarter note
 
 bool isParameterIndex(VstInt32 index) { return index >= 0 && index < sorrel::kParameterCount; }
 
@@ -142,7 +145,7 @@ float CSorlVst::getProgramParameter(VstInt32 program, VstInt32 index)
     if (!isParameterIndex(index))
         return 0.0f;
     if (index == kParamExclusionChannel)
-        return sorrel::fromStep(exclusionChannel, 17, -1);
+        return sorrel::parameterStepValue(kParamExclusionChannel, exclusionChannel);
     if (program < 0 || program >= kProgramCount)
         return edit.value(index);
     if (program == curProgram)
@@ -185,9 +188,9 @@ void CSorlVst::sendToEngine(VstInt32 engineInput, float value, VstInt32 deltaFra
     engine->SetParameter(static_cast<std::uint32_t>(deltaFrames), engineInput, value);
 }
 
-void CSorlVst::startFade(int muteMs, int fadeMs, float level)
+void CSorlVst::startFade()
 {
-    fade.start(sampleRate, muteMs, fadeMs, level);
+    fade.start(sampleRate, kFadeMuteMs, kFadeInMs, 0.0f);
     engine->SetMute(true);
 }
 
@@ -216,7 +219,7 @@ void CSorlVst::fadeMuteEnded()
 {
     // Leaving Chord mode must not lose the chord the engine holds.
     selectKeyAssignInEngine();
-    if (sorrel::toStep(edit.value(kParamKeyAssign), 3, 0) == kKeyAssignStepChord)
+    if (sorrel::parameterStep(kParamKeyAssign, edit.value(kParamKeyAssign)) == kKeyAssignStepChord)
         recordChordMemoryFromEngine();
     engine->QueueAllSoundOff(0);
     notesPlayed = false;
@@ -231,12 +234,12 @@ void CSorlVst::recordChordMemoryFromEngine() { edit.chordMemoryCount = engine->G
 
 void CSorlVst::selectKeyAssignInEngine()
 {
-    engine->SetParameter(0, kEngineKeyAssignChord + sorrel::toStep(edit.value(kParamKeyAssign), 3, 0), 1.0f);
+    engine->SetParameter(0, kInputKeyAssignChord + sorrel::parameterStep(kParamKeyAssign, edit.value(kParamKeyAssign)), 1.0f);
 }
 
 void CSorlVst::sendProgramToEngine()
 {
-    startFade(20, 20, 0.0f);
+    startFade();
     notes.clear();
     notify([](CM4417VstListener& editor) { editor.SuspendUpdates(true); });
     notesPlayed = false;
@@ -304,7 +307,9 @@ bool CSorlVst::isAcceptedPluginId(VstInt32 id) { return id == fourCharCode("ZOBE
 
 VstInt32 CSorlVst::getExtModSourceParameter(int input) { return input == 0 ? kParamExtMod1Source : kParamExtMod2Source; }
 
-float CSorlVst::getInternalTempo() { return sorrel::mapRange(edit.value(kParamTempo), 20.0f, 400.0f); }
+float CSorlVst::getInternalTempo() { return sorrel::parameterInUnits(kParamTempo, edit.value(kParamTempo)); }
+float CSorlVst::getMinTempo() { return sorrel::parameterDescriptor(kParamTempo).minimum; }
+float CSorlVst::getMaxTempo() { return sorrel::parameterDescriptor(kParamTempo).maximum; }
 bool CSorlVst::isMidiSync() { return sorrel::isOn(edit.value(kParamMidiSync)); }
 bool CSorlVst::isMgTempoSync() { return sorrel::isOn(edit.value(kParamMgTempoSync)); }
 bool CSorlVst::isMgKeySync() { return sorrel::isOn(edit.value(kParamMgKeySync)); }
@@ -313,8 +318,8 @@ bool CSorlVst::isArpKeySync() { return sorrel::isOn(edit.value(kParamArpKeySync)
 
 float CSorlVst::tempoPeriod(float tempo, VstInt32 baseNoteIndex, VstInt32 timesIndex) const
 {
-    const int times = sorrel::toStep(1.0f - edit.value(timesIndex), 16, 1);
-    const int length = kNoteLengths[sorrel::toStep(edit.value(baseNoteIndex), 10, 0)];
+    const int times = sorrel::parameterStep(timesIndex, edit.value(timesIndex));
+    const int length = kNoteLengths[sorrel::parameterStep(baseNoteIndex, edit.value(baseNoteIndex))];
     return sampleRate * static_cast<float>(length) * static_cast<float>(times) * 2.5f / tempo;
 }
 

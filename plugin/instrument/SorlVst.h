@@ -60,6 +60,8 @@ public:
     void pitchBend(VstInt32 deltaFrames) override;
     VstInt32 getExtModSourceParameter(int input) override;
     float getInternalTempo() override;
+    float getMinTempo() override;
+    float getMaxTempo() override;
     bool isMidiSync() override;
     void updateMgTempoRate(float tempo) override;
     void updateArpTempoRate(float tempo) override;
@@ -71,7 +73,7 @@ public:
     void restartMg(VstInt32 deltaFrames);
     void restartArpClock(VstInt32 deltaFrames);
     void sendToEngine(VstInt32 engineInput, float value, VstInt32 deltaFrames);
-    void startFade(int muteMs, int fadeMs, float level);
+    void startFade();
     void resetPendingParameters();
     const CSorlProgramFade& programFade() const { return fade; }
 

@@ -46,7 +46,7 @@ void CSorlVst::applyParameter(VstInt32 index, float value, VstInt32 deltaFrames,
     case Change::Tempo:
         storeAndNotify(index, value);
         if (!isMidiSync())
-            setTempo(sorrel::mapRange(value, 20.0f, 400.0f));
+            setTempo(parameterInUnits(kParamTempo, value));
         break;
     case Change::MidiSync:
         storeAndNotify(index, switchValue(value));
@@ -114,7 +114,7 @@ void CSorlVst::changeArpeggio(float value, bool force)
     const float stored = switchValue(value);
     storeValue(kParamHold, 0.0f);
     storeValue(kParamArpeggio, stored);
-    sendToEngine(kEngineArpeggio, stored, 0);
+    sendToEngine(kInputArpeggio, stored, 0);
     notifyParameterChanged(kParamHold, 0.0f, false);
     notifyParameterChanged(kParamArpeggio, stored, false);
 }
@@ -128,42 +128,43 @@ void CSorlVst::changeHold(float value)
     }
     const float stored = switchValue(value);
     storeValue(kParamHold, stored);
-    sendToEngine(kEngineHold, stored, 0);
+    sendToEngine(kInputHold, stored, 0);
     notifyParameterChanged(kParamHold, stored, false);
 }
 
 void CSorlVst::changeKeyAssign(float value, bool force)
 {
-    const int mode = toStep(value, 3, 0);
-    const float stored = fromStep(mode, 3, 0);
-    startFade(20, 20, 0.0f);
+    const int mode = parameterStep(kParamKeyAssign, value);
+    const float stored = parameterStepValue(kParamKeyAssign, mode);
+    startFade();
     if (!force && edit.value(kParamKeyAssign) == stored)
         return;
     storeAndNotify(kParamHold, 0.0f);
     storeValue(kParamKeyAssign, stored);
-    sendToEngine(kEngineKeyAssignChord + mode, 1.0f, 0);
+    sendToEngine(kInputKeyAssignChord + mode, 1.0f, 0);
     notifyParameterChanged(kParamKeyAssign, stored, false);
 }
 
 void CSorlVst::changeVoicesTotal(float value)
 {
-    const int total = toStep(value, 32, 1);
-    if (total < toStep(edit.value(kParamVoicesUnison), 16, 1))
-        applyParameter(kParamVoicesUnison, fromStep(total, 16, 1), 0, false);
-    const float stored = fromStep(total, 32, 1);
+    const int total = parameterStep(kParamVoicesTotal, value);
+    if (total < parameterStep(kParamVoicesUnison, edit.value(kParamVoicesUnison)))
+        applyParameter(kParamVoicesUnison, parameterStepValue(kParamVoicesUnison, total), 0, false);
+    const float stored = parameterStepValue(kParamVoicesTotal, total);
     storeValue(kParamVoicesTotal, stored);
-    startFade(20, 20, 0.0f);
-    sendToEngine(kEngineVoicesTotal, stored, 0);
+    startFade();
+    sendToEngine(kInputVoicesTotal, stored, 0);
     notifyParameterChanged(kParamVoicesTotal, stored, false);
 }
 
 void CSorlVst::changeVoicesUnison(float value)
 {
-    const int unison = std::min(toStep(value, 16, 1), toStep(edit.value(kParamVoicesTotal), 32, 1));
-    const float stored = fromStep(unison, 16, 1);
+    const int unison = std::min(parameterStep(kParamVoicesUnison, value),
+                                parameterStep(kParamVoicesTotal, edit.value(kParamVoicesTotal)));
+    const float stored = parameterStepValue(kParamVoicesUnison, unison);
     storeValue(kParamVoicesUnison, stored);
-    startFade(20, 20, 0.0f);
-    sendToEngine(kEngineVoicesUnison, stored, 0);
+    startFade();
+    sendToEngine(kInputVoicesUnison, stored, 0);
     notifyParameterChanged(kParamVoicesUnison, stored, false);
 }
 
@@ -171,17 +172,17 @@ void CSorlVst::changeExtModSource(VstInt32 input, float value, VstInt32 deltaFra
 {
     const VstInt32 own = input == 0 ? kParamExtMod1Source : kParamExtMod2Source;
     const VstInt32 other = input == 0 ? kParamExtMod2Source : kParamExtMod1Source;
-    const int source = toStep(value, 9, 0);
+    const int source = parameterStep(own, value);
     // Only the first input skips an unchanged source and recentres its value.
     if (input == 0) {
-        if (!force && source == toStep(edit.value(own), 9, 0))
+        if (!force && source == parameterStep(own, edit.value(own)))
             return;
         engine->QueueExtModValue(0, 0.5f, static_cast<std::uint32_t>(deltaFrames));
     }
     // One source feeds at most one input.
-    if (source != 0 && source == toStep(edit.value(other), 9, 0))
+    if (source != 0 && source == parameterStep(other, edit.value(other)))
         applyParameter(other, 0.0f, deltaFrames, false);
-    const float stored = fromStep(source, 9, 0);
+    const float stored = parameterStepValue(own, source);
     storeValue(own, stored);
     engine->SetExtModSource(input, source);
     notifyParameterChanged(own, stored, false);
@@ -198,5 +199,5 @@ void CSorlVst::changeCompareTrigger()
 void CSorlVst::changeExclusionChannel(float value)
 {
     if (hostIsOrchardHub())
-        exclusionChannel = toStep(value, 17, -1);
+        exclusionChannel = parameterStep(kParamExclusionChannel, value);
 }

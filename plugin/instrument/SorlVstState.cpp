@@ -19,7 +19,6 @@ constexpr std::size_t kRecordHeaderSize = 16; // magic, size, version, flags
 constexpr std::size_t kFlagsByte = 12;
 constexpr std::uint8_t kCompressedFlag = 2;
 constexpr int kKeys = 128;
-constexpr VstInt32 kEnginePoly = static_cast<int>(kEngineKeyAssignChord) + static_cast<int>(kKeyAssignStepPoly);
 
 std::uint32_t magicOf(const void* data)
 {
@@ -97,7 +96,7 @@ bool CSorlVst::applyProgramChunk(const void* data, VstInt32 size)
     ProgramRecord loaded;
     copyPadded(loaded, data, size);
     upgradeProgram(loaded);
-    startFade(20, 20, 0.0f);
+    startFade();
     edit = loaded;
     resetEngineForChunk();
     setEdited(true);
@@ -128,11 +127,11 @@ void CSorlVst::resetEngineForChunk()
 {
     for (int key = 0; key < kKeys; ++key)
         engine->QueueNoteOff(0, key, 0);
-    sendToEngine(kEngineHold, 0.0f, 0);
-    sendToEngine(kEnginePoly, 1.0f, 0);
-    sendToEngine(kEngineVoicesTotal, 0.0f, 0);
+    sendToEngine(kInputHold, 0.0f, 0);
+    sendToEngine(kInputKeyAssignPoly, 1.0f, 0);
+    sendToEngine(kInputVoicesTotal, 0.0f, 0);
     sendProgramToEngine();
     // Rebuilds the voice layout even when the count did not change.
-    sendToEngine(kEngineVoicesTotal, 0.0f, 0);
-    sendToEngine(kEngineVoicesTotal, edit.value(kParamVoicesTotal), 0);
+    sendToEngine(kInputVoicesTotal, 0.0f, 0);
+    sendToEngine(kInputVoicesTotal, edit.value(kParamVoicesTotal), 0);
 }

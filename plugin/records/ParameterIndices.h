@@ -1,4 +1,4 @@
-// Parameter indices and engine inputs that the plug-in code names directly.
+// Parameter indices that the plug-in code names directly.
 #pragma once
 
 namespace sorrel {
@@ -8,6 +8,7 @@ enum ParameterIndex : int {
     kParamArpSpeed = 14,
     kParamMgFrequency = 20,
     kParamFxMode = 28,
+    kParamFxSpeed = 29,
     kParamPitchBend = 30,
     kParamModulation = 31,
     kParamHold = 32,
@@ -37,14 +38,6 @@ enum KeyAssignStep : int {
     kKeyAssignStepChord = 0,
     kKeyAssignStepUnison = 1,
     kKeyAssignStepPoly = 2,
-};
-
-enum EngineInput : int {
-    kEngineArpeggio = 39,
-    kEngineHold = 40,
-    kEngineKeyAssignChord = 41, // Unison and Poly follow, in key-assign step order
-    kEngineVoicesTotal = 65,
-    kEngineVoicesUnison = 66,
 };
 
 } // namespace sorrel

@@ -1,7 +1,9 @@
 #include "records/ParameterTable.h"
 
+#include "core/SorlEngineInput.h"
 #include "records/ControllerNames.h"
 #include "records/ParameterConversions.h"
+#include "records/ParameterIndices.h"
 
 #include <algorithm>
 #include <array>
@@ -13,7 +15,6 @@ namespace {
 constexpr std::size_t kDisplayTextSize = 25;
 constexpr std::size_t kHostNameSize = 24;
 constexpr int kNameLength = kHostNameSize - 1;
-constexpr int kFxSpeed = 29;
 constexpr int kFxModeEnsemble = 3;
 
 // How a change snaps a requested value before storing it.
@@ -143,49 +144,49 @@ struct Entry {
 // Every parameter that exists; indices missing here are empty rows (see kGaps).
 // Hidden names start with a zero byte.
 constexpr Entry kEntries[] = {
-    {0, {{"Volume", "", true, 0, C::Common, 1.0f}, knob(48)}},
-    {1, {{"Tune", "", true, 1, C::Common, 0.5f}, bipolar(52)}},
-    {2, {{"VCO Octave", "", true, 2, C::Common, 0.5f}, selector(56, kOctaveTexts)}},
-    {3, {{"VCO Wave Form", "", true, 3, C::Common, 0.0f}, selector(60, kWaveFormTexts)}},
-    {4, {{"VCO PWM Adjust", "", true, 4, C::Common, 0.0f}, knob(68)}},
-    {5, {{"VCO PWM Speed", "", true, 5, C::Common, 0.0f}, knob(72)}},
-    {6, {{"VCO Sub Osc", "", true, 6, C::Common, 1.0f}, selector(64, kSubOscTexts)}},
-    {7, {{"VCF Cutoff", "", true, 7, C::Common, 1.0f}, knob(76)}},
-    {8, {{"VCF Resonance", "", true, 8, C::Common, 0.0f}, knob(80)}},
-    {9, {{"VCF EG Intensity", "", true, 9, C::Common, 0.5f}, bipolar(84)}},
-    {10, {{"VCF Kbd Track", "%", true, 10, C::Common, 0.0f}, range(K::Range150, 88, 0.0f, 150.0f, 1)}},
-    {11, {{"VCA Mode", "", true, 11, C::Common, 1.0f}, switchWithTexts(92, kVcaModeTexts)}},
-    {12, {{"VCA Attenuator", "dB", true, 12, C::Common, 0.5f}, selector(96, kAttenuatorTexts)}},
-    {13, {{"Arpeggio", "", true, 39, C::Arpeggio, 0.0f}, onOff(100)}},
-    {14, {{"Arp Speed", "", true, 13, C::Common, 0.4f}, knob(104)}},
-    {15, {{"Arp Range", "", true, 14, C::Common, 0.0f}, selector(108, kArpRangeTexts)}},
-    {16, {{"Arp Mode", "", true, 15, C::Common, 1.0f}, selector(112, kArpModeTexts)}},
-    {17, {{"Arp Latch", "", true, 16, C::Common, 0.0f}, onOff(116)}},
-    {18, {{"\0Output Switch", "", false, 18, C::Common, 1.0f}, selector(120, kOutputSwitchTexts)}},
-    {19, {{"Pitch Bend Range", "", true, 19, C::Common, 1.0f / 6.0f}, range(K::Range12, 124, 0.0f, 12.0f, 2)}},
-    {20, {{"MG Frequency", "", true, 20, C::Common, 0.66667f}, knob(128)}},
-    {21, {{"MG Delay Time", "", true, 21, C::Common, 0.0f}, knob(132)}},
-    {22, {{"MG Level", "", true, 22, C::Common, 0.0f}, knob(136)}},
-    {23, {{"MG Destination", "", true, 23, C::Common, 1.0f}, selector(140, kMgDestinationTexts)}},
-    {24, {{"EG Attack", "", true, 24, C::Common, 0.0f}, knob(144)}},
-    {25, {{"EG Decay", "", true, 25, C::Common, 0.5f}, knob(148)}},
-    {26, {{"EG Sustain", "", true, 26, C::Common, 1.0f}, knob(152)}},
-    {27, {{"EG Release", "", true, 27, C::Common, 0.0f}, knob(156)}},
-    {28, {{"FX Mode", "", true, 28, C::Common, 0.0f}, selector(160, kFxModeTexts)}},
-    {29, {{"FX Speed", "", true, 29, C::Common, 0.0f}, knob(164)}},
-    {30, {{"\0Pitch Bend", "", false, 31, C::Common, 0.5f}, bipolar(168)}},
-    {31, {{"\0Modulation", "", false, 32, C::Common, 0.0f}, knob(172)}},
-    {32, {{"Hold", "", true, 40, C::Hold, 0.0f}, onOff(176)}},
+    {0, {{"Volume", "", true, kInputVolume, C::Common, 1.0f}, knob(48)}},
+    {1, {{"Tune", "", true, kInputTune, C::Common, 0.5f}, bipolar(52)}},
+    {2, {{"VCO Octave", "", true, kInputVcoOctave, C::Common, 0.5f}, selector(56, kOctaveTexts)}},
+    {3, {{"VCO Wave Form", "", true, kInputWaveForm, C::Common, 0.0f}, selector(60, kWaveFormTexts)}},
+    {4, {{"VCO PWM Adjust", "", true, kInputPwmAdjust, C::Common, 0.0f}, knob(68)}},
+    {5, {{"VCO PWM Speed", "", true, kInputPwmSpeed, C::Common, 0.0f}, knob(72)}},
+    {6, {{"VCO Sub Osc", "", true, kInputSubOsc, C::Common, 1.0f}, selector(64, kSubOscTexts)}},
+    {7, {{"VCF Cutoff", "", true, kInputCutoff, C::Common, 1.0f}, knob(76)}},
+    {8, {{"VCF Resonance", "", true, kInputResonance, C::Common, 0.0f}, knob(80)}},
+    {9, {{"VCF EG Intensity", "", true, kInputEgIntensity, C::Common, 0.5f}, bipolar(84)}},
+    {10, {{"VCF Kbd Track", "%", true, kInputKbdTrack, C::Common, 0.0f}, range(K::Range150, 88, 0.0f, 150.0f, 1)}},
+    {11, {{"VCA Mode", "", true, kInputVcaMode, C::Common, 1.0f}, switchWithTexts(92, kVcaModeTexts)}},
+    {12, {{"VCA Attenuator", "dB", true, kInputVcaAttenuator, C::Common, 0.5f}, selector(96, kAttenuatorTexts)}},
+    {13, {{"Arpeggio", "", true, kInputArpeggio, C::Arpeggio, 0.0f}, onOff(100)}},
+    {14, {{"Arp Speed", "", true, kInputArpSpeed, C::Common, 0.4f}, knob(104)}},
+    {15, {{"Arp Range", "", true, kInputArpRange, C::Common, 0.0f}, selector(108, kArpRangeTexts)}},
+    {16, {{"Arp Mode", "", true, kInputArpMode, C::Common, 1.0f}, selector(112, kArpModeTexts)}},
+    {17, {{"Arp Latch", "", true, kInputArpLatch, C::Common, 0.0f}, onOff(116)}},
+    {18, {{"\0Output Switch", "", false, kInputOutputSwitch, C::Common, 1.0f}, selector(120, kOutputSwitchTexts)}},
+    {19, {{"Pitch Bend Range", "", true, kInputPitchBendRange, C::Common, 1.0f / 6.0f}, range(K::Range12, 124, 0.0f, 12.0f, 2)}},
+    {20, {{"MG Frequency", "", true, kInputMgFrequency, C::Common, 0.66667f}, knob(128)}},
+    {21, {{"MG Delay Time", "", true, kInputMgDelay, C::Common, 0.0f}, knob(132)}},
+    {22, {{"MG Level", "", true, kInputMgLevel, C::Common, 0.0f}, knob(136)}},
+    {23, {{"MG Destination", "", true, kInputMgDestination, C::Common, 1.0f}, selector(140, kMgDestinationTexts)}},
+    {24, {{"EG Attack", "", true, kInputEgAttack, C::Common, 0.0f}, knob(144)}},
+    {25, {{"EG Decay", "", true, kInputEgDecay, C::Common, 0.5f}, knob(148)}},
+    {26, {{"EG Sustain", "", true, kInputEgSustain, C::Common, 1.0f}, knob(152)}},
+    {27, {{"EG Release", "", true, kInputEgRelease, C::Common, 0.0f}, knob(156)}},
+    {28, {{"FX Mode", "", true, kInputFxMode, C::Common, 0.0f}, selector(160, kFxModeTexts)}},
+    {29, {{"FX Speed", "", true, kInputFxSpeed, C::Common, 0.0f}, knob(164)}},
+    {30, {{"\0Pitch Bend", "", false, kInputPitchBend, C::Common, 0.5f}, bipolar(168)}},
+    {31, {{"\0Modulation", "", false, kInputModulation, C::Common, 0.0f}, knob(172)}},
+    {32, {{"Hold", "", true, kInputHold, C::Hold, 0.0f}, onOff(176)}},
     // The engine input of Key Assign depends on the mode chosen (41 to 43).
     {33, {{"\0Key Assign", "", false, -1, C::KeyAssign, 1.0f}, selector(180, kKeyAssignTexts)}},
-    {48, {{"FX Spread", "", true, 68, C::Common, 0.0f}, knob(224)}},
-    {49, {{"Pan", "", true, 53, C::Common, 0.5f}, pan(228)}},
+    {48, {{"FX Spread", "", true, kInputFxSpread, C::Common, 0.0f}, knob(224)}},
+    {49, {{"Pan", "", true, kInputPan, C::Common, 0.5f}, pan(228)}},
     {50, {{"Tempo", "", false, -1, C::Tempo, 124.0f / 380.0f}, range(K::Tempo, 232, 20.0f, 400.0f, 1)}},
     {51, {{"MIDI Sync", "", false, -1, C::MidiSync, 1.0f}, onOff(236)}},
-    {52, {{"Transpose", "", true, 54, C::Common, 0.5f}, count(K::SignedCount, 240, -24, 49, Snap::Steps)}},
+    {52, {{"Transpose", "", true, kInputTranspose, C::Common, 0.5f}, count(K::SignedCount, 240, -24, 49, Snap::Steps)}},
     {53, {{"Pitch Fine", "", false, -1, C::StoreOnly, 0.5f}, storedOnly(244)}},
-    {54, {{"Analog", "", true, 55, C::Common, 0.05f}, knob(248)}},
-    {55, {{"Unison Detune", "", true, 56, C::Common, 0.3f}, knob(252)}},
+    {54, {{"Analog", "", true, kInputAnalog, C::Common, 0.05f}, knob(248)}},
+    {55, {{"Unison Detune", "", true, kInputUnisonDetune, C::Common, 0.3f}, knob(252)}},
     {56, {{"MG Key Sync", "", true, -1, C::StoreOnly, 0.0f}, onOff(256)}},
     {57, {{"MG Tempo Sync", "", true, -1, C::MgTempoSync, 0.0f}, onOff(260)}},
     {58, {{"MG Base Note", "", true, -1, C::MgRate, 3.0f / 9.0f}, selector(264, kBaseNoteTexts)}},
@@ -194,20 +195,20 @@ constexpr Entry kEntries[] = {
     {61, {{"Arp Tempo Sync", "", true, -1, C::ArpTempoSync, 1.0f}, onOff(276)}},
     {62, {{"Arp Base Note", "", true, -1, C::ArpRate, 7.0f / 9.0f}, selector(280, kBaseNoteTexts)}},
     {63, {{"Arp Times", "", true, -1, C::ArpRate, 1.0f}, count(K::InvertedCount, 284, 1, 16, Snap::InvertedSteps)}},
-    {64, {{"\0Ext.Mod.1 > VCO PW", "", false, 57, C::Common, 0.5f}, bipolar(288)}},
-    {65, {{"\0Ext.Mod.1 > VCF Cutoff", "", false, 58, C::Common, 0.5f}, bipolar(292)}},
-    {66, {{"\0Ext.Mod.1 > MG Level", "", false, 59, C::Common, 0.5f}, bipolar(296)}},
-    {67, {{"\0Ext.Mod.1 > VCA Gain", "", false, 60, C::Common, 0.5f}, bipolar(300)}},
-    {68, {{"\0Ext.Mod.2 > VCO PW", "", false, 61, C::Common, 0.5f}, bipolar(304)}},
-    {69, {{"\0Ext.Mod.2 > VCF Cutoff", "", false, 62, C::Common, 0.5f}, bipolar(308)}},
-    {70, {{"\0Ext.Mod.2 > MG Level", "", false, 63, C::Common, 0.5f}, bipolar(312)}},
-    {71, {{"\0Ext.Mod.2 > VCA Gain", "", false, 64, C::Common, 0.5f}, bipolar(316)}},
-    {72, {{"\0Voices Total", "", false, 65, C::VoicesTotal, 5.0f / 31.0f}, count(K::Count, 320, 1, 32, Snap::Steps)}},
-    {73, {{"\0Voices Unison", "", false, 66, C::VoicesUnison, 0.0f}, count(K::Count, 324, 1, 16, Snap::Steps)}},
+    {64, {{"\0Ext.Mod.1 > VCO PW", "", false, kInputExtMod1PulseWidth, C::Common, 0.5f}, bipolar(288)}},
+    {65, {{"\0Ext.Mod.1 > VCF Cutoff", "", false, kInputExtMod1Cutoff, C::Common, 0.5f}, bipolar(292)}},
+    {66, {{"\0Ext.Mod.1 > MG Level", "", false, kInputExtMod1MgLevel, C::Common, 0.5f}, bipolar(296)}},
+    {67, {{"\0Ext.Mod.1 > VCA Gain", "", false, kInputExtMod1VcaGain, C::Common, 0.5f}, bipolar(300)}},
+    {68, {{"\0Ext.Mod.2 > VCO PW", "", false, kInputExtMod2PulseWidth, C::Common, 0.5f}, bipolar(304)}},
+    {69, {{"\0Ext.Mod.2 > VCF Cutoff", "", false, kInputExtMod2Cutoff, C::Common, 0.5f}, bipolar(308)}},
+    {70, {{"\0Ext.Mod.2 > MG Level", "", false, kInputExtMod2MgLevel, C::Common, 0.5f}, bipolar(312)}},
+    {71, {{"\0Ext.Mod.2 > VCA Gain", "", false, kInputExtMod2VcaGain, C::Common, 0.5f}, bipolar(316)}},
+    {72, {{"\0Voices Total", "", false, kInputVoicesTotal, C::VoicesTotal, 5.0f / 31.0f}, count(K::Count, 320, 1, 32, Snap::Steps)}},
+    {73, {{"\0Voices Unison", "", false, kInputVoicesUnison, C::VoicesUnison, 0.0f}, count(K::Count, 324, 1, 16, Snap::Steps)}},
     {74, {{"\0Ext.Mod.1 Source", "", false, -1, C::ExtMod1Source, 0.125f}, modSource(328)}},
     {75, {{"\0Ext.Mod.2 Source", "", false, -1, C::ExtMod2Source, 0.625f}, modSource(332)}},
-    {76, {{"Unison Spread", "", true, 69, C::Common, 0.0f}, knob(336)}},
-    {77, {{"Vibrato Int", "", true, 67, C::Common, 1.0f}, knob(340)}},
+    {76, {{"Unison Spread", "", true, kInputUnisonSpread, C::Common, 0.0f}, knob(336)}},
+    {77, {{"Vibrato Int", "", true, kInputVibratoInt, C::Common, 1.0f}, knob(340)}},
     // Hidden controls for one host: a compare-buffer trigger and the controller exclusion
     // channel (17 positions from -1); neither is stored in the program.
     {94, {{"", "", true, -1, C::CompareTrigger, 0.0f}, kCompareTriggerShape}},
@@ -286,6 +287,30 @@ const ParameterInfo& parameterInfo(int index) { return row(index).info; }
 
 const ParameterDescriptor& parameterDescriptor(int index) { return row(index).shape.descriptor; }
 
+int parameterStep(int index, float value)
+{
+    const ParameterDescriptor& d = parameterDescriptor(index);
+    const int first = static_cast<int>(d.minimum);
+    if (d.kind == ParameterKind::InvertedCount)
+        return toStep(1.0f - value, d.positions, first);
+    return toStep(value, d.positions, first);
+}
+
+float parameterStepValue(int index, int step)
+{
+    const ParameterDescriptor& d = parameterDescriptor(index);
+    const int first = static_cast<int>(d.minimum);
+    if (d.kind == ParameterKind::InvertedCount)
+        return 1.0f - fromStep(step, d.positions, first);
+    return fromStep(step, d.positions, first);
+}
+
+float parameterInUnits(int index, float value)
+{
+    const ParameterDescriptor& d = parameterDescriptor(index);
+    return mapRange(value, d.minimum, d.maximum);
+}
+
 float quantiseParameter(int index, float value)
 {
     const Shape& shape = row(index).shape;
@@ -354,7 +379,7 @@ void formatParameterDisplay(int index, float value, const DisplayContext& contex
 void hostParameterName(int index, float fxModeValue, char* text)
 {
     const ParameterInfo& info = row(index).info;
-    if (index == kFxSpeed && toStep(fxModeValue, 4, 0) == kFxModeEnsemble) {
+    if (index == kParamFxSpeed && toStep(fxModeValue, 4, 0) == kFxModeEnsemble) {
         std::snprintf(text, kHostNameSize, "%s", "FX INTENSITY");
     } else if (isHidden(info)) {
         // The host sees an empty name; the hidden name follows the zero byte.

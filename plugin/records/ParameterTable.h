@@ -73,6 +73,14 @@ struct ParameterInfo {
 const ParameterInfo& parameterInfo(int index);
 const ParameterDescriptor& parameterDescriptor(int index);
 
+// Position of a stepped parameter's value, counted from its first position
+// (Voices Total 1 to 32; the Times counts run against the value).
+int parameterStep(int index, float value);
+// The value of that position.
+float parameterStepValue(int index, int step);
+// A continuous parameter's value in the unit shown (Tempo 20 to 400).
+float parameterInUnits(int index, float value);
+
 // The value a change function stores for a requested value (already clamped to 0..1):
 // selectors and counts snap to k / (n - 1), switches to 0 or 1, inverted counts to
 // 1 - fromStep(toStep(1 - x, n, lo), n, lo); continuous values pass unchanged.

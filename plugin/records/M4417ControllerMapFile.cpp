@@ -1,6 +1,7 @@
 #include "records/M4417ControllerMapFile.h"
 
 #include "MoxFile.h"
+#include "records/BigEndian.h"
 
 #include <algorithm>
 
@@ -21,21 +22,15 @@ enum HeaderField : std::size_t {
 
 using Bytes = std::array<std::uint8_t, CM4417ControllerMapFile::kFileSize>;
 
-void putBigEndian(Bytes& bytes, std::size_t at, std::int32_t value)
+void putField(Bytes& bytes, std::size_t at, std::int32_t value)
 {
-    const auto bits = static_cast<std::uint32_t>(value);
-    for (std::size_t i = 0; i < 4; ++i)
-        bytes[at + i] = static_cast<std::uint8_t>(bits >> (24 - 8 * i));
+    sorrel::putBigEndian(bytes.data() + at, static_cast<std::uint32_t>(value));
 }
 
 std::int32_t fieldAt(const Bytes& bytes, std::size_t at, bool littleEndian)
 {
-    std::uint32_t bits = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        const std::size_t byte = littleEndian ? at + 3 - i : at + i;
-        bits = (bits << 8) | bytes[byte];
-    }
-    return static_cast<std::int32_t>(bits);
+    const std::uint32_t bits = sorrel::readBigEndian(bytes.data() + at);
+    return static_cast<std::int32_t>(littleEndian ? __builtin_bswap32(bits) : bits);
 }
 
 } // namespace
@@ -43,11 +38,11 @@ std::int32_t fieldAt(const Bytes& bytes, std::size_t at, bool littleEndian)
 bool CM4417ControllerMapFile::write(CMoxFile& file, const Map& map, std::int32_t pluginId, std::int32_t version)
 {
     Bytes bytes{};
-    putBigEndian(bytes, kMagicAt, kMagic);
-    putBigEndian(bytes, kSizeAt, kRestSize);
-    putBigEndian(bytes, kVersionAt, version);
-    putBigEndian(bytes, kIdAt, pluginId);
-    putBigEndian(bytes, kIdVersionAt, version);
+    putField(bytes, kMagicAt, kMagic);
+    putField(bytes, kSizeAt, kRestSize);
+    putField(bytes, kVersionAt, version);
+    putField(bytes, kIdAt, pluginId);
+    putField(bytes, kIdVersionAt, version);
     std::copy(map.begin(), map.end(), bytes.begin() + kMapOffset);
     return file.Write(bytes.data(), bytes.size()) == bytes.size();
 }

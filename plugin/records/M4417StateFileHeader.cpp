@@ -1,5 +1,7 @@
 #include "records/M4417StateFileHeader.h"
 
+#include "records/BigEndian.h"
+
 #include <cstring>
 
 namespace {
@@ -22,17 +24,10 @@ enum Field : std::size_t {
 
 void put(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value)
 {
-    for (std::size_t i = 0; i < 4; ++i)
-        bytes[at + i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
+    sorrel::putBigEndian(bytes.data() + at, value);
 }
 
-std::uint32_t get(const std::uint8_t* bytes, std::size_t at)
-{
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < 4; ++i)
-        value = (value << 8) | bytes[at + i];
-    return value;
-}
+std::uint32_t get(const std::uint8_t* bytes, std::size_t at) { return sorrel::readBigEndian(bytes + at); }
 
 } // namespace
 

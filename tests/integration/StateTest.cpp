@@ -1,6 +1,7 @@
 // Host chunks and default files through the module, as a host meets them.
 #include "../plugin/DataFolders.h"
 #include "SorrelModule.h"
+#include "records/M4417StateFileHeader.h"
 
 #include <gtest/gtest.h>
 
@@ -124,12 +125,7 @@ TEST(State, ANewInstanceLoadsTheDefaultBank)
     source->dispatch(effSetProgramName, 0, 0, name);
     void* data = nullptr;
     const auto size = source->dispatch(effGetChunk, 0, 0, &data);
-    Bytes file(160, 0);
-    std::copy_n("CcnK\0\0\0\0FBCh\0\0\0\1ZOBE\0\0\0\1", 24, file.begin());
-    file[156] = static_cast<std::uint8_t>(size >> 24);
-    file[157] = static_cast<std::uint8_t>(size >> 16);
-    file[158] = static_cast<std::uint8_t>(size >> 8);
-    file[159] = static_cast<std::uint8_t>(size);
+    Bytes file = CM4417StateFileHeader::build(false, source->effect().uniqueID, nullptr, static_cast<std::uint32_t>(size));
     file.insert(file.end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "Sorrel.fxb", std::ios::binary)

@@ -3,6 +3,7 @@
 #include "InstrumentFixture.h"
 
 #include "MoxFile.h"
+#include "records/BigEndian.h"
 #include "records/ParameterIndices.h"
 
 #include <cstring>
@@ -36,11 +37,6 @@ void writeBytes(const std::string& path, const Bytes& bytes)
                                                 static_cast<std::streamsize>(bytes.size()));
 }
 
-std::uint32_t bigEndianAt(const Bytes& bytes, std::size_t at)
-{
-    return static_cast<std::uint32_t>(bytes[at] << 24 | bytes[at + 1] << 16 | bytes[at + 2] << 8 | bytes[at + 3]);
-}
-
 class StateFileTest : public InstrumentTest {
 protected:
     std::string path(const char* name) const { return folders.base() + "/" + name; }
@@ -71,12 +67,12 @@ TEST_F(StateFileTest, BankAndProgramFilesHaveTheChunkFormats)
 
     EXPECT_EQ(std::memcmp(bank.data(), "CcnK\0\0\0\0FBCh\0\0\0\1ZOBE\0\0\0\1", 24), 0);
     EXPECT_TRUE(std::all_of(bank.begin() + 24, bank.begin() + 156, [](std::uint8_t b) { return b == 0; }));
-    EXPECT_EQ(bigEndianAt(bank, 156), 268304u);
+    EXPECT_EQ(readBigEndian(bank.data() + 156), 268304u);
     EXPECT_EQ(Bytes(bank.begin() + 160, bank.end()), bankChunk(*instrument));
 
     EXPECT_EQ(std::memcmp(program.data(), "CcnK\0\0\0\0FPCh\0\0\0\1ZOBE\0\0\0\1\0\0\0\0", 28), 0);
     EXPECT_EQ(std::memcmp(program.data() + 28, "Brass: \"Big\"\0\0\0\0\0", 17), 0);
-    EXPECT_EQ(bigEndianAt(program, 56), 2048u);
+    EXPECT_EQ(readBigEndian(program.data() + 56), 2048u);
     EXPECT_EQ(std::memcmp(program.data() + 60, &instrument->editBuffer(), 2048), 0);
 }
 

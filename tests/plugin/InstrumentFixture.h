@@ -3,6 +3,7 @@
 #pragma once
 
 #include "DataFolders.h"
+#include "MidiEventBlock.h"
 #include "core/SorlDsp.h"
 #include "instrument/SorlVst.h"
 
@@ -122,23 +123,10 @@ protected:
     };
     void midi(std::initializer_list<Midi> messages)
     {
-        std::vector<VstMidiEvent> records;
-        for (const Midi& m : messages) {
-            VstMidiEvent event{};
-            event.type = kVstMidiType;
-            event.byteSize = sizeof event;
-            event.deltaFrames = m.offset;
-            event.midiData[0] = static_cast<char>(m.status);
-            event.midiData[1] = static_cast<char>(m.data1);
-            event.midiData[2] = static_cast<char>(m.data2);
-            records.push_back(event);
-        }
-        std::vector<std::byte> block(sizeof(VstEvents) + records.size() * sizeof(VstEvent*));
-        auto* events = reinterpret_cast<VstEvents*>(block.data());
-        events->numEvents = static_cast<VstInt32>(records.size());
-        for (size_t i = 0; i < records.size(); ++i)
-            events->events[i] = reinterpret_cast<VstEvent*>(&records[i]);
-        instrument->processEvents(events);
+        MidiEventBlock block;
+        for (const Midi& m : messages)
+            block.add(m.offset, m.status, m.data1, m.data2);
+        instrument->processEvents(block.events());
     }
 
     // Resumed and rendered until the start-up mute is over, with an empty event queue.

@@ -1,3 +1,4 @@
+#include "InitProgramTable.h"
 #include "records/ParameterConversions.h"
 #include "records/ParameterTable.h"
 #include "records/ProgramRecord.h"
@@ -29,27 +30,12 @@ std::string hostName(int index, float fxMode = 0.0f)
     return text;
 }
 
-// Display of every parameter in the factory program, character for character.
-const char* const kInitProgramDisplay[kParameterCount] = {
-    "10.00", " 0.00", " 8'", "SAW", " 0.00", " 0.00", "Off  ", "10.00",                    // 0-7
-    " 0.00", " 0.00", " 0.0", "  EG", "0", "OFF", " 4.00", "1 Oct",                         // 8-15
-    "     Up", "OFF", "High", "2.00", " 6.67", " 0.00", " 0.00", "VCO",                    // 16-23
-    " 0.00", " 5.00", "10.00", " 0.00", "     Off", " 0.00", " 0.00", " 0.00",             // 24-31
-    "OFF", "Poly", "", "", "", "", "", "",                                                  // 32-39
-    "", "", "", "", "", "", "", "",                                                         // 40-47
-    " 0.00", "CENTER", "144.0", "ON", "+00", "", " 0.50", " 3.00",                          // 48-55
-    "OFF", "OFF", "1/4  ", "01", "OFF", "ON", "1/16 ", "01",                                // 56-63
-    " 0.00", " 0.00", " 0.00", " 0.00", " 0.00", " 0.00", " 0.00", " 0.00",                 // 64-71
-    "06", "01", "Velocity", "Modulation", " 0.00", "10.00", "", "",                         // 72-79
-    "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",                         // 80-95
-};
-
 TEST(ParameterTable, InitProgramDisplaysEveryDefault)
 {
     const ProgramRecord init = initProgram();
     for (int index = 0; index < kParameterCount; ++index) {
         SCOPED_TRACE(index);
-        EXPECT_EQ(display(index, init.value(index)), kInitProgramDisplay[index]);
+        EXPECT_EQ(display(index, init.value(index)), test::kInitProgramTable[index].display);
     }
 }
 
@@ -92,23 +78,9 @@ TEST(ParameterTable, SourceNamesOfUnusableControllersReadNoAssign)
 
 TEST(ParameterTable, HostNames)
 {
-    const char* const expected[kParameterCount] = {
-        "Volume", "Tune", "VCO Octave", "VCO Wave Form", "VCO PWM Adjust", "VCO PWM Speed", "VCO Sub Osc",
-        "VCF Cutoff", "VCF Resonance", "VCF EG Intensity", "VCF Kbd Track", "VCA Mode", "VCA Attenuator",
-        "Arpeggio", "Arp Speed", "Arp Range", "Arp Mode", "Arp Latch", "", "Pitch Bend Range", "MG Frequency",
-        "MG Delay Time", "MG Level", "MG Destination", "EG Attack", "EG Decay", "EG Sustain", "EG Release",
-        "FX Mode", "FX Speed", "", "", "Hold", "",
-        "", "", "", "", "", "", "", "", "", "", "", "", "", "", // 34-47
-        "FX Spread", "Pan", "Tempo", "MIDI Sync", "Transpose", "Pitch Fine", "Analog", "Unison Detune",
-        "MG Key Sync", "MG Tempo Sync", "MG Base Note", "MG Times", "Arp Key Sync", "Arp Tempo Sync",
-        "Arp Base Note", "Arp Times",
-        "", "", "", "", "", "", "", "", "", "", "", "", // 64-75 hidden
-        "Unison Spread", "Vibrato Int",
-        "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", // 78-95
-    };
     for (int index = 0; index < kParameterCount; ++index) {
         SCOPED_TRACE(index);
-        EXPECT_EQ(hostName(index), expected[index]);
+        EXPECT_EQ(hostName(index), test::kInitProgramTable[index].hostName);
     }
 }
 

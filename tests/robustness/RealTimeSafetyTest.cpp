@@ -4,6 +4,7 @@
 // mutex behind it and is not counted; every mutex, rwlock, spin lock and POSIX
 // semaphore is.
 #include "AudioThreadProbe.h"
+#include "MidiEventBlock.h"
 #include "records/ParameterIndices.h"
 #include "VstAbi.h"
 #include "VstModule.h"
@@ -17,6 +18,7 @@
 #include <vector>
 
 using sorrel::test::AudioThreadProbe;
+using sorrel::test::MidiEventBlock;
 
 namespace {
 
@@ -44,48 +46,19 @@ VstIntPtr quietHost(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float
     }
 }
 
-// The MIDI of one block, laid out as a host lays it out, built before the render.
-struct EventBlock {
-    std::vector<VstMidiEvent> records;
-    std::vector<VstEvent*> pointers;
-    std::vector<std::byte> storage;
-
-    void add(VstInt32 offset, int status, int data1, int data2)
-    {
-        VstMidiEvent event{};
-        event.type = kVstMidiType;
-        event.byteSize = sizeof event;
-        event.deltaFrames = offset;
-        event.midiData[0] = static_cast<char>(status);
-        event.midiData[1] = static_cast<char>(data1);
-        event.midiData[2] = static_cast<char>(data2);
-        records.push_back(event);
-    }
-
-    VstEvents* events()
-    {
-        storage.assign(sizeof(VstEvents) + records.size() * sizeof(VstEvent*), std::byte{});
-        auto* block = reinterpret_cast<VstEvents*>(storage.data());
-        block->numEvents = static_cast<VstInt32>(records.size());
-        for (std::size_t i = 0; i < records.size(); ++i)
-            block->events[i] = reinterpret_cast<VstEvent*>(&records[i]);
-        return block;
-    }
-};
-
 struct ParameterChange {
     VstInt32 index;
     float value;
 };
 
 // Notes, chords, controllers, bends, program changes and panics, seeded.
-std::vector<EventBlock> scriptMidi(std::mt19937& random)
+std::vector<MidiEventBlock> scriptMidi(std::mt19937& random)
 {
-    std::vector<EventBlock> blocks(kBlocks);
+    std::vector<MidiEventBlock> blocks(kBlocks);
     std::uniform_int_distribution<int> key(24, 100), offset(0, kBlock - 1), value(0, 127);
     std::vector<int> held;
     for (int b = 0; b < kBlocks; ++b) {
-        EventBlock& block = blocks[static_cast<std::size_t>(b)];
+        MidiEventBlock& block = blocks[static_cast<std::size_t>(b)];
         if (b % 7 == 0) {
             for (int n = 0; n < 3; ++n) {
                 held.push_back(key(random));
@@ -182,9 +155,9 @@ TEST_F(RealTimeSafety, ProbeSeesTheModulesHeapCalls)
 TEST_F(RealTimeSafety, ProcessCallsNeitherAllocateNorLock)
 {
     std::mt19937 random(20240);
-    std::vector<EventBlock> midi = scriptMidi(random);
+    std::vector<MidiEventBlock> midi = scriptMidi(random);
     std::vector<VstEvents*> events;
-    for (EventBlock& block : midi)
+    for (MidiEventBlock& block : midi)
         events.push_back(block.events());
     const auto parameters = scriptParameters(random, effect->numParams);
     std::array<std::vector<float>, 2> output{std::vector<float>(kBlock), std::vector<float>(kBlock)};

@@ -1,5 +1,6 @@
 #include "instrument/SorlArpClock.h"
 #include "InstrumentFixture.h"
+#include "records/ParameterIndices.h"
 
 #include "core/SorlDsp.h"
 
@@ -65,7 +66,7 @@ TEST_F(InstrumentTest, TheClockTicksBeforeTheEngineRendersTheBlock)
     EXPECT_FLOAT_EQ(instrument->arpeggiatorClock().countdownSamples(), 5000.5f);
 
     // Without tempo sync the clock stands still.
-    instrument->setParameter(61, 0.0f);
+    instrument->setParameter(sorrel::kParamArpTempoSync, 0.0f);
     render(512);
     EXPECT_FLOAT_EQ(instrument->arpeggiatorClock().countdownSamples(), 5000.5f);
 }

@@ -71,7 +71,7 @@ TEST_F(GlobalSettingsTest, TextsFollowTheSettingsTable)
     EXPECT_EQ(instrument->getGlobalSettingCount(), 32);
     EXPECT_FLOAT_EQ(instrument->getGlobalSetting(32), 0.0f);
     EXPECT_FLOAT_EQ(instrument->getGlobalSetting(3), offsetValue(-30));
-    EXPECT_FLOAT_EQ(instrument->getGlobalSetting(24), fromStep(16, 128, 0));
+    EXPECT_FLOAT_EQ(instrument->getGlobalSetting(24), 16.0f / 127.0f);
     EXPECT_FLOAT_EQ(instrument->getGlobalSetting(28), 1.0f);
 }
 
@@ -123,7 +123,7 @@ TEST_F(GlobalSettingsTest, AControllerFeedsOneSlotAtMost)
     EXPECT_EQ(text(kFirstSlot + 2), "No Assign");
     ASSERT_EQ(editor.globals.size(), 2u);
     EXPECT_EQ(editor.globals[0], std::make_pair(kFirstSlot + 2, 1.0f));
-    EXPECT_EQ(editor.globals[1], std::make_pair(kFirstSlot, fromStep(16, 128, 0)));
+    EXPECT_EQ(editor.globals[1], std::make_pair(kFirstSlot, 16.0f / 127.0f));
 
     instrument->setGlobalSetting(kFirstSlot + 1, fromStep(100, 128, 0));
     EXPECT_EQ(instrument->getGlobalBlock().assignable[1].controller, 127);

@@ -1,6 +1,7 @@
 // MIDI intake on the plug-in object: note and pedal state, controllers, program
 // changes, wheels and robustness against arbitrary bytes.
 #include "InstrumentFixture.h"
+#include "records/ParameterIndices.h"
 
 #include "records/ParameterConversions.h"
 #include "core/SorlDsp.h"
@@ -88,8 +89,8 @@ TEST_F(InstrumentTest, KeySyncRestartsTheModulationAndTheArpeggiator)
         {"both restart the first key held", 1, 1, kNoteOn, 69, 3},
     };
     for (const Step& s : steps) {
-        instrument->applyParameter(56, static_cast<float>(s.mgKeySync), 0, false);
-        instrument->applyParameter(60, static_cast<float>(s.arpKeySync), 0, false);
+        instrument->applyParameter(kParamMgKeySync, static_cast<float>(s.mgKeySync), 0, false);
+        instrument->applyParameter(kParamArpKeySync, static_cast<float>(s.arpKeySync), 0, false);
         const std::uint32_t before = pendingEvents();
         midi({{10, s.status, s.key, 100}});
         EXPECT_EQ(pendingEvents() - before, s.events) << s.what << " key " << int(s.key);
@@ -125,7 +126,7 @@ TEST_F(InstrumentTest, MappedControllers)
     // 0 and 1 give 0.0, 64 gives 0.5, 127 gives 1.0.
     for (auto [data, expected] : {std::pair{0, 0.0f}, {1, 0.0f}, {64, 0.5f}, {127, 1.0f}}) {
         midi({{0, kControl, 74, static_cast<std::uint8_t>(data)}});
-        EXPECT_FLOAT_EQ(value(7), expected) << data;
+        EXPECT_FLOAT_EQ(value(kParamVcfCutoff), expected) << data;
     }
     EXPECT_TRUE(editor.saw("cc 74 127"));
 }
@@ -136,7 +137,7 @@ TEST_F(InstrumentTest, ReceptionSwitchesDropWholeMessageTypes)
     global.reception[kControlChangeOff] = 1.0f;
     global.reception[kProgramChangeOff] = 1.0f;
     midi({{0, kControl, 7, 100}, {0, 0xC0, 3, 0}});
-    EXPECT_FLOAT_EQ(value(0), 1.0f);
+    EXPECT_FLOAT_EQ(value(kParamVolume), 1.0f);
     EXPECT_EQ(instrument->lastControllerValue(7), 0);
     EXPECT_EQ(instrument->getProgram(), 0);
 
@@ -154,7 +155,7 @@ TEST_F(InstrumentTest, PitchBendSetsTheWheel)
     for (auto [bend, expected] : {std::pair{8192, 0.5f}, {0, 0.0f}, {16383, 1.0f}}) {
         midi({{0, 0xE0, static_cast<std::uint8_t>(bend & 127), static_cast<std::uint8_t>(bend >> 7)}});
         EXPECT_EQ(instrument->lastPitchBend(), bend);
-        EXPECT_FLOAT_EQ(value(30), expected) << bend;
+        EXPECT_FLOAT_EQ(value(kParamPitchBend), expected) << bend;
     }
     EXPECT_FALSE(instrument->isEdited());
 }
@@ -179,7 +180,7 @@ TEST_F(InstrumentTest, ModulationSourcesFeedTheExternalInputs)
         {"pitch bend into input 1", fromStep(4, 9, 0), 0.0f, {0, 0xE0, 0, 64}, 1},
     };
     for (const Case& c : cases) {
-        instrument->applyParameter(74, c.source1, 0, false);
+        instrument->applyParameter(kParamExtMod1Source, c.source1, 0, false);
         instrument->getGlobalBlock().reception[kChannelPressureOff] = c.pressureReceptionOff;
         render(16);
         midi({c.message});
@@ -201,21 +202,21 @@ TEST_F(InstrumentTest, ControllerResetAndRegisters)
     EXPECT_EQ(instrument->lastControllerValue(1), 0);
     EXPECT_EQ(instrument->lastChannelPressure(), 0);
     EXPECT_EQ(instrument->lastPitchBend(), 8192);
-    EXPECT_FLOAT_EQ(value(30), 0.5f);
-    EXPECT_FLOAT_EQ(value(31), 0.0f);
+    EXPECT_FLOAT_EQ(value(kParamPitchBend), 0.5f);
+    EXPECT_FLOAT_EQ(value(kParamModulation), 0.0f);
 }
 
 TEST_F(InstrumentTest, TheExclusionChannelOnlyStopsMappedControllers)
 {
     sorrel::test::ScriptedHost::productString = "OrchardHub";
     auto orchard = make();
-    orchard->setParameter(95, fromStep(5, 17, -1));
+    orchard->setParameter(kParamExclusionChannel, fromStep(5, 17, -1));
     instrument = std::move(orchard);
     midi({{0, kControl | 5, 74, 0}, {0, kControl | 5, 1, 127}});
-    EXPECT_FLOAT_EQ(value(7), 1.0f);
-    EXPECT_FLOAT_EQ(value(31), 1.0f); // the modulation wheel still acts
+    EXPECT_FLOAT_EQ(value(kParamVcfCutoff), 1.0f);
+    EXPECT_FLOAT_EQ(value(kParamModulation), 1.0f); // the modulation wheel still acts
     midi({{0, kControl | 4, 74, 0}});
-    EXPECT_FLOAT_EQ(value(7), 0.0f);
+    EXPECT_FLOAT_EQ(value(kParamVcfCutoff), 0.0f);
 }
 
 TEST_F(InstrumentTest, RandomBytesLeaveNoStuckNoteAfterAllNotesOff)

@@ -1,6 +1,7 @@
 // Programs and banks on the plug-in object: selection, writing, naming and the mute
 // that carries a program change to the engine.
 #include "InstrumentFixture.h"
+#include "records/ParameterIndices.h"
 
 #include "records/ParameterConversions.h"
 #include "core/SorlDsp.h"
@@ -76,8 +77,8 @@ TEST_F(InstrumentTest, AnotherProgramIsLoadedAndReachesTheEngineAfterTheMute)
     EXPECT_EQ(ScriptedHost::updateDisplayCalls, displayUpdates + 1);
     EXPECT_EQ(instrument->getStoredProgram(), 5);
     EXPECT_FLOAT_EQ(value(kCutoff), 0.3f);
-    EXPECT_FLOAT_EQ(value(30), 0.0f); // the wheels stay where MIDI put them
-    EXPECT_FLOAT_EQ(value(31), 1.0f);
+    EXPECT_FLOAT_EQ(value(kParamPitchBend), 0.0f); // the wheels stay where MIDI put them
+    EXPECT_FLOAT_EQ(value(kParamModulation), 1.0f);
     EXPECT_EQ(std::memcmp(&instrument->compareBuffer(), &instrument->editBuffer(), sizeof(ProgramRecord)), 0);
 
     // A change during the mute is held back with the program's own values.
@@ -208,7 +209,7 @@ TEST_F(InstrumentTest, TheMuteEndClearsNotesPlayedAndRecordsTheChord)
     resumeSettled();
     midi({{0, 0x90, 60, 100}});
     EXPECT_TRUE(instrument->notesPlayedSinceProgramSent());
-    instrument->applyParameter(33, 0.0f, 0, false); // Chord: a key-assign change mutes too
+    instrument->applyParameter(kParamKeyAssign, 0.0f, 0, false); // Chord: a key-assign change mutes too
     instrument->setParameter(kCutoff, 0.2f);
     EXPECT_EQ(instrument->programFade().state(), State::Muted);
     render(882);

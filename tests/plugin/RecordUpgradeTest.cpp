@@ -96,8 +96,8 @@ TEST(RecordUpgrade, NonFiniteValuesAndUnterminatedNamesAreRepaired)
     std::memset(record.nameBytes, 'x', sizeof record.nameBytes);
     record.version = 19; // the repair comes before the older steps use the values
     upgradeProgram(record);
-    EXPECT_FLOAT_EQ(record.value(7), init.value(7));
-    EXPECT_FLOAT_EQ(record.value(0), init.value(0));
+    EXPECT_FLOAT_EQ(record.value(kParamVcfCutoff), init.value(kParamVcfCutoff));
+    EXPECT_FLOAT_EQ(record.value(kParamVolume), init.value(kParamVolume));
     EXPECT_FLOAT_EQ(record.value(kParamMgTimes), 0.0f); // Init's 1.0, then the old inversion
     EXPECT_EQ(record.name(), std::string(23, 'x'));
     EXPECT_EQ(record.nameBytes[23], '\0');

@@ -1,4 +1,5 @@
 #include "InstrumentFixture.h"
+#include "records/ParameterIndices.h"
 
 #include "records/ParameterConversions.h"
 #include "framework/M4417SharedResources.h"
@@ -20,39 +21,39 @@ TEST_F(InstrumentTest, IgnoresIndicesOutsideTheTable)
 
 TEST_F(InstrumentTest, KeyAssignOnlyFromTheEditorPath)
 {
-    instrument->setParameter(33, 0.0f); // not automatable
-    EXPECT_FLOAT_EQ(value(33), 1.0f);
-    instrument->applyParameter(33, 0.0f, 0, false);
-    EXPECT_FLOAT_EQ(value(33), 0.0f); // Chord
+    instrument->setParameter(kParamKeyAssign, 0.0f); // not automatable
+    EXPECT_FLOAT_EQ(value(kParamKeyAssign), 1.0f);
+    instrument->applyParameter(kParamKeyAssign, 0.0f, 0, false);
+    EXPECT_FLOAT_EQ(value(kParamKeyAssign), 0.0f); // Chord
 }
 
 TEST_F(InstrumentTest, EditedFlagFollowsRealChangesButNotTheWheels)
 {
-    instrument->setParameter(0, 1.0f); // same value
+    instrument->setParameter(kParamVolume, 1.0f); // same value
     EXPECT_FALSE(instrument->isEdited());
-    instrument->applyParameter(30, 0.9f, 0, false);
-    instrument->applyParameter(31, 0.9f, 0, false);
+    instrument->applyParameter(kParamPitchBend, 0.9f, 0, false);
+    instrument->applyParameter(kParamModulation, 0.9f, 0, false);
     EXPECT_FALSE(instrument->isEdited());
-    instrument->setParameter(0, 0.5f);
+    instrument->setParameter(kParamVolume, 0.5f);
     EXPECT_TRUE(instrument->isEdited());
 }
 
 TEST_F(InstrumentTest, NotANumberChangesNothing)
 {
-    instrument->setParameter(7, NAN);
-    EXPECT_FLOAT_EQ(value(7), 1.0f);
+    instrument->setParameter(kParamVcfCutoff, NAN);
+    EXPECT_FLOAT_EQ(value(kParamVcfCutoff), 1.0f);
     EXPECT_FALSE(instrument->isEdited());
 }
 
 TEST_F(InstrumentTest, LoweringVoicesTotalLowersUnisonFirst)
 {
-    instrument->applyParameter(73, fromStep(8, 16, 1), 0, false);
-    instrument->applyParameter(72, fromStep(3, 32, 1), 0, false);
-    EXPECT_EQ(toStep(value(72), 32, 1), 3);
-    EXPECT_EQ(toStep(value(73), 16, 1), 3);
+    instrument->applyParameter(kParamVoicesUnison, fromStep(8, 16, 1), 0, false);
+    instrument->applyParameter(kParamVoicesTotal, fromStep(3, 32, 1), 0, false);
+    EXPECT_EQ(toStep(value(kParamVoicesTotal), 32, 1), 3);
+    EXPECT_EQ(toStep(value(kParamVoicesUnison), 16, 1), 3);
     // Unison cannot exceed the total either.
-    instrument->applyParameter(73, 1.0f, 0, false);
-    EXPECT_EQ(toStep(value(73), 16, 1), 3);
+    instrument->applyParameter(kParamVoicesUnison, 1.0f, 0, false);
+    EXPECT_EQ(toStep(value(kParamVoicesUnison), 16, 1), 3);
 }
 
 TEST_F(InstrumentTest, OneSourceFeedsOneExternalInput)
@@ -74,50 +75,50 @@ TEST_F(InstrumentTest, OneSourceFeedsOneExternalInput)
     };
     for (const Case& c : cases) {
         instrument->applyParameter(c.parameter, fromStep(c.source, 9, 0), 0, false);
-        EXPECT_EQ(toStep(value(74), 9, 0), c.source1) << c.parameter << " <- " << c.source;
-        EXPECT_EQ(toStep(value(75), 9, 0), c.source2) << c.parameter << " <- " << c.source;
+        EXPECT_EQ(toStep(value(kParamExtMod1Source), 9, 0), c.source1) << c.parameter << " <- " << c.source;
+        EXPECT_EQ(toStep(value(kParamExtMod2Source), 9, 0), c.source2) << c.parameter << " <- " << c.source;
     }
 }
 
 TEST_F(InstrumentTest, HoldAndArpeggioExcludeEachOther)
 {
-    instrument->setParameter(32, 1.0f);
-    EXPECT_FLOAT_EQ(value(32), 1.0f);
-    instrument->setParameter(13, 1.0f); // arpeggio on switches hold off
-    EXPECT_FLOAT_EQ(value(13), 1.0f);
-    EXPECT_FLOAT_EQ(value(32), 0.0f);
+    instrument->setParameter(kParamHold, 1.0f);
+    EXPECT_FLOAT_EQ(value(kParamHold), 1.0f);
+    instrument->setParameter(kParamArpeggio, 1.0f); // arpeggio on switches hold off
+    EXPECT_FLOAT_EQ(value(kParamArpeggio), 1.0f);
+    EXPECT_FLOAT_EQ(value(kParamHold), 0.0f);
 
     instrument->notified.clear();
-    instrument->setParameter(32, 1.0f); // refused while the arpeggio runs
-    EXPECT_FLOAT_EQ(value(32), 0.0f);
+    instrument->setParameter(kParamHold, 1.0f); // refused while the arpeggio runs
+    EXPECT_FLOAT_EQ(value(kParamHold), 0.0f);
     ASSERT_EQ(instrument->notified.size(), 1u);
     EXPECT_EQ(instrument->notified[0], std::make_pair(32, 0.0f));
 
-    instrument->setParameter(13, 0.0f);
-    instrument->setParameter(32, 1.0f);
-    EXPECT_FLOAT_EQ(value(32), 1.0f);
-    instrument->setParameter(13, 0.7f);
-    EXPECT_FLOAT_EQ(value(32), 0.0f);
+    instrument->setParameter(kParamArpeggio, 0.0f);
+    instrument->setParameter(kParamHold, 1.0f);
+    EXPECT_FLOAT_EQ(value(kParamHold), 1.0f);
+    instrument->setParameter(kParamArpeggio, 0.7f);
+    EXPECT_FLOAT_EQ(value(kParamHold), 0.0f);
 }
 
 TEST_F(InstrumentTest, HiddenParametersActOnlyForOrchardHub)
 {
-    instrument->setParameter(0, 0.3f);
-    instrument->setParameter(94, 1.0f);
+    instrument->setParameter(kParamVolume, 0.3f);
+    instrument->setParameter(kParamCompareTrigger, 1.0f);
     EXPECT_TRUE(instrument->isEdited());
-    instrument->setParameter(95, 1.0f);
+    instrument->setParameter(kParamExclusionChannel, 1.0f);
     EXPECT_EQ(instrument->controllerExclusionChannel(), -1);
 
     ScriptedHost::productString = "OrchardHub";
     auto orchard = make();
     EXPECT_TRUE(orchard->hostIsOrchardHub());
-    orchard->setParameter(0, 0.3f);
-    orchard->setParameter(94, 1.0f);
+    orchard->setParameter(kParamVolume, 0.3f);
+    orchard->setParameter(kParamCompareTrigger, 1.0f);
     EXPECT_FALSE(orchard->isEdited());
-    EXPECT_FLOAT_EQ(orchard->getParameter(94), 0.0f);
-    orchard->setParameter(95, fromStep(5, 17, -1));
+    EXPECT_FLOAT_EQ(orchard->getParameter(kParamCompareTrigger), 0.0f);
+    orchard->setParameter(kParamExclusionChannel, fromStep(5, 17, -1));
     EXPECT_EQ(orchard->controllerExclusionChannel(), 5);
-    EXPECT_FLOAT_EQ(orchard->getParameter(95), fromStep(5, 17, -1));
+    EXPECT_FLOAT_EQ(orchard->getParameter(kParamExclusionChannel), 6.0f / 16.0f); // channels -1 to 15
 }
 
 TEST(HostRecognition, ByExactProductString)
@@ -152,12 +153,12 @@ TEST_F(InstrumentTest, SampleRateHasAFloor)
 TEST_F(InstrumentTest, TempoPeriods)
 {
     instrument->dispatcher(effSetSampleRate, 0, 0, nullptr, 48000.0f);
-    instrument->setParameter(62, fromStep(7, 10, 0)); // 1/16
-    instrument->setParameter(63, 1.0f);               // times 1
+    instrument->setParameter(kParamArpBaseNote, fromStep(7, 10, 0)); // 1/16
+    instrument->setParameter(kParamArpTimes, 1.0f);               // times 1
     instrument->setTempo(120.0f);
     EXPECT_FLOAT_EQ(instrument->arpPeriodSamples(), 6000.0f);
-    instrument->setParameter(58, fromStep(0, 10, 0)); // MG 1/1
-    instrument->setParameter(59, 0.0f);               // times 16
+    instrument->setParameter(kParamMgBaseNote, fromStep(0, 10, 0)); // MG 1/1
+    instrument->setParameter(kParamMgTimes, 0.0f);               // times 16
     instrument->setTempo(600.0f);                     // taken as 400
     EXPECT_FLOAT_EQ(instrument->mgPeriodSamples(), 48000.0f * 4.0f * 16.0f * 60.0f / 400.0f);
 }
@@ -183,13 +184,13 @@ TEST_F(InstrumentTest, VoiceLayoutChangesWaitForTheMute)
     const SorlSettings& engine = instrument->getEngine()->Settings();
     ASSERT_EQ(engine.totalVoices, 6);
 
-    instrument->applyParameter(72, fromStep(8, 32, 1), 0, false);
-    instrument->setParameter(7, 0.25f); // arrives during the mute too
+    instrument->applyParameter(kParamVoicesTotal, fromStep(8, 32, 1), 0, false);
+    instrument->setParameter(kParamVcfCutoff, 0.25f); // arrives during the mute too
     EXPECT_EQ(instrument->programFade().state(), CSorlProgramFade::State::Muted);
     EXPECT_EQ(instrument->getEngine()->Output().Muted(), true);
     render(441); // 10 ms
     EXPECT_EQ(engine.totalVoices, 6);
-    EXPECT_FLOAT_EQ(instrument->getParameter(7), 0.25f); // the host sees its value at once
+    EXPECT_FLOAT_EQ(instrument->getParameter(kParamVcfCutoff), 0.25f); // the host sees its value at once
     render(441); // 20 ms: the held values reach the engine
     EXPECT_EQ(instrument->programFade().state(), CSorlProgramFade::State::FadingIn);
     EXPECT_EQ(engine.totalVoices, 8);

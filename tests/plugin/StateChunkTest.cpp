@@ -70,12 +70,12 @@ protected:
     void editEverything()
     {
         instrument->setProgram(3);
-        instrument->setParameter(7, 0.25f);
+        instrument->setParameter(kParamVcfCutoff, 0.25f);
         instrument->setParameter(kParamMgTimes, 0.4f);
         char name[] = "Edited Lead";
         instrument->setProgramName(name);
         instrument->writeProgram(9);
-        instrument->setParameter(8, 0.8f);
+        instrument->setParameter(kParamVcfResonance, 0.8f);
         instrument->assignController(7, 30);
         instrument->setGlobalSetting(1, fromStep(4, 16, 0)); // User 2
         instrument->setGlobalSetting(5, fromStep(-20, 199, -99));

@@ -79,7 +79,7 @@ TEST_F(StateFileTest, BankAndProgramFilesHaveTheChunkFormats)
 TEST_F(StateFileTest, FilesRoundTripExactly)
 {
     instrument->setProgram(5);
-    instrument->setParameter(7, 0.3f);
+    instrument->setParameter(kParamVcfCutoff, 0.3f);
     instrument->setGlobalSetting(0, 0.6f);
     ASSERT_TRUE(instrument->saveStateFile(path("b.fxp").c_str(), true, true));
     ASSERT_TRUE(instrument->saveStateFile(path("b.fxb").c_str(), false, true));
@@ -266,7 +266,7 @@ TEST_F(StateFileTest, SavedDefaultsAreLoadedByTheNextInstance)
 {
     instrument->setProgram(0);
     instrument->setEditBufferName("Saved Default");
-    instrument->setParameter(7, 0.2f);
+    instrument->setParameter(kParamVcfCutoff, 0.2f);
     instrument->assignController(7, 30);
     instrument->setGlobalSetting(0, 0.25f);
     ASSERT_TRUE(instrument->saveDefaultBank());
@@ -278,7 +278,7 @@ TEST_F(StateFileTest, SavedDefaultsAreLoadedByTheNextInstance)
     auto next = make();
     // Saved with program 0 current: the saved edit buffer stays, edits included.
     EXPECT_EQ(next->editBuffer().name(), "Saved Default");
-    EXPECT_FLOAT_EQ(next->getParameter(7), 0.2f);
+    EXPECT_FLOAT_EQ(next->getParameter(kParamVcfCutoff), 0.2f);
     EXPECT_TRUE(next->isEdited());
     EXPECT_EQ(next->getControllerParameter(30), 7);
     EXPECT_EQ(next->getControllerParameter(31), 8); // from the map file, read after the bank

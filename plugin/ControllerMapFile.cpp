@@ -1,6 +1,6 @@
 #include "ControllerMapFile.h"
 
-#include "MoxFile.h"
+#include "platform/posix/MoxFile.h"
 
 #include <algorithm>
 

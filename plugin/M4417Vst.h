@@ -6,7 +6,7 @@
 #include "AudioEffectX.h"
 #include "GlobalBlock.h"
 #include "M4417VstListener.h"
-#include "MoxSemaphore.h"
+#include "platform/posix/MoxSemaphore.h"
 #include "NoteState.h"
 
 #include <array>

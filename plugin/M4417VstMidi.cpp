@@ -2,7 +2,7 @@
 #include "M4417Vst.h"
 
 #include "ControllerMapFile.h"
-#include "MoxFile.h"
+#include "platform/posix/MoxFile.h"
 #include "ParameterConversions.h"
 #include "SorlDsp.h"
 

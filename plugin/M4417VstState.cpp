@@ -1,8 +1,8 @@
 // Host chunks, program and bank files, and the default files.
 #include "M4417Vst.h"
 
-#include "MoxFile.h"
-#include "MoxSpecialFolder.h"
+#include "platform/posix/MoxFile.h"
+#include "platform/posix/MoxSpecialFolder.h"
 #include "SharedResources.h"
 #include "StateFileHeader.h"
 #include "Trace.h"

@@ -2,7 +2,7 @@
 #include "InstrumentFixture.h"
 
 #include "ControllerMapFile.h"
-#include "MoxFile.h"
+#include "platform/posix/MoxFile.h"
 
 #include <cstdio>
 #include <cstring>

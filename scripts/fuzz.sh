@@ -7,16 +7,17 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${SORREL_FUZZ_BUILD_DIR:-$top/build-fuzz}
-targets=(set_chunk state_file controller_map midi_events midi_file)
+targets=(set_chunk state_file controller_map midi_events midi_file png_load)
 
 SORREL_EXTRA_PACKAGES="clang-14 libfuzzer-14-dev" "$top/scripts/install-deps.sh"
 CC=clang-14 CXX=clang++-14 cmake -S "$top" -B "$build" -G Ninja \
   -DSORREL_FUZZ=ON -DSORREL_TESTS=OFF -DSORREL_BENCHMARKS=OFF
-cmake --build "$build" --target fuzz_targets fuzz_seed_writer
+cmake --build "$build" --target fuzz_targets fuzz_seed_writer fuzz_png_seed_writer
 
 if [ "${1:-}" = "--seeds" ]; then
   "$build/tests/fuzz/fuzz_seed_writer" "$top/tests/fuzz/corpus"
   cp "$top/examples/demo.mid" "$top/tests/fuzz/corpus/midi_file/demo.mid"
+  "$build/tests/fuzz/fuzz_png_seed_writer" --seeds "$top/tests/fuzz/corpus/png_load"
   exit 0
 fi
 

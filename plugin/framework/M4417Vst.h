@@ -6,7 +6,7 @@
 #include "vst/AudioEffectX.h"
 #include "records/GlobalBlock.h"
 #include "framework/M4417VstListener.h"
-#include "MoxSemaphore.h"
+#include "platform/posix/MoxSemaphore.h"
 #include "framework/M4417NoteState.h"
 
 #include <array>

@@ -2,7 +2,7 @@
 #include "framework/M4417Vst.h"
 
 #include "records/M4417ControllerMapFile.h"
-#include "MoxFile.h"
+#include "platform/posix/MoxFile.h"
 #include "records/ParameterConversions.h"
 #include "records/ParameterTable.h"
 #include "core/SorlDsp.h"

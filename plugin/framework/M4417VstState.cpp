@@ -1,8 +1,8 @@
 // Host chunks, program and bank files, and the default files.
 #include "framework/M4417Vst.h"
 
-#include "MoxFile.h"
-#include "MoxSpecialFolder.h"
+#include "platform/posix/MoxFile.h"
+#include "platform/posix/MoxSpecialFolder.h"
 #include "framework/M4417SharedResources.h"
 #include "records/M4417StateFileHeader.h"
 #include "framework/Trace.h"

@@ -1,6 +1,6 @@
 #include "records/M4417ControllerMapFile.h"
 
-#include "MoxFile.h"
+#include "platform/posix/MoxFile.h"
 #include "records/BigEndian.h"
 
 #include <algorithm>

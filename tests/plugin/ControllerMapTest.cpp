@@ -2,7 +2,7 @@
 #include "InstrumentFixture.h"
 
 #include "records/M4417ControllerMapFile.h"
-#include "MoxFile.h"
+#include "platform/posix/MoxFile.h"
 
 #include <cstdio>
 #include <cstring>

@@ -2,7 +2,7 @@
 // default bank and controller map in the per-user and all-users folders.
 #include "InstrumentFixture.h"
 
-#include "MoxFile.h"
+#include "platform/posix/MoxFile.h"
 #include "records/BigEndian.h"
 #include "records/ParameterIndices.h"
 

@@ -1,7 +1,7 @@
 // Files, folder creation and the XDG data folders.
 #include "../plugin/DataFolders.h"
-#include "MoxFile.h"
-#include "MoxSpecialFolder.h"
+#include "platform/posix/MoxFile.h"
+#include "platform/posix/MoxSpecialFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "MoxFile.h"
+#include "platform/posix/MoxFile.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "MoxSpecialFolder.h"
+#include "platform/posix/MoxSpecialFolder.h"
 
-#include "MoxFile.h"
+#include "platform/posix/MoxFile.h"
 
 #include <algorithm>
 #include <cstdint>

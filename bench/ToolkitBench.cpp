@@ -1,0 +1,56 @@
+// Compositing the editor's full 792 x 452 stack as the window's redraw does:
+// clear the composite, then blend the panel, the footer and a tool tip over it,
+// at scale 1 and 2. The counter "pixels" is device pixels blended per second.
+#include <benchmark/benchmark.h>
+
+#include "graphics/MoxOffscreenContext.h"
+
+#include <cstdint>
+
+namespace {
+
+constexpr int kWidth = 792;
+constexpr int kHeight = 452;
+constexpr int kFooterTop = 400;
+
+// Panels mix opaque, transparent and translucent pixels.
+void fill(CMoxOffscreenContext& layer, std::uint32_t seed)
+{
+    CMoxBmp& bitmap = layer.GetBitmap();
+    std::uint32_t value = seed;
+    for (int y = 0; y < bitmap.GetDeviceHeight(); ++y) {
+        for (int x = 0; x < bitmap.GetDeviceWidth(); ++x) {
+            value = value * 1664525u + 1013904223u;
+            const std::uint32_t alpha = (value >> 30) == 0 ? 0u : (value >> 30) == 1 ? 0x80u : 0xFFu;
+            bitmap.Row(y)[x] = alpha << 24 | (value & 0x00FFFFFFu);
+        }
+    }
+}
+
+void CompositeStack(benchmark::State& state)
+{
+    const int scale = static_cast<int>(state.range(0));
+    CMoxOffscreenContext root(kWidth, kHeight, scale);
+    CMoxOffscreenContext panel(kWidth, kHeight, scale);
+    CMoxOffscreenContext footer(kWidth, kHeight - kFooterTop, scale);
+    CMoxOffscreenContext tip(300, 40, scale);
+    fill(panel, 1);
+    fill(footer, 2);
+    fill(tip, 3);
+    for (auto _ : state) {
+        root.ClearRect(0, 0, kWidth, kHeight);
+        panel.DrawAllTo(root);
+        footer.DrawTo(root, 0, kFooterTop, kWidth, kHeight - kFooterTop, 0, 0);
+        tip.DrawTo(root, 218, 399, 300, 40, 0, 0);
+        benchmark::DoNotOptimize(root.GetBitmap().Row(0));
+        benchmark::ClobberMemory();
+    }
+    const double blended = static_cast<double>(kWidth * kHeight + kWidth * (kHeight - kFooterTop) + 300 * 40) * scale * scale;
+    state.counters["pixels"] = benchmark::Counter(blended * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+} // namespace
+
+BENCHMARK(CompositeStack)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

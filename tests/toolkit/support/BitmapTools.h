@@ -1,0 +1,61 @@
+// Small helpers for bitmaps in tests: fill from a function, compare, and the
+// pixel-doubled copy that scale 2 must reproduce.
+#pragma once
+
+#include "graphics/MoxBmp.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace sorrel::test {
+
+using PixelFunction = std::function<std::uint32_t(int x, int y)>;
+
+// A bitmap of scale 1 or 2 holding the logical image of the function, every
+// pixel repeated at scale 2.
+inline void Fill(CMoxBmp& bitmap, int width, int height, const PixelFunction& pixel)
+{
+    bitmap.Create(width, height);
+    const int scale = bitmap.GetScale();
+    for (int y = 0; y < bitmap.GetDeviceHeight(); ++y) {
+        for (int x = 0; x < bitmap.GetDeviceWidth(); ++x)
+            bitmap.Row(y)[x] = pixel(x / scale, y / scale);
+    }
+}
+
+inline std::vector<std::uint32_t> Pixels(const CMoxBmp& bitmap)
+{
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < bitmap.GetDeviceHeight(); ++y)
+        pixels.insert(pixels.end(), bitmap.Row(y), bitmap.Row(y) + bitmap.GetDeviceWidth());
+    return pixels;
+}
+
+// Whether the scale-2 bitmap is the scale-1 bitmap with every pixel doubled.
+inline bool IsDoubled(const CMoxBmp& single, const CMoxBmp& doubled)
+{
+    if (doubled.GetDeviceWidth() != single.GetWidth() * 2 || doubled.GetDeviceHeight() != single.GetHeight() * 2)
+        return false;
+    for (int y = 0; y < doubled.GetDeviceHeight(); ++y) {
+        for (int x = 0; x < doubled.GetDeviceWidth(); ++x) {
+            if (doubled.Row(y)[x] != single.Row(y / 2)[x / 2])
+                return false;
+        }
+    }
+    return true;
+}
+
+// A repeatable mix of colours and alphas, with fully transparent and fully
+// opaque pixels among them.
+inline std::uint32_t Noise(int x, int y, std::uint32_t seed)
+{
+    std::uint32_t value = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u ^ seed * 83492791u;
+    value ^= value >> 13;
+    value *= 0x5bd1e995u;
+    value ^= value >> 15;
+    const std::uint32_t alpha = (value >> 24) % 3 == 0 ? 0u : (value >> 24) % 3 == 1 ? 255u : value >> 24;
+    return alpha << 24 | (value & 0x00FFFFFFu);
+}
+
+} // namespace sorrel::test

@@ -1,0 +1,36 @@
+// PNG and BMP data for the toolkit's tests, in every layout the loader handles,
+// and hand-made PNG headers that no encoder would write.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace sorrel::test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct PngImage {
+    int width = 0;
+    int height = 0;
+    int colorType = 0; // PNG_COLOR_TYPE_...
+    int bitDepth = 8;
+    bool interlaced = false;
+    Bytes rows;                      // packed samples, row after row, no filter bytes
+    std::vector<std::uint8_t> palette; // R, G, B per entry
+    Bytes transparency;              // the tRNS chunk's content
+};
+
+Bytes EncodePng(const PngImage& image);
+// An RGBA PNG of 0xAARRGGBB pixels, row after row.
+Bytes EncodeArgbPng(int width, int height, const std::vector<std::uint32_t>& pixels);
+// Signature, an IHDR chunk with the given fields, an empty IDAT and IEND.
+Bytes PngWithHeader(std::uint32_t width, std::uint32_t height, std::uint8_t bitDepth, std::uint8_t colorType);
+// A bottom-up .bmp file with 8 (palette of BGRx entries), 24 or 32 bits per pixel.
+Bytes EncodeBmp(int width, int height, int bitsPerPixel, const Bytes& rows, const Bytes& palette);
+
+// Small images of every layout, by name, for the loader's tests and the fuzzer's seeds.
+std::vector<std::pair<std::string, Bytes>> PngVariety();
+
+} // namespace sorrel::test

@@ -1,0 +1,10 @@
+// Receives the events of one native window, on the thread that owns it.
+#pragma once
+
+#include "platform/MoxNativeEvent.h"
+
+class CMoxNativeEventSink {
+public:
+    virtual ~CMoxNativeEventSink() = default;
+    virtual void OnNativeEvent(const MoxNativeEvent& event) = 0;
+};

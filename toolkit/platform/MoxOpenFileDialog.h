@@ -1,0 +1,9 @@
+// Chooses an existing file to read.
+#pragma once
+
+#include "platform/MoxFileDialog.h"
+
+class CMoxOpenFileDialog : public CMoxFileDialog {
+public:
+    CMoxOpenFileDialog() : CMoxFileDialog(false) {}
+};

@@ -1,0 +1,20 @@
+#include "platform/MoxPlatform.h"
+
+#include "platform/headless/MoxHeadlessPlatform.h"
+
+#include <atomic>
+
+namespace {
+
+std::atomic<CMoxPlatform*> installed{nullptr};
+
+} // namespace
+
+CMoxPlatform& MoxGetPlatform()
+{
+    static CMoxHeadlessPlatform fallback;
+    CMoxPlatform* platform = installed.load();
+    return platform != nullptr ? *platform : fallback;
+}
+
+void MoxSetPlatform(CMoxPlatform* platform) { installed.store(platform); }

@@ -1,0 +1,12 @@
+// One entry of a popup menu as the platform shows it.
+#pragma once
+
+#include <string>
+
+struct MoxPopupMenuItem {
+    int command = 0; // reported when chosen; 0 for a separator
+    std::string text;
+    bool separator = false;
+    bool disabled = false; // shown greyed, cannot be chosen
+    bool checked = false;
+};

@@ -19,6 +19,9 @@ const std::vector<std::string> kSelectNames[] = {
     {"-10", "-8", "-6", "-4", "-2", "0", "2", "4", "6", "8", "10"},
     {"OFF", "CHO", "PHA", "ENS"},
 };
+constexpr double kNameRadius = 21;
+// The four effect modes sit 30 degrees apart: their names need a wider arc than a ring gives.
+const std::vector<std::pair<double, double>> kFourNameArc = {{-22, -8}, {-10, -18}, {10, -18}, {22, -8}};
 const char* const kSlideLegends[] = {"SUB OSC", "MODE", "DEST", "RANGE", "MODE", "LATCH"};
 const std::vector<std::string> kSlideNames[] = {
     {"-2", "-1", "OFF"}, {"GATE", "EG"}, {"VCA", "VCF", "VCO"}, {"1", "2", "FULL"}, {"U/D", "DN", "UP"}, {"OFF", "ON"},
@@ -56,8 +59,13 @@ PanelArt editPanelArt()
     }
     for (std::size_t i = 0; i < kSelectKnobs.size(); ++i) {
         const auto& s = kSelectKnobs[i];
-        art.scales.push_back(detentScale(s.rect, s.positions, s.startDegrees, s.sweepDegrees, kSelectNames[i]));
-        art.labels.push_back(legendAt(s.rect, legendLine(s.rect), kSelectLegends[i]));
+        KnobScale scale = detentScale(s.rect, s.positions, s.startDegrees, s.sweepDegrees, kSelectNames[i]);
+        scale.nameRadius = kNameRadius;
+        if (s.positions == 4)
+            scale.nameOffsets = kFourNameArc;
+        art.scales.push_back(scale);
+        // The eleven gain steps print names down to the bottom of the ring: the legend moves clear.
+        art.labels.push_back(legendAt(s.rect, legendLine(s.rect) + (s.positions == 11 ? 5 : 0), kSelectLegends[i]));
     }
     for (std::size_t i = 0; i < kSlideSwitches.size(); ++i) {
         const auto& s = kSlideSwitches[i];

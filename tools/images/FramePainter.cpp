@@ -27,7 +27,6 @@ void paintFooter(Canvas& canvas, const Lettering& lettering)
                       number.height + 2 * fl::footer::kFieldFrameMargin};
     paintLcdWindow(cr, window);
     paintLabel(cr, lettering, {double(window.x), 24, "Program", LabelKind::Title, Align::Left});
-    paintLabel(cr, lettering, {double(fl::footer::kButtons[5].rect.x), 24, "\u25bc \u25b2", LabelKind::Small, Align::Left});
 
     // The view buttons sit in one shallow tray with a title above the keys.
     const auto& first = fl::footer::kButtons[0].rect;

@@ -11,8 +11,8 @@ namespace {
 // Legends in table order, all under their controls on two lines; the controller-number
 // displays of the lower row cover them while shown.
 const char* const kKnobLegends[] = {"VOLUME", "TUNE",  "PWM",   "SPEED", "CUTOFF", "RESO",    "EG INT",  "KBD",
-                                    "SPEED",  "RANGE", "FREQ",  "DELAY", "LEVEL",  "ATTACK",  "DECAY",   "SUSTAIN",
-                                    "RELEASE", "SPEED"};
+                                    "SPEED",  "RANGE", "FREQ",  "DELAY", "LEVEL",  "ATK",     "DEC",     "SUS",
+                                    "REL",    "SPEED"};
 const char* const kSelectLegends[] = {"OCTAVE", "WAVE", "GAIN", "MODE"};
 const std::vector<std::string> kSelectNames[] = {
     {"16'", "8'", "4'"},

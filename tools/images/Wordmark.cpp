@@ -42,16 +42,14 @@ void sorrelLetters(cairo_t* cr)
     cairo_line_to(cr, 1.98, 0.02);
 }
 
-// A sorrel leaf: arrow-shaped, pointing up, between the r and the e.
+// A sorrel leaf growing from the top of the l: a pointed blade leaning right.
 void sorrelLeaf(cairo_t* cr, double x, double y, double size)
 {
-    cairo_move_to(cr, x, y - size);
-    cairo_curve_to(cr, x + size * 0.45, y - size * 0.55, x + size * 0.5, y - size * 0.1, x + size * 0.42, y + size * 0.22);
-    cairo_line_to(cr, x + size * 0.12, y + size * 0.05);
-    cairo_line_to(cr, x, y + size * 0.35);
-    cairo_line_to(cr, x - size * 0.12, y + size * 0.05);
-    cairo_line_to(cr, x - size * 0.42, y + size * 0.22);
-    cairo_curve_to(cr, x - size * 0.5, y - size * 0.1, x - size * 0.45, y - size * 0.55, x, y - size);
+    const double tipX = x + size * 0.55;
+    const double tipY = y - size;
+    cairo_move_to(cr, x, y);
+    cairo_curve_to(cr, x - size * 0.25, y - size * 0.55, tipX - size * 0.5, tipY + size * 0.1, tipX, tipY);
+    cairo_curve_to(cr, tipX + size * 0.15, tipY + size * 0.45, x + size * 0.55, y - size * 0.15, x, y);
     cairo_close_path(cr);
 }
 
@@ -73,7 +71,7 @@ void paintSorrelWordmark(cairo_t* cr, double x, double y, double width, double h
     sorrelLetters(cr);
     cairo_stroke(cr);
     setColour(cr, leaf);
-    sorrelLeaf(cr, 1.98 + 0.14, 0.17, 0.17);
+    sorrelLeaf(cr, 2.01, 0.32, 0.28);
     cairo_fill(cr);
     cairo_restore(cr);
 }

@@ -1,0 +1,81 @@
+// The Global panel (view 2): controls bound to global settings, not to parameters.
+#pragma once
+
+#include "layout/ControlPlaces.h"
+#include "layout/ImageTable.h"
+
+#include <array>
+
+namespace sorrel::layout::globalpanel {
+
+inline constexpr int kPanelImage = kImgPanelGlobal;
+inline constexpr int kSlideSwitchImage = kImgSlideSwitchEdit2;
+inline constexpr int kActiveFont = kImgCmnLcdCharBlack;
+inline constexpr int kInactiveFont = kImgCmnLcdCharGray;
+inline constexpr int kSecondFont = kImgCmnLcdCharBlackInvert;
+
+struct SlideSwitchPlace {
+    Rect rect;
+    int setting;
+    bool inverted; // stored as 1 - position: 0.0 means enabled
+};
+
+inline constexpr Rect slideAt(int x, int y) { return {x, y, 15, 21}; }
+
+inline constexpr std::array<SlideSwitchPlace, 7> kSlideSwitches = {{
+    {slideAt(216, 107), 26, false},
+    {slideAt(216, 156), 27, false},
+    {slideAt(216, 205), 28, false},
+    {slideAt(216, 254), 29, false},
+    {slideAt(308, 107), 14, true},
+    {slideAt(375, 107), 15, true},
+    {slideAt(444, 107), 16, true},
+}};
+
+enum class FieldShows { ControllerName, TuneLabel, Tuning, HertzLabel, ScaleName, ScaleKey, Offset };
+
+struct TextFieldPlace {
+    Rect rect;
+    int characters;
+    int indexMinimum;
+    int indexMaximum;
+    int dragStep;
+    int setting;
+    FieldShows shows;
+};
+
+inline constexpr TextFieldPlace offsetField(int x, int y, int setting)
+{
+    return {{x, y, 18, 9}, 3, -990, 990, 10, setting, FieldShows::Offset};
+}
+
+inline constexpr std::array<TextFieldPlace, 21> kTextFields = {{
+    {{72, 115, 120, 9}, 20, 0, 95, 1, 22, FieldShows::ControllerName},
+    {{72, 164, 120, 9}, 20, 0, 95, 1, 23, FieldShows::ControllerName},
+    {{72, 213, 120, 9}, 20, 0, 95, 1, 24, FieldShows::ControllerName},
+    {{72, 262, 120, 9}, 20, 0, 95, 1, 25, FieldShows::ControllerName},
+    {{517, 115, 18, 9}, 3, 42000, 46000, 10, 0, FieldShows::TuneLabel},
+    {{535, 115, 42, 9}, 7, 42000, 46000, 10, 0, FieldShows::Tuning},
+    {{577, 115, 12, 9}, 2, 42000, 46000, 10, 0, FieldShows::HertzLabel},
+    {{636, 115, 72, 9}, 12, 0, 15, 10, 1, FieldShows::ScaleName},
+    {{726, 115, 12, 9}, 2, 0, 15, 10, 30, FieldShows::ScaleKey},
+    offsetField(520, 215, 2),  // C
+    offsetField(534, 185, 3),  // C#
+    offsetField(553, 215, 4),  // D
+    offsetField(573, 185, 5),  // D#
+    offsetField(587, 215, 6),  // E
+    offsetField(621, 215, 7),  // F
+    offsetField(629, 185, 8),  // F#
+    offsetField(655, 215, 9),  // G
+    offsetField(672, 185, 10), // G#
+    offsetField(688, 215, 11), // A
+    offsetField(713, 185, 12), // A#
+    offsetField(721, 215, 13), // B
+}};
+
+inline constexpr int kScaleItems = 16;
+inline constexpr std::array<const char*, 12> kScaleKeyItems = {
+    "C ", "C#", "D ", "D#", "E ", "F ", "F#", "G ", "G#", "A ", "A#", "B ",
+};
+
+} // namespace sorrel::layout::globalpanel

@@ -1,0 +1,155 @@
+#include "PngPicture.h"
+
+#include "layout/ImageTable.h"
+#include "layout/KeyboardLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+
+using namespace sorrel::layout;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+const PngPicture& picture(int image, int scale)
+{
+    static std::map<std::pair<int, int>, PngPicture> cache;
+    auto key = std::make_pair(image, scale);
+    auto found = cache.find(key);
+    if (found == cache.end()) {
+        const std::string path = std::string(SORREL_IMAGES_DIR) + "/" + kImageNames[std::size_t(image)] +
+                                 (scale == 2 ? "@2X" : "") + ".png";
+        found = cache.emplace(key, PngPicture::load(path)).first;
+    }
+    return found->second;
+}
+
+// The pointer of a knob frame: the mean direction of the bright pixels on the cap, in
+// degrees counter-clockwise from 3 o'clock.
+double pointerAngle(const PngPicture& strip, int frameSize, int frame)
+{
+    const double centre = frameSize / 2.0;
+    double sx = 0;
+    double sy = 0;
+    for (int y = 0; y < frameSize; ++y)
+        for (int x = 0; x < frameSize; ++x) {
+            const double dx = x + 0.5 - centre;
+            const double dy = centre - (y + 0.5);
+            const double r = std::hypot(dx, dy);
+            if (r < frameSize * 0.14 || r > frameSize * 0.36)
+                continue;
+            const std::uint8_t* p = strip.at(x, frame * frameSize + y);
+            const double light = (p[0] + p[1] + p[2]) / 3.0 * p[3] / 255.0;
+            if (light > 150) {
+                sx += dx / r * light;
+                sy += dy / r * light;
+            }
+        }
+    return std::atan2(sy, sx) * 180 / kPi;
+}
+
+class ImageAtScale : public ::testing::TestWithParam<int> {};
+
+} // namespace
+
+TEST_P(ImageAtScale, EveryPictureHasItsFrameGeometry)
+{
+    const int scale = GetParam();
+    for (int i = 0; i < kImageCount; ++i) {
+        const PngPicture& p = picture(i, scale);
+        const ImageFormat& f = kImageFormats[std::size_t(i)];
+        ASSERT_GT(p.width, 0) << kImageNames[std::size_t(i)] << " missing at scale " << scale;
+        EXPECT_EQ(p.width, f.width() * scale) << kImageNames[std::size_t(i)];
+        EXPECT_EQ(p.height, f.height() * scale) << kImageNames[std::size_t(i)];
+    }
+}
+
+TEST_P(ImageAtScale, KnobsTurnClockwiseFromMinimumToMaximum)
+{
+    const int scale = GetParam();
+    const struct {
+        int image;
+        int frames;
+    } knobs[] = {{kImgKnobVolume, kKnobFrames}, {kImgKnobVcfFreq, kKnobFrames}, {kImgKnobEdit, kKnobEditFrames}};
+    for (const auto& knob : knobs) {
+        const int size = kImageFormats[std::size_t(knob.image)].frameWidth * scale;
+        double previous = 0;
+        for (int step = 0; step <= 4; ++step) {
+            const int frame = step * (knob.frames - 1) / 4;
+            const double expected = 246.0 - 312.0 * frame / (knob.frames - 1);
+            double angle = pointerAngle(picture(knob.image, scale), size, frame);
+            while (angle > expected + 180)
+                angle -= 360;
+            while (angle < expected - 180)
+                angle += 360;
+            EXPECT_NEAR(angle, expected, 6.0) << kImageNames[std::size_t(knob.image)] << " frame " << frame;
+            if (step > 0) {
+                EXPECT_LT(angle, previous) << kImageNames[std::size_t(knob.image)] << " frame " << frame;
+            }
+            previous = angle;
+        }
+    }
+}
+
+TEST_P(ImageAtScale, LcdGlyphsOfPrintableCharactersDiffer)
+{
+    const int scale = GetParam();
+    for (int font = kImgCmnLcdCharWhite; font <= kImgCmnLcdCharGray; ++font) {
+        const PngPicture& p = picture(font, scale);
+        const int w = kImageFormats[std::size_t(font)].frameWidth * scale;
+        const int h = kImageFormats[std::size_t(font)].frameHeight * scale;
+        for (int a = 32; a <= 126; ++a)
+            for (int b = a + 1; b <= 126; ++b)
+                ASSERT_FALSE(p.sameBlock(0, a * h, 0, b * h, w, h))
+                    << kImageNames[std::size_t(font)] << " '" << char(a) << "' = '" << char(b) << "'";
+    }
+}
+
+// Row r of the keyboard strip shows a key pressed exactly when the key's state bit is in r.
+TEST_P(ImageAtScale, KeyboardRowsPressTheKeysOfTheirStateBits)
+{
+    const int scale = GetParam();
+    const PngPicture& p = picture(kImgKeyboard, scale);
+    namespace kb = keyboard;
+    for (const auto& key : kb::keys()) {
+        const int x = (key.rect.x + key.rect.width / 2) * scale;
+        const int y = (key.black ? 50 : 100) * scale;
+        for (int row = 1; row < kKeyboardRows; ++row) {
+            const bool pressed = (row & key.stateBit) != 0;
+            const bool same = p.sameBlock(x, y, x, row * kb::kHeight * scale + y, 1, 1);
+            EXPECT_EQ(same, !pressed) << "key at " << key.rect.x << " row " << row;
+        }
+    }
+}
+
+TEST_P(ImageAtScale, SwitchFramesShowPressedAndLit)
+{
+    const int scale = GetParam();
+    for (int image : {int(kImgSwitchBankA), int(kImgSwitchHold), int(kImgSwitchEditRed), int(kImgCmnButtonMain),
+                      int(kImgCmnProgListButtonWrite)}) {
+        const PngPicture& p = picture(image, scale);
+        const int w = kImageFormats[std::size_t(image)].frameWidth * scale;
+        const int h = kImageFormats[std::size_t(image)].frameHeight * scale;
+        for (int a = 0; a < 4; ++a)
+            for (int b = a + 1; b < 4; ++b)
+                EXPECT_FALSE(p.sameBlock(0, a * h, 0, b * h, w, h)) << kImageNames[std::size_t(image)] << " " << a << "/" << b;
+    }
+}
+
+// Main-panel controls have no background bitmap: their pictures must cover their rectangle.
+TEST_P(ImageAtScale, PanelsAndMainControlsAreOpaque)
+{
+    const int scale = GetParam();
+    for (int image = kImgPanelMain; image <= kImgKeyboard; ++image) {
+        const PngPicture& p = picture(image, scale);
+        for (std::size_t i = 3; i < p.rgba.size(); i += 4)
+            ASSERT_EQ(p.rgba[i], 255) << kImageNames[std::size_t(image)];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ImageAtScale, ::testing::Values(1, 2),
+                         [](const auto& info) { return "Scale" + std::to_string(info.param); });

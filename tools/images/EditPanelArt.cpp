@@ -1,0 +1,90 @@
+#include "PanelArt.h"
+
+#include "layout/EditPanelLayout.h"
+
+using namespace sorrel::layout::editpanel;
+
+namespace {
+
+const char* const kKnobLegends[] = {
+    "INTENSITY", "PWM",    "SPEED",  "CUTOFF", "RESO",   "EG INT", "KBD TRK", "FREQ",   "DELAY",
+    "LEVEL",     "ATTACK", "DECAY",  "SUSTAIN", "RELEASE", "PAN",  "VOLUME",  "SPEED",  "BEND RANGE",
+    "TRANSPOSE", "TUNE",   "ANALOG", "DETUNE", "SPREAD", "VCO PW", "CUTOFF", "VCA",    "MG LEVEL",
+    "VCO PW",    "CUTOFF", "VCA",    "MG LEVEL", "SPREAD", "SPEED",
+};
+const char* const kSelectLegends[] = {"OCTAVE", "WAVE", "GAIN", "MODE"};
+const std::vector<std::string> kSelectNames[] = {
+    {"16'", "8'", "4'"},
+    {"~saw", "~pulse", "~pwm"},
+    {"-10", "-8", "-6", "-4", "-2", "0", "2", "4", "6", "8", "10"},
+    {"OFF", "CHO", "PHA", "ENS"},
+};
+constexpr double kNameRadius = 21;
+// The four effect modes sit 30 degrees apart: their names need a wider arc than a ring gives.
+const std::vector<std::pair<double, double>> kFourNameArc = {{-22, -8}, {-10, -18}, {10, -18}, {22, -8}};
+const char* const kSlideLegends[] = {"SUB OSC", "MODE", "DEST", "RANGE", "MODE", "LATCH"};
+const std::vector<std::string> kSlideNames[] = {
+    {"-2", "-1", "OFF"}, {"GATE", "EG"}, {"VCA", "VCF", "VCO"}, {"1", "2", "FULL"}, {"U/D", "DN", "UP"}, {"OFF", "ON"},
+};
+const char* const kSwitchLegends[] = {"KEY", "TEMPO", "ON", "KEY", "TEMPO", "HOLD", "CHORD", "UNISON", "POLY", "", ""};
+const bool kSwitchLegendLower[] = {false, false, false, false, false, false, true, false, true, false, false};
+
+// Legend lines under each row of controls.
+double legendLine(const Rect& r)
+{
+    if (r.y < 90)
+        return 62;
+    if (r.y < 160)
+        return 138;
+    if (r.y < 240)
+        return 214;
+    return r.y < 320 ? 303 : 365;
+}
+
+} // namespace
+
+PanelArt editPanelArt()
+{
+    PanelArt art;
+    art.sections = {
+        {{30, 10, 66, 70}, "Vibrato"},  {{102, 10, 272, 70}, "VCO"},  {{398, 10, 222, 70}, "VCF"},
+        {{638, 10, 120, 70}, "VCA"},     {{30, 88, 344, 68}, "MG"},    {{398, 88, 222, 68}, "EG"},
+        {{638, 88, 120, 68}, "Output"},  {{30, 164, 344, 70}, "Arpeggio"}, {{392, 164, 180, 70}, "Effect"},
+        {{584, 164, 174, 70}, "Pitch"},  {{30, 242, 344, 134}, "External Modulation"},
+        {{398, 242, 110, 70}, "Key Assign"}, {{516, 242, 242, 70}, "Voices"},
+    };
+    for (std::size_t i = 0; i < kKnobs.size(); ++i) {
+        art.scales.push_back(tickScale(kKnobs[i].rect));
+        art.labels.push_back(legendAt(kKnobs[i].rect, legendLine(kKnobs[i].rect), kKnobLegends[i]));
+    }
+    for (std::size_t i = 0; i < kSelectKnobs.size(); ++i) {
+        const auto& s = kSelectKnobs[i];
+        KnobScale scale = detentScale(s.rect, s.positions, s.startDegrees, s.sweepDegrees, kSelectNames[i]);
+        scale.nameRadius = kNameRadius;
+        if (s.positions == 4)
+            scale.nameOffsets = kFourNameArc;
+        art.scales.push_back(scale);
+        // The eleven gain steps print names down to the bottom of the ring: the legend moves clear.
+        art.labels.push_back(legendAt(s.rect, legendLine(s.rect) + (s.positions == 11 ? 5 : 0), kSelectLegends[i]));
+    }
+    for (std::size_t i = 0; i < kSlideSwitches.size(); ++i) {
+        const auto& s = kSlideSwitches[i];
+        art.slides.push_back({s.rect, kSlideNames[i]});
+        art.labels.push_back(legendAt(s.rect, legendLine(s.rect), kSlideLegends[i]));
+    }
+    for (std::size_t i = 0; i < kSwitches.size(); ++i)
+        if (*kSwitchLegends[i])
+            art.labels.push_back(legendAt(kSwitches[i].rect, kSwitches[i].rect.bottom() + (kSwitchLegendLower[i] ? 14 : 7),
+                                          kSwitchLegends[i], LabelKind::Small));
+    for (const auto& field : kTextFields)
+        art.lcdWindows.push_back(lcdWindow(field.rect, kFieldFrameMargin));
+    const auto& f = kTextFields;
+    art.labels.push_back(legendAt(f[0].rect, 134, "BASE NOTE", LabelKind::Small));
+    art.labels.push_back(legendAt(f[1].rect, 210, "BASE NOTE", LabelKind::Small));
+    art.labels.push_back(legendAt(f[2].rect, 266, "SOURCE 1", LabelKind::Small));
+    art.labels.push_back(legendAt(f[3].rect, 328, "SOURCE 2", LabelKind::Small));
+    art.labels.push_back({double(f[4].rect.right() + 6), double(f[4].rect.y + 4), "UNISON", LabelKind::Small, Align::Left});
+    art.labels.push_back({double(f[5].rect.right() + 6), double(f[5].rect.y + 4), "TOTAL", LabelKind::Small, Align::Left});
+    art.labels.push_back({double(f[4].rect.x + 12), double(f[5].rect.bottom() + 11), "VOICES", LabelKind::Small});
+    return art;
+}

@@ -1,0 +1,24 @@
+// Draws all 99 pictures of the editor at one scale. The Main panel comes first: Main
+// controls have no background bitmap, so their strips carry the panel behind them.
+#pragma once
+
+#include "Canvas.h"
+#include "Lettering.h"
+
+#include <memory>
+#include <vector>
+
+class ImageSet {
+public:
+    ImageSet(const Lettering& lettering, int scale);
+
+    const Canvas& image(int index) const { return *images[std::size_t(index)]; }
+    int scale() const { return deviceScale; }
+
+private:
+    void build(int index);
+
+    const Lettering& lettering;
+    int deviceScale;
+    std::vector<std::unique_ptr<Canvas>> images;
+};

@@ -1,0 +1,16 @@
+// Paints a panel picture (or the footer) from its art: textured charcoal, section blocks,
+// scales, legends, LCD windows and wordmarks.
+#pragma once
+
+#include "Canvas.h"
+#include "Lettering.h"
+#include "PanelArt.h"
+
+void paintPanel(Canvas& canvas, const Lettering& lettering, const PanelArt& art);
+
+// The matte charcoal with its faint grain, over the whole canvas.
+void paintCharcoal(Canvas& canvas, double lightness);
+
+TextStyle labelStyle(LabelKind kind);
+void paintLabel(cairo_t* cr, const Lettering& lettering, const Label& label);
+void paintLcdWindow(cairo_t* cr, const Rect& window);

@@ -1,0 +1,50 @@
+// sorrel-images: draws the editor's 99 pictures at scale 1 and 2 into the resources
+// folder, and the panel previews and contact sheet into the documentation folder.
+#include "ImageSet.h"
+#include "Lettering.h"
+#include "PngFile.h"
+#include "Preview.h"
+#include "layout/ImageTable.h"
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+namespace {
+
+void save(const Canvas& canvas, const std::string& path)
+{
+    writePng(path, canvas.width() * canvas.scale(), canvas.height() * canvas.scale(), canvas.rgba());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3 || argc > 4) {
+        std::fprintf(stderr, "usage: sorrel-images <images folder> <docs folder> [folder for 2x previews]\n");
+        return 2;
+    }
+    try {
+        const std::string imagesFolder = argv[1];
+        const std::string docsFolder = argv[2];
+        const Lettering lettering;
+        const char* views[] = {"main", "edit", "global"};
+        for (int scale : {1, 2}) {
+            const ImageSet images(lettering, scale);
+            const std::string suffix = scale == 1 ? "" : "@2X";
+            for (int i = 0; i < sorrel::layout::kImageCount; ++i)
+                save(images.image(i), imagesFolder + "/" + sorrel::layout::kImageNames[std::size_t(i)] + suffix + ".png");
+            const std::string previewFolder = scale == 1 ? docsFolder : argc == 4 ? argv[3] : "";
+            if (!previewFolder.empty())
+                for (int v = 0; v < 3; ++v)
+                    save(*previewPanel(images, View(v)), previewFolder + "/preview-" + views[v] + suffix + ".png");
+            if (scale == 1)
+                save(*contactSheet(images, lettering), docsFolder + "/contact-sheet.png");
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "sorrel-images: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Writes examples/demo.mid, the song scripts/run.sh renders: thirteen bars in
-A minor with pedalled chords, a bass line and a melody that uses pitch bend and
-the modulation wheel, slowing down over the last three bars.
+"""Writes examples/demo.mid, the song scripts/run.sh renders with the factory bank: a
+tour of five factory programs over a progression in A minor, each section selected by a
+MIDI program change: pedalled ensemble strings, an acid bass line, a tempo-synced
+arpeggio, the unison lead with pitch bend and the modulation wheel, and a PWM pad that
+ends the song while it slows down.
 
     tools/make_demo_midi.py [OUTPUT.mid]
 """
@@ -11,43 +13,41 @@ import sys
 
 PPQ = 480
 EIGHTH = PPQ // 2
+SIXTEENTH = PPQ // 4
 BAR = 4 * PPQ
 
-CHORDS_CHANNEL, BASS_CHANNEL, MELODY_CHANNEL = 0, 1, 2
-NOTE_ON, NOTE_OFF, CONTROL, PITCH_BEND = 0x90, 0x80, 0xB0, 0xE0
+CHANNEL = 0
+NOTE_ON, NOTE_OFF, CONTROL, PROGRAM, PITCH_BEND = 0x90, 0x80, 0xB0, 0xC0, 0xE0
 MOD_WHEEL, SUSTAIN_PEDAL = 1, 64
 BEND_CENTRE = 8192
 
+# Factory programs (bank A to D, 1 to 8, numbered from 0).
+ENSEMBLE_STRINGS, ACID_BASS, ARP_16THS, UNISON_LEAD, PWM_PAD = 16, 1, 28, 8, 18
+
+# The song starts an eighth late: a program change mutes the instrument for 40 ms, and
+# each section's program change comes a sixteenth before its first note.
+LEAD_IN = EIGHTH
+
 # Quarter notes a minute from the start of each bar on: a ritardando at the end.
-TEMPO_CHANGES = [(0, 96), (10, 88), (11, 80), (12, 72)]
+TEMPO_CHANGES = [(0, 100), (14, 92), (15, 84), (16, 72)]
 
 A, C, D, E, F, G = 57, 60, 62, 64, 65, 67  # roots in the octave below middle C
 CHORD_TONES = {
     "Am": (A, [57, 60, 64]), "F": (F - 12, [57, 60, 65]), "C": (C - 12, [55, 60, 64]),
     "G": (G - 12, [55, 59, 62]), "E": (E - 12, [56, 59, 64]), "Dm": (D - 12, [57, 62, 65]),
 }
-# Per bar: (start in eighths, length in eighths, chord).
-PROGRESSION = [
-    [(0, 8, "Am")], [(0, 8, "F")], [(0, 8, "C")], [(0, 8, "G")],
-    [(0, 8, "Am")], [(0, 8, "F")], [(0, 8, "C")], [(0, 8, "E")],
-    [(0, 8, "Dm")], [(0, 8, "Am")], [(0, 4, "F"), (4, 4, "G")], [(0, 8, "Am")],
-    [(0, 8, "Am")],
-]
-# Per bar from bar 5 on: (start in eighths, length in eighths, note).
+VERSE = ["Am", "F", "C", "G", "Am", "F", "C", "E"]
+CHORUS = ["Dm", "Am", "F", "E"]
+# Per bar of the lead: (start in eighths, length in eighths, note).
 MELODY = [
     [(0, 3, 76), (3, 1, 74), (4, 2, 72), (6, 2, 71)],
     [(0, 4, 72), (4, 2, 69), (6, 2, 72)],
     [(0, 3, 79), (3, 1, 77), (4, 4, 76)],
     [(0, 2, 74), (2, 2, 76), (4, 4, 80)],
-    [(0, 3, 77), (3, 1, 76), (4, 2, 74), (6, 2, 72)],
-    [(0, 4, 76), (4, 4, 72)],
-    [(0, 2, 72), (2, 2, 74), (4, 2, 76), (6, 2, 79)],
-    [(0, 8, 81)],
 ]
-MELODY_FIRST_BAR = 4
-# Bass rhythm in eighths: (start, length, interval above the root).
-BASS_PATTERN = [(0, 2, 0), (3, 1, 0), (4, 2, 7), (6, 1, 12), (7, 1, 7)]
-
+# Acid bass in sixteenths: (start, length, interval above the root, accent).
+BASS_PATTERN = [(0, 2, 0, 1), (3, 1, 12, 0), (4, 1, 0, 0), (6, 1, 10, 0), (7, 1, 12, 1),
+                (8, 2, 0, 0), (10, 1, 7, 0), (11, 1, 0, 1), (12, 2, 12, 0), (14, 1, 3, 0), (15, 1, 7, 1)]
 
 def quantity(value):
     """A MIDI variable-length quantity."""
@@ -91,6 +91,9 @@ class Track:
     def control(self, channel, tick, controller, value):
         self.events.append((tick, 0, bytes([CONTROL | channel, controller, value])))
 
+    def program(self, channel, tick, program):
+        self.events.append((tick, 0, bytes([PROGRAM | channel, program])))
+
     def bend(self, channel, tick, value):
         self.events.append((tick, 0, bytes([PITCH_BEND | channel, value & 0x7F, value >> 7])))
 
@@ -103,68 +106,80 @@ def conductor():
     track = Track("Sorrel demo")
     track.events.append((0, 0, meta(0x58, bytes([4, 2, 24, 8]))))
     for bar, bpm in TEMPO_CHANGES:
-        track.events.append((bar * BAR, 0, meta(0x51, (60_000_000 // bpm).to_bytes(3, "big"))))
+        track.events.append((LEAD_IN + bar * BAR if bar else 0, 0, meta(0x51, (60_000_000 // bpm).to_bytes(3, "big"))))
     return track
 
 
-def chords():
-    track = Track("Chords")
-    for bar, parts in enumerate(PROGRESSION):
-        start = bar * BAR
-        # Lift and press the pedal again on every bar, as a pianist changes it.
-        track.control(CHORDS_CHANNEL, start, SUSTAIN_PEDAL, 0)
-        track.control(CHORDS_CHANNEL, start + PPQ // 8, SUSTAIN_PEDAL, 127)
-        for eighth, length, name in parts:
-            for key in CHORD_TONES[name][1]:
-                track.note(CHORDS_CHANNEL, start + eighth * EIGHTH, length * EIGHTH // 2, key, 68)
-    track.control(CHORDS_CHANNEL, len(PROGRESSION) * BAR, SUSTAIN_PEDAL, 0)
-    return track
+def section(track, first_bar, program):
+    """The program change a sixteenth before the section's first bar."""
+    tick = LEAD_IN + first_bar * BAR
+    track.program(CHANNEL, tick - SIXTEENTH, program)
+    return tick
 
 
-def bass():
-    track = Track("Bass")
-    for bar, parts in enumerate(PROGRESSION[:-1]):
-        for eighth, length, name in parts:
-            root = CHORD_TONES[name][0] - 12
-            for step, steps, interval in BASS_PATTERN:
-                if eighth <= step < eighth + length:
-                    velocity = 92 if step % 4 == 0 else 74
-                    track.note(BASS_CHANNEL, bar * BAR + step * EIGHTH, steps * EIGHTH - 20, root + interval, velocity)
-    track.note(BASS_CHANNEL, (len(PROGRESSION) - 1) * BAR, BAR, A - 24, 92)
-    return track
+def strings(track, first_bar):
+    """Bars 1-4: pedalled chords; the pedal lifts before the next section."""
+    start = section(track, first_bar, ENSEMBLE_STRINGS)
+    for bar, name in enumerate(VERSE[:4]):
+        tick = start + bar * BAR
+        track.control(CHANNEL, tick, SUSTAIN_PEDAL, 0)
+        track.control(CHANNEL, tick + PPQ // 8, SUSTAIN_PEDAL, 127)
+        for key in CHORD_TONES[name][1]:
+            track.note(CHANNEL, tick, 2 * PPQ, key, 68)
+    track.control(CHANNEL, start + 4 * BAR - EIGHTH, SUSTAIN_PEDAL, 0)
 
 
-def melody():
-    track = Track("Melody")
-    for index, notes in enumerate(MELODY):
-        bar_start = (MELODY_FIRST_BAR + index) * BAR
+def acid_bass(track, first_bar):
+    """Bars 5-8: a sixteenth-note bass line, accents louder."""
+    start = section(track, first_bar, ACID_BASS)
+    for bar, name in enumerate(VERSE[4:]):
+        root = CHORD_TONES[name][0] - 24
+        for step, steps, interval, accent in BASS_PATTERN:
+            velocity = 112 if accent else 80
+            track.note(CHANNEL, start + bar * BAR + step * SIXTEENTH, steps * SIXTEENTH - 30, root + interval, velocity)
+
+
+def arpeggio(track, first_bar):
+    """Bars 9-12: each chord held for a bar, the arpeggiator plays it in sixteenths."""
+    start = section(track, first_bar, ARP_16THS)
+    for bar, name in enumerate(CHORUS):
+        root, tones = CHORD_TONES[name]
+        for key in [root - 12] + tones:
+            track.note(CHANNEL, start + bar * BAR, BAR - SIXTEENTH, key, 90)
+
+
+def lead(track, first_bar):
+    """Bars 13-16: the melody on the unison lead, bent into and out of its notes."""
+    start = section(track, first_bar, UNISON_LEAD)
+    for bar, notes in enumerate(MELODY):
         for eighth, length, key in notes:
-            track.note(MELODY_CHANNEL, bar_start + eighth * EIGHTH, length * EIGHTH - 30, key, 100)
-    ch = MELODY_CHANNEL
-    # Bar 7: the long E swells with the modulation wheel.
-    swell = (MELODY_FIRST_BAR + 2) * BAR + 4 * EIGHTH
-    track.ramp(swell, 2 * PPQ, 16, lambda t, x: track.control(ch, t, MOD_WHEEL, round(90 * x)))
-    track.control(ch, swell + 4 * EIGHTH, MOD_WHEEL, 0)
-    # Bar 8: the G sharp is bent up into from a semitone below (bend range 2 semitones).
-    scoop = (MELODY_FIRST_BAR + 3) * BAR + 4 * EIGHTH
-    track.ramp(scoop, PPQ, 16, lambda t, x: track.bend(ch, t, BEND_CENTRE - 4096 + round(4096 * x)))
-    # Bar 10: the last C falls away a whole tone.
-    fall = (MELODY_FIRST_BAR + 5) * BAR + 6 * EIGHTH
-    track.ramp(fall, PPQ, 16, lambda t, x: track.bend(ch, t, BEND_CENTRE - round(8191 * x)))
-    track.bend(ch, fall + PPQ + EIGHTH, BEND_CENTRE)
-    # Bar 12: the final A rises into place and gains vibrato.
-    last = (MELODY_FIRST_BAR + 7) * BAR
-    track.ramp(last, EIGHTH, 8, lambda t, x: track.bend(ch, t, BEND_CENTRE - 2048 + round(2048 * x)))
-    track.ramp(last, BAR, 24, lambda t, x: track.control(ch, t, MOD_WHEEL, round(100 * x)))
-    track.control(ch, last + BAR, MOD_WHEEL, 0)
-    return track
+            track.note(CHANNEL, start + bar * BAR + eighth * EIGHTH, length * EIGHTH - 30, key, 100)
+    # Bar 3: the long E swells with the modulation wheel.
+    swell = start + 2 * BAR + 4 * EIGHTH
+    track.ramp(swell, 2 * PPQ, 16, lambda t, x: track.control(CHANNEL, t, MOD_WHEEL, round(90 * x)))
+    track.control(CHANNEL, swell + 4 * EIGHTH, MOD_WHEEL, 0)
+    # Bar 4: the G sharp is bent up into from a semitone below (bend range 2 semitones).
+    scoop = start + 3 * BAR + 4 * EIGHTH
+    track.ramp(scoop, PPQ, 16, lambda t, x: track.bend(CHANNEL, t, BEND_CENTRE - 4096 + round(4096 * x)))
+    track.bend(CHANNEL, start + 4 * BAR - SIXTEENTH, BEND_CENTRE)
+
+
+def ending(track, first_bar):
+    """The last bar: an A minor chord on the PWM pad, left to ring out."""
+    start = section(track, first_bar, PWM_PAD)
+    root, tones = CHORD_TONES["Am"]
+    for key in [root - 12] + tones + [69]:
+        track.note(CHANNEL, start, BAR, key, 80)
 
 
 def main():
     output = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else
                           pathlib.Path(__file__).resolve().parent.parent / "examples" / "demo.mid")
-    tracks = [conductor(), chords(), bass(), melody()]
-    end = len(PROGRESSION) * BAR
+    song_track = Track("Sorrel factory programs")
+    for part, bar in ((strings, 0), (acid_bass, 4), (arpeggio, 8), (lead, 12), (ending, 16)):
+        part(song_track, bar)
+    tracks = [conductor(), song_track]
+    end = LEAD_IN + 17 * BAR + BAR // 2
     song = b"MThd" + struct.pack(">IHHH", 6, 1, len(tracks), PPQ)
     song += b"".join(track_chunk(track.events, end) for track in tracks)
     output.write_bytes(song)

@@ -1,5 +1,5 @@
 // Host chunks and default files through the module, as a host meets them.
-#include "../plugin/DataFolders.h"
+#include "DataFolders.h"
 #include "SorrelModule.h"
 #include "records/M4417StateFileHeader.h"
 

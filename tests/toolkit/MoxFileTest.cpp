@@ -1,5 +1,5 @@
 // Files, folder creation and the XDG data folders.
-#include "../plugin/DataFolders.h"
+#include "DataFolders.h"
 #include "platform/posix/MoxFile.h"
 #include "platform/posix/MoxSpecialFolder.h"
 

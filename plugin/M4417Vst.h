@@ -5,6 +5,7 @@
 
 #include "AudioEffectX.h"
 #include "GlobalBlock.h"
+#include "M4417MidiEventOrder.h"
 #include "M4417VstListener.h"
 #include "MoxSemaphore.h"
 #include "NoteState.h"
@@ -227,6 +228,7 @@ private:
     void render(float** outputs, VstInt32 sampleFrames, Render renderBlock);
 
     CMoxSemaphore lock{1};
+    CM4417MidiEventOrder eventOrder;
     CM4417VstListener* listener = nullptr;
     std::array<VstInt32, 128> controllerValues{};
     std::array<VstInt32, 4> parameterNumbers{255, 255, 255, 255};

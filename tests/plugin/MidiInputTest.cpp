@@ -63,6 +63,23 @@ TEST_F(InstrumentTest, EventsActAtTheirOwnOffsets)
     EXPECT_EQ(pendingEvents(), 0u);
 }
 
+TEST_F(InstrumentTest, OffsetsAreClampedIntoTheBlockAndTakenInTimeOrder)
+{
+    instrument->dispatcher(effSetBlockSize, 0, 256, nullptr, 0.0f);
+    resumeSettled();
+    midi({{2147483647, kNoteOn, 60, 100}}); // restarts the arpeggiator clock at its offset
+    EXPECT_FLOAT_EQ(instrument->arpeggiatorClock().countdownSamples(), 255.0f);
+    midi({{-5, kNoteOff, 60, 0}});
+    render(256);
+    EXPECT_EQ(pendingEvents(), 0u);
+
+    // A note-off at frame 10 listed after a note-on of the same key at frame 200.
+    midi({{200, kNoteOn, 62, 100}, {10, kNoteOff, 62, 0}});
+    EXPECT_EQ(instrument->noteState().heldKey(62), 1);
+    render(256);
+    EXPECT_EQ(instrument->getEngine()->Keys().heldCount, 1);
+}
+
 TEST_F(InstrumentTest, KeySyncRestartsTheModulationAndTheArpeggiator)
 {
     resumeSettled();

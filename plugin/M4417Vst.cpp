@@ -18,6 +18,11 @@ constexpr VstInt32 kTempoFilter = 0x401;
 constexpr float kMaxSampleRate = 1536000.0f;
 constexpr int kPreRollBlock = 256;
 
+// Non-finite or absurd rates are refused; low ones are raised as hosts expect.
+bool isAcceptedSampleRate(float rate) { return !std::isnan(rate) && rate <= kMaxSampleRate; }
+
+bool isAcceptedBlockSize(VstInt32 size) { return size >= 1; }
+
 constexpr std::array<const char*, 5> kCanDo = {
     "sendVstEvents", "sendVstMidiEvent", "receiveVstEvents", "receiveVstMidiEvent", "receiveVstTimeInfo",
 };
@@ -124,8 +129,7 @@ void CM4417Vst::resumeEngine()
 
 void CM4417Vst::setSampleRate(float rate)
 {
-    // Non-finite or absurd rates are refused; low ones are raised as hosts expect.
-    if (std::isnan(rate) || rate > kMaxSampleRate)
+    if (!isAcceptedSampleRate(rate))
         return;
     std::lock_guard<CMoxSemaphore> guard(lock);
     sampleRate = std::max(rate, 8000.0f);
@@ -140,9 +144,21 @@ void CM4417Vst::sampleRateChanged()
 
 void CM4417Vst::setBlockSize(VstInt32 size)
 {
+    if (!isAcceptedBlockSize(size))
+        return;
     std::lock_guard<CMoxSemaphore> guard(lock);
     blockSize = size;
     blockSizeChanged();
+}
+
+bool CM4417Vst::setBlockSizeAndSampleRate(VstInt32 size, float rate)
+{
+    // Both are checked first, so that a refusal leaves both as they were.
+    if (!isAcceptedSampleRate(rate) || !isAcceptedBlockSize(size))
+        return false;
+    setBlockSize(size);
+    setSampleRate(rate);
+    return true;
 }
 
 void CM4417Vst::setParameter(VstInt32 index, float value)

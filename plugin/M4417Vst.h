@@ -31,6 +31,7 @@ public:
     void resume() override;
     void setSampleRate(float rate) override;
     void setBlockSize(VstInt32 size) override;
+    bool setBlockSizeAndSampleRate(VstInt32 size, float rate) override;
     void process(float** inputs, float** outputs, VstInt32 sampleFrames) override;
     void processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) override;
     void setParameter(VstInt32 index, float value) override;

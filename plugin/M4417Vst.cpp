@@ -293,6 +293,7 @@ void CM4417Vst::takeHostTempo(bool force)
     if (tempo == hostTempo && !force)
         return;
     hostTempo = tempo;
-    setTempo(tempo);
+    // Without MIDI Sync the Tempo parameter keeps governing the synced rates.
+    setTempo(effectiveTempo());
     notify([tempo](CM4417VstListener& editor) { editor.OnTempoChanged(tempo); });
 }

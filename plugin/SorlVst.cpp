@@ -223,6 +223,14 @@ void CSorlVst::fadeMuteEnded()
     fade.releaseHeld([this](int input, float value) { engine->SetParameter(0, input, value); });
     sendChordMemoryToEngine();
     selectKeyAssignInEngine();
+    // Last, as a re-layout among the held values empties the engine's queue.
+    heldMidi.release([this](const CSorlHeldMidi::Message& m) { CM4417Vst::dispatchMidi(m.status, m.data1, m.data2, 0); });
+}
+
+void CSorlVst::suspendEngine()
+{
+    heldMidi.clear();
+    CM4417Vst::suspendEngine();
 }
 
 void CSorlVst::sendChordMemoryToEngine() { engine->SetChordMemory(edit.chordMemory, edit.chordMemoryCount); }

@@ -32,6 +32,15 @@ constexpr TempoRedirect kTempoRedirects[] = {
 
 } // namespace
 
+void CSorlVst::dispatchMidi(std::uint8_t status, std::uint8_t data1, std::uint8_t data2, VstInt32 deltaFrames)
+{
+    // The end of a program's mute silences every voice; notes and the pedal wait for it.
+    if (fade.state() == CSorlProgramFade::State::Muted && heldMidi.waitsForMute(status, data1) &&
+        heldMidi.hold({status, data1, data2}))
+        return;
+    CM4417Vst::dispatchMidi(status, data1, data2, deltaFrames);
+}
+
 void CSorlVst::noteOn(VstInt32 key, VstInt32 velocity, VstInt32 deltaFrames)
 {
     notes.press(key, velocity);

@@ -180,7 +180,7 @@ bool CM4417Vst::canParameterBeAutomated(VstInt32 index) { return isParameterAuto
 
 void CM4417Vst::notifyParameterChanged(VstInt32 index, float value, bool flag)
 {
-    notify([&](CM4417VstListener& editor) { editor.OnParameterChanged(index, value, flag); });
+    notify({.kind = M4417EditorNotice::Kind::ParameterChanged, .a = index, .value = value, .flag = flag});
 }
 
 void CM4417Vst::setEdited(bool on)
@@ -188,7 +188,7 @@ void CM4417Vst::setEdited(bool on)
     if (edited == on)
         return;
     edited = on;
-    notify([on](CM4417VstListener& editor) { editor.OnModifiedChanged(on); });
+    notify({.kind = M4417EditorNotice::Kind::ModifiedChanged, .flag = on});
 }
 
 void CM4417Vst::sendPendingDisplayUpdate()
@@ -216,7 +216,7 @@ void CM4417Vst::selectProgram(VstInt32 program)
     loadProgramIntoEditBuffer(program);
     sendProgramToEngine();
     setEdited(false);
-    notify([program](CM4417VstListener& editor) { editor.OnProgramChanged(program, true); });
+    notify({.kind = M4417EditorNotice::Kind::ProgramChanged, .a = program, .flag = true});
     displayUpdatePending = true;
     setStoredProgram(program);
     storeCompareBuffer();
@@ -230,10 +230,10 @@ bool CM4417Vst::writeProgramAndSelect(VstInt32 program)
     curProgram = program;
     storeCompareBuffer();
     loadProgramIntoEditBuffer(program);
-    notify([program](CM4417VstListener& editor) { editor.OnProgramChanged(program, true); });
+    notify({.kind = M4417EditorNotice::Kind::ProgramChanged, .a = program, .flag = true});
     setEdited(false);
     displayUpdatePending = true;
-    notify([program](CM4417VstListener& editor) { editor.OnProgramWritten(program); });
+    notify({.kind = M4417EditorNotice::Kind::ProgramWritten, .a = program});
     return true;
 }
 
@@ -295,5 +295,12 @@ void CM4417Vst::takeHostTempo(bool force)
     hostTempo = tempo;
     // Without MIDI Sync the Tempo parameter keeps governing the synced rates.
     setTempo(effectiveTempo());
-    notify([tempo](CM4417VstListener& editor) { editor.OnTempoChanged(tempo); });
+    notify({.kind = M4417EditorNotice::Kind::TempoChanged, .value = tempo});
+}
+
+void CM4417Vst::drainEditorNotices(CM4417VstListener& editor)
+{
+    const bool lost = editorNotices.drain([&editor](const M4417EditorNotice& notice) { notice.deliverTo(editor); });
+    if (lost)
+        editor.RefreshAll(true);
 }

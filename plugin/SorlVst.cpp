@@ -246,7 +246,7 @@ void CSorlVst::sendProgramToEngine()
 {
     startFade(20, 20, 0.0f);
     notes.clear();
-    notify([](CM4417VstListener& editor) { editor.SuspendUpdates(true); });
+    notify({.kind = M4417EditorNotice::Kind::SuspendUpdates, .flag = true});
     notesPlayed = false;
     engine->QueueAllNotesOff(0);
     sendChordMemoryToEngine();
@@ -256,10 +256,8 @@ void CSorlVst::sendProgramToEngine()
         applyParameter(index, getParameter(index), 0, true);
     updateExtModSources(0);
     takeHostTempo(true);
-    notify([](CM4417VstListener& editor) {
-        editor.RefreshAll(false);
-        editor.SuspendUpdates(false);
-    });
+    notify({.kind = M4417EditorNotice::Kind::RefreshAll, .flag = false});
+    notify({.kind = M4417EditorNotice::Kind::SuspendUpdates, .flag = false});
 }
 
 void CSorlVst::storeCompareBuffer() { compare = edit; }
@@ -285,8 +283,7 @@ void CSorlVst::setEditBufferName(const char* name)
         return;
     edit.setName(bounded);
     setEdited(true);
-    const std::string stored(edit.name());
-    notify([&stored](CM4417VstListener& editor) { editor.OnProgramNameChanged(stored.c_str(), true); });
+    notify(M4417EditorNotice::programName(edit.name(), true));
 }
 
 bool CSorlVst::getProgramNameAt(VstInt32 program, char* text, VstInt32, bool fromEditBuffer)

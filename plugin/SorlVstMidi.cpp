@@ -51,7 +51,7 @@ void CSorlVst::noteOn(VstInt32 key, VstInt32 velocity, VstInt32 deltaFrames)
     if (isArpKeySync() ? firstHeld : !notesPlayed)
         restartArpClock(deltaFrames);
     engine->QueueNote(static_cast<std::uint32_t>(deltaFrames), key, velocity);
-    notify([=](CM4417VstListener& editor) { editor.OnNoteOn(key, velocity); });
+    notify({.kind = M4417EditorNotice::Kind::NoteOn, .a = key, .b = velocity});
     notesPlayed = true;
 }
 
@@ -71,7 +71,7 @@ void CSorlVst::controllerReceived(std::uint8_t status, VstInt32 controller, VstI
 
     if ((status & 15) == exclusionChannel)
         return;
-    notify([=](CM4417VstListener& editor) { editor.OnControlChangeReceived(controller, value); });
+    notify({.kind = M4417EditorNotice::Kind::ControlChangeReceived, .a = controller, .b = value});
 
     VstInt32 parameter = global.controllerMap[controller & 127];
     if (parameter >= kMappedControllers)

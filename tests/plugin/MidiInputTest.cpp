@@ -29,6 +29,7 @@ TEST_F(InstrumentTest, ThePedalHoldsNoteOffsUntilItIsReleased)
     EXPECT_EQ(notes.heldKey(60), 0);
     EXPECT_EQ(notes.soundingKey(60), 1);
     EXPECT_EQ(notes.velocity(60), 0);
+    editorTick();
     EXPECT_TRUE(editor.saw("off 60"));
     midi({{0, kControl, 64, 0}});
     EXPECT_EQ(pendingEvents(), queued + 1);
@@ -144,6 +145,7 @@ TEST_F(InstrumentTest, MappedControllers)
         midi({{0, kControl, 74, static_cast<std::uint8_t>(data)}});
         EXPECT_FLOAT_EQ(value(7), expected) << data;
     }
+    editorTick();
     EXPECT_TRUE(editor.saw("cc 74 127"));
 }
 

@@ -134,6 +134,7 @@ void CSorlDsp::Render(float** outputs, std::int32_t frames)
             right[i] = out.right;
         }
     }
+    events_.EndBlock();
 }
 
 SorlStereo CSorlDsp::RenderSample(std::uint32_t index)

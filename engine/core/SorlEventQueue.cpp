@@ -17,6 +17,11 @@ bool CSorlEventQueue::Push(const SorlEvent& event)
     return true;
 }
 
+void CSorlEventQueue::EndBlock()
+{
+    overdueUntil_ = written_.load(std::memory_order_acquire);
+}
+
 void CSorlEventQueue::Clear()
 {
     read_.store(written_.load(std::memory_order_acquire), std::memory_order_release);

@@ -40,11 +40,16 @@ public:
     // Returns false when it was dropped.
     bool Push(const SorlEvent& event);
 
-    // Consumer side: first carries out any flush marked by Push, then, in
-    // queue order, every entry whose time is not after limit. An entry whose
+    // Consumer side: first carries out any flush marked by Push or EndBlock,
+    // then, in queue order, every entry whose time is not after limit. An entry whose
     // time has not come holds back all entries behind it.
     template <class Action>
     void Dispatch(std::uint32_t limit, Action&& carryOut);
+
+    // Consumer side, after the last sample of a block: every entry pending now
+    // is carried out first at the next dispatch, whatever its time, so that an
+    // offset the block never reached cannot hold back the blocks after it.
+    void EndBlock();
 
     // Discards everything pending. Neither side may run meanwhile.
     void Clear();
@@ -63,6 +68,7 @@ private:
     std::atomic<std::uint32_t> read_{0};
     std::atomic<std::uint32_t> flushUntil_{0};
     std::atomic<bool> flushDue_{false};
+    std::uint32_t overdueUntil_ = 0; // consumer only
 };
 
 template <class Action>
@@ -83,11 +89,15 @@ void CSorlEventQueue::Dispatch(std::uint32_t limit, Action&& carryOut)
                        flushDue_.exchange(false, std::memory_order_acquire);
     const std::uint32_t written = written_.load(std::memory_order_acquire);
 
+    std::uint32_t until = overdueUntil_;
     if (flush) {
-        const std::uint32_t until = flushUntil_.load(std::memory_order_relaxed);
-        while (read != written && static_cast<std::int32_t>(until - read) > 0) {
-            CarryOutFront(read, carryOut);
+        const std::uint32_t flushUntil = flushUntil_.load(std::memory_order_relaxed);
+        if (static_cast<std::int32_t>(flushUntil - until) > 0) {
+            until = flushUntil;
         }
+    }
+    while (read != written && static_cast<std::int32_t>(until - read) > 0) {
+        CarryOutFront(read, carryOut);
     }
     while (read != written && entries_[read & kMask].time <= limit) {
         CarryOutFront(read, carryOut);

@@ -18,6 +18,11 @@ constexpr VstInt32 kTempoFilter = 0x401;
 constexpr float kMaxSampleRate = 1536000.0f;
 constexpr int kPreRollBlock = 256;
 
+// Non-finite or absurd rates are refused; low ones are raised as hosts expect.
+bool isAcceptedSampleRate(float rate) { return !std::isnan(rate) && rate <= kMaxSampleRate; }
+
+bool isAcceptedBlockSize(VstInt32 size) { return size >= 1; }
+
 constexpr std::array<const char*, 5> kCanDo = {
     "sendVstEvents", "sendVstMidiEvent", "receiveVstEvents", "receiveVstMidiEvent", "receiveVstTimeInfo",
 };
@@ -124,8 +129,7 @@ void CM4417Vst::resumeEngine()
 
 void CM4417Vst::setSampleRate(float rate)
 {
-    // Non-finite or absurd rates are refused; low ones are raised as hosts expect.
-    if (std::isnan(rate) || rate > kMaxSampleRate)
+    if (!isAcceptedSampleRate(rate))
         return;
     std::lock_guard<CMoxSemaphore> guard(lock);
     sampleRate = std::max(rate, 8000.0f);
@@ -140,9 +144,21 @@ void CM4417Vst::sampleRateChanged()
 
 void CM4417Vst::setBlockSize(VstInt32 size)
 {
+    if (!isAcceptedBlockSize(size))
+        return;
     std::lock_guard<CMoxSemaphore> guard(lock);
     blockSize = size;
     blockSizeChanged();
+}
+
+bool CM4417Vst::setBlockSizeAndSampleRate(VstInt32 size, float rate)
+{
+    // Both are checked first, so that a refusal leaves both as they were.
+    if (!isAcceptedSampleRate(rate) || !isAcceptedBlockSize(size))
+        return false;
+    setBlockSize(size);
+    setSampleRate(rate);
+    return true;
 }
 
 void CM4417Vst::setParameter(VstInt32 index, float value)
@@ -164,7 +180,7 @@ bool CM4417Vst::canParameterBeAutomated(VstInt32 index) { return isParameterAuto
 
 void CM4417Vst::notifyParameterChanged(VstInt32 index, float value, bool flag)
 {
-    notify([&](CM4417VstListener& editor) { editor.OnParameterChanged(index, value, flag); });
+    notify({.kind = M4417EditorNotice::Kind::ParameterChanged, .a = index, .value = value, .flag = flag});
 }
 
 void CM4417Vst::setEdited(bool on)
@@ -172,7 +188,7 @@ void CM4417Vst::setEdited(bool on)
     if (edited == on)
         return;
     edited = on;
-    notify([on](CM4417VstListener& editor) { editor.OnModifiedChanged(on); });
+    notify({.kind = M4417EditorNotice::Kind::ModifiedChanged, .flag = on});
 }
 
 void CM4417Vst::sendPendingDisplayUpdate()
@@ -200,7 +216,7 @@ void CM4417Vst::selectProgram(VstInt32 program)
     loadProgramIntoEditBuffer(program);
     sendProgramToEngine();
     setEdited(false);
-    notify([program](CM4417VstListener& editor) { editor.OnProgramChanged(program, true); });
+    notify({.kind = M4417EditorNotice::Kind::ProgramChanged, .a = program, .flag = true});
     displayUpdatePending = true;
     setStoredProgram(program);
     storeCompareBuffer();
@@ -214,10 +230,10 @@ bool CM4417Vst::writeProgramAndSelect(VstInt32 program)
     curProgram = program;
     storeCompareBuffer();
     loadProgramIntoEditBuffer(program);
-    notify([program](CM4417VstListener& editor) { editor.OnProgramChanged(program, true); });
+    notify({.kind = M4417EditorNotice::Kind::ProgramChanged, .a = program, .flag = true});
     setEdited(false);
     displayUpdatePending = true;
-    notify([program](CM4417VstListener& editor) { editor.OnProgramWritten(program); });
+    notify({.kind = M4417EditorNotice::Kind::ProgramWritten, .a = program});
     return true;
 }
 
@@ -277,6 +293,14 @@ void CM4417Vst::takeHostTempo(bool force)
     if (tempo == hostTempo && !force)
         return;
     hostTempo = tempo;
-    setTempo(tempo);
-    notify([tempo](CM4417VstListener& editor) { editor.OnTempoChanged(tempo); });
+    // Without MIDI Sync the Tempo parameter keeps governing the synced rates.
+    setTempo(effectiveTempo());
+    notify({.kind = M4417EditorNotice::Kind::TempoChanged, .value = tempo});
+}
+
+void CM4417Vst::drainEditorNotices(CM4417VstListener& editor)
+{
+    const bool lost = editorNotices.drain([&editor](const M4417EditorNotice& notice) { notice.deliverTo(editor); });
+    if (lost)
+        editor.RefreshAll(true);
 }

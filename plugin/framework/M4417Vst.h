@@ -8,6 +8,9 @@
 #include "framework/M4417VstListener.h"
 #include "platform/posix/MoxSemaphore.h"
 #include "framework/M4417NoteState.h"
+#include "framework/M4417EditorNotice.h"
+#include "framework/M4417MessageQueue.h"
+#include "framework/M4417MidiEventOrder.h"
 
 #include <array>
 #include <atomic>
@@ -30,6 +33,7 @@ public:
     void resume() override;
     void setSampleRate(float rate) override;
     void setBlockSize(VstInt32 size) override;
+    bool setBlockSizeAndSampleRate(VstInt32 size, float rate) override;
     void process(float** inputs, float** outputs, VstInt32 sampleFrames) override;
     void processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) override;
     void setParameter(VstInt32 index, float value) override;
@@ -185,8 +189,10 @@ public:
     float getHostTempo() const { return hostTempo; }
     void setWriteMode(bool on) { writeMode = on; }
 
-    // The editor's notifications; null until the editor exists.
-    void setListener(CM4417VstListener* newListener) { listener = newListener; }
+    // The editor's UI tick: everything the plug-in told the editor since the last
+    // tick, in order. When notices were lost to a full queue, a full refresh
+    // follows them. Only the editor's thread may call it.
+    void drainEditorNotices(CM4417VstListener& editor);
 
     // MIDI state.
     const CM4417NoteState& noteState() const { return notes; }
@@ -212,12 +218,9 @@ protected:
     bool readStateChunk(const std::function<std::size_t(void*, std::size_t)>& read, bool program, bool checkOnly);
     bool defaultFilePath(char* text, VstInt32 length, bool perUser, const char* fileName);
 
-    template <typename Call>
-    void notify(Call call)
-    {
-        if (listener != nullptr)
-            call(*listener);
-    }
+    // Queued for the editor's next tick; never waits, so the audio thread may call
+    // it. Callers hold the instance lock, which makes them the queue's one producer.
+    void notify(const M4417EditorNotice& notice) { editorNotices.push(notice); }
 
     // Set under the instance lock, taken and sent by whichever host call comes out of it.
     std::atomic<bool> displayUpdatePending{false};
@@ -229,7 +232,8 @@ private:
     void render(float** outputs, VstInt32 sampleFrames, Render renderBlock);
 
     CMoxSemaphore lock{1};
-    CM4417VstListener* listener = nullptr;
+    CM4417MidiEventOrder eventOrder;
+    CM4417MessageQueue<M4417EditorNotice, 1024> editorNotices;
     std::array<VstInt32, 128> controllerValues{};
     std::array<VstInt32, 4> parameterNumbers{255, 255, 255, 255};
     VstInt32 pitchBendValue = 8192;

@@ -74,10 +74,10 @@ void CM4417Vst::storeGlobalSetting(VstInt32 index, float value)
         for (int note = 0; note < sorrel::kScaleNotes; ++note) {
             const float offset = sorrel::scaleOffsetValue(global, note);
             engine->SetTuning(2 + note, offset);
-            notify([=](CM4417VstListener& editor) { editor.OnGlobalChanged(2 + note, offset, true); });
+            notify({.kind = M4417EditorNotice::Kind::GlobalChanged, .a = 2 + note, .value = offset, .flag = true});
         }
     }
-    notify([=](CM4417VstListener& editor) { editor.OnGlobalChanged(index, stored, true); });
+    notify({.kind = M4417EditorNotice::Kind::GlobalChanged, .a = index, .value = stored, .flag = true});
 }
 
 float CM4417Vst::getGlobalSetting(VstInt32 index) { return sorrel::readGlobalSetting(getGlobalBlock(), index); }

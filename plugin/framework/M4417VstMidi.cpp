@@ -45,16 +45,10 @@ VstInt32 CM4417Vst::processEvents(VstEvents* events)
 {
     {
         std::lock_guard<CMoxSemaphore> guard(lock);
-        // The record declares two entries but carries numEvents of them.
-        const VstEvent* const* list = events->events;
-        for (VstInt32 i = 0; i < events->numEvents; ++i) {
-            const VstEvent* event = list[i];
-            if (event == nullptr || event->type != kVstMidiType)
-                continue;
-            const auto* midi = reinterpret_cast<const VstMidiEvent*>(event);
-            receiveMidi(static_cast<std::uint8_t>(midi->midiData[0]), static_cast<std::uint8_t>(midi->midiData[1]),
-                        static_cast<std::uint8_t>(midi->midiData[2]), std::max(midi->deltaFrames, 0));
-        }
+        eventOrder.forEach(*events, blockSize, [this](const VstMidiEvent& midi, VstInt32 offset) {
+            receiveMidi(static_cast<std::uint8_t>(midi.midiData[0]), static_cast<std::uint8_t>(midi.midiData[1]),
+                        static_cast<std::uint8_t>(midi.midiData[2]), offset);
+        });
     }
     sendPendingDisplayUpdate();
     return 1;
@@ -121,7 +115,7 @@ void CM4417Vst::noteOff(VstInt32 key, VstInt32 velocity, VstInt32 deltaFrames)
 {
     if (notes.release(key, controllerValues[kSustainController] >= 64))
         engine->QueueNoteOff(engineOffset(deltaFrames), key, velocity);
-    notify([key](CM4417VstListener& editor) { editor.OnNoteOff(key); });
+    notify({.kind = M4417EditorNotice::Kind::NoteOff, .a = key});
 }
 
 void CM4417Vst::controlChange(VstInt32 controller, VstInt32 value, VstInt32 deltaFrames)
@@ -173,14 +167,14 @@ void CM4417Vst::allSoundOff(VstInt32 deltaFrames)
 {
     notes.clear();
     engine->QueueAllSoundOff(engineOffset(deltaFrames));
-    notify([](CM4417VstListener& editor) { editor.OnAllSoundOff(); });
+    notify({.kind = M4417EditorNotice::Kind::AllSoundOff});
 }
 
 void CM4417Vst::allNotesOff(VstInt32 deltaFrames)
 {
     notes.clear();
     engine->QueueAllNotesOff(engineOffset(deltaFrames));
-    notify([](CM4417VstListener& editor) { editor.OnAllNotesReset(); });
+    notify({.kind = M4417EditorNotice::Kind::AllNotesReset});
 }
 
 void CM4417Vst::resetControllers(VstInt32 deltaFrames)
@@ -248,11 +242,14 @@ void CM4417Vst::assignController(VstInt32 parameter, VstInt32 controller)
 {
     if (!isMapped(parameter))
         return;
+    // The editor's thread: the lock keeps the map whole for MIDI intake and keeps
+    // the plug-in the one producer of editor notices.
+    std::lock_guard<CMoxSemaphore> guard(lock);
     std::uint8_t* map = getGlobalBlock().controllerMap;
     auto unassign = [&](VstInt32 number) {
         const VstInt32 old = map[number];
         map[number] = sorrel::kUnassigned;
-        notify([old](CM4417VstListener& editor) { editor.OnControllerAssigned(old, sorrel::kUnassigned); });
+        notify({.kind = M4417EditorNotice::Kind::ControllerAssigned, .a = old, .b = sorrel::kUnassigned});
     };
     if (isMapped(controller) && isMapped(map[controller]))
         unassign(controller);
@@ -262,7 +259,7 @@ void CM4417Vst::assignController(VstInt32 parameter, VstInt32 controller)
     }
     if (isMapped(controller))
         map[controller] = static_cast<std::uint8_t>(parameter);
-    notify([=](CM4417VstListener& editor) { editor.OnControllerAssigned(parameter, controller); });
+    notify({.kind = M4417EditorNotice::Kind::ControllerAssigned, .a = parameter, .b = controller});
 }
 
 VstInt32 CM4417Vst::getControllerParameter(VstInt32 controller)
@@ -277,6 +274,7 @@ void CM4417Vst::setControllerParameter(VstInt32 controller, VstInt32 parameter)
 {
     if (!isMapped(controller))
         return;
+    std::lock_guard<CMoxSemaphore> guard(lock); // as in assignController
     std::uint8_t* map = getGlobalBlock().controllerMap;
     if (!isMapped(parameter)) {
         parameter = sorrel::kUnassigned;
@@ -287,7 +285,7 @@ void CM4417Vst::setControllerParameter(VstInt32 controller, VstInt32 parameter)
         }
     }
     map[controller] = static_cast<std::uint8_t>(parameter);
-    notify([=](CM4417VstListener& editor) { editor.OnControllerAssigned(parameter, controller); });
+    notify({.kind = M4417EditorNotice::Kind::ControllerAssigned, .a = parameter, .b = controller});
 }
 
 bool CM4417Vst::writeControllerMap(CMoxFile& file)

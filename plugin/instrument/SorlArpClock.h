@@ -19,8 +19,12 @@ public:
         // A period below one sample would never let the countdown catch up.
         if (!(period >= 1.0f))
             return;
-        int offset = static_cast<int>(countdown);
+        const float start = countdown;
         countdown -= static_cast<float>(frames);
+        if (countdown >= 0.0f)
+            return;
+        // Only now is the start known to lie inside the block, so it fits an int.
+        int offset = static_cast<int>(start);
         while (countdown < 0.0f) {
             tick(offset);
             offset += static_cast<int>(period);

@@ -226,6 +226,14 @@ void CSorlVst::fadeMuteEnded()
     fade.releaseHeld([this](int input, float value) { engine->SetParameter(0, input, value); });
     sendChordMemoryToEngine();
     selectKeyAssignInEngine();
+    // Last, as a re-layout among the held values empties the engine's queue.
+    heldMidi.release([this](const CSorlHeldMidi::Message& m) { CM4417Vst::dispatchMidi(m.status, m.data1, m.data2, 0); });
+}
+
+void CSorlVst::suspendEngine()
+{
+    heldMidi.clear();
+    CM4417Vst::suspendEngine();
 }
 
 void CSorlVst::sendChordMemoryToEngine() { engine->SetChordMemory(edit.chordMemory, edit.chordMemoryCount); }
@@ -241,7 +249,7 @@ void CSorlVst::sendProgramToEngine()
 {
     startFade();
     notes.clear();
-    notify([](CM4417VstListener& editor) { editor.SuspendUpdates(true); });
+    notify({.kind = M4417EditorNotice::Kind::SuspendUpdates, .flag = true});
     notesPlayed = false;
     engine->QueueAllNotesOff(0);
     sendChordMemoryToEngine();
@@ -251,10 +259,8 @@ void CSorlVst::sendProgramToEngine()
         applyParameter(index, getParameter(index), 0, true);
     updateExtModSources(0);
     takeHostTempo(true);
-    notify([](CM4417VstListener& editor) {
-        editor.RefreshAll(false);
-        editor.SuspendUpdates(false);
-    });
+    notify({.kind = M4417EditorNotice::Kind::RefreshAll, .flag = false});
+    notify({.kind = M4417EditorNotice::Kind::SuspendUpdates, .flag = false});
 }
 
 void CSorlVst::storeCompareBuffer() { compare = edit; }
@@ -280,8 +286,7 @@ void CSorlVst::setEditBufferName(const char* name)
         return;
     edit.setName(bounded);
     setEdited(true);
-    const std::string stored(edit.name());
-    notify([&stored](CM4417VstListener& editor) { editor.OnProgramNameChanged(stored.c_str(), true); });
+    notify(M4417EditorNotice::programName(edit.name(), true));
 }
 
 bool CSorlVst::getProgramNameAt(VstInt32 program, char* text, VstInt32, bool fromEditBuffer)

@@ -7,6 +7,7 @@
 #include "records/ParameterTable.h"
 #include "instrument/SorlProgramFade.h"
 #include "records/ProgramRecord.h"
+#include "instrument/SorlHeldMidi.h"
 
 #include <memory>
 
@@ -54,6 +55,7 @@ public:
     VstInt32 getChunkSize(bool program) override;
     const char* getDefaultBankFileName() override { return "Sorrel.fxb"; }
     const char* getDefaultControllerMapFileName() override { return "Sorrel.cmap"; }
+    void dispatchMidi(std::uint8_t status, std::uint8_t data1, std::uint8_t data2, VstInt32 deltaFrames) override;
     void noteOn(VstInt32 key, VstInt32 velocity, VstInt32 deltaFrames) override;
     void controllerReceived(std::uint8_t status, VstInt32 controller, VstInt32 value, VstInt32 deltaFrames) override;
     void channelPressure(VstInt32 value, VstInt32 deltaFrames) override;
@@ -65,6 +67,7 @@ public:
     bool isMidiSync() override;
     void updateMgTempoRate(float tempo) override;
     void updateArpTempoRate(float tempo) override;
+    void suspendEngine() override;
 
     bool isMgTempoSync();
     bool isMgKeySync();
@@ -76,6 +79,7 @@ public:
     void startFade();
     void resetPendingParameters();
     const CSorlProgramFade& programFade() const { return fade; }
+    const CSorlHeldMidi& midiHeldByMute() const { return heldMidi; }
 
     const sorrel::ProgramRecord& editBuffer() const { return edit; }
     const sorrel::ProgramRecord& compareBuffer() const { return compare; }
@@ -117,6 +121,7 @@ private:
     sorrel::ProgramRecord programChunk;
     std::unique_ptr<sorrel::BankImage> bankChunk;
     CSorlProgramFade fade;
+    CSorlHeldMidi heldMidi;
     CSorlArpClock arpClock;
     VstInt32 exclusionChannel = -1;
     float mgPeriod = 0.0f;

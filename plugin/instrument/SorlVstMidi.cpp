@@ -32,6 +32,15 @@ constexpr TempoRedirect kTempoRedirects[] = {
 
 } // namespace
 
+void CSorlVst::dispatchMidi(std::uint8_t status, std::uint8_t data1, std::uint8_t data2, VstInt32 deltaFrames)
+{
+    // The end of a program's mute silences every voice; notes and the pedal wait for it.
+    if (fade.state() == CSorlProgramFade::State::Muted && heldMidi.waitsForMute(status, data1) &&
+        heldMidi.hold({status, data1, data2}))
+        return;
+    CM4417Vst::dispatchMidi(status, data1, data2, deltaFrames);
+}
+
 void CSorlVst::noteOn(VstInt32 key, VstInt32 velocity, VstInt32 deltaFrames)
 {
     notes.press(key, velocity);
@@ -42,7 +51,7 @@ void CSorlVst::noteOn(VstInt32 key, VstInt32 velocity, VstInt32 deltaFrames)
     if (isArpKeySync() ? firstHeld : !notesPlayed)
         restartArpClock(deltaFrames);
     engine->QueueNote(static_cast<std::uint32_t>(deltaFrames), key, velocity);
-    notify([=](CM4417VstListener& editor) { editor.OnNoteOn(key, velocity); });
+    notify({.kind = M4417EditorNotice::Kind::NoteOn, .a = key, .b = velocity});
     notesPlayed = true;
 }
 
@@ -62,7 +71,7 @@ void CSorlVst::controllerReceived(std::uint8_t status, VstInt32 controller, VstI
 
     if ((status & 15) == exclusionChannel)
         return;
-    notify([=](CM4417VstListener& editor) { editor.OnControlChangeReceived(controller, value); });
+    notify({.kind = M4417EditorNotice::Kind::ControlChangeReceived, .a = controller, .b = value});
 
     VstInt32 parameter = global.controllerMap[controller & 127];
     if (parameter >= kMappedControllers)

@@ -70,7 +70,7 @@ VstInt32 CSorlVst::applyChunk(const void* data, VstInt32 size, bool program)
 {
     if (data == nullptr || size <= 0)
         return 0;
-    notify([](CM4417VstListener& editor) { editor.OnChunkLoading(); });
+    notify({.kind = M4417EditorNotice::Kind::ChunkLoading});
     if (program || !isCompressedBank(data, size))
         return applyRecords(data, size, program);
     std::lock_guard<std::recursive_mutex> guard(CM4417SharedResources::compressionLock());
@@ -85,7 +85,7 @@ VstInt32 CSorlVst::applyRecords(const void* data, VstInt32 size, bool program)
         return 0;
     if (!(program ? applyProgramChunk(data, size) : applyBankChunk(data, size)))
         return 0;
-    notify([](CM4417VstListener& editor) { editor.OnProgramsReloaded(); });
+    notify({.kind = M4417EditorNotice::Kind::ProgramsReloaded});
     return 1;
 }
 

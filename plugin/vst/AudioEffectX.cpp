@@ -35,7 +35,10 @@ VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr va
     case effGetPlugCategory:
         return kPlugCategSynth;
     case effSetBlockSizeAndSampleRate:
-        return setBlockSizeAndSampleRate(static_cast<VstInt32>(value), opt) ? 1 : 0;
+        // A size beyond 32 bits is refused rather than cut short.
+        return value == static_cast<VstInt32>(value) && setBlockSizeAndSampleRate(static_cast<VstInt32>(value), opt)
+                   ? 1
+                   : 0;
     case effGetEffectName:
         return ptr != nullptr && getEffectName(static_cast<char*>(ptr)) ? 1 : 0;
     case effGetVendorString:

@@ -66,6 +66,22 @@ TEST_F(EventQueueTest, EventBeyondTheBlockWaitsForTheNextAndHoldsBackLaterOnes)
     EXPECT_EQ(carriedOut, expected);
 }
 
+TEST_F(EventQueueTest, AtTheBlockEndEverythingPendingFallsDueAtTheNextDispatch)
+{
+    Push(10, 1);
+    Push(0xFFFFFFFFu, 2);
+    Push(0, 3);
+    DispatchBlock(8);
+    EXPECT_TRUE(carriedOut.empty());
+    queue.EndBlock();
+
+    Push(5, 4); // queued for the next block: keeps its own time
+    DispatchBlock(8);
+    const std::vector<std::pair<std::uint32_t, std::uint32_t>> expected{{1, 0}, {2, 0}, {3, 0}, {4, 5}};
+    EXPECT_EQ(carriedOut, expected);
+    EXPECT_EQ(queue.Count(), 0u);
+}
+
 TEST_F(EventQueueTest, OffsetsCompareUnsigned)
 {
     Push(0xFFFFFFFFu, 1);

@@ -7,22 +7,27 @@ namespace {
 
 using Bank = CSorlControlBank;
 
-TEST_F(EngineTest, AnEventBeyondTheBlockHoldsBackLaterOnesUntilItsSample)
+TEST_F(EngineTest, WhatIsLeftAtTheBlockEndIsDueAtTheStartOfTheNextAndHoldsBackNothing)
 {
     engine->QueueArpClockMode(10, true);
     engine->QueueArpTick(0);
-    engine->QueueMgPhase(0.25f, 0);
+    engine->QueueMgPhase(0.25f, std::numeric_limits<std::uint32_t>::max());
     RenderBlock(8);
     EXPECT_FALSE(engine->ArpExternalClock());
     EXPECT_FALSE(engine->ArpTickPending());
     EXPECT_EQ(engine->PendingEventCount(), 3u);
 
-    RenderBlock(11);
+    engine->QueueMgPhase(0.5f, 3); // for the next block, at its own sample
+    RenderBlock(3);
     EXPECT_TRUE(engine->ArpExternalClock());
-    EXPECT_FALSE(engine->ArpTickPending()) << "the clock took the tick at sample 10";
-    EXPECT_NEAR(engine->MgPhase(), 0.25f, 1e-5f) << "set at sample 10, then one step down";
+    EXPECT_FALSE(engine->ArpTickPending()) << "the clock took the tick at sample 0";
+    EXPECT_NEAR(engine->MgPhase(), 0.25f, 1e-5f) << "set at sample 0, then three steps down";
     EXPECT_LT(engine->MgPhase(), 0.25f);
+    EXPECT_EQ(engine->PendingEventCount(), 1u);
+
+    RenderBlock(1); // that block ended before sample 3
     EXPECT_EQ(engine->PendingEventCount(), 0u);
+    EXPECT_NEAR(engine->MgPhase(), 0.5f, 1e-5f);
 }
 
 TEST_F(EngineTest, ClockModeEventsApplyInQueueOrder)

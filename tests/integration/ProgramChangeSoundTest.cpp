@@ -107,3 +107,126 @@ TEST_F(ProgramChangeTest, HeldChordFadesToSilenceAndTheNewProgramFadesIn)
 }
 
 } // namespace
+
+namespace {
+
+// A fresh instrument at one block size, rendering mono (left) output.
+struct Session {
+    explicit Session(int block) : block(block) { plugin->open(kRate, block); }
+
+    void send(MidiEventList& events) { plugin->processEvents(events); }
+
+    // Renders at least `seconds`, whole blocks, and appends them to out.
+    void render(double seconds)
+    {
+        std::vector<float> left(static_cast<std::size_t>(block)), right(static_cast<std::size_t>(block));
+        const auto frames = static_cast<std::size_t>(seconds * kRate);
+        for (std::size_t done = 0; done < frames; done += static_cast<std::size_t>(block)) {
+            float* outputs[2] = {left.data(), right.data()};
+            plugin->processReplacing(outputs, block);
+            out.insert(out.end(), left.begin(), left.end());
+        }
+    }
+
+    float peakFrom(std::size_t start) const
+    {
+        float peak = 0.0f;
+        for (std::size_t i = start; i < out.size(); ++i)
+            peak = std::max(peak, std::abs(out[i]));
+        return peak;
+    }
+
+    int block;
+    std::unique_ptr<sorrel::host::VstPlugin> plugin = loadSorrel();
+    std::vector<float> out;
+};
+
+constexpr int kBlockSizes[] = {32, 64, 100, 256, 512, 1024, 4096};
+
+} // namespace
+
+// How a MIDI file starts a part: the program, then the note at the same moment.
+TEST(NoteWithProgramChange, ANoteAtTheChangeSoundsAndFadesIn)
+{
+    for (const int block : kBlockSizes) {
+        SCOPED_TRACE(block);
+        for (const VstInt32 offset : {0, block / 2, block - 1}) {
+            Session session(block);
+            MidiEventList events;
+            events.addMidi(offset, 0xC0, 1, 0);
+            events.addNoteOn(offset, 0, 60, 100);
+            session.send(events);
+            session.render(0.5);
+            EXPECT_EQ(session.plugin->dispatch(effGetProgram), 1);
+
+            const float peak = session.peakFrom(session.out.size() - 4096);
+            ASSERT_GT(peak, 0.05f) << "offset " << offset;
+            // Silent through the mute, then a fade: the first millisecond of sound
+            // stays far below the level the note reaches.
+            const auto first = static_cast<std::size_t>(
+                std::find_if(session.out.begin(), session.out.end(), [](float x) { return x != 0.0f; }) -
+                session.out.begin());
+            EXPECT_GE(first, static_cast<std::size_t>(0.02 * kRate)) << "offset " << offset;
+            float onset = 0.0f;
+            for (std::size_t i = first; i < first + static_cast<std::size_t>(0.001 * kRate); ++i)
+                onset = std::max(onset, std::abs(session.out[i]));
+            EXPECT_LT(onset, 0.01f * peak) << "offset " << offset;
+        }
+    }
+}
+
+TEST(NoteWithProgramChange, NotesOffsAndPedalDuringTheMuteActInOrderAfterIt)
+{
+    for (const int block : {32, 100, 256}) { // blocks that leave room inside the 20 ms mute
+        SCOPED_TRACE(block);
+        struct Case {
+            const char* what;
+            bool sounds;
+            bool pedal;
+        };
+        for (const Case c : {Case{"note 10 ms after the change", true, false},
+                             Case{"note and its release during the mute", false, false},
+                             Case{"released under the pedal during the mute", true, true}}) {
+            Session session(block);
+            MidiEventList change;
+            change.addMidi(0, 0xC0, 1, 0);
+            session.send(change);
+            session.render(0.01);
+            MidiEventList note;
+            note.addNoteOn(0, 0, 64, 100);
+            if (c.pedal)
+                note.addControlChange(0, 0, 64, 127);
+            session.send(note);
+            if (!c.sounds || c.pedal) {
+                MidiEventList off;
+                off.addNoteOff(0, 0, 64);
+                session.render(0.001);
+                session.send(off);
+            }
+            session.render(0.5);
+            EXPECT_EQ(session.peakFrom(session.out.size() - 4096) > 0.01f, c.sounds) << c.what;
+            if (c.pedal) {
+                MidiEventList up;
+                up.addControlChange(0, 0, 64, 0);
+                session.send(up);
+                session.render(1.0);
+                EXPECT_LT(session.peakFrom(session.out.size() - 4096), 1e-4f) << "pedal up releases it";
+            }
+        }
+    }
+}
+
+TEST(NoteWithProgramChange, ANoteRightAfterLoadingAProgramChunkSounds)
+{
+    Session session(256);
+    void* data = nullptr;
+    const VstIntPtr size = session.plugin->dispatch(effGetChunk, 1, 0, &data);
+    ASSERT_GT(size, 0);
+    std::vector<char> chunk(static_cast<const char*>(data), static_cast<const char*>(data) + size);
+    ASSERT_EQ(session.plugin->dispatch(effSetChunk, 1, size, chunk.data()), 1);
+    MidiEventList note;
+    note.addNoteOn(0, 0, 60, 100);
+    session.send(note);
+    session.render(0.5);
+    EXPECT_GT(session.peakFrom(session.out.size() - 4096), 0.05f);
+}

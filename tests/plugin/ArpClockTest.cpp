@@ -54,6 +54,15 @@ TEST(ArpClock, TheFractionCarriesIntoTheNextBlock)
     EXPECT_FLOAT_EQ(clock.countdownSamples(), 56.0f);
 }
 
+TEST(ArpClock, ACountdownBeyondTheIntegerRangeTicksNothingYet)
+{
+    CSorlArpClock clock;
+    clock.setPeriod(100.0f);
+    clock.restart(2147483647);
+    EXPECT_TRUE(ticksOfBlock(clock, 256).empty());
+    EXPECT_GT(clock.countdownSamples(), 2.0e9f);
+}
+
 TEST_F(InstrumentTest, TheClockTicksBeforeTheEngineRendersTheBlock)
 {
     resumeSettled();

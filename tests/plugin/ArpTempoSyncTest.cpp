@@ -2,6 +2,7 @@
 // the sample of the clock tick the plug-in schedules for it.
 #include "instrument/SorlArpClock.h"
 #include "InstrumentFixture.h"
+#include "records/ParameterConversions.h"
 #include "records/ParameterIndices.h"
 
 #include "core/SorlDsp.h"
@@ -87,4 +88,39 @@ TEST_F(InstrumentTest, TempoSyncedArpeggioNotesStartOnTheTickSamples)
         EXPECT_EQ(voice.level, AttackLevel(attackRate, kBlock - ticks.back())) << "tick at " << ticks.back();
     }
     EXPECT_GE(notes, 5);
+}
+
+// With MIDI Sync off the panel's Tempo sets the synced periods, also after a
+// program send reads the host's tempo and when the host's tempo changes.
+TEST_F(InstrumentTest, WithoutMidiSyncTheTempoParameterGovernsTheSyncedPeriods)
+{
+    const HostTempo host(180.0);
+    // Neither is automatable: the panel sets them.
+    instrument->applyParameter(sorrel::kParamMidiSync, 0.0f, 0, false);
+    instrument->applyParameter(sorrel::kParamTempo, (120.0f - 20.0f) / 380.0f, 0, false);
+    instrument->setParameter(sorrel::kParamArpBaseNote, sorrel::fromStep(7, 10, 0)); // 1/16
+    instrument->setParameter(sorrel::kParamArpTimes, 1.0f);    // times 1
+    instrument->setParameter(sorrel::kParamMgBaseNote, 0.0f);  // 1/1
+    instrument->setParameter(sorrel::kParamMgTimes, 1.0f);
+    ASSERT_EQ(instrument->dispatcher(effCopyProgram, 1, 0, nullptr, 0.0f), 1);
+    const float tempo = instrument->getInternalTempo();
+    ASSERT_NEAR(tempo, 120.0f, 1e-3f);
+    const float arpPeriod = 44100.0f * 6.0f * 2.5f / tempo;
+    const float mgPeriod = 44100.0f * 96.0f * 2.5f / tempo;
+
+    instrument->dispatcher(effSetProgram, 0, 1, nullptr, 0.0f); // the send reads the host's tempo
+    EXPECT_FLOAT_EQ(instrument->getHostTempo(), 180.0f);
+    EXPECT_FLOAT_EQ(instrument->arpPeriodSamples(), arpPeriod);
+    EXPECT_FLOAT_EQ(instrument->mgPeriodSamples(), mgPeriod);
+
+    ScriptedHost::timeInfo.tempo = 90.0;
+    render(64);
+    EXPECT_FLOAT_EQ(instrument->getHostTempo(), 90.0f);
+    EXPECT_FLOAT_EQ(instrument->arpPeriodSamples(), arpPeriod);
+
+    instrument->applyParameter(sorrel::kParamMidiSync, 1.0f, 0, false); // now the host's tempo governs
+    EXPECT_FLOAT_EQ(instrument->arpPeriodSamples(), 44100.0f * 6.0f * 2.5f / 90.0f);
+    ScriptedHost::timeInfo.tempo = 150.0;
+    render(64);
+    EXPECT_FLOAT_EQ(instrument->arpPeriodSamples(), 44100.0f * 6.0f * 2.5f / 150.0f);
 }

@@ -65,6 +65,7 @@ TEST_F(InstrumentTest, LearningMovesAnAssignment)
     EXPECT_EQ(instrument->getControllerParameter(74), 8);
     EXPECT_EQ(instrument->getControllerParameter(71), -1);
     EXPECT_EQ(instrument->findControllerForParameter(7), -1);
+    editorTick();
     EXPECT_EQ(editor.entries, (std::vector<std::string>{"assigned 7 255", "assigned 8 255", "assigned 8 74"}));
 
     // A controller outside the map only removes the parameter's assignment.

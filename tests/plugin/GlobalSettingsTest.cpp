@@ -83,8 +83,10 @@ TEST_F(GlobalSettingsTest, SelectingAUserScaleSendsItsOffsets)
     selectScale(0);
     EXPECT_FLOAT_EQ(engine().pitchClassOffset[11], 0.0f);
 
+    editorTick();
     editor.globals.clear();
     selectScale(kUser1);
+    editorTick();
     ASSERT_EQ(editor.globals.size(), 13u);
     for (int note = 0; note < 12; ++note) {
         EXPECT_NEAR(engine().pitchClassOffset[note], (note * 5 - 30) / 100.0f, 1e-5f) << note;
@@ -100,10 +102,12 @@ TEST_F(GlobalSettingsTest, FixedScalesRefuseOffsetChanges)
     selectScale(kPureMajor);
     const GlobalBlock before = instrument->getGlobalBlock();
     const auto tuning = engine().pitchClassOffset;
+    editorTick();
     editor.globals.clear();
     instrument->setGlobalSetting(kFirstOffset + 4, offsetValue(50));
     EXPECT_EQ(std::memcmp(&instrument->getGlobalBlock(), &before, sizeof before), 0);
     EXPECT_EQ(engine().pitchClassOffset, tuning);
+    editorTick();
     EXPECT_TRUE(editor.globals.empty());
 }
 
@@ -116,11 +120,13 @@ TEST_F(GlobalSettingsTest, PureMajorPutsEFourteenCentsFlat)
 
 TEST_F(GlobalSettingsTest, AControllerFeedsOneSlotAtMost)
 {
+    editorTick();
     editor.globals.clear();
     instrument->setGlobalSetting(kFirstSlot, fromStep(16, 128, 0)); // slot 3 held controller 16
     EXPECT_EQ(instrument->getGlobalBlock().assignable[0].controller, 16);
     EXPECT_EQ(instrument->getGlobalBlock().assignable[2].controller, 127);
     EXPECT_EQ(text(kFirstSlot + 2), "No Assign");
+    editorTick();
     ASSERT_EQ(editor.globals.size(), 2u);
     EXPECT_EQ(editor.globals[0], std::make_pair(kFirstSlot + 2, 1.0f));
     EXPECT_EQ(editor.globals[1], std::make_pair(kFirstSlot, 16.0f / 127.0f));

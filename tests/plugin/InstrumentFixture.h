@@ -93,7 +93,9 @@ protected:
     void SetUp() override
     {
         instrument = make();
-        instrument->setListener(&editor);
+        editorTick(); // the editor starts with what initialisation told it
+        editor.entries.clear();
+        editor.globals.clear();
     }
     void TearDown() override { ScriptedHost::productString = "test-host"; }
 
@@ -113,6 +115,9 @@ protected:
     }
 
     float value(int index) { return instrument->getParameter(index); }
+
+    // What the editor's UI tick receives.
+    void editorTick() { instrument->drainEditorNotices(editor); }
 
     // One processEvents call with these MIDI messages at their frame offsets.
     struct Midi {

@@ -30,6 +30,7 @@ TEST_F(InstrumentTest, ThePedalHoldsNoteOffsUntilItIsReleased)
     EXPECT_EQ(notes.heldKey(60), 0);
     EXPECT_EQ(notes.soundingKey(60), 1);
     EXPECT_EQ(notes.velocity(60), 0);
+    editorTick();
     EXPECT_TRUE(editor.saw("off 60"));
     midi({{0, kControl, 64, 0}});
     EXPECT_EQ(pendingEvents(), queued + 1);
@@ -62,6 +63,23 @@ TEST_F(InstrumentTest, EventsActAtTheirOwnOffsets)
     midi({{100, kNoteOff, 62, 0}});
     render(101);
     EXPECT_EQ(pendingEvents(), 0u);
+}
+
+TEST_F(InstrumentTest, OffsetsAreClampedIntoTheBlockAndTakenInTimeOrder)
+{
+    instrument->dispatcher(effSetBlockSize, 0, 256, nullptr, 0.0f);
+    resumeSettled();
+    midi({{2147483647, kNoteOn, 60, 100}}); // restarts the arpeggiator clock at its offset
+    EXPECT_FLOAT_EQ(instrument->arpeggiatorClock().countdownSamples(), 255.0f);
+    midi({{-5, kNoteOff, 60, 0}});
+    render(256);
+    EXPECT_EQ(pendingEvents(), 0u);
+
+    // A note-off at frame 10 listed after a note-on of the same key at frame 200.
+    midi({{200, kNoteOn, 62, 100}, {10, kNoteOff, 62, 0}});
+    EXPECT_EQ(instrument->noteState().heldKey(62), 1);
+    render(256);
+    EXPECT_EQ(instrument->getEngine()->Keys().heldCount, 1);
 }
 
 TEST_F(InstrumentTest, KeySyncRestartsTheModulationAndTheArpeggiator)
@@ -128,6 +146,7 @@ TEST_F(InstrumentTest, MappedControllers)
         midi({{0, kControl, 74, static_cast<std::uint8_t>(data)}});
         EXPECT_FLOAT_EQ(value(kParamVcfCutoff), expected) << data;
     }
+    editorTick();
     EXPECT_TRUE(editor.saw("cc 74 127"));
 }
 

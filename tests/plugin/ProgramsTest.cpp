@@ -66,12 +66,14 @@ TEST_F(InstrumentTest, AnotherProgramIsLoadedAndReachesTheEngineAfterTheMute)
     instrument->setParameter(kCutoff, 1.0f);
     render(4096);
     midi({{0, 0xE0, 0, 0}, {0, 0xB0, 1, 127}}); // wheels: bend down, modulation up
+    editorTick();
     editor.entries.clear();
     const int displayUpdates = ScriptedHost::updateDisplayCalls;
 
     instrument->dispatcher(effSetProgram, 0, 5, nullptr, 0.0f);
     EXPECT_EQ(instrument->getProgram(), 5);
     EXPECT_FALSE(instrument->isEdited());
+    editorTick();
     EXPECT_TRUE(editor.saw("unedited"));
     EXPECT_TRUE(editor.saw("program 5"));
     EXPECT_EQ(ScriptedHost::updateDisplayCalls, displayUpdates + 1);
@@ -134,6 +136,7 @@ TEST_F(InstrumentTest, ProgramSelectionIsRefused)
         EXPECT_EQ(instrument->getProgram(), 0) << c.what;
     }
     EXPECT_EQ(ScriptedHost::updateDisplayCalls, displayUpdates);
+    editorTick();
     EXPECT_TRUE(editor.entries.empty());
     instrument->setWriteMode(false);
     midi({{0, 0xC0, 3, 0}});
@@ -144,12 +147,14 @@ TEST_F(InstrumentTest, ProgramNames)
 {
     instrument->dispatcher(effSetProgramName, 0, 0, const_cast<char*>("Init Program"), 0.0f);
     EXPECT_FALSE(instrument->isEdited());
+    editorTick();
     EXPECT_TRUE(editor.entries.empty());
 
     const std::string thirty = "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234";
     instrument->dispatcher(effSetProgramName, 0, 0, const_cast<char*>(thirty.c_str()), 0.0f);
     EXPECT_TRUE(instrument->isEdited());
     EXPECT_EQ(instrument->editBuffer().name(), thirty.substr(0, 23));
+    editorTick();
     EXPECT_TRUE(editor.saw("name " + thirty.substr(0, 23)));
 
     // The host never gets more than 16 characters, for the current program or any other.
@@ -180,6 +185,7 @@ TEST_F(InstrumentTest, WritingPrograms)
     EXPECT_EQ(instrument->getProgram(), 6);
     EXPECT_FALSE(instrument->isEdited());
     EXPECT_FLOAT_EQ(instrument->getProgramParameter(6, kCutoff), 0.3f);
+    editorTick();
     EXPECT_TRUE(editor.saw("program 6"));
     EXPECT_TRUE(editor.saw("written 6"));
     EXPECT_FALSE(instrument->writeProgramAndSelect(32));

@@ -150,6 +150,39 @@ TEST_F(InstrumentTest, SampleRateHasAFloor)
     EXPECT_FLOAT_EQ(instrument->getSampleRate(), 96000.0f);
 }
 
+TEST_F(InstrumentTest, BlockSizeAndSampleRateTogetherTakeTheGuardedPath)
+{
+    struct Case {
+        const char* what;
+        VstIntPtr size;
+        float rate;
+        VstIntPtr answer;
+        VstInt32 blockSize;
+        float sampleRate;
+    };
+    const Case cases[] = {
+        {"both taken, the engine told", 512, 48000.0f, 1, 512, 48000.0f},
+        {"a low rate raised", 256, 4000.0f, 1, 256, 8000.0f},
+        {"not a number", 128, NAN, 0, 256, 8000.0f},
+        {"infinite", 128, INFINITY, 0, 256, 8000.0f},
+        {"a huge rate", 128, 1e12f, 0, 256, 8000.0f},
+        {"an empty block", 0, 96000.0f, 0, 256, 8000.0f},
+        {"a negative block", -64, 96000.0f, 0, 256, 8000.0f},
+        {"a block beyond 32 bits", (VstIntPtr{1} << 32) + 512, 96000.0f, 0, 256, 8000.0f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(instrument->dispatcher(effSetBlockSizeAndSampleRate, 0, c.size, nullptr, c.rate), c.answer) << c.what;
+        EXPECT_EQ(instrument->getBlockSize(), c.blockSize) << c.what;
+        EXPECT_FLOAT_EQ(instrument->getSampleRate(), c.sampleRate) << c.what;
+        EXPECT_FLOAT_EQ(instrument->getEngine()->SampleRate(), c.sampleRate) << c.what;
+    }
+    // The tempo periods use the rate the engine uses.
+    instrument->setParameter(62, fromStep(7, 10, 0)); // 1/16
+    instrument->setParameter(63, 1.0f);               // times 1
+    instrument->setTempo(120.0f);
+    EXPECT_FLOAT_EQ(instrument->arpPeriodSamples(), 1000.0f);
+}
+
 TEST_F(InstrumentTest, TempoPeriods)
 {
     instrument->dispatcher(effSetSampleRate, 0, 0, nullptr, 48000.0f);

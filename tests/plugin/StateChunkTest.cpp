@@ -266,6 +266,7 @@ TEST_F(StateChunkTest, BadChunksAreRefusedAndChangeNothing)
     EXPECT_EQ(instrument->setChunk(empty.data(), 0, false), 0);
     EXPECT_EQ(instrument->setChunk(empty.data(), -5, false), 0);
     EXPECT_EQ(chunkOf(*instrument, false), saved);
+    editorTick();
     EXPECT_FALSE(editor.saw("programs reloaded"));
 }
 

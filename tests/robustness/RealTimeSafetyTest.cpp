@@ -6,6 +6,7 @@
 #include "AudioThreadProbe.h"
 #include "MidiEventBlock.h"
 #include "records/ParameterIndices.h"
+#include "instrument/SorlVst.h"
 #include "VstAbi.h"
 #include "VstModule.h"
 
@@ -15,6 +16,7 @@
 #include <array>
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 using sorrel::test::AudioThreadProbe;
@@ -185,4 +187,74 @@ TEST_F(RealTimeSafety, ProcessCallsNeitherAllocateNorLock)
     EXPECT_EQ(counts.allocations, 0u);
     EXPECT_EQ(counts.frees, 0u);
     EXPECT_EQ(counts.locks, 0u);
+}
+
+namespace {
+
+// Writes a log, as a real editor allocates and draws.
+struct LoggingEditor : CM4417VstListener {
+    void OnNoteOn(int key, int) override { log.push_back("on " + std::to_string(key)); }
+    void OnNoteOff(int key) override { log.push_back("off " + std::to_string(key)); }
+    void OnControlChangeReceived(int controller, int) override { log.push_back("cc " + std::to_string(controller)); }
+    void OnParameterChanged(int index, float, bool) override { log.push_back("parameter " + std::to_string(index)); }
+    void OnTempoChanged(float tempo) override { log.push_back("tempo " + std::to_string(static_cast<int>(tempo))); }
+    void OnProgramChanged(int program, bool) override { log.push_back("program " + std::to_string(program)); }
+
+    bool saw(const std::string& entry) const { return std::find(log.begin(), log.end(), entry) != log.end(); }
+
+    std::vector<std::string> log;
+};
+
+} // namespace
+
+// What the plug-in tells its editor while the host plays (notes, controllers,
+// automation, tempo, program changes) leaves the audio thread without a heap call
+// or a lock, and the editor's tick receives it all on its own time.
+TEST(EditorNoticesRealTime, TheAudioThreadHandsNoticesOverWithoutHeapCallsOrLocks)
+{
+    constexpr int kNoticeBlocks = 64;
+    constexpr VstInt32 kCutoff = 7;
+    timeInfo = {};
+    timeInfo.flags = kVstTempoValid;
+    CSorlVst instrument(&quietHost);
+    ASSERT_TRUE(instrument.initialize());
+    instrument.dispatcher(effMainsChanged, 0, 1, nullptr, 0.0f);
+    LoggingEditor editor;
+
+    std::vector<MidiEventBlock> midi(kNoticeBlocks);
+    std::vector<VstEvents*> events;
+    for (int b = 0; b < kNoticeBlocks; ++b) {
+        MidiEventBlock& block = midi[static_cast<std::size_t>(b)];
+        block.add(0, 0x90, 60 + b % 12, 100);
+        block.add(10, 0x80, 60 + (b + 11) % 12, 0);
+        block.add(20, 0xB0, 74, b % 128);
+        block.add(30, 0xC0, b % 2, 0);
+        events.push_back(block.events());
+    }
+    std::array<std::vector<float>, 2> output{std::vector<float>(kBlock), std::vector<float>(kBlock)};
+    float* outputs[2] = {output[0].data(), output[1].data()};
+
+    AudioThreadProbe::reset();
+    for (int b = 0; b < kNoticeBlocks; ++b) {
+        timeInfo.tempo = 100.0 + b;
+        {
+            AudioThreadProbe probe;
+            instrument.setParameter(kCutoff, static_cast<float>(b) / kNoticeBlocks);
+            instrument.processEvents(events[static_cast<std::size_t>(b)]);
+            instrument.processReplacing(nullptr, outputs, kBlock);
+        }
+        if (b % 4 == 3)
+            instrument.drainEditorNotices(editor); // the editor's tick, every fourth block
+    }
+    const auto counts = AudioThreadProbe::totals();
+    EXPECT_EQ(counts.allocations, 0u);
+    EXPECT_EQ(counts.frees, 0u);
+    EXPECT_EQ(counts.locks, 0u);
+
+    EXPECT_TRUE(editor.saw("on 60"));
+    EXPECT_TRUE(editor.saw("off 71"));
+    EXPECT_TRUE(editor.saw("cc 74"));
+    EXPECT_TRUE(editor.saw("parameter 7"));
+    EXPECT_TRUE(editor.saw("tempo 163"));
+    EXPECT_TRUE(editor.saw("program 1"));
 }

@@ -1,6 +1,7 @@
 // A small scene of the drawing layer: a panel, a knob, a lamp, an LCD text and a
 // translucent tip, composited layer over layer and copied to a headless window,
 // which writes it to scene-1x.png and scene-2x.png in the build folder.
+#include "SceneArt.h"
 #include "ToolkitFixture.h"
 #include "graphics/MoxDrawContext.h"
 #include "graphics/MoxOffscreenContext.h"
@@ -20,35 +21,13 @@ namespace {
 
 constexpr int kWidth = 220;
 constexpr int kHeight = 130;
-constexpr int kGlyphWidth = 9;
-constexpr int kGlyphHeight = 14;
+constexpr int kGlyphWidth = kLcdGlyphWidth;
+constexpr int kGlyphHeight = kLcdGlyphHeight;
 
 class NoEvents : public CMoxNativeEventSink {
 public:
     void OnNativeEvent(const MoxNativeEvent&) override {}
 };
-
-// Seven-segment glyphs for digits, '.' and '-': segments a to g as bits 0 to 6.
-void drawLcdFont(CMoxOffscreenContext& font)
-{
-    const std::array<int, 10> digits = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
-    const float segments[7][4] = {{2, 1, 6, 1}, {7, 2, 7, 6}, {7, 8, 7, 11}, {2, 12, 6, 12},
-                                  {1, 8, 1, 11}, {1, 2, 1, 6}, {2, 7, 6, 7}};
-    font.SetPenColor(0xFFB0FF60);
-    font.SetPenWidth(1.5f);
-    for (int c = 0; c < 128; ++c) {
-        const int mask = c >= '0' && c <= '9' ? digits[static_cast<std::size_t>(c - '0')] : c == '-' ? 0x40 : 0;
-        const auto top = static_cast<float>(c * kGlyphHeight);
-        for (int s = 0; s < 7; ++s) {
-            if ((mask & (1 << s)) != 0)
-                font.DrawLine(segments[s][0], top + segments[s][1], segments[s][2], top + segments[s][3]);
-        }
-        if (c == '.') {
-            font.SetFillColor(0xFFB0FF60);
-            font.FillPie(3.0f, top + 10.0f, 3.0f, 3.0f, 0.0f, 360.0f);
-        }
-    }
-}
 
 void drawPanel(CMoxOffscreenContext& panel)
 {
@@ -88,8 +67,8 @@ void drawScene(CMoxDrawContext& screen, int scale)
     CMoxOffscreenContext panel(kWidth, kHeight, scale);
     CMoxOffscreenContext controls(kWidth, kHeight, scale);
     CMoxOffscreenContext tip(120, 34, scale);
-    CMoxOffscreenContext font(kGlyphWidth, kGlyphHeight * 128, scale);
-    drawLcdFont(font);
+    const auto lcd = LcdFont(scale, 0xFFB0FF60);
+    const CMoxOffscreenContext& font = *lcd;
     drawPanel(panel);
 
     drawKnob(controls, 14, 16, 0.65f, 1.0f);

@@ -1,5 +1,6 @@
 #include "platform/MoxPopupMenu.h"
 
+#include "core/MoxMouse.h"
 #include "platform/MoxLog.h"
 #include "platform/MoxNativeWindow.h"
 #include "platform/MoxPlatform.h"
@@ -76,6 +77,9 @@ int CMoxPopupMenu::Show(int x, int y, CMoxNativeWindow* window)
         return 0;
     cancelled_ = false;
     const CMoxPoint screen = window != nullptr ? window->ClientToScreen({x, y}) : CMoxPoint{x, y};
+    // The menu takes the pointer: a drag in progress ends here.
+    if (CMoxMouse* mouse = CMoxMouse::Get())
+        mouse->ReleaseCapture();
     const int command = MoxGetPlatform().TrackPopupMenu(window, screen, items_);
     if (cancelled_ || command == 0)
         return -1;

@@ -29,7 +29,8 @@ public:
     int GetItemCount() const { return static_cast<int>(items_.size()); }
     const std::vector<MoxPopupMenuItem>& Items() const { return items_; }
 
-    // Shows the menu at (x, y) in the window's client coordinates and waits:
+    // Releases the mouse capture, shows the menu at (x, y) in the window's client
+    // coordinates and waits:
     // the chosen command minus 1, -1 when nothing was chosen or the menu was
     // cancelled meanwhile, 0 without a menu.
     int Show(int x, int y, CMoxNativeWindow* window);

@@ -4,7 +4,9 @@
 
 class CMoxUiLock {
 public:
-    CMoxUiLock() = default;
+    // Not defaulted: a scope object must not read as an unused variable.
+    CMoxUiLock() {}
+    ~CMoxUiLock() {}
     CMoxUiLock(const CMoxUiLock&) = delete;
     CMoxUiLock& operator=(const CMoxUiLock&) = delete;
 };

@@ -1,0 +1,39 @@
+// One object of T per UI thread, counted: the first Create makes it, the last
+// Release deletes it. T declares this class its friend.
+#pragma once
+
+template <class T>
+class CMoxThreadSingleton {
+public:
+    // Both return whether the object exists afterwards.
+    static bool Create()
+    {
+        Slot& slot = Current();
+        if (slot.instance == nullptr)
+            slot.instance = new T;
+        ++slot.users;
+        return true;
+    }
+    static bool Release()
+    {
+        Slot& slot = Current();
+        if (slot.users > 0 && --slot.users == 0) {
+            delete slot.instance;
+            slot.instance = nullptr;
+        }
+        return slot.instance != nullptr;
+    }
+    // Null when it does not exist.
+    static T* Get() { return Current().instance; }
+
+private:
+    struct Slot {
+        T* instance = nullptr;
+        int users = 0;
+    };
+    static Slot& Current()
+    {
+        thread_local Slot slot;
+        return slot;
+    }
+};

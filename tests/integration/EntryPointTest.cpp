@@ -1,5 +1,6 @@
 #include "HostError.h"
 #include "SorrelModule.h"
+#include "records/ParameterIndices.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 
 using sorrel::host::HostConfig;
 using sorrel::host::HostError;
+using sorrel::kParamVcfCutoff;
+using sorrel::kParamVolume;
 using sorrel::test::loadSorrel;
 
 TEST(EntryPoint, HostAnsweringVersionZeroGetsNoRecord)
@@ -62,10 +65,10 @@ TEST(EntryPoint, TwoInstancesWorkIndependently)
 {
     auto first = loadSorrel();
     auto second = loadSorrel();
-    first->setParameter(0, 0.25f);
-    EXPECT_FLOAT_EQ(first->getParameter(0), 0.25f);
-    EXPECT_FLOAT_EQ(second->getParameter(0), 1.0f);
+    first->setParameter(kParamVolume, 0.25f);
+    EXPECT_FLOAT_EQ(first->getParameter(kParamVolume), 0.25f);
+    EXPECT_FLOAT_EQ(second->getParameter(kParamVolume), 1.0f);
     first->close();
-    second->setParameter(7, 0.5f);
-    EXPECT_FLOAT_EQ(second->getParameter(7), 0.5f);
+    second->setParameter(kParamVcfCutoff, 0.5f);
+    EXPECT_FLOAT_EQ(second->getParameter(kParamVcfCutoff), 0.5f);
 }

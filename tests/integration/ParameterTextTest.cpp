@@ -1,11 +1,13 @@
 // What a host reads of the 96 parameters of "Init Program".
 #include "InitProgramTable.h"
 #include "SorrelModule.h"
+#include "records/ParameterIndices.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+using sorrel::kParamFxMode;
 using sorrel::test::kInitProgramTable;
 using sorrel::test::loadSorrel;
 
@@ -38,10 +40,10 @@ TEST(ParameterText, OutOfRangeIndices)
 TEST(ParameterText, FxSpeedIsNamedIntensityInEnsembleMode)
 {
     auto plugin = loadSorrel();
-    plugin->setParameter(28, 1.0f);
+    plugin->setParameter(kParamFxMode, 1.0f);
     EXPECT_EQ(plugin->parameterDisplay(28), "Ensemble");
     EXPECT_EQ(plugin->parameterName(29), "FX INTENSITY");
-    plugin->setParameter(28, 0.6f);
+    plugin->setParameter(kParamFxMode, 0.6f);
     EXPECT_EQ(plugin->parameterDisplay(28), "   Phase");
     EXPECT_EQ(plugin->parameterName(29), "FX Speed");
 }

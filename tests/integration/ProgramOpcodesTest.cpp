@@ -1,10 +1,13 @@
 // Program opcodes as a host meets them.
 #include "SorrelModule.h"
+#include "records/ParameterIndices.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+using sorrel::kParamModulation;
+using sorrel::kParamPitchBend;
 using sorrel::test::loadSorrel;
 
 TEST(ProgramOpcodes, SelectingRenamingAndCopying)
@@ -44,6 +47,6 @@ TEST(ProgramOpcodes, AProgramChangeKeepsTheWheels)
     events.addControlChange(0, 0, 1, 127);
     plugin->processEvents(events);
     plugin->dispatch(effSetProgram, 0, 7);
-    EXPECT_FLOAT_EQ(plugin->getParameter(30), 0.0f);
-    EXPECT_FLOAT_EQ(plugin->getParameter(31), 1.0f);
+    EXPECT_FLOAT_EQ(plugin->getParameter(kParamPitchBend), 0.0f);
+    EXPECT_FLOAT_EQ(plugin->getParameter(kParamModulation), 1.0f);
 }

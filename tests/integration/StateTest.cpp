@@ -2,6 +2,7 @@
 #include "DataFolders.h"
 #include "SorrelModule.h"
 #include "records/M4417StateFileHeader.h"
+#include "records/ParameterIndices.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +13,15 @@
 #include <fstream>
 #include <vector>
 
-using sorrel::host::MidiEventList;
-using sorrel::host::VstPlugin;
-using sorrel::test::DataFolders;
-using sorrel::test::loadSorrel;
+
 
 namespace {
-
 using Bytes = std::vector<std::uint8_t>;
+using sorrel::host::MidiEventList;
+using sorrel::host::VstPlugin;
+using sorrel::kParamVcfCutoff;
+using sorrel::test::DataFolders;
+using sorrel::test::loadSorrel;
 
 // Every test of this program meets empty data folders, never the real default files.
 struct IsolatedDataFolders : ::testing::Environment {
@@ -94,7 +96,7 @@ TEST(State, BankChunkRoundTripIsExactAndSoundsAlike)
 TEST(State, ProgramChunkRoundTrip)
 {
     auto source = openSorrel();
-    source->setParameter(7, 0.61f);
+    source->setParameter(kParamVcfCutoff, 0.61f);
     const Bytes program = chunkOf(*source, true);
     ASSERT_EQ(program.size(), 2048u);
     auto loaded = openSorrel();

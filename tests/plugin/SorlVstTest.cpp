@@ -177,8 +177,8 @@ TEST_F(InstrumentTest, BlockSizeAndSampleRateTogetherTakeTheGuardedPath)
         EXPECT_FLOAT_EQ(instrument->getEngine()->SampleRate(), c.sampleRate) << c.what;
     }
     // The tempo periods use the rate the engine uses.
-    instrument->setParameter(62, fromStep(7, 10, 0)); // 1/16
-    instrument->setParameter(63, 1.0f);               // times 1
+    instrument->setParameter(kParamArpBaseNote, fromStep(7, 10, 0)); // 1/16
+    instrument->setParameter(kParamArpTimes, 1.0f);               // times 1
     instrument->setTempo(120.0f);
     EXPECT_FLOAT_EQ(instrument->arpPeriodSamples(), 1000.0f);
 }

@@ -3,6 +3,7 @@
 // report nothing; every controller message reaches the editor once and in order,
 // and whatever a full queue had to drop is answered by a full refresh.
 #include "instrument/SorlVst.h"
+#include "records/ParameterIndices.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 #include <cstddef>
 #include <thread>
 #include <vector>
+
+using sorrel::kParamVcfCutoff;
 
 namespace {
 
@@ -70,7 +73,7 @@ TEST(EditorNotices, TheUiTickDrainsWhileTheAudioThreadPlays)
             events.events[0] = reinterpret_cast<VstEvent*>(&note);
             events.events[1] = reinterpret_cast<VstEvent*>(&controller);
             instrument.processEvents(&events);
-            instrument.setParameter(7, static_cast<float>(b % 100) / 100.0f);
+            instrument.setParameter(kParamVcfCutoff, static_cast<float>(b % 100) / 100.0f);
             instrument.processReplacing(nullptr, outputs, kBlock);
         }
         playing = false;

@@ -6,8 +6,6 @@ using namespace sorrel::layout::mainpanel;
 
 namespace {
 
-// Legends in table order. The upper row carries them above its controls, the lower row
-// below (where the controller-number displays cover them while shown).
 // Legends in table order, all under their controls on two lines; the controller-number
 // displays of the lower row cover them while shown.
 const char* const kKnobLegends[] = {"VOLUME", "TUNE",  "PWM",   "SPEED", "CUTOFF", "RESO",    "EG INT",  "KBD",
@@ -21,12 +19,15 @@ const std::vector<std::string> kSelectNames[] = {
     {"OFF", "C", "P", "E"},
 };
 // The small selectors are too close together for names around a ring: the names take the
-// place of the ticks, on an arc over the knob.
+// place of the ticks, on an arc over the knob. The four names keep low and wide so that
+// they clear the section title above.
 const std::vector<std::pair<double, double>> kThreeNameArc = {{-8, -12}, {0, -15}, {8, -12}};
-const std::vector<std::pair<double, double>> kFourNameArc = {{-14, -5}, {-4.5, -12}, {4.5, -12}, {13, -5}};
+const std::vector<std::pair<double, double>> kFourNameArc = {{-16, -1}, {-11.5, -8.5}, {11, -8.5}, {14.5, -1}};
+// The arpeggio switches stand too close for words: arrows name the modes, and the latch
+// has bare ticks (up is on).
 const char* const kSlideLegends[] = {"SUB", "MODE", "RANGE", "MODE", "LATCH", "DEST"};
 const std::vector<std::string> kSlideNames[] = {
-    {"-2", "-1", "OFF"}, {"GATE", "EG"}, {"1", "2", "F"}, {"UD", "DN", "UP"}, {"OFF", "ON"}, {"VCA", "VCF", "VCO"},
+    {"-2", "-1", "OFF"}, {"GATE", "EG"}, {"1", "2", "F"}, {"updown", "down", "up"}, {"", ""}, {"VCA", "VCF", "VCO"},
 };
 const bool kSlideNamesLeft[] = {false, true, false, false, false, false};
 const char* const kSwitchLegends[] = {"A", "B", "C", "D", "WRITE", "ON", "HOLD", "CHORD", "UNISON", "POLY",

@@ -43,6 +43,7 @@ struct KnobScale {
 };
 
 // Position marks beside a slide switch; names from the bottom position up.
+// A position name of "up", "down" or "updown" is drawn as an arrow where words do not fit.
 struct SlideScale {
     Rect rect;
     std::vector<std::string> names;

@@ -123,6 +123,28 @@ void paintScale(cairo_t* cr, const Lettering& lettering, const KnobScale& scale)
     }
 }
 
+// Solid heads read at scale 1 where a font's arrow glyph is a hairline; up and down
+// together make a diamond.
+bool paintArrowName(cairo_t* cr, double x, double y, const std::string& name)
+{
+    const bool up = name == "up" || name == "updown";
+    const bool down = name == "down" || name == "updown";
+    if (!up && !down)
+        return false;
+    const double height = up && down ? 2.2 : 2.6;
+    const double base = up && down ? y : y + (up ? height / 2 : -height / 2);
+    for (const double dir : {-1.0, 1.0}) {
+        if ((dir < 0 && !up) || (dir > 0 && !down))
+            continue;
+        cairo_move_to(cr, x - 2, base);
+        cairo_line_to(cr, x + 2, base);
+        cairo_line_to(cr, x, base + dir * height);
+        cairo_close_path(cr);
+    }
+    cairo_fill(cr);
+    return true;
+}
+
 void paintSlideScale(cairo_t* cr, const Lettering& lettering, const SlideScale& slide)
 {
     const int positions = int(slide.names.size());
@@ -137,8 +159,10 @@ void paintSlideScale(cairo_t* cr, const Lettering& lettering, const SlideScale& 
         cairo_line_to(cr, edge + dir * 2, y);
         cairo_stroke(cr);
         setColour(cr, palette::kPrint);
-        lettering.draw(cr, labelStyle(LabelKind::Small), edge + dir * 3.2, y, slide.names[std::size_t(p)],
-                       slide.namesLeft ? Align::Right : Align::Left);
+        const std::string& name = slide.names[std::size_t(p)];
+        if (!paintArrowName(cr, edge + dir * 5, y, name))
+            lettering.draw(cr, labelStyle(LabelKind::Small), edge + dir * 3.2, y, name,
+                           slide.namesLeft ? Align::Right : Align::Left);
     }
 }
 

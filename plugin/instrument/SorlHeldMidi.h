@@ -20,7 +20,10 @@ public:
     // reset, which lifts the pedal, only behind messages already waiting.
     bool waitsForMute(std::uint8_t status, std::uint8_t data1) const;
 
-    // False when the table is full; the message is then not kept.
+    // True when the message is taken care of: kept, or, with the table full, a note
+    // that could not sound dropped or cancelled with its note-on. False means that the
+    // caller must take it now. A note-ending message makes the notes before it moot,
+    // so that nothing held can sound after it.
     bool hold(const Message& message);
 
     // Calls take(message) for every held message in order and forgets them.
@@ -36,6 +39,9 @@ public:
     int count() const { return held; }
 
 private:
+    void dropNotes();
+    bool cancelNoteOn(std::uint8_t key);
+
     std::array<Message, kCapacity> messages{};
     int held = 0;
 };

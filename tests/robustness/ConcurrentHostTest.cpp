@@ -143,7 +143,9 @@ TEST_F(ConcurrentHost, ThreeThreadsLeaveTheLastLoadedStateAndNoStuckNotes)
     panic.addControlChange(0, 0, 121, 0);
     panic.addControlChange(0, 0, 123, 0);
     plugin->processEvents(panic);
-    while (blocksRendered.load() < 100)
+    // Long enough for the load's mute to end, which applies what waited for it.
+    const int panicBlock = blocksRendered.load();
+    while (blocksRendered.load() < panicBlock + 100)
         std::this_thread::yield();
     stopAudio.store(true, std::memory_order_release);
     audio.join();

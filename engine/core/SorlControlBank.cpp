@@ -117,13 +117,17 @@ void CSorlControlBank::SetSampleRate(float sampleRate)
 
 void CSorlControlBank::SetTarget(Entry entry, float x)
 {
-    target_[entry] = kTargetScale * kRules[entry].settle(x, sampleRate_);
+    settle_[entry] = kRules[entry].settle(x, sampleRate_);
+    target_[entry] = kTargetScale * settle_[entry];
 }
 
 void CSorlControlBank::Smooth()
 {
     for (int i = 0; i < kCount; ++i) {
-        current_[i] = kPole * current_[i] + target_[i];
+        const float next = kPole * current_[i] + target_[i];
+        // Once there, an entry stays: the step itself may round off the value.
+        const bool arrived = next == current_[i] || current_[i] == settle_[i];
+        current_[i] = arrived ? settle_[i] : next;
     }
 }
 

@@ -2,6 +2,9 @@
 // current := 0.99 * current + target, so it settles at 100 times its target;
 // targets are therefore stored as 0.01 times the value to settle at. Most
 // quantities carry a fixed offset (x + 1 and the like) that consumers remove.
+// In single precision the glide stalls a few dozen rounding steps short of
+// that value; a step that no longer moves the entry puts it on the value
+// itself, so that a centred Tune or bend sums to an exact pitch.
 #pragma once
 
 #include <array>
@@ -63,4 +66,5 @@ private:
     float sampleRate_ = 44100.0f;
     std::array<float, kCount> current_{};
     std::array<float, kCount> target_{};
+    std::array<float, kCount> settle_{};
 };

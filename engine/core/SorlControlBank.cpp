@@ -1,6 +1,9 @@
 #include "core/SorlControlBank.h"
 
 #include <algorithm>
+#include <cstring>
+
+#include "core/SorlLaneVector.h"
 
 namespace {
 
@@ -110,26 +113,45 @@ constexpr std::array<Rule, CSorlControlBank::kCount> kRules{{
 
 } // namespace
 
+CSorlControlBank::CSorlControlBank()
+{
+    SetSampleRate(sampleRate_);
+}
+
 void CSorlControlBank::SetSampleRate(float sampleRate)
 {
     sampleRate_ = sampleRate;
+    for (int i = 0; i < kCount; ++i) {
+        rest_[i] = RestValue(static_cast<Entry>(i));
+    }
 }
 
 void CSorlControlBank::SetTarget(Entry entry, float x)
 {
-    target_[entry] = kTargetScale * kRules[entry].settle(x, sampleRate_);
+    settle_[entry] = kRules[entry].settle(x, sampleRate_);
+    target_[entry] = kTargetScale * settle_[entry];
 }
 
 void CSorlControlBank::Smooth()
 {
-    for (int i = 0; i < kCount; ++i) {
-        current_[i] = kPole * current_[i] + target_[i];
+    for (int i = 0; i < kPadded; i += 4) {
+        SorlLaneFloats current;
+        SorlLaneFloats target;
+        SorlLaneFloats settle;
+        std::memcpy(&current, &current_[i], sizeof current);
+        std::memcpy(&target, &target_[i], sizeof target);
+        std::memcpy(&settle, &settle_[i], sizeof settle);
+        const SorlLaneFloats next = kPole * current + target;
+        // Once there, an entry stays: the step itself may round off the value.
+        const SorlLaneInts arrived = (next == current) | (current == settle);
+        const SorlLaneFloats result = arrived ? settle : next;
+        std::memcpy(&current_[i], &result, sizeof result);
     }
 }
 
 void CSorlControlBank::Rest(Entry entry)
 {
-    current_[entry] = RestValue(entry);
+    current_[entry] = rest_[entry];
 }
 
 void CSorlControlBank::RestAll()

@@ -2,6 +2,9 @@
 // current := 0.99 * current + target, so it settles at 100 times its target;
 // targets are therefore stored as 0.01 times the value to settle at. Most
 // quantities carry a fixed offset (x + 1 and the like) that consumers remove.
+// In single precision the glide stalls a few dozen rounding steps short of
+// that value; a step that no longer moves the entry puts it on the value
+// itself, so that a centred Tune or bend sums to an exact pitch.
 #pragma once
 
 #include <array>
@@ -40,6 +43,8 @@ public:
         kCount
     };
 
+    CSorlControlBank();
+
     // Entry kEnsembleRate scales with the rate in force when its target is set.
     void SetSampleRate(float sampleRate);
 
@@ -54,13 +59,18 @@ public:
     float Current(Entry entry) const { return current_[entry]; }
     // The current value's distance from the entry's rest value, where the
     // stages are neutral.
-    float FromRest(Entry entry) const { return current_[entry] - RestValue(entry); }
+    float FromRest(Entry entry) const { return current_[entry] - rest_[entry]; }
     float Target(Entry entry) const { return target_[entry]; }
 
 private:
     float RestValue(Entry entry) const;
 
+    // Whole lane vectors; the entries past kCount take no part.
+    static constexpr int kPadded = (kCount + 3) / 4 * 4;
+
     float sampleRate_ = 44100.0f;
-    std::array<float, kCount> current_{};
-    std::array<float, kCount> target_{};
+    std::array<float, kCount> rest_{};
+    alignas(16) std::array<float, kPadded> current_{};
+    alignas(16) std::array<float, kPadded> target_{};
+    alignas(16) std::array<float, kPadded> settle_{};
 };

@@ -135,6 +135,9 @@ void CSorlDsp::Render(float** outputs, std::int32_t frames)
         }
     }
     events_.EndBlock();
+    // The lamps are looked at a few dozen times a second; once a block is plenty.
+    mgLamp_.store(mg_.Lamp(), std::memory_order_relaxed);
+    arpLamp_.store(arpeggiator_.Lamp(), std::memory_order_relaxed);
 }
 
 SorlStereo CSorlDsp::RenderSample(std::uint32_t index)
@@ -353,7 +356,6 @@ void CSorlDsp::ResumeArpAtLastKey()
 void CSorlDsp::RunArpeggiatorClock(CSorlDsp& dsp)
 {
     dsp.arpeggiator_.ClockStep(dsp.rates_.arpLampDecrement);
-    dsp.arpLamp_.store(dsp.arpeggiator_.Lamp(), std::memory_order_relaxed);
 }
 
 void CSorlDsp::RunModulationGenerator(CSorlDsp& dsp)
@@ -362,7 +364,6 @@ void CSorlDsp::RunModulationGenerator(CSorlDsp& dsp)
     const CSorlRateTables& rates = dsp.rates_;
     dsp.mg_.Step({settings.mgTempoSync ? settings.mgSyncRate : settings.mgRate, settings.mgDelay,
                   rates.mgDelayFadePole, rates.smoothingPole1ms});
-    dsp.mgLamp_.store(dsp.mg_.Lamp(), std::memory_order_relaxed);
 }
 
 template <int Mode>

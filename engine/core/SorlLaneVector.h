@@ -9,6 +9,7 @@
 
 using SorlLaneFloats = float __attribute__((vector_size(16)));
 using SorlLaneInts = std::int32_t __attribute__((vector_size(16)));
+using SorlLaneUints = std::uint32_t __attribute__((vector_size(16)));
 
 inline SorlLaneFloats SorlLoadLanes(const std::array<float, 4>& lanes)
 {
@@ -24,12 +25,24 @@ inline SorlLaneInts SorlLoadLanes(const std::array<std::int32_t, 4>& lanes)
     return v;
 }
 
+inline SorlLaneUints SorlLoadLanes(const std::array<std::uint32_t, 4>& lanes)
+{
+    SorlLaneUints v;
+    std::memcpy(&v, lanes.data(), sizeof v);
+    return v;
+}
+
 inline void SorlStoreLanes(std::array<float, 4>& lanes, SorlLaneFloats v)
 {
     std::memcpy(lanes.data(), &v, sizeof v);
 }
 
 inline void SorlStoreLanes(std::array<std::int32_t, 4>& lanes, SorlLaneInts v)
+{
+    std::memcpy(lanes.data(), &v, sizeof v);
+}
+
+inline void SorlStoreLanes(std::array<std::uint32_t, 4>& lanes, SorlLaneUints v)
 {
     std::memcpy(lanes.data(), &v, sizeof v);
 }

@@ -39,7 +39,11 @@ void CSorlOscillator::Tune(SorlOscillatorLanes& lanes, const Floats& pitch, cons
         noteIncrement[lane] = rates.noteIncrement[semitone[lane]];
     }
     SorlStoreLanes(lanes.pitch, held);
-    SorlStoreLanes(lanes.increment, finePitch * noteIncrement);
+    const SorlLaneFloats increment = finePitch * noteIncrement;
+    SorlStoreLanes(lanes.increment, increment);
+    const SorlLaneFloats rounded = increment * static_cast<float>(SorlOscillatorLanes::kPhaseUnit) + 0.5f;
+    const SorlLaneInts step = __builtin_convertvector(rounded, SorlLaneInts);
+    SorlStoreLanes(lanes.phaseStep, __builtin_convertvector(step, SorlLaneUints));
     SorlStoreLanes(lanes.row, RowStarts(held));
     for (int sub = 0; sub < SorlOscillatorLanes::kSubOctaves; ++sub) {
         const SorlLaneFloats lowered = held - static_cast<float>(kSemitonesPerOctave * (sub + 1));

@@ -17,8 +17,17 @@ struct alignas(16) SorlOscillatorLanes {
     static constexpr int kSubOctaves = 2;
     using Floats = std::array<float, kLanes>;
     using Ints = std::array<std::int32_t, kLanes>;
+    using Phases = std::array<std::uint32_t, kLanes>;
 
-    Floats phase{};     // 0..8192: four table cycles, so subs can run at 1/2 and 1/4
+    // Phases count in fixed point, kPhaseUnit to a table step, and wrap
+    // after four table cycles (8192 steps), so subs can run at 1/2 and 1/4.
+    // A float phase that high keeps only 11 bits of fraction, which would
+    // put low notes off pitch by up to a few hundredths of a percent.
+    static constexpr int kPhaseFractionBits = 19;
+    static constexpr std::uint32_t kPhaseUnit = 1u << kPhaseFractionBits;
+
+    Phases phase{};
+    Phases phaseStep{}; // increment in phase units; set by Tune
     Floats increment{}; // table steps per sample; set by Tune
     Floats pitch{};     // semitones 0..127; set by Tune
     Ints row{};         // start of the wave's table row; set by Tune
@@ -51,7 +60,6 @@ public:
     enum Wave : int { kSaw, kPulse, kPulseModulated, kWaveCount };
     static constexpr int kSubSettings = 3; // off, one octave down, two octaves down
     static constexpr int kVariantCount = kWaveCount * kSubSettings;
-    static constexpr float kTableSpan = 4.0f * CSorlWavetables::kCycleLength;
 
     using Floats = SorlOscillatorLanes::Floats;
     // Writes each lane's output from its phase, then advances the phase.
@@ -74,13 +82,18 @@ private:
     static constexpr float kNarrowestPulse = 0.001f;
     static constexpr float kSquarePulse = CSorlWavetables::kCycleLength / 2.0f;
 
-    // Linear interpolation in the rows starting at rowStart; positions wrap
-    // at the cycle length and the guard sample serves the last step.
-    static SorlLaneFloats Read(const float* table, SorlLaneInts rowStart, SorlLaneFloats position)
+    static constexpr std::uint32_t kFractionMask = SorlOscillatorLanes::kPhaseUnit - 1;
+    static constexpr float kPhaseUnitSize = 1.0f / SorlOscillatorLanes::kPhaseUnit;
+
+    // Linear interpolation in the rows starting at rowStart at a fixed-point
+    // position; positions wrap at the cycle length and the guard sample
+    // serves the last step.
+    static SorlLaneFloats Read(const float* table, SorlLaneInts rowStart, SorlLaneUints position)
     {
-        const SorlLaneInts whole = __builtin_convertvector(position, SorlLaneInts);
-        const SorlLaneFloats fraction = position - __builtin_convertvector(whole, SorlLaneFloats);
-        return SorlInterpolateLanes(table, rowStart + (whole & kCycleMask), fraction);
+        const auto whole = __builtin_convertvector(position >> SorlOscillatorLanes::kPhaseFractionBits, SorlLaneInts);
+        const auto fraction = __builtin_convertvector(position & kFractionMask, SorlLaneInts);
+        return SorlInterpolateLanes(table, rowStart + (whole & kCycleMask),
+                                    __builtin_convertvector(fraction, SorlLaneFloats) * kPhaseUnitSize);
     }
 
     static SorlLaneFloats PulseWidth(const SorlOscillatorLanes& lanes, const SorlOscillatorFrame& frame, bool modulated)
@@ -96,23 +109,23 @@ private:
     template <Wave W, int SubOctaves>
     static void Render(SorlOscillatorLanes& lanes, const SorlOscillatorFrame& frame, const CSorlWavetables& tables)
     {
-        const SorlLaneFloats phase = SorlLoadLanes(lanes.phase);
+        const SorlLaneUints phase = SorlLoadLanes(lanes.phase);
         const SorlLaneInts row = SorlLoadLanes(lanes.row);
         SorlLaneFloats out = Read(tables.Saw(), row, phase);
         if constexpr (W != kSaw) {
             // The difference of two saws a width apart is a pulse that width wide.
             const SorlLaneFloats width = PulseWidth(lanes, frame, W == kPulseModulated);
-            out = (out - Read(tables.Saw(), row, phase + width)) * 0.5f;
+            const SorlLaneInts steps =
+                __builtin_convertvector(width * static_cast<float>(SorlOscillatorLanes::kPhaseUnit), SorlLaneInts);
+            const SorlLaneUints offset = __builtin_convertvector(steps, SorlLaneUints);
+            out = (out - Read(tables.Saw(), row, phase + offset)) * 0.5f;
         }
         if constexpr (SubOctaves > 0) {
-            constexpr float kRate = 1.0f / (1 << SubOctaves);
-            out += Read(tables.Square(), SorlLoadLanes(lanes.subRow[SubOctaves - 1]), phase * kRate);
+            out += Read(tables.Square(), SorlLoadLanes(lanes.subRow[SubOctaves - 1]), phase >> SubOctaves);
         }
         SorlStoreLanes(lanes.output, out);
-
-        const SorlLaneFloats advanced = phase + SorlLoadLanes(lanes.increment);
-        const SorlLaneFloats span = SorlSplat(kTableSpan);
-        SorlStoreLanes(lanes.phase, advanced >= span ? advanced - span : advanced);
+        // Unsigned lanes wrap after the four cycles by themselves.
+        SorlStoreLanes(lanes.phase, phase + SorlLoadLanes(lanes.phaseStep));
     }
 
     // Indexed by 3 * wave + sub octaves.

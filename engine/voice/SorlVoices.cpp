@@ -48,8 +48,8 @@ void CSorlVoices::Reset(const SorlVoiceLayout& layout)
         group = SorlVoiceGroup{};
         CSorlFilter::Reset(group.filter, filterTables_);
         group.envelope.state.fill(kEnvelopeIdle);
-        for (float& phase : group.oscillator.phase) {
-            phase = static_cast<float>(phaseGenerator_() % kPhaseSteps);
+        for (std::uint32_t& phase : group.oscillator.phase) {
+            phase = phaseGenerator_() % kPhaseSteps * SorlOscillatorLanes::kPhaseUnit;
         }
     }
     nonIdle_ = 0;

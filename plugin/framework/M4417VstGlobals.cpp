@@ -6,6 +6,7 @@
 #include "core/SorlDsp.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <mutex>
 
@@ -53,7 +54,9 @@ void CM4417Vst::storeGlobalSetting(VstInt32 index, float value)
             if (other != setting.item && number < sorrel::kMappedControllers && number == controller)
                 storeGlobalSetting(index - setting.item + other, 1.0f);
         }
-        global.assignable[setting.item].controller = static_cast<std::uint8_t>(controller);
+        // The display texts read it from the host's threads.
+        std::atomic_ref<std::uint8_t>(global.assignable[setting.item].controller)
+            .store(static_cast<std::uint8_t>(controller), std::memory_order_relaxed);
         stored = sorrel::fromStep(controller, 128, 0);
         break;
     }

@@ -5,6 +5,7 @@
 #include "core/SorlDsp.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -112,7 +113,7 @@ VstInt32 CSorlVst::getMidiProgramName(VstInt32, MidiProgramName* programName)
     if (program < 0 || program >= kProgramCount)
         return 0;
     const sorrel::ProgramRecord& record = program == curProgram ? edit : bank->slots[program];
-    copyText(programName->name, record.name(), sizeof programName->name - 1);
+    record.copyName(programName->name, sizeof programName->name);
     programName->midiProgram = static_cast<char>(program);
     programName->midiBankMsb = -1;
     programName->midiBankLsb = -1;
@@ -161,7 +162,8 @@ void CSorlVst::formatParameterDisplay(VstInt32 index, float value, char* text)
     }
     sorrel::DisplayContext context{};
     for (int slot = 0; slot < sorrel::kAssignableControllers; ++slot)
-        context.assignableControllers[slot] = bank->global.assignable[slot].controller;
+        context.assignableControllers[slot] =
+            std::atomic_ref<std::uint8_t>(bank->global.assignable[slot].controller).load(std::memory_order_relaxed);
     sorrel::formatParameterDisplay(index, value, context, text);
 }
 
@@ -274,7 +276,7 @@ void CSorlVst::loadProgramIntoEditBuffer(VstInt32 program)
     // The wheels follow the player, not the program.
     const float pitchBend = edit.value(kParamPitchBend);
     const float modulation = edit.value(kParamModulation);
-    edit = bank->slots[program];
+    edit.assign(bank->slots[program]);
     edit.setValue(kParamPitchBend, pitchBend);
     edit.setValue(kParamModulation, modulation);
 }
@@ -294,7 +296,7 @@ bool CSorlVst::getProgramNameAt(VstInt32 program, char* text, VstInt32, bool fro
     if (program < 0 || program >= kProgramCount)
         return false;
     const sorrel::ProgramRecord& record = fromEditBuffer && program == curProgram ? edit : bank->slots[program];
-    copyText(text, record.name(), kHostProgramNameLength);
+    record.copyName(text, kHostProgramNameLength + 1);
     return true;
 }
 
@@ -302,7 +304,7 @@ bool CSorlVst::writeProgram(VstInt32 program)
 {
     if (program < 0 || program >= kProgramCount)
         return false;
-    bank->slots[program] = edit;
+    bank->slots[program].assign(edit);
     return true;
 }
 

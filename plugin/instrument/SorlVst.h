@@ -9,6 +9,7 @@
 #include "records/ProgramRecord.h"
 #include "instrument/SorlHeldMidi.h"
 
+#include <atomic>
 #include <memory>
 
 class CSorlVst : public CM4417Vst {
@@ -123,7 +124,7 @@ private:
     CSorlProgramFade fade;
     CSorlHeldMidi heldMidi;
     CSorlArpClock arpClock;
-    VstInt32 exclusionChannel = -1;
+    std::atomic<VstInt32> exclusionChannel{-1}; // read by getParameter from any thread
     float mgPeriod = 0.0f;
     bool notesPlayed = false;
 };

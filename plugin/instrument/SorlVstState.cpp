@@ -97,7 +97,7 @@ bool CSorlVst::applyProgramChunk(const void* data, VstInt32 size)
     copyPadded(loaded, data, size);
     upgradeProgram(loaded);
     startFade();
-    edit = loaded;
+    edit.assign(loaded);
     resetEngineForChunk();
     setEdited(true);
     return true;
@@ -113,7 +113,7 @@ bool CSorlVst::applyBankChunk(const void* data, VstInt32 size)
     copyPadded(*loaded, data, size);
     upgradeBank(*loaded);
     *bank = *loaded;
-    edit = loaded->edit;
+    edit.assign(loaded->edit);
     compare = loaded->compare;
     curProgram = loaded->program;
     resetEngineForChunk();

@@ -36,11 +36,16 @@ struct ProgramRecord {
     std::uint8_t reserved1[8] = {};
     // Parameters 0-33 from byte 48 and 48-77 from byte 224, with zeroed room between;
     // reach them through value() and setValue(), which use the descriptor offsets.
-    std::uint8_t valueBytes[kParameterValuesEnd - kParameterValuesOffset] = {};
+    float values[(kParameterValuesEnd - kParameterValuesOffset) / sizeof(float)] = {};
     std::uint8_t reserved2[24] = {};
     std::int32_t chordMemoryCount = 0;
     std::uint8_t reserved3[652] = {};
     ChordMemoryEntry chordMemory[kChordMemoryEntries] = {};
+
+    // Values and name characters are read and written as relaxed atomics, so
+    // that hosts may read the edit buffer from any thread while the instance,
+    // under its lock, writes it; a record that others read is changed only
+    // through setValue, setName and assign.
 
     // 0.0 for an index outside 0-95 or without a stored value.
     float value(int index) const;
@@ -48,9 +53,15 @@ struct ProgramRecord {
     void setValue(int index, float value);
 
     // At most 23 characters, even when the stored bytes lack their terminator.
+    // A view into the record: for the writer's own thread.
     std::string_view name() const;
+    // Copies the name, at most size - 1 characters and a terminator, from any thread.
+    void copyName(char* text, std::size_t size) const;
     // Stores the first 23 characters and clears the rest of the field.
     void setName(std::string_view name);
+
+    // Copies other into this record, the values and the name as atomics.
+    void assign(const ProgramRecord& other);
 };
 
 static_assert(std::endian::native == std::endian::little, "records are kept in little-endian order");
@@ -63,7 +74,7 @@ static_assert(offsetof(ProgramRecord, version) == 8);
 static_assert(offsetof(ProgramRecord, reserved0) == 12);
 static_assert(offsetof(ProgramRecord, nameBytes) == 16);
 static_assert(offsetof(ProgramRecord, reserved1) == 40);
-static_assert(offsetof(ProgramRecord, valueBytes) == kParameterValuesOffset);
+static_assert(offsetof(ProgramRecord, values) == kParameterValuesOffset);
 static_assert(offsetof(ProgramRecord, reserved2) == kParameterValuesEnd);
 static_assert(offsetof(ProgramRecord, chordMemoryCount) == 368);
 static_assert(offsetof(ProgramRecord, reserved3) == 372);

@@ -4,6 +4,8 @@
 
 #include "VstAbi.h"
 
+#include <atomic>
+
 class AEffEditor;
 
 class AudioEffect {
@@ -58,7 +60,8 @@ protected:
     VstInt32 blockSize = 1024;
     VstInt32 numPrograms;
     VstInt32 numParams;
-    VstInt32 curProgram = 0;
+    // Hosts ask for the current program from any thread.
+    std::atomic<VstInt32> curProgram{0};
     AEffect cEffect{};
 
 private:

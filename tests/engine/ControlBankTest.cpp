@@ -75,6 +75,26 @@ TEST(ControlBank, SmoothingGlidesFromRestToTheTarget)
     EXPECT_NEAR(bank.Current(Bank::kCutoff), 256.0f, 0.001f);
 }
 
+// Single-precision steps stall short of the value; the entry must still land
+// on it exactly (a centred Tune is then exactly 3) and stay there.
+TEST(ControlBank, GlidesEndExactlyOnTheValueFromEitherSide)
+{
+    Bank bank;
+    bank.RestAll();
+    for (const float x : {0.0f, 0.37f, 1.0f, 0.5f, 0.9f, 0.5f}) {
+        bank.SetTarget(Bank::kTune, x);
+        bank.SetTarget(Bank::kCutoff, x);
+        for (int tick = 0; tick < 3000; ++tick) {
+            bank.Smooth();
+        }
+        for (int tick = 0; tick < 4; ++tick) {
+            bank.Smooth();
+            EXPECT_EQ(bank.Current(Bank::kTune), 2.0f * (x + 1.0f)) << x;
+            EXPECT_EQ(bank.Current(Bank::kCutoff), 128.0f * (x + 1.0f)) << x;
+        }
+    }
+}
+
 TEST(ControlBank, RestingOneEntryLeavesTargetsAndOtherEntries)
 {
     Bank bank;

@@ -1,7 +1,8 @@
 // Guards the per-voice kernels against any change in their output: a fixed
 // phrase is rendered through the whole engine for several patches and the
-// output bytes are hashed. The expected hashes were taken from the kernels
-// before they were optimised; a kernel rewrite must reproduce them exactly.
+// output bytes are hashed. The expected hashes were recorded when the
+// oscillator phase became fixed point and control glides began to end
+// exactly on their values; a kernel rewrite must reproduce them exactly.
 // The effect stays off; the modulation generator does take part (the patches
 // send it to the VCF, VCA and VCO), so a deliberate change of its sound needs
 // new hashes too.
@@ -41,24 +42,24 @@ const Patch kPatches[] = {
     {"saw, sub one octave, EG, resonance, MG to VCF",
      {{kInputWaveForm, 0.0f}, {kInputSubOsc, 0.5f}, {kInputVcaMode, 1.0f}, {kInputResonance, 0.5f},
       {kInputMgDestination, 0.5f}, {kInputEgRelease, 0.3f}},
-     0x96f93e358b7aca6dull},
+     0xd5238f7b8463e959ull},
     {"PW, sub two octaves, gate, high resonance, MG to VCA",
      {{kInputWaveForm, 0.5f}, {kInputSubOsc, 0.0f}, {kInputVcaMode, 0.0f}, {kInputResonance, 0.95f},
       {kInputPwmAdjust, 0.6f}, {kInputMgDestination, 0.0f}},
-     0x227eaffeccccb71dull},
+     0xed9e5a3c77b2287dull},
     {"PWM, no sub, slow attack, MG to VCO, negative EG intensity",
      {{kInputWaveForm, 1.0f}, {kInputSubOsc, 1.0f}, {kInputVcaMode, 1.0f}, {kInputPwmSpeed, 0.6f},
       {kInputPwmAdjust, 0.4f}, {kInputEgAttack, 0.5f}, {kInputEgIntensity, 0.2f}, {kInputMgDestination, 1.0f},
       {kInputEgRelease, 0.5f}, {kInputResonance, 0.2f}},
-     0xb46a82e65c209101ull},
+     0x6e8b5c8625a023cdull},
     {"unison stack, detune and spread",
      {{kInputWaveForm, 0.0f}, {kInputSubOsc, 0.5f}, {kInputVcaMode, 1.0f}, {kInputKeyAssignUnison, 1.0f},
       {kInputUnisonDetune, 0.5f}, {kInputUnisonSpread, 0.7f}, {kInputResonance, 0.3f}, {kInputEgRelease, 0.4f}},
-     0x4243f901cb765469ull},
+     0xca21cf0df6b8953eull},
     {"full sustain, so held voices settle",
      {{kInputWaveForm, 0.0f}, {kInputSubOsc, 1.0f}, {kInputVcaMode, 1.0f}, {kInputEgSustain, 1.0f},
       {kInputResonance, 0.6f}, {kInputEgRelease, 0.2f}},
-     0x8797f64f3ea36849ull},
+     0x266e81d02ff2a979ull},
 };
 
 // FNV-1a over the bytes of the rendered samples.

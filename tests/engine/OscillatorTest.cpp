@@ -123,12 +123,12 @@ TEST_P(OscillatorFrequency, SawAndSubsRunAtTheirPitch)
     const int samples = static_cast<int>(c.rate);
     const double hz = NoteHz(c.note);
 
-    lanes.phase.fill(100.0f);
+    lanes.phase.fill(100 * SorlOscillatorLanes::kPhaseUnit);
     const std::vector<float> saw = Render(Osc::VariantFor(Osc::kSaw, 0), samples);
     EXPECT_NEAR(CrossingHz(saw), hz, 0.005 * hz);
 
     for (const int sub : {1, 2}) {
-        lanes.phase.fill(100.0f);
+        lanes.phase.fill(100 * SorlOscillatorLanes::kPhaseUnit);
         std::vector<float> withSub = Render(Osc::VariantFor(Osc::kSaw, sub), samples);
         for (std::size_t n = 0; n < withSub.size(); ++n) {
             withSub[n] -= saw[n];

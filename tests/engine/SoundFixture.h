@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdint>
 #include <memory>
+#include <numbers>
 #include <span>
 #include <vector>
 
@@ -68,6 +70,21 @@ protected:
         return (static_cast<double>(peak) + 0.5 * (a - c) / (a - 2.0 * b + c)) * binHz;
     }
 
+    // FundamentalHz refined by the phase the fundamental turns through
+    // between the two halves of the block: exact to a few parts per million
+    // where the peak alone is good to a few hundredths of a bin.
+    double ExactFundamentalHz(std::span<const float> samples, double expectedHz) const
+    {
+        const double coarseHz = FundamentalHz(samples, expectedHz);
+        const std::size_t half = samples.size() / 2;
+        const double turn = 2.0 * std::numbers::pi * coarseHz / rate;
+        const std::complex<double> first = WindowedComponent(samples.first(half), turn);
+        const std::complex<double> second = WindowedComponent(samples.subspan(half, half), turn);
+        const double residual =
+            std::remainder(std::arg(second * std::conj(first)) - turn * static_cast<double>(half), 2.0 * std::numbers::pi);
+        return coarseHz + residual / turn * coarseHz / static_cast<double>(half);
+    }
+
     static double Rms(std::span<const float> samples)
     {
         double sum = 0.0;
@@ -84,6 +101,19 @@ protected:
             largest = std::max(largest, std::abs(samples[i] - samples[i - 1]));
         }
         return largest;
+    }
+
+    // The Blackman-Harris windowed component at the given radians per sample.
+    static std::complex<double> WindowedComponent(std::span<const float> samples, double turn)
+    {
+        std::complex<double> sum;
+        const double n = static_cast<double>(samples.size());
+        for (std::size_t k = 0; k < samples.size(); ++k) {
+            const double t = 2.0 * std::numbers::pi * static_cast<double>(k) / n;
+            const double window = 0.35875 - 0.48829 * std::cos(t) + 0.14128 * std::cos(2 * t) - 0.01168 * std::cos(3 * t);
+            sum += samples[k] * window * std::polar(1.0, -turn * static_cast<double>(k));
+        }
+        return sum;
     }
 
     static constexpr std::pair<SorlEngineInput, float> kPlainPatch[] = {

@@ -75,6 +75,37 @@ INSTANTIATE_TEST_SUITE_P(
         return std::get<1>(info.param).name + "_" + std::to_string(static_cast<int>(std::get<0>(info.param)));
     });
 
+class KeyboardPitchTest : public SoundTest, public ::testing::WithParamInterface<float> {};
+
+// Tune and bend glide away and back to centre first: a glide that ended a
+// rounding step short of centre would leave every note 1/128 semitone flat.
+TEST_P(KeyboardPitchTest, EveryNoteIsOnItsEqualTemperedPitch)
+{
+    constexpr double kExactTolerance = 0.00005; // 0.005 %
+    Create(GetParam());
+    Set(kInputAnalog, 0.0f);
+    Set(kInputTune, 0.0f);
+    Set(kInputPitchBendRange, 1.0f);
+    Set(kInputPitchBend, 1.0f);
+    Render(Seconds(0.3));
+    Set(kInputTune, 0.5f);
+    Set(kInputPitchBendRange, 0.0f);
+    Set(kInputPitchBend, 0.5f);
+    Render(Seconds(0.5));
+    double worst = 0.0;
+    for (int note = 21; note <= 108; ++note) {
+        const double expected = 440.0 * std::exp2((note - 69) / 12.0);
+        const std::vector<float> out = Note(note, kWindow);
+        Lift(note);
+        const double measured = ExactFundamentalHz(out, expected);
+        EXPECT_NEAR(measured / expected, 1.0, kExactTolerance) << "note " << note << ": " << measured << " Hz";
+        worst = std::max(worst, std::abs(measured / expected - 1.0));
+    }
+    std::printf("largest pitch error at %.0f Hz: %.2g %%\n", rate, 100.0 * worst);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, KeyboardPitchTest, ::testing::Values(44100.0f, 48000.0f, 96000.0f));
+
 // Power more than six bins away from every harmonic (the window's main lobe
 // is four bins each side) is what folded back from above Nyquist.
 double FoldedDecibels(std::span<const float> samples, double fundamentalHz, double rate)

@@ -1,6 +1,8 @@
 // Sorrel.so driven from three threads at once, as hosts do: an audio thread that
-// renders without pause, a UI thread that changes parameters and programs and
-// loads and saves chunks, and a thread that sends MIDI. Run under ThreadSanitizer
+// renders without pause, a UI thread that changes parameters and programs, loads
+// and saves chunks and all the while reads parameter values, texts and the
+// program name, and a thread that sends MIDI (controllers and program changes
+// write the edit buffer those reads see). Run under ThreadSanitizer
 // it must report nothing; afterwards the state must be the last one loaded and
 // nothing may keep sounding after all notes are off.
 #include "SorrelModule.h"
@@ -78,6 +80,7 @@ protected:
         std::uniform_int_distribution<VstInt32> index(0, plugin->effect().numParams - 1), slot(0, 31), what(0, 9);
         std::uniform_real_distribution<float> value(0.0f, 1.0f);
         for (int step = 0; step < 1500; ++step) {
+            readDisplay(index(random));
             switch (what(random)) {
             case 0:
                 plugin->dispatch(effSetProgram, 0, slot(random));
@@ -96,6 +99,20 @@ protected:
                 break;
             }
         }
+    }
+
+    // What a host's parameter list shows, read without the instance lock.
+    void readDisplay(VstInt32 parameter)
+    {
+        const float value = plugin->getParameter(parameter);
+        if (!(value >= 0.0f && value <= 1.0f))
+            badRead.store(true);
+        // Hidden parameters have no name and some no display text; every program has a name.
+        plugin->parameterDisplay(parameter);
+        plugin->parameterName(parameter);
+        plugin->parameterLabel(parameter);
+        if (plugin->dispatchText(effGetProgramName).empty())
+            badRead.store(true);
     }
 
     void midiThread()
@@ -119,6 +136,7 @@ protected:
     std::unique_ptr<VstPlugin> plugin;
     std::atomic<bool> stopAudio{false};
     std::atomic<bool> nonFinite{false};
+    std::atomic<bool> badRead{false};
     std::atomic<int> blocksRendered{0};
 };
 
@@ -151,6 +169,7 @@ TEST_F(ConcurrentHost, ThreeThreadsLeaveTheLastLoadedStateAndNoStuckNotes)
     audio.join();
 
     EXPECT_FALSE(nonFinite.load());
+    EXPECT_FALSE(badRead.load()) << "a value outside 0..1 or a program without a name";
     const Bytes finalBank = chunkOf(*plugin, false);
     ASSERT_EQ(finalBank.size(), editedBank.size());
     for (std::size_t i = 0; i < finalBank.size(); ++i)

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+class CSorlVstEditor;
+
 class CSorlVst : public CM4417Vst {
 public:
     static constexpr VstInt32 kProgramCount = 32;
@@ -89,6 +91,8 @@ public:
     float mgPeriodSamples() const { return mgPeriod; }
     float arpPeriodSamples() const { return arpClock.periodSamples(); }
     const CSorlArpClock& arpeggiatorClock() const { return arpClock; }
+    // Null until initialised.
+    CSorlVstEditor* getEditorObject() const { return editorObject.get(); }
 
 private:
     void storeValue(VstInt32 index, float value);
@@ -126,4 +130,5 @@ private:
     VstInt32 exclusionChannel = -1;
     float mgPeriod = 0.0f;
     bool notesPlayed = false;
+    std::unique_ptr<CSorlVstEditor> editorObject;
 };

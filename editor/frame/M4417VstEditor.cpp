@@ -16,10 +16,13 @@ constexpr std::size_t kNameSize = 64;
 
 } // namespace
 
-CM4417VstEditor::CM4417VstEditor(CM4417Vst* plugin) : plugin_(plugin) {}
+CM4417VstEditor::CM4417VstEditor(CM4417Vst* plugin) : CMoxVstEditor(plugin), plugin_(plugin) {}
 
 CM4417VstEditor::~CM4417VstEditor()
 {
+    // The UI thread stops before anything it uses goes; a window opened on this
+    // thread (tests) closes too.
+    close();
     Close();
     if (initialised_)
         CM4417EditorShared::Release();
@@ -44,7 +47,7 @@ const CMoxBmp* CM4417VstEditor::Image(int index) const { return CM4417EditorShar
 bool CM4417VstEditor::CreateRootLayer()
 {
     CMoxUiLock ui;
-    if (!CMoxWindow::CreateRootLayer())
+    if (!CMoxVstEditor::CreateRootLayer())
         return false;
     BuildControllerMenu();
     BuildContextMenu();
@@ -58,7 +61,7 @@ bool CM4417VstEditor::CreateRootLayer()
 void CM4417VstEditor::DestroyLayers()
 {
     CMoxUiLock ui;
-    CMoxWindow::DestroyLayers();
+    CMoxVstEditor::DestroyLayers();
     if (openMenu_ != nullptr)
         openMenu_->Cancel();
     controlChangeMenu_.Destroy();

@@ -1,4 +1,4 @@
-// The editor frame: the window's stack of layers (panel, program list, footer,
+// The editor frame: the editor the host opens, with the window's stack of layers (panel, program list, footer,
 // tool tip, about box), the views, the menus, the program clipboard and the file
 // dialogs, and the one place through which the plug-in tells the user interface
 // what changed. The plug-in's notices arrive on the editor's UI thread (drained at
@@ -7,12 +7,12 @@
 // the instance lock for their length, as the host's calls do.
 #pragma once
 
-#include "core/MoxWindow.h"
 #include "framework/M4417Vst.h"
 #include "framework/M4417VstListener.h"
 #include "platform/MoxFileDialogListener.h"
 #include "platform/MoxPopupMenu.h"
 #include "platform/posix/MoxSemaphore.h"
+#include "vst/MoxVstEditor.h"
 
 #include <cstdint>
 #include <mutex>
@@ -23,7 +23,7 @@
 class CM4417LayerBase;
 class CMoxBmp;
 
-class CM4417VstEditor : public CMoxWindow, public CM4417VstListener, public CMoxFileDialogListener {
+class CM4417VstEditor : public CMoxVstEditor, public CM4417VstListener, public CMoxFileDialogListener {
 public:
     enum View { kViewMain = 0, kViewEdit = 1, kViewGlobal = 2 };
     // The kinds of the six file dialogs.
@@ -52,7 +52,7 @@ public:
     CM4417Vst* GetPlugin() const { return plugin_; }
 
     // The idle tick of the UI thread.
-    virtual void OnIdle();
+    void OnIdle() override;
 
     // CMoxWindow
     bool CreateRootLayer() override;

@@ -1,6 +1,7 @@
 #include "frame/SorlVstEditor.h"
 
 #include "instrument/SorlVst.h"
+#include "layout/FrameLayout.h"
 #include "layout/ImageTable.h"
 #include "panels/SorlBackLayerEdit.h"
 #include "panels/SorlBackLayerMain.h"
@@ -16,6 +17,9 @@ bool CSorlVstEditor::Init()
 {
     const bool images = CM4417VstEditor::Init();
     RegisterProgramClipboardFormat(kClipboardFormat);
+    SetEditorRect(CMoxRect::FromSize(sorrel::layout::kWindow.x, sorrel::layout::kWindow.y,
+                                     sorrel::layout::kWindow.width, sorrel::layout::kWindow.height));
+    sorl_->setEditor(this);
     return images;
 }
 

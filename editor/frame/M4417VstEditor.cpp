@@ -67,9 +67,7 @@ void CM4417VstEditor::DestroyLayers()
     controlChangeMenu_.Destroy();
     contextMenu_.Destroy();
     controllerMenu_.Destroy();
-    listWanted_ = false;
-    plugin_->setWriteMode(false);
-    listMode_ = previousListMode_ = -1;
+    CloseProgList();
     DestroyPanel();
     if (currentView_ >= 0)
         requestedView_ = currentView_;

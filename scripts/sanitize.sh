@@ -29,7 +29,7 @@ thread() {
   configure "$build" thread
   cmake --build "$build" --target concurrency_tests
   TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-    ctest --test-dir "$build" --output-on-failure -R '^(ConcurrentHost|EditorNotices)\.'
+    ctest --test-dir "$build" --output-on-failure -R '^(ConcurrentHost|EditorNotices|EditorThreads)\.'
 }
 
 case "${1:-both}" in

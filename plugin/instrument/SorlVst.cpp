@@ -1,5 +1,6 @@
 #include "instrument/SorlVst.h"
 
+#include "frame/SorlVstEditor.h"
 #include "records/ParameterConversions.h"
 #include "records/ParameterIndices.h"
 #include "core/SorlDsp.h"
@@ -44,7 +45,8 @@ CSorlVst::CSorlVst(audioMasterCallback host) : CM4417Vst(host, kProgramCount, so
     setFlag(effFlagsCanMono | effFlagsCanReplacing | effFlagsProgramChunks | effFlagsIsSynth, true);
 }
 
-CSorlVst::~CSorlVst() = default;
+// The editor goes first: its window and layers still read the instance.
+CSorlVst::~CSorlVst() { editorObject.reset(); }
 
 bool CSorlVst::initializeInstrument()
 {
@@ -75,6 +77,10 @@ bool CSorlVst::initializeInstrument()
     resetControllers(0);
     suspendEngine();
     displayUpdatePending = false; // the host reads everything when it gets the record
+
+    // The editor lives as long as the instance; a missing picture leaves it usable.
+    editorObject = std::make_unique<CSorlVstEditor>(this);
+    editorObject->Init();
     return true;
 }
 

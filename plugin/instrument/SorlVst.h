@@ -12,6 +12,8 @@
 #include <atomic>
 #include <memory>
 
+class CSorlVstEditor;
+
 class CSorlVst : public CM4417Vst {
 public:
     static constexpr VstInt32 kProgramCount = 32;
@@ -90,6 +92,8 @@ public:
     float mgPeriodSamples() const { return mgPeriod; }
     float arpPeriodSamples() const { return arpClock.periodSamples(); }
     const CSorlArpClock& arpeggiatorClock() const { return arpClock; }
+    // Null until initialised.
+    CSorlVstEditor* getEditorObject() const { return editorObject.get(); }
 
 private:
     void storeValue(VstInt32 index, float value);
@@ -127,4 +131,5 @@ private:
     std::atomic<VstInt32> exclusionChannel{-1}; // read by getParameter from any thread
     float mgPeriod = 0.0f;
     bool notesPlayed = false;
+    std::unique_ptr<CSorlVstEditor> editorObject;
 };

@@ -1,6 +1,7 @@
 // The exported entry point that a VST 2.4 host looks up: VSTPluginMain, also as "main".
 
 #include "instrument/SorlVst.h"
+#include "platform/x11/MoxX11Platform.h"
 
 #include <memory>
 #include <new>
@@ -11,10 +12,11 @@ AEffect* createEffect(audioMasterCallback host)
 {
     if (host == nullptr || host(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0)
         return nullptr;
+    // The editor's windows live on the X server of the desktop.
+    MoxSetPlatform(&MoxX11Platform());
     std::unique_ptr<CSorlVst> plugin(new (std::nothrow) CSorlVst(host));
     if (plugin == nullptr || !plugin->initialize())
         return nullptr;
-    // The editor joins later; until then the record goes out without flag 1.
     return plugin.release()->getAeffect();
 }
 

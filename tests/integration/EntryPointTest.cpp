@@ -43,7 +43,7 @@ TEST(EntryPoint, RecordAsTheHostFindsIt)
     EXPECT_EQ(e.numOutputs, 2);
     EXPECT_EQ(e.uniqueID, ('Z' << 24) | ('O' << 16) | ('B' << 8) | 'E');
     EXPECT_EQ(e.version, 1);
-    EXPECT_EQ(e.flags, 0x138); // no editor yet
+    EXPECT_EQ(e.flags, 0x139); // editor, mono, replacing, program chunks, synth
     EXPECT_EQ(e.initialDelay, 0);
     EXPECT_FLOAT_EQ(e.ioRatio, 1.0f);
     EXPECT_NE(e.object, nullptr);

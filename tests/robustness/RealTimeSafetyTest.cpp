@@ -19,6 +19,9 @@
 #include <string>
 #include <vector>
 
+// Last: Xlib defines names that other headers use.
+#include "XvfbDisplay.h"
+
 using sorrel::test::AudioThreadProbe;
 using sorrel::test::MidiEventBlock;
 
@@ -165,6 +168,11 @@ TEST_F(RealTimeSafety, ProcessCallsNeitherAllocateNorLock)
     std::array<std::vector<float>, 2> output{std::vector<float>(kBlock), std::vector<float>(kBlock)};
     float* outputs[2] = {output[0].data(), output[1].data()};
 
+    // With the editor open, whose thread draws and reads the instance meanwhile.
+    sorrel::test::XvfbDisplay xvfb;
+    if (xvfb.display() != nullptr)
+        EXPECT_EQ(dispatch(effEditOpen, 0, reinterpret_cast<void*>(xvfb.MakeParent(792, 452))), 1);
+
     float loudest = 0.0f;
     for (int b = 0; b < kBlocks; ++b) {
         AudioThreadProbe probe;
@@ -187,6 +195,7 @@ TEST_F(RealTimeSafety, ProcessCallsNeitherAllocateNorLock)
     EXPECT_EQ(counts.allocations, 0u);
     EXPECT_EQ(counts.frees, 0u);
     EXPECT_EQ(counts.locks, 0u);
+    dispatch(effEditClose);
 }
 
 namespace {

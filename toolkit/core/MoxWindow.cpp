@@ -333,21 +333,21 @@ void CMoxWindow::OnNativeEvent(const MoxNativeEvent& event)
     }
 }
 
-void CMoxWindow::RouteMouse(const MoxNativeEvent& event)
+bool CMoxWindow::RouteMouse(const MoxNativeEvent& event)
 {
     const MoxMouseEvent kind = mouseEvent(event);
     CMoxMouse* mouse = CMoxMouse::Get();
     if (mouse == nullptr) {
         if (complainsWithoutMouse(kind))
             MoxShowMessage("Mouse=0", "error", native_.get(), kMoxOk, kMoxNoIcon);
-        return;
+        return false;
     }
     const CMoxPoint screen = ClientToScreen({event.x, event.y});
     if (kind != MoxMouseEvent::MouseWheel)
         mouse->Record(this, screen, {event.x, event.y}, event.modifiers);
     const MoxMouseArgs args{kind, screen.x, screen.y, event.modifiers, event.wheelDelta};
     CMoxMouseListener* holder = mouse->GetCapture();
-    (holder != nullptr ? holder : this)->OnScreenMouseEvent(mouse, args);
+    return (holder != nullptr ? holder : this)->OnScreenMouseEvent(mouse, args);
 }
 
 void CMoxWindow::RouteKey(const MoxNativeEvent& event)

@@ -81,8 +81,11 @@ public:
     bool OnScreenMouseEvent(CMoxMouse* mouse, const MoxMouseArgs& args) override;
     void OnNativeEvent(const MoxNativeEvent& event) override;
 
+protected:
+    // Whether the capture holder or the layers handled the event.
+    bool RouteMouse(const MoxNativeEvent& event);
+
 private:
-    void RouteMouse(const MoxNativeEvent& event);
     void RouteKey(const MoxNativeEvent& event);
 
     std::unique_ptr<CMoxNativeWindow> native_;

@@ -22,8 +22,13 @@ inline std::uint32_t over(std::uint32_t source, std::uint32_t target, std::uint3
 } // namespace
 
 // One build for every x86-64 machine, with a faster copy picked at load time
-// where the processor has AVX2.
+// where the processor has AVX2. ThreadSanitizer builds have one copy: the picking
+// runs while the program is relocated, before the sanitizer's runtime can serve it.
+#if defined(MOX_SINGLE_PIXEL_LOOP)
+#define MOX_PIXEL_LOOP
+#else
 #define MOX_PIXEL_LOOP __attribute__((target_clones("avx2", "default")))
+#endif
 
 namespace MoxBlend {
 

@@ -1,5 +1,6 @@
 #include "platform/MoxPlatform.h"
 
+#include "platform/MoxTimerLoop.h"
 #include "platform/headless/MoxHeadlessPlatform.h"
 
 #include <atomic>
@@ -9,6 +10,8 @@ namespace {
 std::atomic<CMoxPlatform*> installed{nullptr};
 
 } // namespace
+
+std::unique_ptr<CMoxEventLoop> CMoxPlatform::OpenEventLoop() { return std::make_unique<CMoxTimerLoop>(); }
 
 CMoxPlatform& MoxGetPlatform()
 {

@@ -13,11 +13,19 @@
 #include <span>
 #include <vector>
 
+class CMoxEventLoop;
 class CMoxNativeEventSink;
 
 class CMoxPlatform {
 public:
     virtual ~CMoxPlatform() = default;
+
+    // Connects the calling thread, which becomes a UI thread: the windows it
+    // creates afterwards report their events through the loop's Step. Null on
+    // failure. The default loop delivers no events.
+    virtual std::unique_ptr<CMoxEventLoop> OpenEventLoop();
+    // The scale the screen asks for: 1, or 2 on a high-density screen.
+    virtual int GetDisplayScale() { return 1; }
 
     // A child window of parent with a client area of width x height logical pixels
     // and a surface of that size at scale; null on failure.

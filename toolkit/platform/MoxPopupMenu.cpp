@@ -37,10 +37,20 @@ bool CMoxPopupMenu::InsertItem(int position, int command, const char* text, int 
     MoxPopupMenuItem item;
     item.separator = (flags & kSeparator) != 0;
     item.disabled = (flags & kDisabled) != 0;
+    item.columnBreak = (flags & kColumnBreak) != 0;
     item.command = item.separator ? 0 : command;
     item.text = item.separator || text == nullptr ? "" : text;
     const auto at = position >= 0 && position < GetItemCount() ? items_.begin() + position : items_.end();
     items_.insert(at, std::move(item));
+    return true;
+}
+
+bool CMoxPopupMenu::InsertSubmenu(int position, const char* text, const CMoxPopupMenu& submenu)
+{
+    if (!InsertItem(position, 0, text, 0))
+        return false;
+    const int inserted = position >= 0 && position < GetItemCount() - 1 ? position : GetItemCount() - 1;
+    ItemAt(inserted)->submenu = submenu.items_;
     return true;
 }
 

@@ -10,7 +10,7 @@ class CMoxNativeWindow;
 
 class CMoxPopupMenu {
 public:
-    enum ItemFlags { kSeparator = 1, kDisabled = 2 };
+    enum ItemFlags { kSeparator = 1, kDisabled = 2, kColumnBreak = 4 };
 
     CMoxPopupMenu() = default;
     virtual ~CMoxPopupMenu();
@@ -23,6 +23,8 @@ public:
     bool IsCreated() const { return created_; }
     // Inserts before the item at position; a position past the end appends.
     bool InsertItem(int position, int command, const char* text, int flags);
+    // An item that opens a copy of the other menu's items.
+    bool InsertSubmenu(int position, const char* text, const CMoxPopupMenu& submenu);
     bool SetItemText(int position, const char* text);
     bool EnableItem(int position, bool enable);
     bool CheckItem(int position, bool check);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct MoxPopupMenuItem {
     int command = 0; // reported when chosen; 0 for a separator
@@ -9,4 +10,6 @@ struct MoxPopupMenuItem {
     bool separator = false;
     bool disabled = false; // shown greyed, cannot be chosen
     bool checked = false;
+    bool columnBreak = false; // the item starts a new column
+    std::vector<MoxPopupMenuItem> submenu; // shown beside the item, which then has no command
 };

@@ -24,6 +24,19 @@ std::unique_ptr<CMoxNativeWindow> CMoxHeadlessPlatform::CreateChildWindow(MoxNat
 
 void CMoxHeadlessPlatform::Forget(CMoxHeadlessWindow* window) { std::erase(windows_, window); }
 
+namespace {
+
+// Whether a command can be chosen in the items or their submenus.
+bool offers(std::span<const MoxPopupMenuItem> items, int command)
+{
+    return std::any_of(items.begin(), items.end(), [command](const MoxPopupMenuItem& item) {
+        return !item.disabled && ((item.command == command && !item.separator && command != 0) ||
+                                  offers(item.submenu, command));
+    });
+}
+
+} // namespace
+
 int CMoxHeadlessPlatform::TrackPopupMenu(CMoxNativeWindow*, CMoxPoint screen, std::span<const MoxPopupMenuItem> items)
 {
     shownMenus_.push_back({screen, {items.begin(), items.end()}});
@@ -31,10 +44,7 @@ int CMoxHeadlessPlatform::TrackPopupMenu(CMoxNativeWindow*, CMoxPoint screen, st
         return 0;
     const int command = menuChoices_.front();
     menuChoices_.pop_front();
-    const auto chosen = std::find_if(items.begin(), items.end(), [command](const MoxPopupMenuItem& item) {
-        return item.command == command && !item.separator && !item.disabled;
-    });
-    return chosen != items.end() ? command : 0;
+    return offers(items, command) ? command : 0;
 }
 
 CMoxPlatform::MessageAnswer CMoxHeadlessPlatform::ShowMessage(CMoxNativeWindow*, const char* text,

@@ -1,0 +1,31 @@
+#include "frame/M4417BackLayer.h"
+
+#include "frame/M4417VstEditor.h"
+#include "graphics/MoxOffscreenContext.h"
+
+void CM4417BackLayer::ShowParameterTip(int parameter, bool) { editor_->SetTipParameter(parameter); }
+
+void CM4417BackLayer::MoveParameterTip(int x, int y, bool) { editor_->MoveParameterTip(x, y); }
+
+void CM4417BackLayer::ShowControllerAssignments() { plugin_->showControllerAssignments(true); }
+
+void CM4417BackLayer::HideControllerAssignments() { plugin_->showControllerAssignments(false); }
+
+void CM4417BackLayer::OnBeginEdit(CMoxControl* control, std::int32_t)
+{
+    if (const int parameter = ParameterOfControl(control); parameter >= 0)
+        plugin_->beginEdit(parameter);
+}
+
+void CM4417BackLayer::OnEndEdit(CMoxControl* control)
+{
+    if (const int parameter = ParameterOfControl(control); parameter >= 0)
+        plugin_->endEdit(parameter);
+}
+
+void CM4417BackLayer::DrawPicture(int image)
+{
+    if (const CMoxBmp* picture = Image(image); picture != nullptr && GetOffscreen() != nullptr)
+        GetOffscreen()->DrawBitmap(0, 0, GetWidth(), GetHeight(), *picture, 0, 0);
+    RedrawLayer(false);
+}

@@ -1,0 +1,34 @@
+// A full-window panel: it reports the parameter under the mouse to the editor's
+// tip, brackets the user's gestures with the host's begin and end edit, and shows
+// or hides the controller assignments.
+#pragma once
+
+#include "frame/M4417LayerBase.h"
+
+class CMoxControl;
+
+class CM4417BackLayer : public CM4417LayerBase {
+public:
+    static constexpr int kWidth = 792;
+    static constexpr int kHeight = 452;
+
+    int GetWidth() const override { return kWidth; }
+    int GetHeight() const override { return kHeight; }
+    virtual void ShowParameterTip(int parameter, bool flag);
+    virtual void MoveParameterTip(int x, int y, bool flag);
+    virtual void ShowControllerAssignments();
+    virtual void HideControllerAssignments();
+    virtual void SetLearnTarget(int parameter) { learnTarget_ = parameter; }
+    virtual int GetLearnTarget() const { return learnTarget_; }
+    // The parameter a control stands for, -1 for none.
+    virtual int ParameterOfControl(const CMoxControl* control) const = 0;
+
+    // Draws a panel picture over the whole layer and has it composited at the next flush.
+    void DrawPicture(int image);
+
+    void OnBeginEdit(CMoxControl* control, std::int32_t value) override;
+    void OnEndEdit(CMoxControl* control) override;
+
+private:
+    int learnTarget_ = -1;
+};

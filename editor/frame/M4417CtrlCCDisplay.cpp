@@ -1,0 +1,78 @@
+#include "frame/M4417CtrlCCDisplay.h"
+
+#include "graphics/MoxDrawContext.h"
+
+#include <algorithm>
+
+bool CM4417CtrlCCDisplay::Setup(const M4417CCDisplaySetup* setup, std::int32_t tag, std::int32_t subTag)
+{
+    if (setup == nullptr || setup->characters < 1)
+        return false;
+    setup_ = *setup;
+    MoxControlHead head = setup->head;
+    // The font's height holds 128 glyphs, not frames of the box.
+    if (!SetupHead(&head, 128))
+        return false;
+    if (head.width == 0 || head.height == 0) {
+        const int glyphWidth = setup->glyphWidth != 0 ? setup->glyphWidth : head.strip->GetWidth();
+        const int glyphHeight = setup->glyphHeight != 0 ? setup->glyphHeight : head.strip->GetHeight() / 128;
+        rect_ = CMoxRect::FromSize(head.x, head.y, head.width != 0 ? head.width : setup->characters * glyphWidth,
+                                   head.height != 0 ? head.height : glyphHeight);
+    }
+    outerRect_ = rect_;
+    FinishSetup(tag, subTag, 0, 1);
+    return true;
+}
+
+void CM4417CtrlCCDisplay::Draw(CMoxDrawContext& context)
+{
+    if (!visible_)
+        return;
+    context.ClearRect(rect_);
+    DrawBackground(context, setup_.head);
+    context.SetFillColor(index_ == 1 && learnPhase_ ? setup_.learnFill : setup_.fill);
+    context.FillRect(rect_);
+    context.SetPenColor(setup_.outline);
+    context.SetPenWidth(1.0f);
+    context.FrameRect(rect_.left, rect_.top, rect_.Width() - 1, rect_.Height() - 1);
+    if (setup_.head.strip != nullptr && !text_.empty())
+        context.DrawText(rect_.left + setup_.textX, rect_.top + setup_.textY, text_.c_str(),
+                         static_cast<int>(text_.size()), *setup_.head.strip, setup_.glyphWidth, setup_.glyphHeight);
+}
+
+// A hidden display gives the panel picture back.
+void CM4417CtrlCCDisplay::Erase(CMoxDrawContext& context)
+{
+    context.ClearRect(rect_);
+    DrawBackground(context, setup_.head);
+}
+
+void CM4417CtrlCCDisplay::SetText(const char* text, bool markDirty)
+{
+    std::string kept(text != nullptr ? text : "");
+    kept.resize(std::min<std::size_t>(kept.size(), static_cast<std::size_t>(setup_.characters)));
+    if (kept == text_)
+        return;
+    text_ = std::move(kept);
+    if (markDirty)
+        dirty_ = true;
+}
+
+void CM4417CtrlCCDisplay::SetIndex(std::int32_t index, bool markDirty)
+{
+    ClampIndex(index, markDirty);
+    learnPhase_ = index_ == 1;
+    phaseMs_ = 0;
+}
+
+void CM4417CtrlCCDisplay::Tick(int elapsedMs)
+{
+    if (index_ != 1)
+        return;
+    phaseMs_ += elapsedMs;
+    if (phaseMs_ < kBlinkPeriodMs)
+        return;
+    phaseMs_ %= kBlinkPeriodMs;
+    learnPhase_ = !learnPhase_;
+    dirty_ = true;
+}

@@ -1,0 +1,82 @@
+#include "frame/M4417EditorShared.h"
+
+#include "platform/MoxLog.h"
+#include "platform/posix/MoxSemaphore.h"
+
+#include <array>
+#include <mutex>
+
+namespace {
+
+struct Shared {
+    std::vector<const char*> names;
+    // One set per scale, index = scale - 1.
+    std::array<std::vector<std::unique_ptr<CMoxBmp>>, CMoxBmp::kMaxScale> images;
+};
+
+std::mutex sharedMutex;
+int instances = 0;
+std::unique_ptr<Shared> shared;
+
+// Loads every image of the table at a scale; false when any one fails.
+bool loadSet(Shared& state, int scale)
+{
+    auto& set = state.images[static_cast<std::size_t>(scale - 1)];
+    set.clear();
+    bool complete = true;
+    for (const char* name : state.names) {
+        auto image = std::make_unique<CMoxBmp>(scale);
+        if (!image->LoadPNG(name)) {
+            MoxLogMessage("CM4417VstEditor::Init() - Failed to load the image %s.", name);
+            image.reset();
+            complete = false;
+        }
+        set.push_back(std::move(image));
+    }
+    return complete;
+}
+
+} // namespace
+
+bool CM4417EditorShared::Acquire(std::span<const char* const> names)
+{
+    std::lock_guard<std::mutex> guard(sharedMutex);
+    if (instances++ > 0)
+        return true;
+    shared = std::make_unique<Shared>();
+    shared->names.assign(names.begin(), names.end());
+    return loadSet(*shared, 1);
+}
+
+void CM4417EditorShared::Release()
+{
+    std::lock_guard<std::mutex> guard(sharedMutex);
+    if (instances > 0 && --instances == 0)
+        shared.reset();
+}
+
+const CMoxBmp* CM4417EditorShared::Image(int index, int scale)
+{
+    std::lock_guard<std::mutex> guard(sharedMutex);
+    if (!shared || scale < 1 || scale > CMoxBmp::kMaxScale || index < 0 ||
+        index >= static_cast<int>(shared->names.size()))
+        return nullptr;
+    auto& set = shared->images[static_cast<std::size_t>(scale - 1)];
+    if (set.empty())
+        loadSet(*shared, scale);
+    return set[static_cast<std::size_t>(index)].get();
+}
+
+CMoxSemaphore& CM4417EditorShared::IdleLock()
+{
+    // Lives as long as the process: an editor may still be leaving its idle work
+    // while the last instance goes.
+    static CMoxSemaphore lock{1};
+    return lock;
+}
+
+int CM4417EditorShared::InstanceCount()
+{
+    std::lock_guard<std::mutex> guard(sharedMutex);
+    return instances;
+}

@@ -1,0 +1,26 @@
+// What every editor instance of the process shares: the instance count, the lock
+// under which only one editor at a time does its idle work, and the images of the
+// image table. The first instance to acquire loads the images at scale 1 (a
+// window at scale 2 loads that set when it first asks); the last release frees all.
+#pragma once
+
+#include "graphics/MoxBmp.h"
+
+#include <memory>
+#include <span>
+#include <vector>
+
+class CMoxSemaphore;
+
+class CM4417EditorShared {
+public:
+    // False when an image of the table could not be loaded; the editor goes on
+    // without it (a control with a missing image draws nothing).
+    static bool Acquire(std::span<const char* const> names);
+    static void Release();
+
+    // The image at index and scale; null when it is missing or nothing is acquired.
+    static const CMoxBmp* Image(int index, int scale);
+    static CMoxSemaphore& IdleLock();
+    static int InstanceCount();
+};

@@ -1,0 +1,340 @@
+#include "frame/M4417VstEditor.h"
+
+#include "core/MoxMouse.h"
+#include "frame/M4417EditorShared.h"
+#include "frame/M4417LayerBase.h"
+#include "platform/MoxMessageBox.h"
+#include "platform/MoxPlatform.h"
+#include "platform/MoxUiLock.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t kNameSize = 64;
+
+} // namespace
+
+CM4417VstEditor::CM4417VstEditor(CM4417Vst* plugin) : CMoxVstEditor(plugin), plugin_(plugin) {}
+
+CM4417VstEditor::~CM4417VstEditor()
+{
+    // The UI thread stops before anything it uses goes; a window opened on this
+    // thread (tests) closes too.
+    close();
+    Close();
+    if (initialised_)
+        CM4417EditorShared::Release();
+}
+
+bool CM4417VstEditor::Init()
+{
+    const bool images = CM4417EditorShared::Acquire(GetImageTable());
+    initialised_ = true;
+    dirty_.assign(static_cast<std::size_t>(plugin_->getParameterCount()), 0);
+    currentView_ = -1;
+    requestedView_ = kViewMain;
+    tipParameter_ = shownParameter_ = -1;
+    listMode_ = previousListMode_ = -1;
+    pendingProgram_ = -1;
+    lastIdle_ = MoxGetPlatform().GetTickCount();
+    return images;
+}
+
+const CMoxBmp* CM4417VstEditor::Image(int index) const { return CM4417EditorShared::Image(index, GetScale()); }
+
+bool CM4417VstEditor::CreateRootLayer()
+{
+    CMoxUiLock ui;
+    if (!CMoxVstEditor::CreateRootLayer())
+        return false;
+    BuildControllerMenu();
+    BuildContextMenu();
+    BuildControlChangeMenu();
+    elapsed_ = 0;
+    lastIdle_ = MoxGetPlatform().GetTickCount();
+    SwitchView(requestedView_);
+    return true;
+}
+
+void CM4417VstEditor::DestroyLayers()
+{
+    CMoxUiLock ui;
+    CMoxVstEditor::DestroyLayers();
+    if (openMenu_ != nullptr)
+        openMenu_->Cancel();
+    controlChangeMenu_.Destroy();
+    contextMenu_.Destroy();
+    controllerMenu_.Destroy();
+    CloseProgList();
+    DestroyPanel();
+    if (currentView_ >= 0)
+        requestedView_ = currentView_;
+    currentView_ = -1;
+    aboutWanted_ = false;
+    tipVisible_ = false;
+    elapsed_ = 0;
+    lastIdle_ = MoxGetPlatform().GetTickCount();
+}
+
+void CM4417VstEditor::OnIdle()
+{
+    std::lock_guard<CMoxSemaphore> idle(CM4417EditorShared::IdleLock());
+    plugin_->drainEditorNotices(*this);
+    IdleWork();
+    FlushDirtyRects();
+}
+
+void CM4417VstEditor::IdleWork()
+{
+    CMoxUiLock ui;
+    if (panel_ != nullptr) {
+        for (std::size_t index = 0; index < dirty_.size(); ++index) {
+            if (dirty_[index] == 0)
+                continue;
+            dirty_[index] = 0;
+            const int parameter = static_cast<int>(index);
+            panel_->SetControlFromParameter(parameter, ParameterValue(parameter), true);
+        }
+    }
+    if (tipPending_)
+        ComposeTip();
+    const std::uint32_t now = MoxGetPlatform().GetTickCount();
+    elapsed_ = now - lastIdle_;
+    lastIdle_ = now;
+    if (pendingProgram_ >= 0) {
+        const int program = pendingProgram_;
+        pendingProgram_ = -1;
+        ApplyProgramChange(program, pendingProgramFlag_);
+    }
+    if (requestedView_ != currentView_)
+        SwitchView(requestedView_);
+    if (panel_ != nullptr)
+        panel_->RunIdle(static_cast<int>(elapsed_));
+}
+
+// Notifications.
+
+void CM4417VstEditor::OnProgramChanged(int program, bool flag)
+{
+    pendingProgram_ = program;
+    pendingProgramFlag_ = flag;
+}
+
+void CM4417VstEditor::OnProgramNameChanged(const char* name, bool redraw)
+{
+    if (panel_ != nullptr)
+        panel_->OnProgramNameChanged(name, redraw);
+}
+
+void CM4417VstEditor::OnParameterChanged(int index, float, bool)
+{
+    if (index >= 0 && static_cast<std::size_t>(index) < dirty_.size())
+        dirty_[static_cast<std::size_t>(index)] = 1;
+}
+
+void CM4417VstEditor::OnGlobalChanged(int index, float value, bool flag)
+{
+    if (panel_ != nullptr)
+        panel_->SetControlFromGlobal(index, value, flag);
+}
+
+void CM4417VstEditor::OnControllerAssigned(int parameter, int controller)
+{
+    if (panel_ != nullptr)
+        panel_->OnControllerAssigned(parameter, controller);
+}
+
+void CM4417VstEditor::OnModifiedChanged(bool) {}
+
+void CM4417VstEditor::OnNoteOn(int key, int velocity)
+{
+    if (panel_ != nullptr)
+        panel_->OnNoteOn(key, velocity);
+}
+
+void CM4417VstEditor::OnNoteOff(int key)
+{
+    if (panel_ != nullptr)
+        panel_->OnNoteOff(key);
+}
+
+void CM4417VstEditor::OnControlChangeReceived(int controller, int value)
+{
+    if (panel_ != nullptr)
+        panel_->OnControllerReceived(controller, value);
+}
+
+void CM4417VstEditor::OnAllNotesReset()
+{
+    if (panel_ != nullptr)
+        panel_->OnAllNotesReset();
+}
+
+void CM4417VstEditor::OnProgramWritten(int) {}
+
+void CM4417VstEditor::SuspendUpdates(bool suspended)
+{
+    if (panel_ != nullptr)
+        panel_->SetSuspended(suspended);
+}
+
+void CM4417VstEditor::RefreshAll(bool now)
+{
+    if (panel_ != nullptr)
+        panel_->RefreshLater(now);
+}
+
+void CM4417VstEditor::OnChunkLoading()
+{
+    CMoxUiLock ui;
+    GetKeyFocus().ReleaseFocus(nullptr);
+    if (CMoxMouse* mouse = CMoxMouse::Get(); mouse != nullptr && mouse->GetCapture() != nullptr)
+        mouse->ReleaseCapture();
+}
+
+void CM4417VstEditor::OnProgramsReloaded() {}
+
+void CM4417VstEditor::ApplyProgramChange(int program, bool flag)
+{
+    GetKeyFocus().ReleaseFocus(nullptr);
+    if (panel_ != nullptr)
+        panel_->OnProgramChanged(program, flag);
+}
+
+// Views.
+
+bool CM4417VstEditor::SwitchView(int view)
+{
+    CMoxUiLock ui;
+    if (panel_ != nullptr && view == currentView_)
+        return true;
+    if (GetRootLayer() == nullptr)
+        return false;
+    ShowParameterTip(nullptr, nullptr);
+    CM4417LayerBase* layer = MakePanel(view);
+    if (layer == nullptr) {
+        ShowMessage("Illegal View", kMoxOk, kMoxNoIcon);
+        requestedView_ = currentView_ >= 0 ? currentView_ : requestedView_;
+        return false;
+    }
+    if (!layer->Create(0, 0, this, plugin_)) {
+        delete layer;
+        requestedView_ = currentView_ >= 0 ? currentView_ : requestedView_;
+        return false;
+    }
+    layer->Show(false);
+    CM4417LayerBase* old = panel_;
+    panel_ = layer;
+    currentView_ = view;
+    requestedView_ = view;
+    if (old != nullptr) {
+        old->SetSuspended(true);
+        old->Close();
+        delete old;
+    }
+    // The panel lies under every other layer (program list, footer, tool tip, about box).
+    SetLayerOrder(panel_, 1, false);
+    panel_->RefreshLater(false);
+    AddDirtyRect(nullptr);
+    return true;
+}
+
+void CM4417VstEditor::DestroyPanel()
+{
+    if (panel_ == nullptr)
+        return;
+    panel_->SetSuspended(true);
+    panel_->Close();
+    delete panel_;
+    panel_ = nullptr;
+}
+
+// Parameter tip.
+
+void CM4417VstEditor::SetTipParameter(int parameter)
+{
+    tipParameter_ = parameter;
+    tipPending_ = true;
+}
+
+void CM4417VstEditor::ShowParameterTip(const char* first, const char* second)
+{
+    tipVisible_ = first != nullptr || second != nullptr;
+    tipLines_[0] = first != nullptr ? first : "";
+    tipLines_[1] = second != nullptr ? second : "";
+    if (!tipVisible_)
+        shownParameter_ = -1;
+}
+
+void CM4417VstEditor::MoveParameterTip(int x, int y)
+{
+    tipAt_ = {x, y};
+}
+
+void CM4417VstEditor::ComposeTip()
+{
+    tipPending_ = false;
+    const int index = tipParameter_;
+    if (index < 0 || index >= plugin_->getParameterCount()) {
+        ShowParameterTip(nullptr, nullptr);
+        return;
+    }
+    char name[kNameSize] = {};
+    char display[kNameSize] = {};
+    char label[kNameSize] = {};
+    WithPlugin([&](CM4417Vst& plugin) {
+        plugin.getParameterName(index, name);
+        plugin.getParameterDisplay(index, display);
+        plugin.getParameterLabel(index, label);
+        return 0;
+    });
+    // A hidden parameter's name starts with a zero byte.
+    const std::string shownName = name[0] == '\0' ? std::string(name + 1) : std::string(name);
+    std::string value = std::string(display) + label;
+    if (value.size() < shownName.size())
+        value.insert(0, shownName.size() - value.size(), ' ');
+    ShowParameterTip(shownName.c_str(), value.c_str());
+    shownParameter_ = index;
+}
+
+// Program list.
+
+void CM4417VstEditor::OpenProgList(int mode)
+{
+    previousListMode_ = listMode_;
+    listWanted_ = true;
+    listMode_ = mode;
+    WithPlugin([mode](CM4417Vst& plugin) {
+        plugin.setWriteMode(mode == 1);
+        return 0;
+    });
+}
+
+void CM4417VstEditor::CloseProgList()
+{
+    WithPlugin([](CM4417Vst& plugin) {
+        plugin.setWriteMode(false);
+        return 0;
+    });
+    listWanted_ = false;
+    listMode_ = previousListMode_ = -1;
+}
+
+bool CM4417VstEditor::WriteProgram()
+{
+    return WithPlugin([](CM4417Vst& plugin) { return plugin.writeProgramAndSelect(plugin.getProgram()); });
+}
+
+void CM4417VstEditor::ShowMessage(const char* text, int buttons, int icon)
+{
+    MoxShowMessage(text, EffectName().c_str(), GetNativeWindow(), buttons, icon);
+}
+
+std::string CM4417VstEditor::EffectName()
+{
+    char name[kNameSize] = {};
+    plugin_->getEffectName(name);
+    return name;
+}

@@ -1,0 +1,285 @@
+// The editor's commands: the three menus, the program clipboard and the file dialogs.
+#include "frame/M4417VstEditor.h"
+
+#include "frame/M4417BackLayer.h"
+#include "platform/MoxClipboard.h"
+#include "platform/MoxMessageBox.h"
+#include "platform/MoxOpenFileDialog.h"
+#include "platform/MoxSaveFileDialog.h"
+#include "platform/posix/MoxFile.h"
+#include "records/ControllerNames.h"
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kMappedControllers = 96;
+constexpr int kColumnLength = 32;
+constexpr std::size_t kPathSize = 1024;
+
+// Per dialog kind: open or save, title and filter endings, pattern.
+struct DialogText {
+    bool save;
+    const char* titleEnding;
+    const char* filterEnding;
+    const char* pattern;
+};
+constexpr DialogText kDialogs[] = {
+    {false, " bank file.", " Bank (*.fxb)", "*.*"},
+    {false, " program file.", " Program (*.fxp)", "*.*"},
+    {true, " bank file.", " Bank (*.fxb)", "*.fxb"},
+    {true, " program file.", " Program (*.fxp)", "*.fxp"},
+    {false, " controller map.", " Controller Map (*.cmap)", "*.*"},
+    {true, " controller map.", " Controller Map (*.cmap)", "*.cmap"},
+};
+
+// The messages of failed loads and saves, per dialog kind.
+constexpr const char* kFailures[] = {
+    "Failed to load a bank file.",       "Failed to load a program file.", "Failed to save a bank file.",
+    "Failed to save a program file.",    "Failed to load a controller file.",
+    "Failed to save a controller file.",
+};
+
+bool isLoad(int kind)
+{
+    return kind == CM4417VstEditor::kLoadBank || kind == CM4417VstEditor::kLoadProgram ||
+           kind == CM4417VstEditor::kLoadControllerMap;
+}
+
+bool isProgram(int kind) { return kind == CM4417VstEditor::kLoadProgram || kind == CM4417VstEditor::kSaveProgram; }
+
+} // namespace
+
+// Menus.
+
+void CM4417VstEditor::BuildControllerMenu()
+{
+    controllerMenu_.Destroy();
+    controllerMenu_.Create();
+    controllerMenu_.InsertItem(-1, kControllerNone, "None", 0);
+    for (int controller = 0; controller < kMappedControllers; ++controller) {
+        const int flags = controller > 0 && controller % kColumnLength == 0 ? CMoxPopupMenu::kColumnBreak : 0;
+        controllerMenu_.InsertItem(-1, kFirstController + controller, sorrel::longControllerName(controller), flags);
+    }
+}
+
+void CM4417VstEditor::BuildContextMenu()
+{
+    const std::string name = EffectName();
+    const std::string items[] = {
+        "Copy " + name + " Program",
+        "Paste " + name + " Program",
+        "Load Controller Map...",
+        "Save Controller Map...",
+        "Show Controller Assign",
+        "-",
+        "Make Current Bank default",
+        "Make Current Controller Map Default",
+        "-",
+        "About " + name,
+    };
+    contextMenu_.Destroy();
+    contextMenu_.Create();
+    int command = 1;
+    for (const std::string& text : items) {
+        contextMenu_.InsertItem(-1, command++, text.c_str(), text == "-" ? CMoxPopupMenu::kSeparator : 0);
+    }
+}
+
+void CM4417VstEditor::BuildControlChangeMenu()
+{
+    controlChangeMenu_.Destroy();
+    controlChangeMenu_.Create();
+    controlChangeMenu_.InsertSubmenu(-1, "Control Change", controllerMenu_);
+    controlChangeMenu_.InsertItem(-1, kLearn, "Learn", 0);
+}
+
+void CM4417VstEditor::ShowContextMenu(int x, int y)
+{
+    const bool shown = plugin_->controllerAssignmentsShown();
+    CMoxClipboard clipboard;
+    const bool pasteable = clipboardFormat_ != 0 && clipboard.Open(GetNativeWindow()) &&
+                           clipboard.IsFormatAvailable(clipboardFormat_);
+    clipboard.Close();
+    contextMenu_.EnableItem(kPasteProgram - 1, pasteable);
+    contextMenu_.SetItemText(kToggleAssignments - 1,
+                             panel_ == nullptr || shown ? "Hide Controller Assign" : "Show Controller Assign");
+    openMenu_ = &contextMenu_;
+    const int chosen = contextMenu_.Show(x, y, GetNativeWindow()) + 1;
+    openMenu_ = nullptr;
+    switch (chosen) {
+    case kCopyProgram:
+        CopyProgram();
+        break;
+    case kPasteProgram:
+        PasteProgram();
+        break;
+    case kLoadControllerMapItem:
+        LoadControllerMapDialog();
+        break;
+    case kSaveControllerMapItem:
+        SaveControllerMapDialog();
+        break;
+    case kToggleAssignments:
+        if (auto* back = dynamic_cast<CM4417BackLayer*>(panel_)) {
+            if (shown)
+                back->HideControllerAssignments();
+            else
+                back->ShowControllerAssignments();
+        }
+        break;
+    case kMakeDefaultBank:
+        ConfirmThenSave("Are you sure to overwrite the default bank?", false);
+        break;
+    case kMakeDefaultControllerMap:
+        ConfirmThenSave("Are you sure to overwrite the default controller map?", true);
+        break;
+    case kAbout:
+        aboutWanted_ = true;
+        break;
+    default:
+        break;
+    }
+}
+
+bool CM4417VstEditor::ConfirmThenSave(const char* question, bool controllerMap)
+{
+    if (MoxShowMessage(question, EffectName().c_str(), GetNativeWindow(), kMoxYesNo, kMoxIconInformation) != 1)
+        return false;
+    const bool saved = controllerMap ? plugin_->saveDefaultControllerMap() : plugin_->saveDefaultBank();
+    if (!saved)
+        ShowMessage(kFailures[controllerMap ? kSaveControllerMap : kSaveBank], kMoxOk, kMoxNoIcon);
+    return saved;
+}
+
+// Clipboard.
+
+void CM4417VstEditor::RegisterProgramClipboardFormat(const char* name)
+{
+    clipboardFormat_ = CMoxClipboard::RegisterFormat(name);
+}
+
+bool CM4417VstEditor::CopyProgram()
+{
+    std::vector<std::uint8_t> chunk;
+    WithPlugin([&chunk](CM4417Vst& plugin) {
+        void* data = nullptr;
+        const VstInt32 size = plugin.buildChunk(&data, true);
+        if (data != nullptr && size > 0)
+            chunk.assign(static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + size);
+        return 0;
+    });
+    CMoxClipboard clipboard;
+    if (chunk.empty() || clipboardFormat_ == 0 || !clipboard.Open(GetNativeWindow()))
+        return false;
+    const bool copied = clipboard.Empty() && clipboard.SetData(clipboardFormat_, chunk.data(), chunk.size());
+    clipboard.Close();
+    return copied;
+}
+
+bool CM4417VstEditor::PasteProgram()
+{
+    const VstInt32 size = WithPlugin([](CM4417Vst& plugin) { return plugin.getChunkSize(true); });
+    CMoxClipboard clipboard;
+    if (size <= 0 || clipboardFormat_ == 0 || !clipboard.Open(GetNativeWindow()))
+        return false;
+    std::vector<std::uint8_t> chunk(static_cast<std::size_t>(size));
+    const bool read = clipboard.GetData(clipboardFormat_, chunk.data(), chunk.size());
+    clipboard.Close();
+    // The plug-in checks the record and refuses what is not one of its programs.
+    if (!read || plugin_->setChunk(chunk.data(), size, true) == 0)
+        return false;
+    plugin_->updateDisplay();
+    return true;
+}
+
+// File dialogs.
+
+bool CM4417VstEditor::RunFileDialog(int kind)
+{
+    const DialogText& text = kDialogs[kind];
+    std::unique_ptr<CMoxFileDialog> dialog;
+    if (text.save)
+        dialog = std::make_unique<CMoxSaveFileDialog>();
+    else
+        dialog = std::make_unique<CMoxOpenFileDialog>();
+    const std::string name = EffectName();
+    dialog->Prepare(GetNativeWindow(), this, kind);
+    dialog->SetTitle(((text.save ? "Save a " : "Load a ") + name + text.titleEnding).substr(0, 63).c_str());
+    dialog->AddFilter((name + text.filterEnding).c_str(), text.pattern);
+    if (text.save) {
+        char suggested[256] = {};
+        if (kind == kSaveProgram) {
+            WithPlugin([&suggested](CM4417Vst& plugin) {
+                plugin.suggestFileName(suggested, sizeof suggested, true);
+                return 0;
+            });
+        } else {
+            const std::string& kept =
+                kind == kSaveBank ? plugin_->rememberedBankPath() : plugin_->rememberedControllerMapPath();
+            std::snprintf(suggested, sizeof suggested, "%s",
+                          !kept.empty() ? kept.c_str() : kind == kSaveBank ? "Untitled Bank" : "Untitled Controller Map");
+        }
+        dialog->SetFileName(suggested);
+    }
+    // The listener deletes the dialog once it is done.
+    return dialog.release()->GetOneFile();
+}
+
+void CM4417VstEditor::OnFileChosen(CMoxFileDialog* dialog, int result, std::intptr_t kind)
+{
+    char path[kPathSize] = {};
+    if (result != 1 || dialog == nullptr || kind < kLoadBank || kind > kSaveControllerMap ||
+        !dialog->GetFileName(path, sizeof path))
+        return;
+    if (isLoad(static_cast<int>(kind)))
+        LoadChosenFile(path, static_cast<int>(kind));
+    else
+        SaveChosenFile(path, static_cast<int>(kind));
+}
+
+void CM4417VstEditor::LoadChosenFile(const char* path, int kind)
+{
+    CMoxFile file;
+    if (!file.Open(path, CMoxFile::kBinaryRead))
+        return;
+    // A file the dialog could not filter out is checked here before anything changes.
+    bool loaded = CheckFile(path, false, kind);
+    if (loaded && kind == kLoadControllerMap)
+        loaded = plugin_->readControllerMap(file, false);
+    else if (loaded)
+        loaded = plugin_->readStateFile(file, isProgram(kind), false);
+    file.Close();
+    if (!loaded) {
+        ShowMessage(kFailures[kind], kMoxOk, kMoxNoIcon);
+        return;
+    }
+    if (kind == kLoadControllerMap)
+        RefreshAll(false);
+    else
+        plugin_->updateDisplay();
+}
+
+// Failed saves say so: a bank the user believes written must not be lost quietly.
+void CM4417VstEditor::SaveChosenFile(const char* path, int kind)
+{
+    const bool saved = kind == kSaveControllerMap ? plugin_->saveControllerMap(path, true)
+                                                  : plugin_->saveStateFile(path, isProgram(kind), true);
+    if (!saved)
+        ShowMessage(kFailures[kind], kMoxOk, kMoxNoIcon);
+}
+
+bool CM4417VstEditor::CheckFile(const char* path, bool skip, int kind)
+{
+    if (skip || !isLoad(kind))
+        return true;
+    CMoxFile file;
+    if (path == nullptr || !file.Open(path, CMoxFile::kBinaryRead))
+        return false;
+    const bool valid = kind == kLoadControllerMap ? plugin_->readControllerMap(file, true)
+                                                  : plugin_->readStateFile(file, isProgram(kind), true);
+    file.Close();
+    return valid;
+}

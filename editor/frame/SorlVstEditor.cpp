@@ -1,0 +1,48 @@
+#include "frame/SorlVstEditor.h"
+
+#include "instrument/SorlVst.h"
+#include "layout/FrameLayout.h"
+#include "layout/ImageTable.h"
+#include "panels/SorlBackLayerEdit.h"
+#include "panels/SorlBackLayerMain.h"
+#include "panels/SorlGlobalLayer.h"
+
+#include <new>
+
+CSorlVstEditor::CSorlVstEditor(CSorlVst* plugin) : CM4417VstEditor(plugin), sorl_(plugin) {}
+
+CSorlVstEditor::~CSorlVstEditor() = default;
+
+bool CSorlVstEditor::Init()
+{
+    const bool images = CM4417VstEditor::Init();
+    RegisterProgramClipboardFormat(kClipboardFormat);
+    SetEditorRect(CMoxRect::FromSize(sorrel::layout::kWindow.x, sorrel::layout::kWindow.y,
+                                     sorrel::layout::kWindow.width, sorrel::layout::kWindow.height));
+    sorl_->setEditor(this);
+    return images;
+}
+
+void CSorlVstEditor::OnTempoChanged(float tempo)
+{
+    if (GetPanel() != nullptr)
+        GetPanel()->OnTempoChanged(tempo);
+}
+
+int CSorlVstEditor::GetImageCount() const { return sorrel::layout::kImageCount; }
+
+std::span<const char* const> CSorlVstEditor::GetImageTable() const { return sorrel::layout::kImageNames; }
+
+CM4417LayerBase* CSorlVstEditor::MakePanel(int view)
+{
+    switch (view) {
+    case kViewMain:
+        return new (std::nothrow) CSorlBackLayerMain();
+    case kViewEdit:
+        return new (std::nothrow) CSorlBackLayerEdit();
+    case kViewGlobal:
+        return new (std::nothrow) CSorlGlobalLayer();
+    default:
+        return nullptr;
+    }
+}

@@ -1,0 +1,599 @@
+#include "panels/SorlBackLayerMain.h"
+
+#include "controls/MoxCtrlKeyboard.h"
+#include "controls/MoxCtrlKnob.h"
+#include "controls/MoxCtrlLed.h"
+#include "controls/MoxCtrlSelectKnob.h"
+#include "controls/MoxCtrlSlideSwitch.h"
+#include "controls/MoxCtrlSwitch.h"
+#include "controls/MoxCtrlWheel.h"
+#include "core/MoxMouse.h"
+#include "core/MoxWindow.h"
+#include "core/SorlDsp.h"
+#include "frame/ControlConversions.h"
+#include "frame/M4417VstEditor.h"
+#include "instrument/SorlVst.h"
+#include "layout/FrameLayout.h"
+#include "layout/KeyboardLayout.h"
+#include "records/ParameterIndices.h"
+
+#include <new>
+#include <vector>
+
+namespace L = sorrel::layout;
+namespace M = sorrel::layout::mainpanel;
+using sorrel::editor::isOn;
+using sorrel::editor::knobPosition;
+using sorrel::editor::positionValue;
+using sorrel::editor::stepPosition;
+
+namespace {
+
+constexpr int kKeyAssignSteps = 3;
+constexpr int kLedMgSyncedFrames = 11;
+constexpr int kLedArpSyncedFrames = 2;
+constexpr std::uint8_t kNoteOn = 0x90;
+constexpr std::uint8_t kControlChange = 0xB0;
+constexpr std::uint8_t kPitchBend = 0xE0;
+constexpr int kModulationController = 1;
+constexpr int kUnassigned = 255;
+
+// The keyboard's slices, keys and hit map as the control takes them; built once.
+struct KeyboardTables {
+    std::vector<MoxKeyImage> images;
+    std::vector<MoxKeyboardKey> keys;
+    std::vector<std::uint8_t> hitMap = L::keyboard::hitMap();
+
+    KeyboardTables()
+    {
+        for (const L::keyboard::Slice& slice : L::keyboard::kSliceEdges)
+            images.push_back({slice.left, 0, slice.right, L::keyboard::kHeight});
+        for (const L::keyboard::Key& key : L::keyboard::keys())
+            keys.push_back({key.firstSlice, key.secondSlice, key.stateBit, 0});
+    }
+};
+
+const KeyboardTables& keyboardTables()
+{
+    static const KeyboardTables tables;
+    return tables;
+}
+
+MoxControlHead headAt(const L::Rect& rect, const CMoxBmp* strip)
+{
+    MoxControlHead head;
+    head.x = rect.x;
+    head.y = rect.y;
+    head.width = rect.width;
+    head.height = rect.height;
+    head.strip = strip;
+    return head;
+}
+
+std::int32_t tagOf(std::uint32_t tag) { return static_cast<std::int32_t>(tag); }
+
+bool pressed(std::int32_t value) { return (static_cast<std::uint32_t>(value) & CMoxControl::kPressed) != 0; }
+
+} // namespace
+
+CSorlBackLayerMain::CSorlBackLayerMain() = default;
+
+CSorlBackLayerMain::~CSorlBackLayerMain() { DestroyControls(); }
+
+bool CSorlBackLayerMain::OnCreate()
+{
+    // The bank of the current program: the program switches then select within it.
+    selectedBank_ = (editor_->WithPlugin([](CM4417Vst& plugin) { return plugin.getProgram(); }) >> 3) & 3;
+    if (!CreateControls()) {
+        DestroyControls();
+        return false;
+    }
+    if (plugin_->controllerAssignmentsShown())
+        ShowDisplays(true);
+    return true;
+}
+
+bool CSorlBackLayerMain::CanClose()
+{
+    SetSuspended(true);
+    RemoveAllControls();
+    DestroyControls();
+    return true;
+}
+
+bool CSorlBackLayerMain::Add(CMoxControl* control)
+{
+    if (!AddControl(control, false))
+        return false;
+    if (control->GetTag() != tagOf(L::kTagDisplay))
+        control->Show(false);
+    control->SetListener(this);
+    return true;
+}
+
+bool CSorlBackLayerMain::CreateControls()
+{
+    for (std::size_t k = 0; k < M::kKnobs.size(); ++k) {
+        const L::KnobPlace& place = M::kKnobs[k];
+        MoxKnobSetup setup;
+        setup.head = headAt(place.rect, Image(place.image));
+        setup.frames = M::kKnobStyle.frames;
+        setup.indexMax = place.indexMaximum;
+        setup.dragStep = M::kKnobStyle.dragStep;
+        knobs_[k].reset(new (std::nothrow) CMoxCtrlKnob);
+        if (!knobs_[k] || !knobs_[k]->Setup(&setup, tagOf(L::kTagKnob), static_cast<int>(k)) || !Add(knobs_[k].get()))
+            return false;
+    }
+    for (std::size_t w = 0; w < M::kWheels.size(); ++w) {
+        const L::WheelPlace& place = M::kWheels[w];
+        MoxWheelSetup setup;
+        setup.head = headAt(place.rect, Image(place.image));
+        setup.frames = place.frames;
+        setup.indexMin = place.indexMinimum;
+        setup.indexMax = place.indexMaximum;
+        setup.dragStep = place.dragStep;
+        setup.springIndex = place.springIndex;
+        setup.springReturn = place.springReturn;
+        wheels_[w].reset(new (std::nothrow) CMoxCtrlWheel);
+        if (!wheels_[w] || !wheels_[w]->Setup(&setup, tagOf(L::kTagWheel), static_cast<int>(w)) || !Add(wheels_[w].get()))
+            return false;
+    }
+    for (std::size_t s = 0; s < M::kSelectKnobs.size(); ++s) {
+        const L::SelectKnobPlace& place = M::kSelectKnobs[s];
+        MoxSelectKnobSetup setup;
+        setup.head = headAt(place.rect, Image(place.image));
+        setup.positions = place.positions;
+        setup.pixelsPerPosition = L::kSelectPixelsPerPosition;
+        setup.startAngle = place.startDegrees;
+        setup.sweepAngle = place.sweepDegrees;
+        selects_[s].reset(new (std::nothrow) CMoxCtrlSelectKnob);
+        if (!selects_[s] || !selects_[s]->Setup(&setup, tagOf(L::kTagSelectKnob), static_cast<int>(s)) ||
+            !Add(selects_[s].get()))
+            return false;
+    }
+    for (std::size_t s = 0; s < M::kSlideSwitches.size(); ++s) {
+        const L::SlideSwitchPlace& place = M::kSlideSwitches[s];
+        MoxFramesSetup setup;
+        setup.head = headAt(place.rect, Image(place.image));
+        setup.frames = place.positions;
+        slides_[s].reset(new (std::nothrow) CMoxCtrlSlideSwitch);
+        if (!slides_[s] || !slides_[s]->Setup(&setup, tagOf(L::kTagSlideSwitch), static_cast<int>(s)) ||
+            !Add(slides_[s].get()))
+            return false;
+    }
+    for (std::size_t s = 0; s < M::kSwitches.size(); ++s) {
+        const L::SwitchPlace& place = M::kSwitches[s];
+        MoxSwitchSetup setup;
+        setup.head = headAt(place.rect, Image(place.image));
+        setup.positions = place.positions;
+        switches_[s].reset(new (std::nothrow) CMoxCtrlSwitch);
+        if (!switches_[s] || !switches_[s]->Setup(&setup, tagOf(L::kTagMainSwitch), static_cast<int>(s)) ||
+            !Add(switches_[s].get()))
+            return false;
+    }
+    for (std::size_t l = 0; l < M::kLeds.size(); ++l) {
+        const L::LedPlace& place = M::kLeds[l];
+        MoxLedSetup setup;
+        setup.head = headAt(place.rect, Image(place.image));
+        setup.extra = L::kLedProperty;
+        setup.frames = place.frames;
+        leds_[l].reset(new (std::nothrow) CMoxCtrlLed);
+        if (!leds_[l] || !leds_[l]->Setup(&setup, tagOf(L::kTagLed), static_cast<int>(l)) || !Add(leds_[l].get()))
+            return false;
+    }
+    const KeyboardTables& tables = keyboardTables();
+    MoxKeyboardSetup keyboard;
+    keyboard.head = headAt(M::kKeyboard.rect, Image(M::kKeyboard.image));
+    keyboard.hitMap = tables.hitMap.data();
+    keyboard.keys = M::kKeyboard.keys;
+    keyboard.images = static_cast<int>(tables.images.size());
+    keyboard.imageTable = tables.images.data();
+    keyboard.keyTable = tables.keys.data();
+    keyboard.lowestKey = M::kKeyboard.lowestNote;
+    keyboard_.reset(new (std::nothrow) CMoxCtrlKeyboard);
+    if (!keyboard_ || !keyboard_->Setup(&keyboard, tagOf(L::kTagKeyboard), 0) || !Add(keyboard_.get()))
+        return false;
+    for (std::size_t d = 0; d < M::kDisplays.size(); ++d) {
+        M4417CCDisplaySetup setup;
+        setup.head = headAt(L::display::rectAt(M::kDisplays[d].at), Image(L::display::kFont));
+        setup.head.background = Image(L::kImgPanelMain);
+        setup.head.backgroundX = M::kDisplays[d].at.x;
+        setup.head.backgroundY = M::kDisplays[d].at.y;
+        setup.characters = L::display::kCharacters;
+        setup.textX = L::display::kTextOffset.x;
+        setup.textY = L::display::kTextOffset.y;
+        setup.outline = L::display::kOutline;
+        setup.fill = L::display::kFill;
+        setup.learnFill = L::display::kLearnFill;
+        displays_[d].reset(new (std::nothrow) CM4417CtrlCCDisplay);
+        if (!displays_[d] || !displays_[d]->Setup(&setup, tagOf(L::kTagDisplay), static_cast<int>(d)) ||
+            !Add(displays_[d].get()))
+            return false;
+    }
+    return true;
+}
+
+void CSorlBackLayerMain::DestroyControls()
+{
+    for (auto& knob : knobs_)
+        knob.reset();
+    for (auto& wheel : wheels_)
+        wheel.reset();
+    for (auto& select : selects_)
+        select.reset();
+    for (auto& slide : slides_)
+        slide.reset();
+    for (auto& control : switches_)
+        control.reset();
+    for (auto& led : leds_)
+        led.reset();
+    keyboard_.reset();
+    for (auto& display : displays_)
+        display.reset();
+}
+
+int CSorlBackLayerMain::DisplayParameter(int display) const
+{
+    return display >= 0 && display < DisplayCount() ? M::kDisplays[static_cast<std::size_t>(display)].parameter : -1;
+}
+
+CM4417CtrlCCDisplay* CSorlBackLayerMain::Display(int display) const
+{
+    return display >= 0 && display < DisplayCount() ? displays_[static_cast<std::size_t>(display)].get() : nullptr;
+}
+
+// Bindings.
+
+CSorlBackLayerMain::Binding CSorlBackLayerMain::BindingOf(const CMoxControl* control) const
+{
+    if (control == nullptr)
+        return {};
+    const auto tag = static_cast<std::uint32_t>(control->GetTag());
+    const auto n = static_cast<std::size_t>(control->GetSubTag());
+    switch (tag) {
+    case L::kTagKnob:
+        return {M::kKnobs[n].parameter, M::kKnobs[n].tip, M::kKnobs[n].menu};
+    case L::kTagWheel:
+        return {M::kWheels[n].parameter, {}, false};
+    case L::kTagSelectKnob:
+        return {M::kSelectKnobs[n].parameter, M::kSelectKnobs[n].tip, true};
+    case L::kTagSlideSwitch:
+        return {M::kSlideSwitches[n].parameter, M::kSlideSwitches[n].tip, true};
+    case L::kTagMainSwitch:
+        return {M::kSwitches[n].parameter, M::kSwitches[n].tip, M::kSwitches[n].menu};
+    case L::kTagLed:
+        // The arpeggiator lamp has no parameter of its own and no hand.
+        return {M::kLeds[n].parameter, M::kLeds[n].tip, M::kLeds[n].menu, M::kLeds[n].parameter >= 0};
+    case L::kTagKeyboard:
+        return {-1, {}, false, true};
+    default:
+        return {-1, {}, false, false};
+    }
+}
+
+int CSorlBackLayerMain::ParameterOfControl(const CMoxControl* control) const
+{
+    if (control != nullptr && static_cast<std::uint32_t>(control->GetTag()) == L::kTagKnob)
+        return KnobParameter(control->GetSubTag());
+    return BindingOf(control).parameter;
+}
+
+int CSorlBackLayerMain::KnobParameter(int k) const
+{
+    const L::KnobPlace& place = M::kKnobs[static_cast<std::size_t>(k)];
+    if (place.tempo.parameter < 0)
+        return place.parameter;
+    const bool synced = place.tempo.syncParameter == sorrel::kParamArpTempoSync ? arpSync_ : mgSync_;
+    return synced ? place.tempo.parameter : place.parameter;
+}
+
+// The plug-in.
+
+void CSorlBackLayerMain::SetParameter(int parameter, float value)
+{
+    plugin_->setParameterAutomated(parameter, value);
+    ShowParameterTip(parameter, true);
+}
+
+void CSorlBackLayerMain::SetUnautomated(int parameter, float value)
+{
+    editor_->WithPlugin([parameter, value](CM4417Vst& plugin) {
+        plugin.applyParameter(parameter, value, 0, false);
+        return 0;
+    });
+}
+
+void CSorlBackLayerMain::SendMidi(std::uint8_t status, std::uint8_t data1, std::uint8_t data2)
+{
+    editor_->WithPlugin([=](CM4417Vst& plugin) {
+        plugin.receiveMidi(status, data1, data2, 0);
+        return 0;
+    });
+}
+
+// The user moves a control.
+
+void CSorlBackLayerMain::OnValueChanged(CMoxControl* control, std::int32_t value)
+{
+    const auto n = static_cast<std::size_t>(control->GetSubTag());
+    switch (static_cast<std::uint32_t>(control->GetTag())) {
+    case L::kTagKnob:
+        SetParameter(KnobParameter(static_cast<int>(n)), positionValue(value, M::kKnobs[n].indexMaximum + 1));
+        break;
+    case L::kTagSelectKnob:
+        SetParameter(M::kSelectKnobs[n].parameter, positionValue(value, M::kSelectKnobs[n].positions));
+        break;
+    case L::kTagSlideSwitch: {
+        const L::SlideSwitchPlace& place = M::kSlideSwitches[n];
+        SetParameter(place.parameter, place.onOff ? static_cast<float>(value & 1)
+                                                  : positionValue(value, place.positions));
+        break;
+    }
+    case L::kTagWheel:
+        if (M::kWheels[n].sends == L::WheelSends::PitchBend) {
+            const int bend = sorrel::editor::pitchBendOf(value);
+            SendMidi(kPitchBend, static_cast<std::uint8_t>(bend & 0x7F), static_cast<std::uint8_t>((bend >> 7) & 0x7F));
+        } else {
+            SendMidi(kControlChange, kModulationController, static_cast<std::uint8_t>(sorrel::editor::modulationOf(value)));
+        }
+        break;
+    case L::kTagKeyboard: {
+        const std::int32_t note = static_cast<std::int32_t>(static_cast<std::uint32_t>(value) & ~CMoxControl::kPressed);
+        if (note <= 127)
+            SendMidi(kNoteOn, static_cast<std::uint8_t>(note), pressed(value) ? 127 : 0);
+        break;
+    }
+    case L::kTagMainSwitch:
+        if (pressed(value))
+            PressSwitch(static_cast<int>(n));
+        else
+            control->Update(false, false);
+        break;
+    case L::kTagLed:
+        if (pressed(value) && M::kLeds[n].toggles >= 0) {
+            const int parameter = M::kLeds[n].toggles;
+            plugin_->setParameterAutomated(parameter, isOn(editor_->ParameterValue(parameter)) ? 0.0f : 1.0f);
+            if (M::kLeds[n].parameter >= 0)
+                ShowParameterTip(M::kLeds[n].parameter, true);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void CSorlBackLayerMain::PressSwitch(int s)
+{
+    const L::SwitchPlace& place = M::kSwitches[static_cast<std::size_t>(s)];
+    switch (place.action) {
+    case L::SwitchAction::SelectBank:
+        SelectBank(place.argument);
+        break;
+    case L::SwitchAction::OpenWriteList:
+        switches_[static_cast<std::size_t>(s)]->SetIndex(1, true);
+        editor_->OpenProgList(1);
+        break;
+    case L::SwitchAction::Toggle:
+        SetParameter(place.parameter, isOn(editor_->ParameterValue(place.parameter)) ? 0.0f : 1.0f);
+        break;
+    case L::SwitchAction::SetKeyAssign:
+        SetUnautomated(place.parameter, positionValue(place.argument, kKeyAssignSteps));
+        ShowParameterTip(place.parameter, true);
+        break;
+    case L::SwitchAction::SelectProgram:
+        plugin_->setProgram(selectedBank_ * 8 + place.argument);
+        for (std::size_t w = 0; w < M::kSwitches.size(); ++w)
+            if (M::kSwitches[w].action == L::SwitchAction::OpenWriteList)
+                switches_[w]->SetIndex(0, true);
+        break;
+    case L::SwitchAction::ContextMenu:
+        editor_->ShowContextMenu(M::kContextMenuAt.x, M::kContextMenuAt.y);
+        break;
+    }
+}
+
+void CSorlBackLayerMain::SelectBank(int bank)
+{
+    if (bank == selectedBank_)
+        return;
+    for (std::size_t s = 0; s < M::kSwitches.size(); ++s) {
+        const L::SwitchPlace& place = M::kSwitches[s];
+        if (place.action == L::SwitchAction::SelectBank)
+            switches_[s]->SetIndex(place.argument == bank ? 1 : 0, true);
+    }
+    selectedBank_ = bank;
+}
+
+void CSorlBackLayerMain::LightProgram(int program)
+{
+    litProgram_ = program;
+    for (std::size_t s = 0; s < M::kSwitches.size(); ++s) {
+        const L::SwitchPlace& place = M::kSwitches[s];
+        if (place.action == L::SwitchAction::SelectProgram)
+            switches_[s]->SetIndex(place.argument == program ? 1 : 0, true);
+    }
+}
+
+bool CSorlBackLayerMain::OnPreLButtonDown(CMoxControl* control, int, int, MoxModifiers modifiers)
+{
+    if ((modifiers & kMoxControl) == 0 || static_cast<std::uint32_t>(control->GetTag()) == L::kTagKeyboard)
+        return false;
+    // Control-click puts back what the program holds; the knobs that follow their
+    // tempo sync revert their free-running parameter.
+    Revert(BindingOf(control).parameter);
+    return true;
+}
+
+void CSorlBackLayerMain::Revert(int parameter)
+{
+    if (parameter < 0)
+        return;
+    const auto [stored, automatable] = editor_->WithPlugin([parameter](CM4417Vst& plugin) {
+        return std::pair{plugin.getProgramParameter(plugin.getProgram(), parameter),
+                         plugin.isParameterAutomatable(parameter)};
+    });
+    if (automatable)
+        plugin_->setParameterAutomated(parameter, stored);
+    else
+        SetUnautomated(parameter, stored);
+}
+
+bool CSorlBackLayerMain::OnControlRButtonDown(CMoxControl* control, int, int, MoxModifiers)
+{
+    const Binding binding = BindingOf(control);
+    if (!binding.menu || binding.parameter < 0)
+        return false;
+    const int parameter = ParameterOfControl(control);
+    CMoxPopupMenu* menu = editor_->GetControlChangeMenu();
+    const CMoxRect& at = control->GetRect();
+    editor_->SetOpenMenu(menu);
+    const int chosen = menu->Show(at.left, at.bottom, editor_->GetNativeWindow()) + 1;
+    editor_->ClearOpenMenu();
+    if (chosen == CM4417VstEditor::kLearn)
+        SetLearnTarget(parameter);
+    else if (chosen == CM4417VstEditor::kControllerNone)
+        plugin_->assignController(parameter, kUnassigned);
+    else if (chosen >= CM4417VstEditor::kFirstController && chosen < CM4417VstEditor::kControllerNone)
+        plugin_->assignController(parameter, chosen - CM4417VstEditor::kFirstController);
+    return true;
+}
+
+bool CSorlBackLayerMain::OnPreMouseMove(CMoxControl* control, int x, int y, MoxModifiers)
+{
+    const Binding binding = BindingOf(control);
+    bool hand = binding.parameter >= 0 || binding.hand;
+    if (control == keyboard_.get())
+        hand = keyboard_->KeyAt(x, y) != CMoxCtrlKeyboard::kNoKey;
+    if (CMoxMouse* mouse = CMoxMouse::Get())
+        mouse->SetCursor(hand ? kHandCursor : kArrowCursor);
+    const int parameter = static_cast<std::uint32_t>(control->GetTag()) == L::kTagWheel ? -1 : ParameterOfControl(control);
+    MoveParameterTip(binding.tip.x, binding.tip.y, false);
+    ShowParameterTip(parameter, false);
+    return false;
+}
+
+bool CSorlBackLayerMain::OnMouseMove(CMoxMouse* mouse, int, int, MoxModifiers)
+{
+    if (mouse != nullptr)
+        mouse->SetCursor(kArrowCursor);
+    ShowParameterTip(-1, false);
+    return false;
+}
+
+// The plug-in moved something.
+
+void CSorlBackLayerMain::SetControlFromParameter(int index, float value, bool fromPlugin)
+{
+    if (index == sorrel::kParamArpTempoSync || index == sorrel::kParamMgTempoSync) {
+        const bool synced = isOn(value);
+        (index == sorrel::kParamArpTempoSync ? arpSync_ : mgSync_) = synced;
+        for (std::size_t k = 0; k < M::kKnobs.size(); ++k) {
+            const L::TempoSwap& swap = M::kKnobs[k].tempo;
+            if (swap.syncParameter != index)
+                continue;
+            const int active = KnobParameter(static_cast<int>(k));
+            knobs_[k]->SetIndex(knobPosition(editor_->ParameterValue(active), M::kKnobs[k].indexMaximum + 1), fromPlugin);
+            const int other = active == swap.parameter ? M::kKnobs[k].parameter : swap.parameter;
+            if (editor_->GetShownParameter() == other)
+                ShowParameterTip(active, fromPlugin);
+        }
+    }
+    for (std::size_t k = 0; k < M::kKnobs.size(); ++k)
+        if (KnobParameter(static_cast<int>(k)) == index)
+            knobs_[k]->SetIndex(knobPosition(value, M::kKnobs[k].indexMaximum + 1), fromPlugin);
+    for (std::size_t s = 0; s < M::kSelectKnobs.size(); ++s)
+        if (M::kSelectKnobs[s].parameter == index)
+            selects_[s]->SetIndex(stepPosition(value, M::kSelectKnobs[s].positions), fromPlugin);
+    for (std::size_t s = 0; s < M::kSlideSwitches.size(); ++s) {
+        const L::SlideSwitchPlace& place = M::kSlideSwitches[s];
+        if (place.parameter == index)
+            slides_[s]->SetIndex(place.onOff ? (isOn(value) ? 1 : 0) : stepPosition(value, place.positions), fromPlugin);
+    }
+    for (std::size_t w = 0; w < M::kWheels.size(); ++w)
+        if (M::kWheels[w].parameter == index)
+            wheels_[w]->SetIndex(knobPosition(value, M::kWheels[w].indexMaximum + 1), fromPlugin);
+    for (std::size_t s = 0; s < M::kSwitches.size(); ++s) {
+        const L::SwitchPlace& place = M::kSwitches[s];
+        if (place.parameter != index)
+            continue;
+        if (place.action == L::SwitchAction::Toggle)
+            switches_[s]->SetIndex(isOn(value) ? 1 : 0, fromPlugin);
+        else if (place.action == L::SwitchAction::SetKeyAssign)
+            switches_[s]->SetIndex(stepPosition(value, kKeyAssignSteps) == place.argument ? 1 : 0, fromPlugin);
+    }
+    // The effect speed's name follows the effect mode.
+    if (index == sorrel::kParamFxMode && editor_->GetShownParameter() == sorrel::kParamFxSpeed)
+        ShowParameterTip(sorrel::kParamFxSpeed, fromPlugin);
+    if (index == editor_->GetShownParameter())
+        ShowParameterTip(index, fromPlugin);
+}
+
+void CSorlBackLayerMain::OnProgramChanged(int program, bool)
+{
+    SelectBank((program >> 3) & 3);
+    LightProgram(program & 7);
+}
+
+void CSorlBackLayerMain::OnNoteOn(int note, int velocity)
+{
+    if (velocity <= 0) {
+        OnNoteOff(note);
+        return;
+    }
+    keyboard_->SetIndex(static_cast<std::int32_t>(static_cast<std::uint32_t>(note) | CMoxControl::kPressed), true);
+}
+
+void CSorlBackLayerMain::OnNoteOff(int note)
+{
+    // A key held by another source (MIDI and the mouse) stays lit.
+    if (editor_->WithPlugin([note](CM4417Vst& plugin) { return plugin.noteState().heldKey(note); }) == 0)
+        keyboard_->SetIndex(note, true);
+}
+
+void CSorlBackLayerMain::OnAllNotesReset()
+{
+    for (int note = 0; note < 128; ++note)
+        OnNoteOff(note);
+}
+
+// Idle and drawing.
+
+void CSorlBackLayerMain::Idle(int elapsedMs)
+{
+    CMoxMouse* mouse = CMoxMouse::Get();
+    if (mouse != nullptr && mouse->GetCapture() == nullptr && editor_->GetShownParameter() >= 0 &&
+        (mouse->GetLastWindow() != editor_ ||
+         !GetRect().Contains(mouse->GetLastClient().x, mouse->GetLastClient().y))) {
+        editor_->ShowParameterTip(nullptr, nullptr);
+    }
+    const CSorlDsp* engine = plugin_->getEngine();
+    const float mgLamp = engine != nullptr ? engine->GetLedState(0) : 0.0f;
+    const float arpLamp = engine != nullptr ? engine->GetLedState(1) : 0.0f;
+    leds_[1]->SetIndex((mgSync_ ? kLedMgSyncedFrames : 0) + knobPosition(mgLamp, kLedMgSyncedFrames), true);
+    leds_[0]->SetIndex((arpSync_ ? kLedArpSyncedFrames : 0) + (isOn(arpLamp) ? 1 : 0), true);
+    for (auto& display : displays_)
+        display->Tick(elapsedMs);
+    for (CMoxControl* control : GetControls())
+        control->Update(false, false);
+}
+
+void CSorlBackLayerMain::DrawBackground()
+{
+    DrawPicture(L::kImgPanelMain);
+    for (int key = 0; key < L::keyboard::kKeys; ++key) {
+        const int note = M::kKeyboard.lowestNote + key;
+        const bool held = editor_->WithPlugin([note](CM4417Vst& plugin) { return plugin.noteState().heldKey(note); }) > 0;
+        keyboard_->SetIndex(held ? static_cast<std::int32_t>(static_cast<std::uint32_t>(note) | CMoxControl::kPressed) : note,
+                            false);
+    }
+    LoadDisplayTexts();
+    const int program = editor_->WithPlugin([](CM4417Vst& plugin) { return plugin.getProgram(); });
+    for (std::size_t s = 0; s < M::kSwitches.size(); ++s) {
+        const L::SwitchPlace& place = M::kSwitches[s];
+        if (place.action == L::SwitchAction::SelectBank)
+            switches_[s]->SetIndex(place.argument == selectedBank_ ? 1 : 0, false);
+    }
+    LightProgram(program & 7);
+    for (CMoxControl* control : GetControls())
+        control->Update(true, false);
+}

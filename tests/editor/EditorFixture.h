@@ -1,0 +1,139 @@
+// A CSorlVst made as a host makes it, with its host calls recorded, and its editor
+// open in a headless window: tests inject mouse events, run the editor's tick and
+// read the window's pixels.
+#pragma once
+
+#include "CallbackRouter.h"
+#include "DataFolders.h"
+#include "HostContext.h"
+#include "core/MoxKey.h"
+#include "core/MoxMouse.h"
+#include "frame/SorlVstEditor.h"
+#include "instrument/SorlVst.h"
+#include "panels/SorlBackLayerMain.h"
+#include "platform/MoxNativeEvent.h"
+#include "platform/headless/MoxHeadlessPlatform.h"
+#include "platform/headless/MoxHeadlessWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sorrel::test {
+
+// One plug-in instance and its host.
+struct Instance {
+    Instance()
+    {
+        {
+            host::CallbackRouter::CreationScope scope(host);
+            plugin = std::make_unique<CSorlVst>(&host::CallbackRouter::callback);
+        }
+        EXPECT_TRUE(plugin->initialize());
+        host::CallbackRouter::attach(*plugin->getAeffect(), host);
+        plugin->getAeffect()->dispatcher(plugin->getAeffect(), effMainsChanged, 0, 1, nullptr, 0.0f);
+        host.clearCalls();
+    }
+    CSorlVstEditor& editor() const { return *plugin->getEditorObject(); }
+
+    host::HostContext host;
+    std::unique_ptr<CSorlVst> plugin;
+};
+
+class EditorTest : public ::testing::Test {
+protected:
+    EditorTest()
+    {
+        MoxSetPlatform(&platform);
+        CMoxMouse::Create();
+        CMoxKey::Create();
+    }
+    ~EditorTest() override
+    {
+        instances.clear();
+        CMoxKey::Release();
+        CMoxMouse::Release();
+        MoxSetPlatform(nullptr);
+    }
+
+    // A new instance with its editor open at the scale; the first is the one the
+    // helpers below drive.
+    Instance& Open(int scale = 1)
+    {
+        instances.push_back(std::make_unique<Instance>());
+        Instance& made = *instances.back();
+        EXPECT_TRUE(made.editor().Open(7, 792, 452, scale));
+        Tick();
+        return made;
+    }
+
+    Instance& First() const { return *instances.front(); }
+    CSorlVst& Plugin() const { return *First().plugin; }
+    CSorlVstEditor& Editor() const { return First().editor(); }
+    CSorlBackLayerMain& Main() const
+    {
+        auto* main = dynamic_cast<CSorlBackLayerMain*>(Editor().GetPanel());
+        EXPECT_NE(main, nullptr);
+        return *main;
+    }
+    CMoxHeadlessWindow& Native(const CSorlVstEditor& editor) const
+    {
+        return static_cast<CMoxHeadlessWindow&>(*editor.GetNativeWindow());
+    }
+
+    // The UI tick of every open editor: 16 ms pass, notices are drained, idle work
+    // runs and what changed reaches the screen.
+    void Tick()
+    {
+        platform.AdvanceTicks(16);
+        for (auto& instance : instances) {
+            if (instance->editor().GetNativeWindow() == nullptr)
+                continue;
+            instance->editor().OnIdle();
+            Native(instance->editor()).DeliverExpose();
+        }
+    }
+
+    void Mouse(MoxEventKind kind, int x, int y, MoxModifiers modifiers = 0, MoxButton button = MoxButton::Left)
+    {
+        MoxNativeEvent event;
+        event.kind = kind;
+        event.button = button;
+        event.x = x;
+        event.y = y;
+        event.modifiers = modifiers;
+        Native(Editor()).Inject(event);
+    }
+    void Press(int x, int y, MoxModifiers modifiers = 0) { Mouse(MoxEventKind::ButtonDown, x, y, modifiers); }
+    void Release(int x, int y) { Mouse(MoxEventKind::ButtonUp, x, y); }
+    void Move(int x, int y) { Mouse(MoxEventKind::Motion, x, y); }
+    void Click(int x, int y, MoxModifiers modifiers = 0)
+    {
+        Press(x, y, modifiers);
+        Release(x, y);
+    }
+    void RightClick(int x, int y)
+    {
+        Mouse(MoxEventKind::ButtonDown, x, y, 0, MoxButton::Right);
+        Mouse(MoxEventKind::ButtonUp, x, y, 0, MoxButton::Right);
+    }
+
+    // The host calls of one kind, in order.
+    std::vector<host::HostCall> Calls(VstInt32 opcode) const
+    {
+        std::vector<host::HostCall> found;
+        for (const host::HostCall& call : First().host.calls())
+            if (call.opcode == opcode)
+                found.push_back(call);
+        return found;
+    }
+
+    // First, so that no instance meets the real default files.
+    DataFolders folders;
+    CMoxHeadlessPlatform platform;
+    std::vector<std::unique_ptr<Instance>> instances;
+};
+
+} // namespace sorrel::test

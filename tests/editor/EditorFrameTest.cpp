@@ -1,0 +1,315 @@
+// The editor frame: the window it opens, views, the menus, the program clipboard
+// between instances, the file dialogs and confirmations, and the idle tick's cost.
+#include "EditorFixture.h"
+
+#include "controls/MoxCtrlKnob.h"
+#include "frame/M4417EditorShared.h"
+#include "graphics/MoxBmp.h"
+#include "layout/ImageTable.h"
+#include "layout/MainPanelLayout.h"
+#include "platform/MoxClipboard.h"
+#include "records/ParameterIndices.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace sorrel::test {
+namespace {
+
+namespace L = sorrel::layout;
+namespace M = sorrel::layout::mainpanel;
+
+using Answer = MoxFileDialogAnswer;
+
+// Whether the window shows rectangle r of the picture at (x, y).
+bool Shows(const CMoxBmp& surface, const CMoxBmp& picture, const CMoxRect& r, int sx, int sy)
+{
+    const int scale = surface.GetScale();
+    for (int y = 0; y < r.Height() * scale; ++y)
+        for (int x = 0; x < r.Width() * scale; ++x)
+            if ((surface.Row(r.top * scale + y)[r.left * scale + x] | 0xFF000000u) !=
+                (picture.Row(sy * scale + y)[sx * scale + x] | 0xFF000000u))
+                return false;
+    return true;
+}
+
+class EditorFrame : public EditorTest {};
+
+class EditorOpen : public EditorTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EditorOpen, TheWindowShowsTheMainPanelWithItsControlsAtTheirValues)
+{
+    const int scale = GetParam();
+    Open(scale);
+    const CMoxBmp& surface = Native(Editor()).GetSurface();
+    ASSERT_EQ(surface.GetDeviceWidth(), 792 * scale);
+    ASSERT_EQ(surface.GetDeviceHeight(), 452 * scale);
+    Native(Editor()).WritePng((std::string(SORREL_TEST_OUTPUT) + "/main-panel-" + std::to_string(scale) + "x.png").c_str());
+
+    const CMoxBmp& panel = *CM4417EditorShared::Image(L::kImgPanelMain, scale);
+    EXPECT_TRUE(Shows(surface, panel, CMoxRect::FromSize(0, 0, 30, 60), 0, 0));
+    EXPECT_TRUE(Shows(surface, panel, CMoxRect::FromSize(300, 350, 40, 40), 300, 350));
+    for (int k : {0, 4, 17}) {
+        const CMoxCtrlKnob& knob = *Main().Knob(k);
+        const CMoxBmp& strip = *CM4417EditorShared::Image(M::kKnobs[static_cast<std::size_t>(k)].image, scale);
+        EXPECT_TRUE(Shows(surface, strip, knob.GetRect(), 0, knob.FrameOfIndex() * 18)) << "knob " << k;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, EditorOpen, ::testing::Values(1, 2));
+
+TEST_F(EditorFrame, TheViewRequestedLastComesBackAfterReopening)
+{
+    Open();
+    CM4417LayerBase* main = Editor().GetPanel();
+    Editor().RequestView(CM4417VstEditor::kViewMain);
+    Tick();
+    EXPECT_EQ(Editor().GetPanel(), main); // the shown view is not rebuilt
+    Editor().RequestView(CM4417VstEditor::kViewGlobal);
+    Tick();
+    EXPECT_EQ(Editor().GetCurrentView(), CM4417VstEditor::kViewGlobal);
+    Editor().Close();
+    EXPECT_EQ(Editor().GetCurrentView(), -1);
+    EXPECT_EQ(Editor().GetPanel(), nullptr);
+    ASSERT_TRUE(Editor().Open(7, 792, 452, 1));
+    EXPECT_EQ(Editor().GetCurrentView(), CM4417VstEditor::kViewGlobal);
+
+    Editor().RequestView(7);
+    Tick();
+    ASSERT_FALSE(platform.ShownMessages().empty());
+    EXPECT_EQ(platform.ShownMessages().back().text, "Illegal View");
+    EXPECT_EQ(Editor().GetCurrentView(), CM4417VstEditor::kViewGlobal);
+}
+
+TEST_F(EditorFrame, ParameterChangesWhileClosedAreShownWhenItOpens)
+{
+    Open();
+    Editor().Close();
+    Plugin().setParameter(kParamVcfResonance, 0.75f);
+    Tick();
+    ASSERT_TRUE(Editor().Open(7, 792, 452, 1));
+    Tick();
+    EXPECT_EQ(Main().Knob(5)->GetIndex(), 750);
+}
+
+TEST_F(EditorFrame, TheContextMenuHasItsTenItemsAndThePasteItemFollowsTheClipboard)
+{
+    Open();
+    Editor().ShowContextMenu(602, 195);
+    ASSERT_EQ(platform.ShownMenus().size(), 1u);
+    const auto& items = platform.ShownMenus()[0].items;
+    ASSERT_EQ(items.size(), 10u);
+    const char* texts[] = {"Copy Sorrel Program", "Paste Sorrel Program", "Load Controller Map...",
+                           "Save Controller Map...", "Show Controller Assign", "", "Make Current Bank default",
+                           "Make Current Controller Map Default", "", "About Sorrel"};
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(items[i].text, texts[i]);
+        EXPECT_EQ(items[i].separator, i == 5 || i == 8);
+    }
+    EXPECT_TRUE(items[1].disabled);
+
+    platform.QueueMenuChoice(CM4417VstEditor::kCopyProgram);
+    Editor().ShowContextMenu(602, 195);
+    platform.QueueMenuChoice(CM4417VstEditor::kToggleAssignments);
+    Editor().ShowContextMenu(602, 195);
+    EXPECT_TRUE(Plugin().controllerAssignmentsShown());
+    EXPECT_TRUE(Main().Display(0)->IsVisible());
+    Editor().ShowContextMenu(602, 195);
+    const auto& later = platform.ShownMenus().back().items;
+    EXPECT_FALSE(later[1].disabled);
+    EXPECT_EQ(later[4].text, "Hide Controller Assign");
+}
+
+TEST_F(EditorFrame, TheLogosOpenTheContextMenuAtItsPlace)
+{
+    Open();
+    Click(610, 200);
+    ASSERT_EQ(platform.ShownMenus().size(), 1u);
+    EXPECT_EQ(platform.ShownMenus()[0].screen, Editor().ClientToScreen({602, 195}));
+}
+
+TEST_F(EditorFrame, TheControllerMenuHasThreeColumnsUnderControlChange)
+{
+    Open();
+    const auto& items = Editor().GetControllerMenu()->Items();
+    ASSERT_EQ(items.size(), 97u);
+    EXPECT_EQ(items[0].text, "None");
+    EXPECT_EQ(items[0].command, CM4417VstEditor::kControllerNone);
+    for (std::size_t i = 1; i < items.size(); ++i) {
+        EXPECT_EQ(items[i].command, 256 + static_cast<int>(i) - 1);
+        EXPECT_EQ(items[i].columnBreak, i == 33 || i == 65) << i;
+    }
+    const auto& controlChange = Editor().GetControlChangeMenu()->Items();
+    ASSERT_EQ(controlChange.size(), 2u);
+    EXPECT_EQ(controlChange[0].text, "Control Change");
+    EXPECT_EQ(controlChange[0].submenu.size(), 97u);
+    EXPECT_EQ(controlChange[1].command, CM4417VstEditor::kLearn);
+
+    // Right-click on Cutoff: controller 74 from the submenu.
+    platform.QueueMenuChoice(256 + 74);
+    RightClick(280, 118);
+    EXPECT_EQ(Plugin().findControllerForParameter(kParamVcfCutoff), 74);
+}
+
+TEST_F(EditorFrame, AProgramCopiedInOneInstancePastesIntoAnother)
+{
+    Instance& source = Open();
+    Instance& target = Open();
+    source.plugin->setParameter(kParamVcfCutoff, 0.123f);
+    source.plugin->setParameter(kParamEgAttack, 0.8f);
+    ASSERT_TRUE(source.editor().CopyProgram());
+    ASSERT_TRUE(target.editor().PasteProgram());
+    EXPECT_FLOAT_EQ(target.plugin->getParameter(kParamVcfCutoff), source.plugin->getParameter(kParamVcfCutoff));
+    EXPECT_FLOAT_EQ(target.plugin->getParameter(kParamEgAttack), 0.8f);
+    EXPECT_GE(target.host.updateDisplayCount(), 1);
+    Tick();
+    auto* main = dynamic_cast<CSorlBackLayerMain*>(target.editor().GetPanel());
+    EXPECT_EQ(main->Knob(13)->GetIndex(), 800);
+}
+
+TEST_F(EditorFrame, ForeignOrShortClipboardDataChangesNothing)
+{
+    Open();
+    const float before = Plugin().getParameter(kParamVcfCutoff);
+    const unsigned format = CMoxClipboard::RegisterFormat("QTRN");
+    const std::vector<std::uint8_t> shortData(100, 0x55);
+    const std::vector<std::uint8_t> foreign(2048, 0x55);
+    for (const auto* data : {&shortData, &foreign}) {
+        CMoxClipboard clipboard;
+        ASSERT_TRUE(clipboard.Open(nullptr));
+        clipboard.Empty();
+        clipboard.SetData(format, data->data(), data->size());
+        clipboard.Close();
+        EXPECT_FALSE(Editor().PasteProgram());
+        EXPECT_FLOAT_EQ(Plugin().getParameter(kParamVcfCutoff), before);
+    }
+}
+
+TEST_F(EditorFrame, TheDefaultBankIsOnlyOverwrittenAfterYes)
+{
+    Open();
+    const std::string bank = folders.userFolder() + "/Sorrel.fxb";
+    platform.QueueMenuChoice(CM4417VstEditor::kMakeDefaultBank);
+    platform.QueueMessageAnswer(CMoxPlatform::kAnswerNo);
+    Editor().ShowContextMenu(602, 195);
+    EXPECT_EQ(platform.ShownMessages().back().text, "Are you sure to overwrite the default bank?");
+    EXPECT_EQ(platform.ShownMessages().back().buttons, CMoxPlatform::kYesNo);
+    EXPECT_EQ(platform.ShownMessages().back().icon, CMoxPlatform::kInformation);
+    EXPECT_FALSE(std::filesystem::exists(bank));
+    platform.QueueMenuChoice(CM4417VstEditor::kMakeDefaultControllerMap);
+    platform.QueueMessageAnswer(CMoxPlatform::kAnswerYes);
+    Editor().ShowContextMenu(602, 195);
+    EXPECT_TRUE(std::filesystem::exists(folders.userFolder() + "/Sorrel.cmap"));
+}
+
+TEST_F(EditorFrame, SaveDialogsProposeTheirNames)
+{
+    Open();
+    Editor().SaveBankDialog();
+    Editor().SaveControllerMapDialog();
+    Editor().SaveProgramDialog();
+    Editor().LoadBankDialog();
+    const auto& requests = platform.DialogRequests();
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_EQ(requests[0].title, "Save a Sorrel bank file.");
+    EXPECT_EQ(requests[0].fileName, "Untitled Bank");
+    EXPECT_EQ(requests[0].filters, (std::vector<std::string>{"Sorrel Bank (*.fxb)", "*.fxb"}));
+    EXPECT_EQ(requests[1].fileName, "Untitled Controller Map");
+    char name[32] = {};
+    Plugin().getProgramName(name);
+    EXPECT_EQ(requests[2].fileName.rfind("Sorrel_", 0), 0u);
+    EXPECT_EQ(requests[3].title, "Load a Sorrel bank file.");
+    EXPECT_FALSE(requests[3].save);
+}
+
+TEST_F(EditorFrame, ACorruptBankIsRefusedByTheCheckAndByTheLoaderWithItsMessage)
+{
+    Open();
+    const std::string path = folders.base() + "/corrupt.fxb";
+    std::ofstream(path, std::ios::binary) << "CcnK this is not a bank at all";
+    EXPECT_FALSE(Editor().CheckFile(path.c_str(), false, CM4417VstEditor::kLoadBank));
+    EXPECT_TRUE(Editor().CheckFile(path.c_str(), true, CM4417VstEditor::kLoadBank));
+
+    // The dialog's listing hides it; forced through the dialog anyway, the load refuses it.
+    platform.QueueFileDialog({{Answer::Chosen, path, 0, ""}, folders.base(), {{"corrupt.fxb"}}});
+    const float before = Plugin().getParameter(kParamVcfCutoff);
+    Editor().LoadBankDialog();
+    EXPECT_TRUE(platform.ListedItems().back().empty());
+    ASSERT_FALSE(platform.ShownMessages().empty());
+    EXPECT_EQ(platform.ShownMessages().back().text, "Failed to load a bank file.");
+    EXPECT_EQ(platform.ShownMessages().back().caption, "Sorrel");
+    EXPECT_FLOAT_EQ(Plugin().getParameter(kParamVcfCutoff), before);
+}
+
+TEST_F(EditorFrame, ABankSavedAndLoadedComesBack)
+{
+    Open();
+    const std::string path = folders.base() + "/mine.fxb";
+    Plugin().setParameter(kParamVcfCutoff, 0.3f);
+    Plugin().getAeffect()->dispatcher(Plugin().getAeffect(), effSetProgram, 0, 0, nullptr, 0.0f);
+    platform.QueueFileDialog({{Answer::Chosen, path, 0, ""}, folders.base(), {}});
+    Editor().SaveBankDialog();
+    ASSERT_TRUE(std::filesystem::exists(path));
+    Editor().SaveBankDialog();
+    EXPECT_EQ(platform.DialogRequests().back().fileName, path);
+    platform.QueueFileDialog({{Answer::Chosen, path, 0, ""}, folders.base(), {{"mine.fxb"}}});
+    Editor().LoadBankDialog();
+    EXPECT_EQ(platform.ListedItems().back().size(), 1u);
+    EXPECT_TRUE(platform.ShownMessages().empty());
+}
+
+TEST_F(EditorFrame, FailedSavesSaySo)
+{
+    Open();
+    const std::string nowhere = folders.base() + "/missing-folder/x";
+    struct Case {
+        bool (CM4417VstEditor::*dialog)();
+        const char* message;
+    };
+    const Case cases[] = {
+        {&CM4417VstEditor::SaveBankDialog, "Failed to save a bank file."},
+        {&CM4417VstEditor::SaveProgramDialog, "Failed to save a program file."},
+        {&CM4417VstEditor::SaveControllerMapDialog, "Failed to save a controller file."},
+    };
+    for (const Case& c : cases) {
+        platform.QueueFileDialog({{Answer::Chosen, nowhere, 0, ""}, folders.base(), {}});
+        (Editor().*c.dialog)();
+        ASSERT_FALSE(platform.ShownMessages().empty());
+        EXPECT_EQ(platform.ShownMessages().back().text, c.message);
+    }
+}
+
+TEST_F(EditorFrame, AnIdleEditorCopiesNothingAndAKnobRedrawsOnlyItsRectangle)
+{
+    Open();
+    for (int i = 0; i < 5; ++i)
+        Tick();
+    CMoxHeadlessWindow& native = Native(Editor());
+    native.ResetPresentCounters();
+    for (int i = 0; i < 60; ++i)
+        Tick();
+    EXPECT_EQ(native.PresentCount(), 0);
+
+    Plugin().setParameter(kParamVcfResonance, 0.42f);
+    Tick();
+    EXPECT_EQ(native.PresentCount(), 1);
+    EXPECT_EQ(native.PresentedPixels(), 18 * 18);
+}
+
+TEST_F(EditorFrame, TheImagesLiveFromTheFirstInstanceToTheLast)
+{
+    const int before = CM4417EditorShared::InstanceCount();
+    {
+        Instance one;
+        Instance two;
+        EXPECT_EQ(CM4417EditorShared::InstanceCount(), before + 2);
+        EXPECT_NE(CM4417EditorShared::Image(L::kImgKeyboard, 1), nullptr);
+    }
+    EXPECT_EQ(CM4417EditorShared::InstanceCount(), before);
+    if (before == 0) {
+        EXPECT_EQ(CM4417EditorShared::Image(L::kImgKeyboard, 1), nullptr);
+    }
+}
+
+} // namespace
+} // namespace sorrel::test

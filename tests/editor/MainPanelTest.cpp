@@ -1,0 +1,297 @@
+// The Main panel through the plug-in object: what the user does reaches the plug-in
+// and the host, and what the plug-in holds is what the controls show.
+#include "EditorFixture.h"
+
+#include "controls/MoxCtrlKeyboard.h"
+#include "controls/MoxCtrlKnob.h"
+#include "controls/MoxCtrlLed.h"
+#include "controls/MoxCtrlSelectKnob.h"
+#include "controls/MoxCtrlSlideSwitch.h"
+#include "controls/MoxCtrlSwitch.h"
+#include "controls/MoxCtrlWheel.h"
+#include "MidiEventBlock.h"
+#include "layout/KeyboardLayout.h"
+#include "layout/MainPanelLayout.h"
+#include "records/ParameterIndices.h"
+
+#include <cmath>
+
+namespace sorrel::test {
+namespace {
+
+namespace M = sorrel::layout::mainpanel;
+
+class MainPanel : public EditorTest {
+protected:
+    MainPanel() { Open(); }
+    ~MainPanel() override { CMoxRotaryControl::SetDragMode(CMoxRotaryControl::kAbsoluteRotary); }
+
+    // Centre of a control's rectangle in window coordinates.
+    static CMoxPoint Centre(const CMoxControl& control)
+    {
+        const CMoxRect& r = control.GetRect();
+        return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+    void ClickControl(const CMoxControl& control, MoxModifiers modifiers = 0)
+    {
+        const CMoxPoint at = Centre(control);
+        Click(at.x, at.y, modifiers);
+    }
+    float Rendered(int frames = 4096)
+    {
+        std::vector<float> left(static_cast<std::size_t>(frames)), right(left.size());
+        float* outputs[2] = {left.data(), right.data()};
+        Plugin().getAeffect()->processReplacing(Plugin().getAeffect(), nullptr, outputs, frames);
+        float peak = 0.0f;
+        for (float sample : left)
+            peak = std::max(peak, std::fabs(sample));
+        return peak;
+    }
+};
+
+TEST_F(MainPanel, DraggingTheVolumeKnobAutomatesParameterZeroAndTheKnobFollows)
+{
+    CMoxRotaryControl::SetDragMode(CMoxRotaryControl::kLinear);
+    Plugin().setParameter(kParamVolume, 0.2f);
+    Tick();
+    const CMoxPoint at = Centre(*Main().Knob(0));
+    Press(at.x, at.y);
+    for (int step = 1; step <= 5; ++step)
+        Move(at.x, at.y - 4 * step);
+    Release(at.x, at.y - 20);
+
+    const auto automated = Calls(audioMasterAutomate);
+    ASSERT_EQ(Calls(audioMasterBeginEdit).size(), 1u);
+    EXPECT_EQ(Calls(audioMasterBeginEdit)[0].index, kParamVolume);
+    ASSERT_EQ(Calls(audioMasterEndEdit).size(), 1u);
+    EXPECT_EQ(Calls(audioMasterEndEdit)[0].index, kParamVolume);
+    ASSERT_GE(automated.size(), 5u);
+    for (std::size_t i = 0; i < automated.size(); ++i) {
+        EXPECT_EQ(automated[i].index, kParamVolume);
+        if (i > 0) {
+            EXPECT_GT(automated[i].opt, automated[i - 1].opt);
+        }
+    }
+    EXPECT_FLOAT_EQ(Plugin().getParameter(kParamVolume), automated.back().opt);
+    Tick();
+    EXPECT_EQ(Main().Knob(0)->GetIndex(), 400);
+}
+
+TEST_F(MainPanel, HostValuesMoveEveryKindOfControlAtTheNextTick)
+{
+    struct Case {
+        int parameter;
+        float value;
+        const CMoxControl* control;
+        std::int32_t index;
+    };
+    const Case cases[] = {
+        {kParamVcfCutoff, 0.5f, Main().Knob(4), 640},
+        {kParamVcfCutoff, 1.0f, Main().Knob(4), 1280},
+        {kParamVcoWaveForm, 1.0f, Main().SelectKnob(1), 2},
+        {kParamVcaAttenuator, 0.5f, Main().SelectKnob(2), 5},
+        {kParamArpRange, 0.5f, Main().Slide(2), 1},
+        {kParamVcaMode, 1.0f, Main().Slide(1), 1},
+        {kParamArpeggio, 1.0f, Main().Switch(5), 1},
+        {kParamHold, 0.0f, Main().Switch(6), 0},
+    };
+    for (const Case& c : cases) {
+        Plugin().setParameter(c.parameter, c.value);
+        Tick();
+        EXPECT_EQ(c.control->GetIndex(), c.index) << "parameter " << c.parameter << " = " << c.value;
+    }
+}
+
+TEST_F(MainPanel, SelectKnobSlideSwitchAndSwitchSetTheirParametersThroughTheHost)
+{
+    CMoxRotaryControl::SetDragMode(CMoxRotaryControl::kLinear);
+    Plugin().setParameter(kParamFxMode, 0.0f);
+    Plugin().setParameter(kParamArpeggio, 0.0f);
+    Tick();
+    First().host.clearCalls();
+
+    const CMoxPoint fx = Centre(*Main().SelectKnob(3));
+    Press(fx.x, fx.y);
+    Move(fx.x, fx.y - 20); // 16 pixels a position
+    Release(fx.x, fx.y - 20);
+    EXPECT_FLOAT_EQ(Plugin().getParameter(kParamFxMode), 1.0f / 3.0f);
+
+    const CMoxRect& latch = Main().Slide(4)->GetRect(); // two positions, the top one on
+    Click(latch.left + 4, latch.top + 2);
+    EXPECT_FLOAT_EQ(Plugin().getParameter(kParamArpLatch), 1.0f);
+
+    ClickControl(*Main().Switch(5));
+    EXPECT_FLOAT_EQ(Plugin().getParameter(kParamArpeggio), 1.0f);
+    Tick();
+    EXPECT_EQ(Main().SelectKnob(3)->GetIndex(), 1);
+    EXPECT_EQ(Main().Slide(4)->GetIndex(), 1);
+    EXPECT_EQ(Main().Switch(5)->GetIndex(), 1);
+
+    std::vector<int> automated; // a parameter may be sent more than once in a gesture
+    for (const host::HostCall& call : Calls(audioMasterAutomate))
+        if (automated.empty() || automated.back() != call.index)
+            automated.push_back(call.index);
+    EXPECT_EQ(automated, (std::vector<int>{kParamFxMode, kParamArpLatch, kParamArpeggio}));
+    for (VstInt32 opcode : {audioMasterBeginEdit, audioMasterEndEdit}) {
+        std::vector<int> edited;
+        for (const host::HostCall& call : Calls(opcode))
+            edited.push_back(call.index);
+        EXPECT_EQ(edited, (std::vector<int>{kParamFxMode, kParamArpLatch, kParamArpeggio}));
+    }
+}
+
+TEST_F(MainPanel, KeyAssignSwitchesLightExactlyOne)
+{
+    for (int step = 0; step < 3; ++step) {
+        ClickControl(*Main().Switch(7 + step));
+        Tick();
+        EXPECT_FLOAT_EQ(Plugin().getParameter(kParamKeyAssign), 0.5f * static_cast<float>(step));
+        for (int s = 0; s < 3; ++s)
+            EXPECT_EQ(Main().Switch(7 + s)->GetIndex(), s == step ? 1 : 0) << "step " << step;
+    }
+}
+
+TEST_F(MainPanel, TempoSyncSwapsTheArpSpeedKnobToArpTimes)
+{
+    Plugin().setParameter(kParamArpTempoSync, 1.0f);
+    Plugin().setParameter(kParamArpTimes, 0.25f);
+    Tick();
+    const float times = Plugin().getParameter(kParamArpTimes);
+    const std::int32_t shown = Main().Knob(8)->GetIndex();
+    EXPECT_EQ(shown, static_cast<int>(1001 * times - 1.0 / 2002));
+    Plugin().setParameter(kParamArpSpeed, 0.9f); // not shown while synced
+    Tick();
+    EXPECT_EQ(Main().Knob(8)->GetIndex(), shown);
+
+    CMoxRotaryControl::SetDragMode(CMoxRotaryControl::kLinear);
+    const CMoxPoint at = Centre(*Main().Knob(8));
+    Press(at.x, at.y);
+    Move(at.x, at.y - 30);
+    Release(at.x, at.y - 30);
+    EXPECT_GT(Plugin().getParameter(kParamArpTimes), times);
+    EXPECT_FLOAT_EQ(Plugin().getParameter(kParamArpSpeed), 0.9f);
+    Tick();
+    EXPECT_EQ(Editor().GetShownParameter(), kParamArpTimes);
+    EXPECT_EQ(Editor().TipLine(0), "Arp Times");
+}
+
+TEST_F(MainPanel, BankThenProgramSwitchSelectsTheProgramAndEveryControlFollows)
+{
+    ClickControl(*Main().Switch(2)); // bank C
+    ClickControl(*Main().Switch(13)); // program 4
+    EXPECT_EQ(Plugin().getProgram(), 19);
+    Tick();
+    EXPECT_EQ(Main().GetSelectedBank(), 2);
+    EXPECT_EQ(Main().GetLitProgram(), 3);
+    EXPECT_EQ(Main().Switch(2)->GetIndex(), 1);
+    EXPECT_EQ(Main().Switch(0)->GetIndex(), 0);
+    EXPECT_EQ(Main().Switch(13)->GetIndex(), 1);
+    for (std::size_t k = 0; k < M::kKnobs.size(); ++k) {
+        const int n = M::kKnobs[k].indexMaximum + 1;
+        const int parameter = Main().ParameterOfControl(Main().Knob(static_cast<int>(k)));
+        EXPECT_EQ(Main().Knob(static_cast<int>(k))->GetIndex(),
+                  std::clamp(static_cast<int>(n * Plugin().getParameter(parameter) - 1.0 / (2 * n)), 0, n - 1))
+            << "knob " << k;
+    }
+}
+
+TEST_F(MainPanel, AProgramChangedByTheHostLightsItsBankAndProgram)
+{
+    Plugin().getAeffect()->dispatcher(Plugin().getAeffect(), effSetProgram, 0, 30, nullptr, 0.0f);
+    Tick();
+    EXPECT_EQ(Main().GetSelectedBank(), 3);
+    EXPECT_EQ(Main().Switch(3)->GetIndex(), 1);
+    EXPECT_EQ(Main().Switch(16)->GetIndex(), 1); // program 7 of bank D
+    EXPECT_EQ(Main().Switch(10)->GetIndex(), 0);
+}
+
+TEST_F(MainPanel, ControlClickRevertsToTheStoredProgramAndProgramSwitchesIgnoreIt)
+{
+    const float stored = Plugin().getParameter(kParamVolume);
+    Plugin().setParameter(kParamVolume, stored > 0.5f ? 0.1f : 0.9f);
+    Tick();
+    First().host.clearCalls();
+    ClickControl(*Main().Knob(0), kMoxControl);
+    EXPECT_FLOAT_EQ(Plugin().getParameter(kParamVolume), stored);
+    EXPECT_EQ(Calls(audioMasterAutomate).size(), 1u);
+    EXPECT_TRUE(Calls(audioMasterBeginEdit).empty()); // the knob never took the press
+
+    ClickControl(*Main().Switch(12), kMoxControl);
+    EXPECT_EQ(Plugin().getProgram(), 0);
+}
+
+TEST_F(MainPanel, AKeyClickSoundsAndItsReleaseEndsTheNote)
+{
+    Rendered(); // past the start-up mute
+    EXPECT_LT(Rendered(), 1e-6f);
+    const CMoxRect& keys = Main().Keyboard()->GetRect();
+    const int x = keys.left + 300;
+    const int y = keys.top + 100; // white keys only, below the black ones
+    Press(x, y);
+    EXPECT_GT(Rendered(), 0.01f);
+    Tick();
+    const int note = M::kKeyboard.lowestNote + Main().Keyboard()->KeyAt(300, 100);
+    EXPECT_EQ(Plugin().noteState().heldKey(note), 1);
+    Release(x, y);
+    Tick();
+    EXPECT_EQ(Plugin().noteState().heldKey(note), 0);
+    for (int block = 0; block < 40; ++block)
+        Rendered();
+    EXPECT_LT(Rendered(), 1e-4f);
+}
+
+TEST_F(MainPanel, AMidiNoteLightsItsKeyUntilEverySourceLetsGo)
+{
+    const CMoxCtrlKeyboard& keyboard = *Main().Keyboard();
+    const int note = 60;
+    const int key = note - M::kKeyboard.lowestNote;
+    const auto lit = [&] {
+        const auto& entry = layout::keyboard::keys()[static_cast<std::size_t>(key)];
+        return (keyboard.ImageState(entry.firstSlice) & entry.stateBit) != 0;
+    };
+    MidiEventBlock on;
+    on.add(0, 0x90, note, 100);
+    Plugin().processEvents(on.events());
+    Tick();
+    EXPECT_TRUE(lit());
+
+    // The same key from the on-screen keyboard, then MIDI lets go: still lit.
+    Main().OnValueChanged(Main().Keyboard(), static_cast<std::int32_t>(note | CMoxControl::kPressed));
+    MidiEventBlock off;
+    off.add(0, 0x80, note, 0);
+    Plugin().processEvents(off.events());
+    Tick();
+    EXPECT_TRUE(lit());
+    Main().OnValueChanged(Main().Keyboard(), note);
+    Tick();
+    EXPECT_FALSE(lit());
+}
+
+TEST_F(MainPanel, WheelsSendBendAndModulationWithTheirEdgeValues)
+{
+    // The wheels send MIDI; the plug-in keeps the last bend and controller 1.
+    Main().OnValueChanged(Main().Wheel(0), 1280);
+    EXPECT_EQ(Plugin().lastPitchBend(), 16383);
+    Main().OnValueChanged(Main().Wheel(0), 640);
+    EXPECT_EQ(Plugin().lastPitchBend(), 8192);
+    Main().OnValueChanged(Main().Wheel(0), 0);
+    EXPECT_EQ(Plugin().lastPitchBend(), 0);
+    for (std::int32_t position = 0; position <= 1280; ++position) {
+        Main().OnValueChanged(Main().Wheel(1), position);
+        ASSERT_NE(Plugin().lastControllerValue(1), 1) << position;
+    }
+    EXPECT_EQ(Plugin().lastControllerValue(1), 127);
+}
+
+TEST_F(MainPanel, TheMgLampFollowsTheEngineAndItsTempoSync)
+{
+    Plugin().setParameter(kParamMgTempoSync, 1.0f);
+    Tick();
+    EXPECT_GE(Main().Led(1)->GetIndex(), 11);
+    Plugin().setParameter(kParamMgTempoSync, 0.0f);
+    Tick();
+    EXPECT_LE(Main().Led(1)->GetIndex(), 10);
+}
+
+} // namespace
+} // namespace sorrel::test

@@ -1,0 +1,222 @@
+// Sorrel.so's editor in a host window on a private X server: what it shows is the
+// headless composite of the same state, and the pointer works it as a user does.
+#include "EditorFixture.h"
+#include "SorrelModule.h"
+#include "XvfbDisplay.h"
+
+#include "records/ParameterIndices.h"
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+namespace sorrel::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr double kRate = 44100.0;
+constexpr VstInt32 kBlock = 512;
+
+// Every test opens the editor of the loaded module inside a parent window.
+class EditorWindow : public EditorTest {
+protected:
+    void SetUp() override
+    {
+        if (xvfb.display() == nullptr)
+            GTEST_SKIP() << "Xvfb could not be started";
+    }
+    void TearDown() override
+    {
+        if (module && module->isOpen())
+            module->dispatch(effEditClose);
+        module.reset();
+        unsetenv("SORREL_SCALE");
+    }
+
+    // Loads the module and opens its editor at the scale; the editor's child window.
+    Window OpenModuleEditor(int scale)
+    {
+        setenv("SORREL_SCALE", std::to_string(scale).c_str(), 1);
+        module = loadSorrel();
+        module->open(kRate, kBlock);
+        ERect* rect = nullptr;
+        EXPECT_EQ(module->dispatch(effEditGetRect, 0, 0, &rect), 1);
+        EXPECT_EQ(rect->right - rect->left, 792 * scale);
+        EXPECT_EQ(rect->bottom - rect->top, 452 * scale);
+        parent = xvfb.MakeParent(rect->right, rect->bottom);
+        EXPECT_EQ(module->dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(parent)), 1);
+        Settle();
+        return xvfb.FirstChild(parent);
+    }
+    // A few ticks of the editor's own thread.
+    static void Settle() { std::this_thread::sleep_for(150ms); }
+
+    // The in-process editor's surface as 0xRRGGBB words.
+    std::vector<std::uint32_t> HeadlessComposite() const
+    {
+        const CMoxBmp& surface = Native(Editor()).GetSurface();
+        std::vector<std::uint32_t> pixels;
+        for (int y = 0; y < surface.GetDeviceHeight(); ++y)
+            for (int x = 0; x < surface.GetDeviceWidth(); ++x)
+                pixels.push_back(surface.Row(y)[x] & 0xFFFFFFu);
+        return pixels;
+    }
+
+    void ClickAt(int x, int y)
+    {
+        xvfb.MoveTo(x, y);
+        xvfb.Button(true);
+        Settle();
+        xvfb.Button(false);
+        Settle();
+    }
+    float RenderPeak(int blocks)
+    {
+        std::vector<float> left(kBlock), right(kBlock);
+        float* outputs[2] = {left.data(), right.data()};
+        float peak = 0.0f;
+        for (int block = 0; block < blocks; ++block) {
+            module->processReplacing(outputs, kBlock);
+            for (int i = 0; i < kBlock; ++i)
+                peak = std::max(peak, std::fabs(left[static_cast<std::size_t>(i)]));
+        }
+        return peak;
+    }
+    std::vector<host::HostCall> ModuleCalls(VstInt32 opcode) const
+    {
+        std::vector<host::HostCall> found;
+        for (const host::HostCall& call : module->host().calls())
+            if (call.opcode == opcode)
+                found.push_back(call);
+        return found;
+    }
+
+    XvfbDisplay xvfb;
+    std::unique_ptr<host::VstPlugin> module;
+    Window parent = 0;
+};
+
+class EditorWindowScale : public EditorWindow, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EditorWindowScale, TheChildWindowShowsTheHeadlessCompositeOfTheSameState)
+{
+    const int scale = GetParam();
+    const Window child = OpenModuleEditor(scale);
+    ASSERT_NE(child, 0u);
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(xvfb.display(), child, &attributes);
+    EXPECT_EQ(attributes.width, 792 * scale);
+    EXPECT_EQ(attributes.height, 452 * scale);
+
+    Open(scale); // the same fresh instance, in process on the headless platform
+    const auto shown = xvfb.Capture(child, 792 * scale, 452 * scale);
+    const auto expected = HeadlessComposite();
+    ASSERT_EQ(shown.size(), expected.size());
+    std::size_t different = 0;
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        different += shown[i] != expected[i] ? 1 : 0;
+    EXPECT_EQ(different, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, EditorWindowScale, ::testing::Values(1, 2));
+
+TEST_F(EditorWindow, DraggingVolumeAutomatesTheHostAndHostValuesMoveTheKnob)
+{
+    OpenModuleEditor(1);
+    module->setParameter(kParamVolume, 0.1f);
+    module->host().clearCalls();
+    module->dispatch(effEditIdle);
+    // The knob points at the pointer: around it clockwise from the lower left.
+    const int path[][2] = {{46, 126}, {44, 120}, {46, 114}, {52, 111}, {58, 114}};
+    xvfb.MoveTo(path[0][0], path[0][1]);
+    xvfb.Button(true);
+    for (const auto& point : path) {
+        xvfb.MoveTo(point[0], point[1]);
+        std::this_thread::sleep_for(30ms);
+    }
+    xvfb.Button(false);
+    Settle();
+
+    const auto automated = ModuleCalls(audioMasterAutomate);
+    ASSERT_EQ(ModuleCalls(audioMasterBeginEdit).size(), 1u);
+    ASSERT_EQ(ModuleCalls(audioMasterEndEdit).size(), 1u);
+    ASSERT_GE(automated.size(), 2u);
+    for (std::size_t i = 0; i < automated.size(); ++i) {
+        EXPECT_EQ(automated[i].index, kParamVolume);
+        if (i > 0) {
+            EXPECT_GT(automated[i].opt, automated[i - 1].opt);
+        }
+    }
+    EXPECT_FLOAT_EQ(module->getParameter(kParamVolume), automated.back().opt);
+    EXPECT_GT(module->getParameter(kParamVolume), 0.3f);
+
+    // The host moves it back: the knob shows it at the next tick.
+    Window child = xvfb.FirstChild(parent);
+    const auto before = xvfb.Capture(child, 792, 452);
+    module->setParameter(kParamVolume, 0.0f);
+    Settle();
+    const auto after = xvfb.Capture(child, 792, 452);
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (before[i] != after[i]) {
+            ++changed;
+            const int x = static_cast<int>(i % 792), y = static_cast<int>(i / 792);
+            EXPECT_TRUE(x >= 43 && x < 61 && y >= 111 && y < 129) << x << "," << y;
+        }
+    }
+    EXPECT_GT(changed, 0u);
+}
+
+TEST_F(EditorWindow, AKeyClickSoundsAndAProgramSwitchChangesTheProgram)
+{
+    OpenModuleEditor(1);
+    RenderPeak(20); // past the start-up mute
+    xvfb.MoveTo(97 + 300, 216 + 100);
+    xvfb.Button(true);
+    Settle();
+    EXPECT_GT(RenderPeak(4), 0.01f);
+    xvfb.Button(false);
+    Settle();
+    RenderPeak(200);
+    EXPECT_LT(RenderPeak(2), 1e-4f);
+
+    ClickAt(616 + 6, 112 + 10); // bank C
+    ClickAt(635 + 6, 151 + 10); // program 4
+    EXPECT_EQ(module->dispatch(effGetProgram), 19);
+}
+
+TEST_F(EditorWindow, OpeningAndClosingWhileAudioAndAutomationRun)
+{
+    module = loadSorrel();
+    module->open(kRate, kBlock);
+    parent = xvfb.MakeParent(792, 452);
+    std::atomic<bool> stop{false};
+    std::thread audio([&] {
+        std::vector<float> left(kBlock), right(kBlock);
+        float* outputs[2] = {left.data(), right.data()};
+        while (!stop.load())
+            module->processReplacing(outputs, kBlock);
+    });
+    std::thread automation([&] {
+        for (int step = 0; !stop.load(); ++step) {
+            module->setParameter(step % 30, static_cast<float>(step % 100) / 100.0f);
+            host::MidiEventList events;
+            events.addNoteOn(0, 0, 40 + step % 40, 100);
+            events.addNoteOff(0, 0, 40 + (step + 20) % 40);
+            module->processEvents(events);
+            std::this_thread::sleep_for(1ms);
+        }
+    });
+    for (int round = 0; round < 8; ++round) {
+        EXPECT_EQ(module->dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(parent)), 1);
+        std::this_thread::sleep_for(60ms);
+        module->dispatch(effEditClose);
+    }
+    stop.store(true);
+    audio.join();
+    automation.join();
+}
+
+} // namespace
+} // namespace sorrel::test

@@ -1,0 +1,105 @@
+// The editor of one instance works on its UI thread (events, ticks, drawing) while
+// an audio thread renders, a host thread automates and a MIDI thread plays. Under
+// ThreadSanitizer nothing may race; the audio thread never waits for drawing.
+#include "MidiEventBlock.h"
+#include "frame/SorlVstEditor.h"
+#include "instrument/SorlVst.h"
+#include "core/MoxKey.h"
+#include "core/MoxMouse.h"
+#include "platform/MoxNativeEvent.h"
+#include "platform/headless/MoxHeadlessPlatform.h"
+#include "platform/headless/MoxHeadlessWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace {
+
+VstIntPtr quietHost(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float)
+{
+    return opcode == audioMasterVersion ? 2400 : 0;
+}
+
+void inject(CMoxHeadlessWindow& window, MoxEventKind kind, int x, int y)
+{
+    MoxNativeEvent event;
+    event.kind = kind;
+    event.x = x;
+    event.y = y;
+    window.Inject(event);
+}
+
+TEST(EditorThreads, TheEditorsThreadRunsBesideAudioAutomationAndMidi)
+{
+    CMoxHeadlessPlatform platform;
+    MoxSetPlatform(&platform);
+    CSorlVst plugin(&quietHost);
+    ASSERT_TRUE(plugin.initialize());
+    plugin.getAeffect()->dispatcher(plugin.getAeffect(), effMainsChanged, 0, 1, nullptr, 0.0f);
+    CSorlVstEditor& editor = *plugin.getEditorObject();
+
+    std::atomic<bool> stop{false};
+    std::thread audio([&] {
+        std::vector<float> left(256), right(256);
+        float* outputs[2] = {left.data(), right.data()};
+        while (!stop.load())
+            plugin.processReplacing(nullptr, outputs, 256);
+    });
+    std::thread automation([&] {
+        for (int step = 0; !stop.load(); ++step) {
+            plugin.setParameter(step % 34, static_cast<float>(step % 101) / 100.0f);
+            if (step % 50 == 0)
+                plugin.setProgram(step / 50 % 32);
+            std::this_thread::yield();
+        }
+    });
+    std::thread midi([&] {
+        for (int step = 0; !stop.load(); ++step) {
+            sorrel::test::MidiEventBlock block;
+            block.add(0, 0x90, static_cast<std::uint8_t>(36 + step % 61), 100);
+            block.add(10, 0x80, static_cast<std::uint8_t>(36 + (step + 30) % 61), 0);
+            block.add(20, 0xB0, 1, static_cast<std::uint8_t>(step % 128));
+            plugin.processEvents(block.events());
+            std::this_thread::yield();
+        }
+    });
+    std::thread ui([&] {
+        CMoxMouse::Create();
+        CMoxKey::Create();
+        for (int round = 0; round < 3; ++round) {
+            ASSERT_TRUE(editor.Open(7, 792, 452, 1));
+            auto& window = static_cast<CMoxHeadlessWindow&>(*editor.GetNativeWindow());
+            for (int tick = 0; tick < 40; ++tick) {
+                // A knob drag, a key played, a bank and program switch.
+                inject(window, MoxEventKind::ButtonDown, 52, 120);
+                inject(window, MoxEventKind::Motion, 40 + tick % 20, 112);
+                inject(window, MoxEventKind::ButtonUp, 40 + tick % 20, 112);
+                inject(window, MoxEventKind::ButtonDown, 97 + 10 * tick, 300);
+                inject(window, MoxEventKind::ButtonUp, 97 + 10 * tick, 300);
+                if (tick % 10 == 0) {
+                    inject(window, MoxEventKind::ButtonDown, 600, 120);
+                    inject(window, MoxEventKind::ButtonUp, 600, 120);
+                    inject(window, MoxEventKind::ButtonDown, 590, 160);
+                    inject(window, MoxEventKind::ButtonUp, 590, 160);
+                }
+                platform.AdvanceTicks(16);
+                editor.OnIdle();
+                window.DeliverExpose();
+            }
+            editor.Close();
+        }
+        CMoxKey::Release();
+        CMoxMouse::Release();
+    });
+    ui.join();
+    stop.store(true);
+    audio.join();
+    automation.join();
+    midi.join();
+    MoxSetPlatform(nullptr);
+}
+
+} // namespace

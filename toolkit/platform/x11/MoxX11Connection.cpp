@@ -1,0 +1,193 @@
+#include "platform/x11/MoxX11Connection.h"
+
+#include "platform/MoxLog.h"
+#include "platform/x11/MoxX11Clipboard.h"
+#include "platform/x11/MoxX11ErrorTrap.h"
+#include "platform/x11/MoxX11Window.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <chrono>
+
+namespace {
+
+thread_local CMoxX11Connection* current = nullptr;
+
+Time eventTime(const XEvent& event)
+{
+    switch (event.type) {
+    case ButtonPress:
+    case ButtonRelease:
+        return event.xbutton.time;
+    case MotionNotify:
+        return event.xmotion.time;
+    case KeyPress:
+    case KeyRelease:
+        return event.xkey.time;
+    case EnterNotify:
+    case LeaveNotify:
+        return event.xcrossing.time;
+    case PropertyNotify:
+        return event.xproperty.time;
+    default:
+        return CurrentTime;
+    }
+}
+
+bool isInput(int type)
+{
+    return type == ButtonPress || type == ButtonRelease || type == MotionNotify || type == KeyPress ||
+           type == KeyRelease || type == EnterNotify;
+}
+
+} // namespace
+
+std::unique_ptr<CMoxX11Connection> CMoxX11Connection::Open()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        MoxLogMessage("CMoxX11Connection::Open() - Cannot open the display.");
+        return nullptr;
+    }
+    const int wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (wakeFd < 0) {
+        XCloseDisplay(display);
+        return nullptr;
+    }
+    CMoxX11ErrorTrap::Register(display);
+    std::unique_ptr<CMoxX11Connection> connection(new CMoxX11Connection(display, wakeFd));
+    current = connection.get();
+    return connection;
+}
+
+CMoxX11Connection* CMoxX11Connection::Current() { return current; }
+
+CMoxX11Connection::CMoxX11Connection(Display* display, int wakeFd) : display_(display), wakeFd_(wakeFd) {}
+
+CMoxX11Connection::~CMoxX11Connection()
+{
+    if (current == this)
+        current = nullptr;
+    {
+        CMoxX11ErrorTrap trap(display_);
+        if (selectionWindow_ != 0) {
+            CMoxX11Clipboard::ForgetWindow(selectionWindow_);
+            XDestroyWindow(display_, selectionWindow_);
+        }
+    }
+    XCloseDisplay(display_);
+    CMoxX11ErrorTrap::Unregister(display_);
+    close(wakeFd_);
+}
+
+Atom CMoxX11Connection::Intern(const char* name)
+{
+    const auto found = atoms_.find(name);
+    if (found != atoms_.end())
+        return found->second;
+    const Atom atom = XInternAtom(display_, name, False);
+    atoms_.emplace(name, atom);
+    return atom;
+}
+
+Window CMoxX11Connection::GetSelectionWindow()
+{
+    if (selectionWindow_ == 0) {
+        XSetWindowAttributes attributes{};
+        attributes.event_mask = PropertyChangeMask;
+        selectionWindow_ = XCreateWindow(display_, DefaultRootWindow(display_), -10, -10, 1, 1, 0, 0, InputOnly,
+                                         CopyFromParent, CWEventMask, &attributes);
+        CMoxX11Clipboard::AddWindow(selectionWindow_);
+    }
+    return selectionWindow_;
+}
+
+bool CMoxX11Connection::Poll(int timeoutMs)
+{
+    pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+    const int ready = poll(fds, 2, timeoutMs < 0 ? 0 : timeoutMs);
+    if (ready > 0 && (fds[1].revents & POLLIN) != 0) {
+        eventfd_t value = 0;
+        eventfd_read(wakeFd_, &value);
+    }
+    return ready >= 0 && (fds[0].revents & (POLLERR | POLLHUP)) == 0;
+}
+
+bool CMoxX11Connection::Step()
+{
+    if (quitting_)
+        return false;
+    CMoxX11ErrorTrap trap(display_);
+    XFlush(display_);
+    if (XPending(display_) == 0 && !Poll(TickIfDue()))
+        return false;
+    DispatchPending();
+    TickIfDue();
+    return !quitting_;
+}
+
+void CMoxX11Connection::Guarded(const std::function<void()>& work)
+{
+    CMoxX11ErrorTrap trap(display_);
+    work();
+}
+
+void CMoxX11Connection::DispatchPending()
+{
+    while (!quitting_ && XPending(display_) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        Dispatch(event);
+    }
+}
+
+void CMoxX11Connection::Dispatch(XEvent& event)
+{
+    if (const Time time = eventTime(event); time != CurrentTime)
+        lastTime_ = time;
+    switch (event.type) {
+    case SelectionRequest:
+        CMoxX11Clipboard::Serve(*this, event.xselectionrequest);
+        return;
+    case SelectionClear:
+        return;
+    default:
+        break;
+    }
+    const auto found = windows_.find(event.xany.window);
+    if (found == windows_.end())
+        return;
+    // A modal loop keeps the input of the other windows away from them.
+    if (modalDepth_ > 0 && found->second != modal_ && isInput(event.type))
+        return;
+    found->second->HandleEvent(event);
+}
+
+bool CMoxX11Connection::WaitForEvent(Window window, int type, XEvent& event, int timeoutMs)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    XFlush(display_);
+    while (!quitting_) {
+        if (XCheckTypedWindowEvent(display_, window, type, &event))
+            return true;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        // Serve selection requests meanwhile: the owner may be this very connection.
+        XEvent request;
+        while (XCheckTypedEvent(display_, SelectionRequest, &request))
+            CMoxX11Clipboard::Serve(*this, request.xselectionrequest);
+        if (!Poll(static_cast<int>(std::min<long>(left.count(), 20))))
+            return false;
+        XEventsQueued(display_, QueuedAfterReading);
+    }
+    return false;
+}
+
+void CMoxX11Connection::Quit()
+{
+    quitting_ = true;
+    eventfd_write(wakeFd_, 1);
+}

@@ -1,0 +1,101 @@
+#include "platform/x11/MoxX11ErrorTrap.h"
+
+#include "platform/MoxLog.h"
+
+#include <atomic>
+#include <map>
+#include <mutex>
+
+namespace {
+
+using Handler = int (*)(Display*, XErrorEvent*);
+
+struct TrapState {
+    std::mutex mutex;
+    int traps = 0;
+    Handler previous = nullptr;
+    std::map<Display*, std::uint64_t> errors; // per registered connection
+};
+
+TrapState& state()
+{
+    static TrapState shared;
+    return shared;
+}
+
+std::atomic<std::uint64_t> totalErrors{0};
+
+int onError(Display* display, XErrorEvent* error)
+{
+    TrapState& s = state();
+    Handler previous = nullptr;
+    {
+        std::lock_guard lock(s.mutex);
+        const auto found = s.errors.find(display);
+        if (found != s.errors.end()) {
+            ++found->second;
+            ++totalErrors;
+            MoxLogMessage("CMoxX11ErrorTrap - X error %d, request %d.%d", error->error_code, error->request_code,
+                          error->minor_code);
+            return 0;
+        }
+        previous = s.previous;
+    }
+    return previous != nullptr ? previous(display, error) : 0;
+}
+
+std::uint64_t errorsOf(Display* display)
+{
+    TrapState& s = state();
+    std::lock_guard lock(s.mutex);
+    const auto found = s.errors.find(display);
+    return found != s.errors.end() ? found->second : 0;
+}
+
+} // namespace
+
+CMoxX11ErrorTrap::CMoxX11ErrorTrap(Display* display) : display_(display)
+{
+    TrapState& s = state();
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.traps++ == 0)
+            s.previous = XSetErrorHandler(onError);
+    }
+    start_ = errorsOf(display_);
+}
+
+CMoxX11ErrorTrap::~CMoxX11ErrorTrap()
+{
+    XSync(display_, False);
+    TrapState& s = state();
+    std::lock_guard lock(s.mutex);
+    if (--s.traps == 0) {
+        const Handler current = XSetErrorHandler(s.previous);
+        if (current != onError)
+            XSetErrorHandler(current);
+        s.previous = nullptr;
+    }
+}
+
+bool CMoxX11ErrorTrap::Failed()
+{
+    XSync(display_, False);
+    return errorsOf(display_) != start_;
+}
+
+void CMoxX11ErrorTrap::Register(Display* display)
+{
+    TrapState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.errors.emplace(display, 0);
+}
+
+void CMoxX11ErrorTrap::Unregister(Display* display)
+{
+    TrapState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.errors.erase(display);
+}
+
+std::uint64_t CMoxX11ErrorTrap::ErrorCount() { return totalErrors.load(); }

@@ -19,6 +19,7 @@ enum Probe {
     kProbeXErrors,          // X errors caught on our connections so far
     kProbeChildWindow,      // the editor's window id
     kProbeSharedMemory,     // value 0 turns MIT-SHM off for new windows; returns whether the window uses it
+    kProbeWheelTotal,       // the sum of the wheel deltas the editor received
 };
 
 inline constexpr const char* kTestClipboardFormat = "application/x-sorrel-test";

@@ -14,6 +14,7 @@
 #include "vst/MoxVstEditor.h"
 #include "platform/x11/MoxX11Platform.h"
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -33,6 +34,12 @@ public:
     ~TestEditor() override { close(); }
 
     bool OnOpen() override { return scene_.Build(*this); }
+    void OnNativeEvent(const MoxNativeEvent& event) override
+    {
+        if (event.kind == MoxEventKind::Wheel)
+            wheelTotal_ += event.wheelDelta;
+        CMoxVstEditor::OnNativeEvent(event);
+    }
     void OnClose() override { scene_.Tear(); }
 
     VstIntPtr Probe(VstInt32 question, VstIntPtr value, void* ptr)
@@ -81,6 +88,8 @@ public:
                 MoxShowMessage("Closing with this box up is fine.", "Sorrel", GetNativeWindow(), kMoxOkCancel,
                                kMoxIconInformation);
             });
+        case kProbeWheelTotal:
+            return wheelTotal_;
         case kProbeXErrors:
             return static_cast<VstIntPtr>(CMoxX11ErrorTrap::ErrorCount());
         case kProbeChildWindow:
@@ -109,6 +118,7 @@ private:
     }
 
     TestScene scene_;
+    std::atomic<int> wheelTotal_{0};
 };
 
 class TestEditorSynth : public AudioEffectX {

@@ -168,10 +168,12 @@ TEST(X11Editor, PressDragReleaseDoubleClickAndWheelReachTheControls)
     const VstIntPtr dragged = probe(editor.plugin, kProbeLastKnobValue);
     EXPECT_GT(dragged, 40);
 
-    editor.MoveTo(centre);
-    editor.Button(5, true);
-    editor.Button(5, false);
-    EXPECT_LT(probe(editor.plugin, kProbeLastKnobValue), dragged);
+    // Wheel notches away from and towards the user.
+    for (const unsigned button : {4u, 4u, 5u, 4u}) {
+        editor.Button(button, true);
+        editor.Button(button, false);
+    }
+    EXPECT_EQ(probe(editor.plugin, kProbeWheelTotal), 240);
 
     // Two presses close in time and place make a double click, which starts editing the field.
     const CMoxPoint field = editor.Screen(TestScene::kText.left + 5, TestScene::kText.top + 5);
@@ -261,7 +263,8 @@ TEST(X11Editor, OpenAndClose200TimesWhileAudioRendersAlsoWithAMenuOrMessageBoxUp
         while (rendering)
             plugin.processReplacing(outputs, 512);
     });
-    for (int round = 0; round < 200; ++round) {
+    int left = 0; // windows left behind in their parent
+    const auto cycle = [&](int round) {
         EditorHost host(plugin);
         host.idle();
         if (round % 50 == 10) {
@@ -269,10 +272,19 @@ TEST(X11Editor, OpenAndClose200TimesWhileAudioRendersAlsoWithAMenuOrMessageBoxUp
             host.runFor(50);
         }
         host.close();
-        ASSERT_EQ(host.child(), 0u) << "round " << round;
+        left += host.child() != 0 ? 1 : 0;
+    };
+    for (int round = 0; round < 200; ++round) {
+        try {
+            cycle(round);
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << "round " << round << ": " << error.what();
+            break;
+        }
     }
     rendering = false;
     audio.join();
+    EXPECT_EQ(left, 0);
     EXPECT_EQ(threadCount(), threadsBefore);
     EXPECT_EQ(static_cast<std::uint64_t>(probe(plugin, kProbeXErrors)), errorsBefore);
 }

@@ -1,27 +1,61 @@
 // sorrel-inspect PLUGIN.so: show what a VST 2.4 host sees of a plug-in.
+// sorrel-inspect --editor --screenshot FILE.png PLUGIN.so: open the editor in a
+// window of ours, let it draw, and write what the window shows.
+#include "EditorHost.h"
 #include "PluginReport.h"
 #include "VstPlugin.h"
 
 #include <exception>
 #include <iostream>
+#include <string>
 
 namespace {
 
 constexpr double kSampleRate = 44100.0;
 constexpr VstInt32 kBlockSize = 512;
+constexpr int kDrawTimeMs = 500;
+
+int usage()
+{
+    std::cerr << "usage: sorrel-inspect PLUGIN.so\n"
+                 "       sorrel-inspect --editor --screenshot FILE.png PLUGIN.so\n";
+    return 1;
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::cerr << "usage: sorrel-inspect PLUGIN.so\n";
-        return 1;
+    std::string screenshot;
+    bool editor = false;
+    std::string path;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--editor")
+            editor = true;
+        else if (arg == "--screenshot" && i + 1 < argc)
+            screenshot = argv[++i];
+        else if (path.empty() && !arg.starts_with("--"))
+            path = arg;
+        else
+            return usage();
     }
+    if (path.empty() || editor != !screenshot.empty())
+        return usage();
     try {
-        sorrel::host::VstPlugin plugin(argv[1]);
+        sorrel::host::VstPlugin plugin(path);
         plugin.open(kSampleRate, kBlockSize);
-        sorrel::host::PluginReport(plugin).print(std::cout);
+        if (!editor) {
+            sorrel::host::PluginReport(plugin).print(std::cout);
+            return 0;
+        }
+        sorrel::host::EditorHost host(plugin);
+        host.runFor(kDrawTimeMs);
+        if (!host.screenshot(screenshot)) {
+            std::cerr << "sorrel-inspect: cannot write " << screenshot << '\n';
+            return 1;
+        }
+        std::cout << "editor " << host.width() << " x " << host.height() << " written to " << screenshot << '\n';
     } catch (const std::exception& error) {
         std::cerr << "sorrel-inspect: " << error.what() << '\n';
         return 1;

@@ -1,0 +1,119 @@
+#include "EditorHost.h"
+
+#include "HostError.h"
+#include "graphics/MoxBmp.h"
+#include "graphics/MoxPngWriter.h"
+
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <thread>
+
+namespace sorrel::host {
+
+EditorHost::EditorHost(VstPlugin& plugin) : plugin_(plugin)
+{
+    if ((plugin.effect().flags & effFlagsHasEditor) == 0)
+        throw HostError("the plug-in has no editor");
+    ERect* rect = nullptr;
+    if (plugin.dispatch(effEditGetRect, 0, 0, &rect) == 0 || rect == nullptr)
+        throw HostError("effEditGetRect gave no size");
+    width_ = rect->right - rect->left;
+    height_ = rect->bottom - rect->top;
+    if (width_ <= 0 || height_ <= 0)
+        throw HostError("effEditGetRect gave an empty size");
+    display_ = XOpenDisplay(nullptr);
+    if (display_ == nullptr)
+        throw HostError("cannot open the X display (is DISPLAY set?)");
+    const int screen = DefaultScreen(display_);
+    window_ = XCreateSimpleWindow(display_, RootWindow(display_, screen), 0, 0, static_cast<unsigned>(width_),
+                                  static_cast<unsigned>(height_), 0, 0, BlackPixel(display_, screen));
+    XStoreName(display_, window_, "Sorrel editor");
+    XSelectInput(display_, window_, StructureNotifyMask);
+    XMapWindow(display_, window_);
+    XSync(display_, False);
+    seenCalls_ = plugin_.host().calls().size();
+    if (plugin.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(window_)) == 0) {
+        XDestroyWindow(display_, window_);
+        XCloseDisplay(display_);
+        throw HostError("effEditOpen failed");
+    }
+    open_ = true;
+}
+
+EditorHost::~EditorHost()
+{
+    close();
+    XDestroyWindow(display_, window_);
+    XCloseDisplay(display_);
+}
+
+void EditorHost::close()
+{
+    if (!open_)
+        return;
+    open_ = false;
+    plugin_.dispatch(effEditClose);
+}
+
+void EditorHost::idle()
+{
+    if (open_)
+        plugin_.dispatch(effEditIdle);
+    const std::vector<HostCall> calls = plugin_.host().calls();
+    for (std::size_t i = seenCalls_; i < calls.size(); ++i) {
+        if (calls[i].opcode == audioMasterSizeWindow && calls[i].index > 0 && calls[i].value > 0) {
+            width_ = calls[i].index;
+            height_ = static_cast<int>(calls[i].value);
+            XResizeWindow(display_, window_, static_cast<unsigned>(width_), static_cast<unsigned>(height_));
+        }
+    }
+    seenCalls_ = calls.size();
+    while (XPending(display_) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+    }
+}
+
+void EditorHost::runFor(int milliseconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < end) {
+        idle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000 / kIdleHz));
+    }
+}
+
+Window EditorHost::child() const
+{
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (XQueryTree(display_, window_, &root, &parent, &children, &count) && count > 0)
+        found = children[count - 1];
+    if (children != nullptr)
+        XFree(children);
+    return found;
+}
+
+bool EditorHost::screenshot(const std::string& path) const
+{
+    XSync(display_, False);
+    XImage* image = XGetImage(display_, window_, 0, 0, static_cast<unsigned>(width_), static_cast<unsigned>(height_),
+                              AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return false;
+    CMoxBmp bitmap;
+    bool ok = bitmap.Create(width_, height_);
+    for (int y = 0; ok && y < height_; ++y) {
+        std::uint32_t* row = bitmap.Row(y);
+        for (int x = 0; x < width_; ++x)
+            row[x] = 0xFF000000u | static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF);
+    }
+    XDestroyImage(image);
+    return ok && CMoxPngWriter::WriteFile(path.c_str(), bitmap);
+}
+
+} // namespace sorrel::host

@@ -1,0 +1,166 @@
+// A VST 2.4 module for the GUI tests: a sine synth whose editor shows the test
+// scene on X11, with answers to the tests' probes.
+#include "TestEditorProbe.h"
+#include "TestScene.h"
+#include "core/MoxKey.h"
+#include "core/MoxMouse.h"
+#include "platform/MoxMessageBox.h"
+#include "platform/MoxPlatform.h"
+#include "platform/MoxPopupMenu.h"
+#include "platform/x11/MoxX11ErrorTrap.h"
+#include "platform/x11/MoxX11Image.h"
+#include "platform/x11/MoxX11Window.h"
+#include "vst/AudioEffectX.h"
+#include "vst/MoxVstEditor.h"
+#include "platform/x11/MoxX11Platform.h"
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <future>
+#include <numbers>
+
+using sorrel::test::TestScene;
+
+namespace {
+
+class TestEditor : public CMoxVstEditor {
+public:
+    explicit TestEditor(AudioEffect* effect) : CMoxVstEditor(effect)
+    {
+        SetEditorRect({0, 0, TestScene::kWidth, TestScene::kHeight});
+    }
+    ~TestEditor() override { close(); }
+
+    bool OnOpen() override { return scene_.Build(*this); }
+    void OnNativeEvent(const MoxNativeEvent& event) override
+    {
+        if (event.kind == MoxEventKind::Wheel)
+            wheelTotal_ += event.wheelDelta;
+        CMoxVstEditor::OnNativeEvent(event);
+    }
+    void OnClose() override { scene_.Tear(); }
+
+    VstIntPtr Probe(VstInt32 question, VstIntPtr value, void* ptr)
+    {
+        using namespace sorrel::test;
+        switch (question) {
+        case kProbeKnobReports:
+            return static_cast<VstIntPtr>(scene_.KnobValues().size());
+        case kProbeLastKnobValue: {
+            const auto values = scene_.KnobValues();
+            return values.empty() ? -1 : values.back();
+        }
+        case kProbeEditorHasKeys:
+            return OnUi([this] { return CMoxKey::Get() != nullptr && CMoxKey::Get()->GetFocus() == this; });
+        case kProbeCaptured:
+            return OnUi([] { return CMoxMouse::Get() != nullptr && CMoxMouse::Get()->GetCapture() != nullptr; });
+        case kProbeTextEditing:
+            return OnUi([this] { return GetKeyFocus().GetListener() != nullptr; });
+        case kProbeCopy: {
+            const std::string text = static_cast<const char*>(ptr);
+            return OnUi([text] {
+                MoxGetPlatform().EmptyClipboard();
+                return MoxGetPlatform().SetClipboardData(
+                    kTestClipboardFormat, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+            });
+        }
+        case kProbePaste: {
+            std::vector<std::uint8_t> bytes;
+            if (!OnUi([&bytes] { return MoxGetPlatform().GetClipboardData(kTestClipboardFormat, bytes); }) ||
+                bytes.size() >= 256)
+                return -1;
+            std::memcpy(ptr, bytes.data(), bytes.size());
+            static_cast<char*>(ptr)[bytes.size()] = '\0';
+            return static_cast<VstIntPtr>(bytes.size());
+        }
+        case kProbeShowMenu:
+            return PostToUiThread([this] {
+                CMoxPopupMenu menu;
+                menu.Create();
+                menu.InsertItem(0, 1, "First", 0);
+                menu.InsertItem(1, 2, "Second", 0);
+                menu.Show(10, 10, GetNativeWindow());
+            });
+        case kProbeShowMessage:
+            return PostToUiThread([this] {
+                MoxShowMessage("Closing with this box up is fine.", "Sorrel", GetNativeWindow(), kMoxOkCancel,
+                               kMoxIconInformation);
+            });
+        case kProbeWheelTotal:
+            return wheelTotal_;
+        case kProbeXErrors:
+            return static_cast<VstIntPtr>(CMoxX11ErrorTrap::ErrorCount());
+        case kProbeChildWindow:
+            return OnUi([this] { return GetNativeWindow() != nullptr ? GetNativeWindow()->GetHandle() : 0; });
+        case kProbeSharedMemory:
+            CMoxX11Image::AllowSharedMemory(value != 0);
+            return OnUi([this] {
+                return GetNativeWindow() != nullptr &&
+                       static_cast<CMoxX11Window*>(GetNativeWindow())->UsesSharedMemory();
+            });
+        default:
+            return 0;
+        }
+    }
+
+private:
+    // The answer of work run on the UI thread; 0 when the editor is closed or does not answer in time.
+    template <class Work>
+    VstIntPtr OnUi(Work work)
+    {
+        auto answer = std::make_shared<std::promise<VstIntPtr>>();
+        std::future<VstIntPtr> result = answer->get_future();
+        if (!PostToUiThread([answer, work] { answer->set_value(static_cast<VstIntPtr>(work())); }))
+            return 0;
+        return result.wait_for(std::chrono::seconds(3)) == std::future_status::ready ? result.get() : 0;
+    }
+
+    TestScene scene_;
+    std::atomic<int> wheelTotal_{0};
+};
+
+class TestEditorSynth : public AudioEffectX {
+public:
+    explicit TestEditorSynth(audioMasterCallback host) : AudioEffectX(host, 1, 0)
+    {
+        setUniqueID(0x54734564); // 'TsEd'
+        setNumInputs(0);
+        setNumOutputs(2);
+        setFlag(effFlagsIsSynth | effFlagsCanReplacing, true);
+        setEditor(&editor_);
+    }
+    ~TestEditorSynth() override { setEditor(nullptr); }
+
+    VstIntPtr dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) override
+    {
+        if (opcode == sorrel::test::kProbeOpcode)
+            return editor_.Probe(index, value, ptr);
+        return AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
+    }
+
+    void processReplacing(float**, float** outputs, VstInt32 frames) override
+    {
+        for (VstInt32 i = 0; i < frames; ++i) {
+            const float sample = 0.1f * std::sin(phase_);
+            phase_ = std::fmod(phase_ + 2.0f * std::numbers::pi_v<float> * 440.0f / getSampleRate(),
+                               2.0f * std::numbers::pi_v<float>);
+            outputs[0][i] = outputs[1][i] = sample;
+        }
+    }
+
+private:
+    TestEditor editor_{this};
+    float phase_ = 0.0f;
+};
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(audioMasterCallback host)
+{
+    if (host == nullptr)
+        return nullptr;
+    MoxSetPlatform(&MoxX11Platform());
+    return (new TestEditorSynth(host))->getAeffect();
+}

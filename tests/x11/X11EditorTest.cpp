@@ -1,0 +1,327 @@
+// The editor window on X11, driven as a Linux host drives it: the test module
+// loaded with dlopen, its editor opened in a top-level window of ours, input
+// made with XTest, pixels read back from the server.
+#include "CommandRun.h"
+#include "TestEditorProbe.h"
+#include "TestScene.h"
+#include "XvfbServer.h"
+#include "core/MoxWindow.h"
+#include "core/MoxWindowLayer.h"
+#include "graphics/MoxOffscreenContext.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
+// Xlib's macros (None, FocusIn, Bool ...) must come after the toolkit's and the test framework's names.
+#include "EditorHost.h"
+#include "VstPlugin.h"
+
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+using namespace sorrel::test;
+using sorrel::host::EditorHost;
+using sorrel::host::VstPlugin;
+
+namespace {
+
+const auto* const xvfb = ::testing::AddGlobalTestEnvironment(new XvfbServer);
+
+VstIntPtr probe(VstPlugin& plugin, Probe question, VstIntPtr value = 0, void* ptr = nullptr)
+{
+    return plugin.dispatch(kProbeOpcode, question, value, ptr);
+}
+
+int threadCount()
+{
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        (void)entry;
+        ++count;
+    }
+    return count;
+}
+
+struct Editor {
+    explicit Editor(int scale = 1)
+    {
+        setenv("SORREL_SCALE", std::to_string(scale).c_str(), 1);
+        plugin.open(44100.0, 512);
+        host = std::make_unique<EditorHost>(plugin);
+        host->runFor(60);
+    }
+    // Root position of a logical point of the editor.
+    CMoxPoint Screen(int x, int y, int scale = 1) const
+    {
+        Window child = 0;
+        int rx = 0;
+        int ry = 0;
+        XTranslateCoordinates(host->display(), host->child(), DefaultRootWindow(host->display()), x * scale,
+                              y * scale, &rx, &ry, &child);
+        return {rx, ry};
+    }
+    void MoveTo(CMoxPoint at)
+    {
+        XTestFakeMotionEvent(host->display(), -1, at.x, at.y, CurrentTime);
+        Settle();
+    }
+    void Button(unsigned button, bool press)
+    {
+        XTestFakeButtonEvent(host->display(), button, press ? True : False, CurrentTime);
+        Settle();
+    }
+    void Click(CMoxPoint at, unsigned button = 1)
+    {
+        MoveTo(at);
+        Button(button, true);
+        Button(button, false);
+    }
+    void Settle()
+    {
+        XFlush(host->display());
+        host->runFor(35);
+    }
+
+    VstPlugin plugin{TEST_EDITOR_PATH};
+    std::unique_ptr<EditorHost> host;
+};
+
+// The scene composited on the headless platform, as device pixels.
+std::vector<std::uint32_t> headlessPixels(int scale)
+{
+    CMoxWindow window;
+    TestScene scene;
+    EXPECT_TRUE(window.Open(1, TestScene::kWidth, TestScene::kHeight, scale));
+    EXPECT_TRUE(scene.Build(window));
+    window.RedrawAll(true);
+    const CMoxBmp& composite = window.GetRootLayer()->GetOffscreen()->GetBitmap();
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < composite.GetDeviceHeight(); ++y) {
+        for (int x = 0; x < composite.GetDeviceWidth(); ++x)
+            pixels.push_back(composite.Row(y)[x] & 0xFFFFFF);
+    }
+    scene.Tear();
+    window.Close();
+    return pixels;
+}
+
+std::vector<std::uint32_t> screenPixels(Display* display, Window window, int width, int height)
+{
+    XSync(display, False);
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                              AllPlanes, ZPixmap);
+    std::vector<std::uint32_t> pixels;
+    if (image == nullptr)
+        return pixels;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));
+    }
+    XDestroyImage(image);
+    return pixels;
+}
+
+TEST(X11Editor, OpensAChildOfTheRightSizeAndShowsTheHeadlessPixelsAtBothScales)
+{
+    for (const int scale : {1, 2}) {
+        for (const bool shared : {true, false}) {
+            SCOPED_TRACE("scale " + std::to_string(scale) + (shared ? " MIT-SHM" : " XPutImage"));
+            Editor editor(scale);
+            if (!shared) {
+                // Windows made from now on copy with XPutImage: open again.
+                EXPECT_TRUE(probe(editor.plugin, kProbeSharedMemory, 0));
+                editor.host.reset();
+                editor.host = std::make_unique<EditorHost>(editor.plugin);
+                editor.host->runFor(60);
+            }
+            EXPECT_EQ(probe(editor.plugin, kProbeSharedMemory, 1), shared ? 1 : 0);
+            EXPECT_EQ(editor.host->width(), TestScene::kWidth * scale);
+            XWindowAttributes attributes{};
+            ASSERT_NE(editor.host->child(), 0u);
+            ASSERT_TRUE(XGetWindowAttributes(editor.host->display(), editor.host->child(), &attributes));
+            EXPECT_EQ(attributes.width, TestScene::kWidth * scale);
+            EXPECT_EQ(attributes.height, TestScene::kHeight * scale);
+            EXPECT_EQ(attributes.map_state, IsViewable);
+            const auto shown = screenPixels(editor.host->display(), editor.host->child(), attributes.width,
+                                            attributes.height);
+            EXPECT_TRUE(shown == headlessPixels(scale));
+        }
+    }
+}
+
+TEST(X11Editor, PressDragReleaseDoubleClickAndWheelReachTheControls)
+{
+    Editor editor;
+    const CMoxRect knob = TestScene::kKnob;
+    const CMoxPoint centre = editor.Screen(knob.left + knob.Width() / 2, knob.top + knob.Height() / 2);
+    editor.MoveTo(centre);
+    editor.Button(1, true);
+    EXPECT_EQ(probe(editor.plugin, kProbeCaptured), 1);
+    for (int step = 1; step <= 4; ++step)
+        editor.MoveTo({centre.x, centre.y - 8 * step});
+    editor.Button(1, false);
+    EXPECT_EQ(probe(editor.plugin, kProbeCaptured), 0);
+    ASSERT_GT(probe(editor.plugin, kProbeKnobReports), 0);
+    const VstIntPtr dragged = probe(editor.plugin, kProbeLastKnobValue);
+    EXPECT_GT(dragged, 40);
+
+    // Wheel notches away from and towards the user.
+    for (const unsigned button : {4u, 4u, 5u, 4u}) {
+        editor.Button(button, true);
+        editor.Button(button, false);
+    }
+    EXPECT_EQ(probe(editor.plugin, kProbeWheelTotal), 240);
+
+    // Two presses close in time and place make a double click, which starts editing the field.
+    const CMoxPoint field = editor.Screen(TestScene::kText.left + 5, TestScene::kText.top + 5);
+    EXPECT_EQ(probe(editor.plugin, kProbeTextEditing), 0);
+    editor.MoveTo(field);
+    XTestFakeButtonEvent(editor.host->display(), 1, True, CurrentTime);
+    XTestFakeButtonEvent(editor.host->display(), 1, False, CurrentTime);
+    XTestFakeButtonEvent(editor.host->display(), 1, True, CurrentTime);
+    XTestFakeButtonEvent(editor.host->display(), 1, False, CurrentTime);
+    editor.Settle();
+    EXPECT_EQ(probe(editor.plugin, kProbeTextEditing), 1);
+    EXPECT_EQ(probe(editor.plugin, kProbeXErrors), 0);
+}
+
+TEST(X11Editor, APressOnEmptyAreaTakesTheKeysAndOneOnAControlDoesNot)
+{
+    {
+        Editor editor;
+        editor.Click(editor.Screen(TestScene::kKnob.left + 16, TestScene::kKnob.top + 16));
+        EXPECT_EQ(probe(editor.plugin, kProbeEditorHasKeys), 0);
+    }
+    Editor editor;
+    editor.Click(editor.Screen(160, 100));
+    EXPECT_EQ(probe(editor.plugin, kProbeEditorHasKeys), 1);
+}
+
+TEST(X11Editor, GetRectBeforeOpenOpenTwiceCloseTwice)
+{
+    setenv("SORREL_SCALE", "1", 1);
+    VstPlugin plugin(TEST_EDITOR_PATH);
+    plugin.open(44100.0, 512);
+    ERect* rect = nullptr;
+    ASSERT_EQ(plugin.dispatch(effEditGetRect, 0, 0, &rect), 1);
+    EXPECT_EQ(rect->right - rect->left, TestScene::kWidth);
+    EXPECT_EQ(rect->bottom - rect->top, TestScene::kHeight);
+
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const auto children = [display](Window window) {
+        Window root = 0;
+        Window parent = 0;
+        Window* list = nullptr;
+        unsigned count = 0;
+        XSync(display, False);
+        XQueryTree(display, window, &root, &parent, &list, &count);
+        if (list != nullptr)
+            XFree(list);
+        return count;
+    };
+    const Window first = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 300, 200, 0, 0, 0);
+    const Window second = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 300, 200, 0, 0, 0);
+    XSync(display, False);
+    EXPECT_EQ(plugin.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(first)), 1);
+    EXPECT_EQ(children(first), 1u);
+    // A second open moves the editor: no window stays behind in the first parent.
+    EXPECT_EQ(plugin.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(second)), 1);
+    EXPECT_EQ(children(first), 0u);
+    EXPECT_EQ(children(second), 1u);
+    plugin.dispatch(effEditClose);
+    EXPECT_EQ(children(second), 0u);
+    plugin.dispatch(effEditClose);
+
+    // A parent destroyed before the close: nothing for the host to see.
+    EXPECT_EQ(plugin.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(first)), 1);
+    XDestroyWindow(display, first);
+    XSync(display, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    plugin.dispatch(effEditClose);
+    // An open into a window that is gone fails cleanly.
+    EXPECT_EQ(plugin.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(first)), 0);
+    XDestroyWindow(display, second);
+    XCloseDisplay(display);
+}
+
+TEST(X11Editor, OpenAndClose200TimesWhileAudioRendersAlsoWithAMenuOrMessageBoxUp)
+{
+    setenv("SORREL_SCALE", "1", 1);
+    VstPlugin plugin(TEST_EDITOR_PATH);
+    plugin.open(44100.0, 512);
+    const int threadsBefore = threadCount();
+    const std::uint64_t errorsBefore = static_cast<std::uint64_t>(probe(plugin, kProbeXErrors));
+    std::atomic<bool> rendering{true};
+    std::thread audio([&] {
+        std::vector<float> left(512);
+        std::vector<float> right(512);
+        float* outputs[] = {left.data(), right.data()};
+        while (rendering)
+            plugin.processReplacing(outputs, 512);
+    });
+    int left = 0; // windows left behind in their parent
+    const auto cycle = [&](int round) {
+        EditorHost host(plugin);
+        host.idle();
+        if (round % 50 == 10) {
+            probe(plugin, round % 100 == 10 ? kProbeShowMenu : kProbeShowMessage);
+            host.runFor(50);
+        }
+        host.close();
+        left += host.child() != 0 ? 1 : 0;
+    };
+    for (int round = 0; round < 200; ++round) {
+        try {
+            cycle(round);
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << "round " << round << ": " << error.what();
+            break;
+        }
+    }
+    rendering = false;
+    audio.join();
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(threadCount(), threadsBefore);
+    EXPECT_EQ(static_cast<std::uint64_t>(probe(plugin, kProbeXErrors)), errorsBefore);
+}
+
+TEST(X11Editor, ClipboardCrossesInstancesAndProcesses)
+{
+    Editor first;
+    Editor second;
+    char copied[] = "sorrel clip";
+    ASSERT_EQ(probe(first.plugin, kProbeCopy, 0, copied), 1);
+    char pasted[256] = {};
+    EXPECT_EQ(probe(second.plugin, kProbePaste, 0, pasted), 11);
+    EXPECT_STREQ(pasted, copied);
+
+    const RunResult other = runCommand(PASTE_PROBE_PATH, {TEST_EDITOR_PATH});
+    EXPECT_EQ(other.exitCode, 0) << other.output;
+    EXPECT_EQ(other.output, "sorrel clip\n");
+
+    // What was copied stays in the process after the copying editor closed.
+    first.host.reset();
+    std::fill(std::begin(pasted), std::end(pasted), '\0');
+    EXPECT_EQ(probe(second.plugin, kProbePaste, 0, pasted), 11);
+}
+
+TEST(X11Editor, InspectWritesAScreenshotOfTheEditor)
+{
+    const std::string path = std::string(SORREL_TEST_OUTPUT) + "/editor-screenshot.png";
+    std::filesystem::remove(path);
+    const RunResult run = runCommand(SORREL_INSPECT_PATH, {"--editor", "--screenshot", path, TEST_EDITOR_PATH});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

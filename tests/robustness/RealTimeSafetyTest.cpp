@@ -170,8 +170,9 @@ TEST_F(RealTimeSafety, ProcessCallsNeitherAllocateNorLock)
 
     // With the editor open, whose thread draws and reads the instance meanwhile.
     sorrel::test::XvfbDisplay xvfb;
-    if (xvfb.display() != nullptr)
+    if (xvfb.display() != nullptr) {
         EXPECT_EQ(dispatch(effEditOpen, 0, reinterpret_cast<void*>(xvfb.MakeParent(792, 452))), 1);
+    }
 
     float loudest = 0.0f;
     for (int b = 0; b < kBlocks; ++b) {

@@ -116,6 +116,9 @@ public:
     CMoxPopupMenu* GetControllerMenu() { return &controllerMenu_; }
     CMoxPopupMenu* GetContextMenu() { return &contextMenu_; }
     CMoxPopupMenu* GetControlChangeMenu() { return &controlChangeMenu_; }
+    // The control change menu with the assigned controller marked (-1: "None") and
+    // its second item offering to learn or to cancel learning.
+    CMoxPopupMenu* PrepareControlChangeMenu(int controller, bool learning);
     void SetOpenMenu(CMoxPopupMenu* menu) { openMenu_ = menu; }
     void ClearOpenMenu() { openMenu_ = nullptr; }
     bool ConfirmThenSave(const char* question, bool controllerMap);

@@ -136,6 +136,8 @@ TEST_F(Footer, HoveringAKnobShowsItsTipAtTheAnchorAndDraggingUpdatesIt)
     Tick();
     Tick();
     CM4417ToolTipLayer& tip = *Editor().GetToolTip();
+    ASSERT_EQ(Editor().GetShownParameter(), kParamVcfCutoff);
+    ASSERT_TRUE(Editor().IsTipVisible());
     ASSERT_TRUE(tip.IsVisible());
     EXPECT_EQ(tip.GetRect().left, 273);
     EXPECT_EQ(tip.GetRect().top, 81);
@@ -259,7 +261,9 @@ TEST_F(Learn, TheMenuMarksTheControllerOffersCancelAndNoneRemovesIt)
 TEST_F(Learn, ClosingTheEditorCancelsLearningAndLeavesTheMapAlone)
 {
     Open();
-    const int before = Plugin().findControllerForParameter(kParamVolume);
+    std::vector<int> before;
+    for (int controller = 0; controller < 96; ++controller)
+        before.push_back(Plugin().getControllerParameter(controller));
     MenuOnVolume(CM4417VstEditor::kLearn);
     Editor().Close();
     SendController(21, 10);
@@ -267,8 +271,8 @@ TEST_F(Learn, ClosingTheEditorCancelsLearningAndLeavesTheMapAlone)
     Tick();
     SendController(22, 10);
     Tick();
-    EXPECT_EQ(Plugin().findControllerForParameter(kParamVolume), before);
-    EXPECT_EQ(Plugin().getControllerParameter(21), 255);
+    for (int controller = 0; controller < 96; ++controller)
+        EXPECT_EQ(Plugin().getControllerParameter(controller), before[static_cast<std::size_t>(controller)]);
     EXPECT_EQ(Main().GetLearnTarget(), -1);
 }
 

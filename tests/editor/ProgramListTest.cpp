@@ -92,8 +92,8 @@ TEST_F(ProgramList, WriteModeWritesTheEditBufferIntoTheChosenSlot)
 {
     Open();
     Plugin().setParameter(kParamVcfCutoff, 0.123f);
-    Press(700, 200); // the Main panel's Write switch: the list opens in write mode
-    Release(700, 200);
+    Press(707, 122); // the Main panel's Write switch: the list opens in write mode
+    Release(707, 122);
     Tick();
     Tick();
     ASSERT_NE(Editor().GetProgList(), nullptr);

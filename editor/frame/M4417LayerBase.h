@@ -12,6 +12,9 @@ class CM4417VstEditor;
 
 class CM4417LayerBase : public CMoxWindowLayer, public CMoxControlListener {
 public:
+    static constexpr int kHandCursor = 10;
+    static constexpr int kArrowCursor = 0;
+
     virtual bool Create(int x, int y, CM4417VstEditor* editor, CM4417Vst* plugin);
     virtual void Idle(int elapsedMs) { (void)elapsedMs; }
     virtual void DrawBackground() {}

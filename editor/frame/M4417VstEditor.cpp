@@ -1,7 +1,11 @@
 #include "frame/M4417VstEditor.h"
 
 #include "core/MoxMouse.h"
+#include "frame/M4417AboutLayer.h"
 #include "frame/M4417EditorShared.h"
+#include "frame/M4417FooterLayer.h"
+#include "frame/M4417ProgListLayer.h"
+#include "frame/M4417ToolTipLayer.h"
 #include "frame/M4417LayerBase.h"
 #include "platform/MoxMessageBox.h"
 #include "platform/MoxPlatform.h"
@@ -49,6 +53,9 @@ bool CM4417VstEditor::CreateRootLayer()
     CMoxUiLock ui;
     if (!CMoxVstEditor::CreateRootLayer())
         return false;
+    if (!CreateFooter())
+        DestroyFooter();
+    CreateToolTip();
     BuildControllerMenu();
     BuildContextMenu();
     BuildControlChangeMenu();
@@ -68,6 +75,10 @@ void CM4417VstEditor::DestroyLayers()
     contextMenu_.Destroy();
     controllerMenu_.Destroy();
     CloseProgList();
+    DestroyAbout();
+    DestroyProgList();
+    DestroyToolTip();
+    DestroyFooter();
     DestroyPanel();
     if (currentView_ >= 0)
         requestedView_ = currentView_;
@@ -112,6 +123,9 @@ void CM4417VstEditor::IdleWork()
         SwitchView(requestedView_);
     if (panel_ != nullptr)
         panel_->RunIdle(static_cast<int>(elapsed_));
+    if (footer_ != nullptr)
+        footer_->RunIdle(static_cast<int>(elapsed_));
+    OverlayIdle();
 }
 
 // Notifications.
@@ -126,6 +140,10 @@ void CM4417VstEditor::OnProgramNameChanged(const char* name, bool redraw)
 {
     if (panel_ != nullptr)
         panel_->OnProgramNameChanged(name, redraw);
+    if (footer_ != nullptr)
+        footer_->OnProgramNameChanged(name, redraw);
+    if (progList_ != nullptr)
+        progList_->OnProgramNameChanged(name, redraw);
 }
 
 void CM4417VstEditor::OnParameterChanged(int index, float, bool)
@@ -146,7 +164,13 @@ void CM4417VstEditor::OnControllerAssigned(int parameter, int controller)
         panel_->OnControllerAssigned(parameter, controller);
 }
 
-void CM4417VstEditor::OnModifiedChanged(bool) {}
+void CM4417VstEditor::OnModifiedChanged(bool)
+{
+    if (footer_ != nullptr)
+        footer_->OnModifiedChanged();
+    if (progList_ != nullptr)
+        progList_->OnModifiedChanged();
+}
 
 void CM4417VstEditor::OnNoteOn(int key, int velocity)
 {
@@ -172,7 +196,11 @@ void CM4417VstEditor::OnAllNotesReset()
         panel_->OnAllNotesReset();
 }
 
-void CM4417VstEditor::OnProgramWritten(int) {}
+void CM4417VstEditor::OnProgramWritten(int)
+{
+    if (progList_ != nullptr)
+        progList_->RefreshLater(false);
+}
 
 void CM4417VstEditor::SuspendUpdates(bool suspended)
 {
@@ -182,8 +210,10 @@ void CM4417VstEditor::SuspendUpdates(bool suspended)
 
 void CM4417VstEditor::RefreshAll(bool now)
 {
-    if (panel_ != nullptr)
-        panel_->RefreshLater(now);
+    CM4417LayerBase* layers[] = {panel_, footer_, progList_, about_};
+    for (CM4417LayerBase* layer : layers)
+        if (layer != nullptr)
+            layer->RefreshLater(now);
 }
 
 void CM4417VstEditor::OnChunkLoading()
@@ -194,13 +224,25 @@ void CM4417VstEditor::OnChunkLoading()
         mouse->ReleaseCapture();
 }
 
-void CM4417VstEditor::OnProgramsReloaded() {}
+void CM4417VstEditor::OnProgramsReloaded()
+{
+    if (progList_ != nullptr) {
+        progList_->OnProgramChanged(WithPlugin([](CM4417Vst& plugin) { return plugin.getProgram(); }), false);
+        progList_->RefreshLater(false);
+    }
+    if (footer_ != nullptr)
+        footer_->RefreshLater(false);
+}
 
 void CM4417VstEditor::ApplyProgramChange(int program, bool flag)
 {
     GetKeyFocus().ReleaseFocus(nullptr);
     if (panel_ != nullptr)
         panel_->OnProgramChanged(program, flag);
+    if (footer_ != nullptr)
+        footer_->OnProgramChanged(program, flag);
+    if (progList_ != nullptr)
+        progList_->OnProgramChanged(program, flag);
 }
 
 // Views.
@@ -236,6 +278,9 @@ bool CM4417VstEditor::SwitchView(int view)
     }
     // The panel lies under every other layer (program list, footer, tool tip, about box).
     SetLayerOrder(panel_, 1, false);
+    RaiseOverlays();
+    if (footer_ != nullptr)
+        footer_->OnViewChanged(view);
     panel_->RefreshLater(false);
     AddDirtyRect(nullptr);
     return true;
@@ -266,10 +311,16 @@ void CM4417VstEditor::ShowParameterTip(const char* first, const char* second)
     tipLines_[1] = second != nullptr ? second : "";
     if (!tipVisible_)
         shownParameter_ = -1;
+    if (tipVisible_ && toolTip_ != nullptr) {
+        toolTip_->SetWidth(static_cast<int>(std::max(tipLines_[0].size(), tipLines_[1].size())), false);
+        toolTip_->SetLine(0, tipLines_[0].c_str(), true);
+        toolTip_->SetLine(1, tipLines_[1].c_str(), true);
+    }
 }
 
 void CM4417VstEditor::MoveParameterTip(int x, int y)
 {
+    tipMoved_ = tipMoved_ || tipAt_ != CMoxPoint{x, y};
     tipAt_ = {x, y};
 }
 
@@ -310,6 +361,13 @@ void CM4417VstEditor::OpenProgList(int mode)
         plugin.setWriteMode(mode == 1);
         return 0;
     });
+    if (progList_ != nullptr) {
+        progList_->SetMode(mode, false);
+        SetFooterButton(mode == 0 ? CM4417FooterLayer::kProgWrite : CM4417FooterLayer::kProgList, 0);
+    } else if (currentView_ >= 0) {
+        SetFooterButton(currentView_, 0);
+    }
+    SetFooterButton(CM4417FooterLayer::kProgList, 1);
 }
 
 void CM4417VstEditor::CloseProgList()
@@ -318,13 +376,19 @@ void CM4417VstEditor::CloseProgList()
         plugin.setWriteMode(false);
         return 0;
     });
+    SetFooterButton(CM4417FooterLayer::kProgList, 0);
+    if (currentView_ >= 0)
+        SetFooterButton(currentView_, 1);
     listWanted_ = false;
     listMode_ = previousListMode_ = -1;
 }
 
 bool CM4417VstEditor::WriteProgram()
 {
-    return WithPlugin([](CM4417Vst& plugin) { return plugin.writeProgramAndSelect(plugin.getProgram()); });
+    const int chosen = progList_ != nullptr ? progList_->GetSelected() : -1;
+    return WithPlugin([chosen](CM4417Vst& plugin) {
+        return plugin.writeProgramAndSelect(chosen >= 0 ? chosen : plugin.getProgram());
+    });
 }
 
 void CM4417VstEditor::ShowMessage(const char* text, int buttons, int icon)

@@ -20,7 +20,11 @@
 #include <string>
 #include <vector>
 
+class CM4417AboutLayer;
+class CM4417FooterLayer;
 class CM4417LayerBase;
+class CM4417ProgListLayer;
+class CM4417ToolTipLayer;
 class CMoxBmp;
 
 class CM4417VstEditor : public CMoxVstEditor, public CM4417VstListener, public CMoxFileDialogListener {
@@ -82,6 +86,10 @@ public:
     int GetCurrentView() const { return currentView_; }
     int GetRequestedView() const { return requestedView_; }
     CM4417LayerBase* GetPanel() const { return panel_; }
+    CM4417FooterLayer* GetFooter() const { return footer_; }
+    CM4417ToolTipLayer* GetToolTip() const { return toolTip_; }
+    CM4417ProgListLayer* GetProgList() const { return progList_; }
+    CM4417AboutLayer* GetAbout() const { return about_; }
 
     // Parameter tip: the panels name the parameter under the mouse or being changed.
     void SetTipParameter(int parameter);
@@ -96,8 +104,11 @@ public:
     void OpenProgList(int mode);
     void CloseProgList();
     int GetListMode() const { return listMode_; }
+    int GetPreviousListMode() const { return previousListMode_; }
     bool IsListWanted() const { return listWanted_; }
     bool IsAboutWanted() const { return aboutWanted_; }
+    // The about box goes at the next tick.
+    void CloseAbout() { aboutWanted_ = false; }
     bool WriteProgram();
 
     // Menus.
@@ -105,6 +116,9 @@ public:
     CMoxPopupMenu* GetControllerMenu() { return &controllerMenu_; }
     CMoxPopupMenu* GetContextMenu() { return &contextMenu_; }
     CMoxPopupMenu* GetControlChangeMenu() { return &controlChangeMenu_; }
+    // The control change menu with the assigned controller marked (-1: "None") and
+    // its second item offering to learn or to cancel learning.
+    CMoxPopupMenu* PrepareControlChangeMenu(int controller, bool learning);
     void SetOpenMenu(CMoxPopupMenu* menu) { openMenu_ = menu; }
     void ClearOpenMenu() { openMenu_ = nullptr; }
     bool ConfirmThenSave(const char* question, bool controllerMap);
@@ -158,6 +172,21 @@ protected:
     void IdleWork();
     void ApplyProgramChange(int program, bool flag);
     void DestroyPanel();
+    // The footer, tool tip, program list and about box (M4417VstEditorLayers.cpp).
+    bool CreateFooter();
+    void DestroyFooter();
+    bool CreateToolTip();
+    void DestroyToolTip();
+    bool CreateProgList();
+    void DestroyProgList();
+    bool CreateAbout();
+    void DestroyAbout();
+    // Program list, footer, tool tip and about box above the panel, in that order.
+    void RaiseOverlays();
+    // Steps 7 to 9 of the tick: the tool tip, the program list and the about box.
+    void OverlayIdle();
+    // A button of the footer lit or dark, when there is a footer.
+    void SetFooterButton(int button, int index);
     void ShowMessage(const char* text, int buttons, int icon);
     std::string EffectName();
 
@@ -175,8 +204,13 @@ private:
     int currentView_ = -1;
     int requestedView_ = kViewMain;
     CM4417LayerBase* panel_ = nullptr;
+    CM4417FooterLayer* footer_ = nullptr;
+    CM4417ToolTipLayer* toolTip_ = nullptr;
+    CM4417ProgListLayer* progList_ = nullptr;
+    CM4417AboutLayer* about_ = nullptr;
     // Parameter tip.
     bool tipVisible_ = false;
+    bool tipMoved_ = false;
     CMoxPoint tipAt_;
     int shownParameter_ = -1;
     bool tipPending_ = false;

@@ -96,6 +96,17 @@ void CM4417VstEditor::BuildControlChangeMenu()
     controlChangeMenu_.InsertItem(-1, kLearn, "Learn", 0);
 }
 
+CMoxPopupMenu* CM4417VstEditor::PrepareControlChangeMenu(int controller, bool learning)
+{
+    const int marked = controller >= 0 && controller < kMappedControllers ? controller + 1 : 0;
+    for (int item = 0; item < controllerMenu_.GetItemCount(); ++item)
+        controllerMenu_.CheckItem(item, item == marked);
+    // The submenu is a copy of the controller menu's items, so it is made again.
+    BuildControlChangeMenu();
+    controlChangeMenu_.SetItemText(1, learning ? "Cancel Learn Controller" : "Learn");
+    return &controlChangeMenu_;
+}
+
 void CM4417VstEditor::ShowContextMenu(int x, int y)
 {
     const bool shown = plugin_->controllerAssignmentsShown();

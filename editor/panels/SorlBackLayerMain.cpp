@@ -36,7 +36,6 @@ constexpr std::uint8_t kNoteOn = 0x90;
 constexpr std::uint8_t kControlChange = 0xB0;
 constexpr std::uint8_t kPitchBend = 0xE0;
 constexpr int kModulationController = 1;
-constexpr int kUnassigned = 255;
 
 // The keyboard's slices, keys and hit map as the control takes them; built once.
 struct KeyboardTables {
@@ -443,18 +442,7 @@ bool CSorlBackLayerMain::OnControlRButtonDown(CMoxControl* control, int, int, Mo
     const Binding binding = BindingOf(control);
     if (!binding.menu || binding.parameter < 0)
         return false;
-    const int parameter = ParameterOfControl(control);
-    CMoxPopupMenu* menu = editor_->GetControlChangeMenu();
-    const CMoxRect& at = control->GetRect();
-    editor_->SetOpenMenu(menu);
-    const int chosen = menu->Show(at.left, at.bottom, editor_->GetNativeWindow()) + 1;
-    editor_->ClearOpenMenu();
-    if (chosen == CM4417VstEditor::kLearn)
-        SetLearnTarget(parameter);
-    else if (chosen == CM4417VstEditor::kControllerNone)
-        plugin_->assignController(parameter, kUnassigned);
-    else if (chosen >= CM4417VstEditor::kFirstController && chosen < CM4417VstEditor::kControllerNone)
-        plugin_->assignController(parameter, chosen - CM4417VstEditor::kFirstController);
+    RunControlChangeMenu(ParameterOfControl(control), control->GetRect().left, control->GetRect().bottom);
     return true;
 }
 

@@ -22,9 +22,6 @@ class CMoxCtrlWheel;
 
 class CSorlBackLayerMain : public CSorlBackLayer {
 public:
-    static constexpr int kHandCursor = 10;
-    static constexpr int kArrowCursor = 0;
-
     CSorlBackLayerMain();
     ~CSorlBackLayerMain() override;
 

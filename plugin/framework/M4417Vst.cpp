@@ -2,6 +2,7 @@
 
 #include "framework/DenormalGuard.h"
 #include "framework/M4417SharedResources.h"
+#include "framework/QVAInstallerInfo.h"
 #include "core/SorlDsp.h"
 #include "framework/Trace.h"
 
@@ -37,8 +38,10 @@ CM4417Vst::CM4417Vst(audioMasterCallback host, VstInt32 programs, VstInt32 param
 CM4417Vst::~CM4417Vst()
 {
     engine.reset();
-    if (counted)
+    if (counted) {
+        CQVAInstallerInfo::Release();
         CM4417SharedResources::release();
+    }
 }
 
 bool CM4417Vst::initialize()
@@ -47,6 +50,11 @@ bool CM4417Vst::initialize()
     counted = true;
     clearMidiState();
     recogniseHost();
+    char vendor[64] = {};
+    char effect[64] = {};
+    getVendorString(vendor);
+    getShortEffectName(effect, sizeof effect);
+    CQVAInstallerInfo::Acquire(vendor, effect, isStandalone);
     return initializeInstrument();
 }
 

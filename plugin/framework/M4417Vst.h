@@ -188,11 +188,14 @@ public:
     bool hostIsStandalone() const { return isStandalone; }
     float getHostTempo() const { return hostTempo; }
     void setWriteMode(bool on) { writeMode = on; }
+    bool isWriteMode() const { return writeMode; }
 
     // The editor's UI tick: everything the plug-in told the editor since the last
     // tick, in order. When notices were lost to a full queue, a full refresh
     // follows them. Only the editor's thread may call it.
     void drainEditorNotices(CM4417VstListener& editor);
+    // The host's display update that a program change under the lock left pending.
+    void sendPendingDisplayUpdate();
 
     // MIDI state.
     const CM4417NoteState& noteState() const { return notes; }
@@ -209,7 +212,6 @@ public:
 
 protected:
     void setEdited(bool on);
-    void sendPendingDisplayUpdate();
     void recogniseHost();
     void clearMidiState();
     // Queues the value into every external modulation input fed by this source.

@@ -282,6 +282,8 @@ TEST_F(EditorFrame, FailedSavesSaySo)
 TEST_F(EditorFrame, AnIdleEditorCopiesNothingAndAKnobRedrawsOnlyItsRectangle)
 {
     Open();
+    // The program is edited already: its first change also marks the footer.
+    Plugin().setParameter(kParamVcfResonance, 0.3f);
     for (int i = 0; i < 5; ++i)
         Tick();
     CMoxHeadlessWindow& native = Native(Editor());

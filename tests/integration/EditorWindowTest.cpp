@@ -151,7 +151,10 @@ TEST_F(EditorWindow, DraggingVolumeAutomatesTheHostAndHostValuesMoveTheKnob)
     EXPECT_FLOAT_EQ(module->getParameter(kParamVolume), automated.back().opt);
     EXPECT_GT(module->getParameter(kParamVolume), 0.3f);
 
-    // The host moves it back: the knob shows it at the next tick.
+    // The host moves it back: the knob shows it at the next tick (the pointer
+    // leaves the knob first, taking its tip away).
+    xvfb.MoveTo(600, 30);
+    Settle();
     Window child = xvfb.FirstChild(parent);
     const auto before = xvfb.Capture(child, 792, 452);
     module->setParameter(kParamVolume, 0.0f);
@@ -216,6 +219,102 @@ TEST_F(EditorWindow, OpeningAndClosingWhileAudioAndAutomationRun)
     stop.store(true);
     audio.join();
     automation.join();
+}
+
+// The footer, the program list, the tip and learn, worked through the pointer
+// and the host's MIDI on the module's own window.
+
+TEST_F(EditorWindow, FooterStepsAndViewsAndTheListBrowsesAndWrites)
+{
+    OpenModuleEditor(1);
+    ClickAt(34, 442); // program increment
+    EXPECT_EQ(module->dispatch(effGetProgram), 1);
+    ClickAt(16, 442); // decrement
+    EXPECT_EQ(module->dispatch(effGetProgram), 0);
+
+    const Window child = xvfb.FirstChild(parent);
+    const auto main = xvfb.Capture(child, 792, 452);
+    ClickAt(554, 429); // Edit view
+    const auto edit = xvfb.Capture(child, 792, 452);
+    EXPECT_NE(main, edit);
+    ClickAt(493, 429); // Main again
+    EXPECT_EQ(xvfb.Capture(child, 792, 452), main);
+
+    ClickAt(676, 429); // program list
+    ClickAt(124 + 136 + 20, 36 + 5 * 17 + 8); // cell 13
+    EXPECT_EQ(module->dispatch(effGetProgram), 13);
+    module->setParameter(kParamVcfCutoff, 0.123f);
+    ClickAt(393 + 27, 178 + 5);              // the list's Write
+    ClickAt(124 + 20, 36 + 5 * 17 + 8);      // slot 5
+    EXPECT_EQ(module->dispatch(effGetProgram), 13); // chosen, not played
+    ClickAt(564 + 27, 178 + 5);              // OK
+    EXPECT_EQ(module->dispatch(effGetProgram), 5);
+    EXPECT_FLOAT_EQ(module->getParameter(kParamVcfCutoff), 0.123f);
+    ClickAt(124 + 20, 36 + 0 * 17 + 8); // browsing again: program 0 plays
+    EXPECT_EQ(module->dispatch(effGetProgram), 0);
+    ClickAt(124 + 20, 36 + 5 * 17 + 8);
+    EXPECT_FLOAT_EQ(module->getParameter(kParamVcfCutoff), 0.123f); // slot 5 holds what was written
+}
+
+TEST_F(EditorWindow, HoveringShowsTheTipAndLearnTakesTheHostsNextController)
+{
+    const Window child = OpenModuleEditor(1);
+    xvfb.MoveTo(282, 120); // over Cutoff
+    Settle();
+    Open(1); // the same state in process, hovered the same way
+    Move(282, 120);
+    Tick();
+    Tick();
+    const auto shown = xvfb.Capture(child, 792, 452);
+    const auto expected = HeadlessComposite();
+    std::size_t different = 0;
+    for (int y = 81; y < 81 + 24; ++y)
+        for (int x = 273; x < 273 + 66; ++x)
+            different += shown[static_cast<std::size_t>(y * 792 + x)] != expected[static_cast<std::size_t>(y * 792 + x)];
+    EXPECT_EQ(different, 0u);
+    EXPECT_NE(Editor().TipLine(0).find("Cutoff"), std::string::npos);
+    const auto before = shown;
+    module->setParameter(kParamVcfCutoff, 0.9f);
+    Settle();
+    EXPECT_NE(xvfb.Capture(child, 792, 452), before); // the tip follows the value
+
+    // Learn on Volume from its menu: the second item under the knob.
+    xvfb.MoveTo(52, 120);
+    xvfb.Button(true, 3);
+    xvfb.Button(false, 3);
+    Settle();
+    ClickAt(43 + 20, 129 + 2 + 15 + 7);
+    host::MidiEventList events;
+    events.addControlChange(0, 0, 20, 64);
+    module->processEvents(events);
+    RenderPeak(1);
+    Settle();
+    events.clear();
+    events.addControlChange(0, 0, 20, 127);
+    module->processEvents(events);
+    RenderPeak(1);
+    EXPECT_FLOAT_EQ(module->getParameter(kParamVolume), 1.0f);
+
+    // Learning on Tune, closed before a controller came: nothing is learnt.
+    const float tune = module->getParameter(kParamTune);
+    xvfb.MoveTo(91, 120);
+    xvfb.Button(true, 3);
+    xvfb.Button(false, 3);
+    Settle();
+    ClickAt(82 + 20, 129 + 2 + 15 + 7);
+    module->dispatch(effEditClose);
+    events.clear();
+    events.addControlChange(0, 0, 20, 0);
+    module->processEvents(events);
+    RenderPeak(1);
+    EXPECT_EQ(module->dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(parent)), 1);
+    Settle();
+    events.clear();
+    events.addControlChange(0, 0, 20, 100);
+    module->processEvents(events);
+    RenderPeak(1);
+    EXPECT_FLOAT_EQ(module->getParameter(kParamTune), tune);
+    EXPECT_NEAR(module->getParameter(kParamVolume), 100.0f / 127.0f, 0.01f);
 }
 
 } // namespace

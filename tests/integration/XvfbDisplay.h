@@ -100,9 +100,9 @@ public:
         XTestFakeMotionEvent(display_, 0, x, y, CurrentTime);
         XSync(display_, False);
     }
-    void Button(bool down)
+    void Button(bool down, unsigned number = 1)
     {
-        XTestFakeButtonEvent(display_, 1, down ? True : False, CurrentTime);
+        XTestFakeButtonEvent(display_, number, down ? True : False, CurrentTime);
         XSync(display_, False);
     }
 

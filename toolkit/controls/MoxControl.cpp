@@ -36,6 +36,17 @@ bool CMoxControl::OnScreenMouseEvent(CMoxMouse* mouse, const MoxMouseArgs& args)
     return OnMouseEvent(mouse, args.At(point.x - rect_.left, point.y - rect_.top));
 }
 
+bool CMoxControl::OnMouseEvent(CMoxMouse* mouse, const MoxMouseArgs& args)
+{
+    if (args.event == MoxMouseEvent::MouseMove && !HoldsCapture()) {
+        // Hovering: the control itself ignores the move, but its owner hears where
+        // the pointer is (cursor, tip), and nothing under the control does.
+        PreMouseMove(args.x, args.y, args.modifiers);
+        return true;
+    }
+    return CMoxMouseListener::OnMouseEvent(mouse, args);
+}
+
 void CMoxControl::Destroy()
 {
     if (created_ && layer_ != nullptr) {

@@ -37,6 +37,8 @@ public:
     // Screen events reach the local handlers in control coordinates; button
     // events only while the control is enabled.
     bool OnScreenMouseEvent(CMoxMouse* mouse, const MoxMouseArgs& args) override;
+    // A move without the capture is a hover: only the listener's pre-move hook hears it.
+    bool OnMouseEvent(CMoxMouse* mouse, const MoxMouseArgs& args) override;
     // A double click acts as a press unless a control says otherwise.
     bool OnLButtonDblClk(CMoxMouse* mouse, int x, int y, MoxModifiers modifiers) override
     {

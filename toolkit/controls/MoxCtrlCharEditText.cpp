@@ -122,7 +122,7 @@ bool CMoxCtrlCharEditText::OnLButtonDown(CMoxMouse*, int x, int y, MoxModifiers 
         return true;
     }
     std::int32_t preset = 0;
-    if (framed_)
+    if (framed_ && wantsFocus_)
         SetFocusIndex(0);
     else if ((modifiers & 2) != 0 && listener_ != nullptr && listener_->GetDefaultValue(this, preset))
         SetIndex(preset, true);

@@ -1,0 +1,71 @@
+#include "frame/M4417AboutLayer.h"
+
+#include "core/MoxMouse.h"
+#include "framework/QVAInstallerInfo.h"
+#include "frame/M4417VstEditor.h"
+#include "graphics/MoxOffscreenContext.h"
+#include "layout/FrameLayout.h"
+
+#include <cstdio>
+
+namespace A = sorrel::layout::about;
+
+namespace {
+
+constexpr std::size_t kLineLimit = 127;
+
+// "a.b.c" from the three upper bytes of a version word.
+std::string versionText(std::uint32_t version)
+{
+    char text[32] = {};
+    std::snprintf(text, sizeof text, "%u.%u.%u", version >> 24, (version >> 16) & 0xFFu, (version >> 8) & 0xFFu);
+    return text;
+}
+
+} // namespace
+
+std::string CM4417AboutLayer::InstallerText() const
+{
+    return (CQVAInstallerInfo::Name() + " Ver. " + versionText(CQVAInstallerInfo::Version())).substr(0, kLineLimit);
+}
+
+std::string CM4417AboutLayer::PluginText() const
+{
+    char name[64] = {};
+    plugin_->getEffectName(name);
+    return std::string(name) + " Ver. " + versionText(static_cast<std::uint32_t>(plugin_->getVendorVersion()));
+}
+
+void CM4417AboutLayer::DrawBackground()
+{
+    CMoxOffscreenContext* context = GetOffscreen();
+    if (context == nullptr)
+        return;
+    context->ClearRect(0, 0, kWidth, kHeight);
+    context->SetFillColor(A::kShade);
+    context->FillRect(0, 0, kWidth, kHeight);
+    if (const CMoxBmp* picture = Image(A::kImage))
+        context->DrawBitmap(A::kBox.x, A::kBox.y, A::kBox.width, A::kBox.height, *picture, 0, 0);
+    if (const CMoxBmp* font = Image(A::kFont)) {
+        const std::string lines[] = {InstallerText(), PluginText(), std::string()};
+        for (std::size_t line = 0; line < A::kLineTops.size(); ++line) {
+            const int length = static_cast<int>(lines[line].size());
+            context->DrawText(A::kTextRight - A::kGlyphWidth * length, A::kLineTops[line], lines[line].c_str(), length,
+                              *font, A::kGlyphWidth, 0);
+        }
+    }
+    RedrawLayer(false);
+}
+
+bool CM4417AboutLayer::OnLButtonDown(CMoxMouse*, int, int, MoxModifiers)
+{
+    editor_->CloseAbout();
+    return true;
+}
+
+bool CM4417AboutLayer::OnMouseMove(CMoxMouse* mouse, int, int, MoxModifiers)
+{
+    if (mouse != nullptr)
+        mouse->SetCursor(kArrowCursor);
+    return true;
+}

@@ -1,0 +1,273 @@
+#include "frame/M4417ProgListLayer.h"
+
+#include "controls/MoxCtrlButton.h"
+#include "core/MoxMouse.h"
+#include "frame/M4417VstEditor.h"
+#include "graphics/MoxOffscreenContext.h"
+#include "layout/FrameLayout.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+namespace L = sorrel::layout;
+namespace P = sorrel::layout::proglist;
+
+namespace {
+
+constexpr int kNameBufferSize = 64;
+constexpr int kCellCharacters = 20;
+
+} // namespace
+
+CM4417ProgListLayer::CM4417ProgListLayer() = default;
+
+CM4417ProgListLayer::~CM4417ProgListLayer()
+{
+    for (auto& button : buttons_)
+        button.reset();
+}
+
+bool CM4417ProgListLayer::OnCreate()
+{
+    if (!CreateButtons())
+        return false;
+    if (const CMoxBmp* font = Image(P::kFont)) {
+        glyphWidth_ = font->GetWidth();
+        glyphHeight_ = font->GetHeight() / 128;
+    }
+    selected_ = editor_->WithPlugin([](CM4417Vst& plugin) { return plugin.getProgram(); });
+    SetMode(kBrowse, true);
+    return true;
+}
+
+bool CM4417ProgListLayer::CreateButtons()
+{
+    for (std::size_t b = 0; b < buttons_.size(); ++b) {
+        const P::ButtonPlace& place = P::kButtons[b];
+        MoxFramesSetup setup;
+        setup.head.x = place.rect.x;
+        setup.head.y = place.rect.y;
+        setup.head.width = place.rect.width;
+        setup.head.height = place.rect.height;
+        setup.head.strip = Image(place.image);
+        setup.frames = P::kButtonFrames;
+        buttons_[b].reset(new (std::nothrow) CMoxCtrlButton);
+        if (!buttons_[b] || !buttons_[b]->Setup(&setup, static_cast<std::int32_t>(L::kTagListButton), static_cast<int>(b)) ||
+            !AddControl(buttons_[b].get(), false))
+            return false;
+        buttons_[b]->SetListener(this);
+        buttons_[b]->Show(false);
+    }
+    return true;
+}
+
+bool CM4417ProgListLayer::CanClose()
+{
+    SetSuspended(true);
+    RemoveAllControls();
+    for (auto& button : buttons_)
+        button.reset();
+    editor_->WithPlugin([](CM4417Vst& plugin) {
+        plugin.setWriteMode(false);
+        return 0;
+    });
+    return true;
+}
+
+void CM4417ProgListLayer::SetMode(int mode, bool force)
+{
+    if (mode == mode_ && !force)
+        return;
+    mode_ = mode;
+    for (std::size_t b = 0; b < buttons_.size(); ++b) {
+        if (!buttons_[b])
+            continue;
+        const int index = mode == kWrite ? P::kButtons[b].writeIndex : P::kButtons[b].browseIndex;
+        if (index < 0) {
+            buttons_[b]->Hide(true);
+        } else {
+            buttons_[b]->SetIndex(index, true);
+            buttons_[b]->Show(true);
+        }
+    }
+    RefreshLater(false);
+}
+
+// Drawing.
+
+void CM4417ProgListLayer::DrawBackground()
+{
+    CMoxOffscreenContext* context = GetOffscreen();
+    if (context == nullptr)
+        return;
+    context->ClearRect(0, 0, kWidth, kHeight);
+    context->SetFillColor(P::kShade);
+    context->FillRect(0, 0, kWidth, kHeight);
+    context->SetPenColor(P::kOutline);
+    context->SetPenWidth(1.0f);
+    context->FrameRect(P::kList.x, P::kList.y, P::kList.width - 1, P::kList.height - 1);
+    highlighted_ = selected_;
+    for (int program = 0; program < P::kColumns * P::kRows; ++program)
+        DrawCell(program, program == highlighted_);
+    for (auto& button : buttons_)
+        button->Update(true, false);
+    RedrawLayer(false);
+}
+
+void CM4417ProgListLayer::DrawCell(int program, bool outlined)
+{
+    CMoxOffscreenContext* context = GetOffscreen();
+    if (context == nullptr || program < 0 || program >= P::kColumns * P::kRows)
+        return;
+    const L::Rect box = P::cellBox(program);
+    context->ClearRect(box.x, box.y, box.width, box.height);
+    // The layer's shade first, then the cell's own over it.
+    context->SetFillColor(P::kShade);
+    context->FillRect(box.x, box.y, box.width, box.height);
+    context->FillRect(box.x, box.y, box.width, box.height);
+    if (outlined) {
+        context->SetPenColor(P::kOutline);
+        context->SetPenWidth(1.0f);
+        context->FrameRect(box.x, box.y, box.width - 1, box.height - 1);
+    }
+    char name[kNameBufferSize] = {};
+    editor_->WithPlugin([program, &name](CM4417Vst& plugin) {
+        // The current program as edited: a rename shows before it is written.
+        return plugin.getProgramNameAt(program, name, kNameBufferSize, true);
+    });
+    char text[kNameBufferSize + 8] = {};
+    std::snprintf(text, sizeof text, "%02d: %s", program, name);
+    if (const CMoxBmp* font = Image(P::kFont)) {
+        const L::Point at = P::cellText(program);
+        context->DrawText(at.x, at.y, text, std::min(kCellCharacters, static_cast<int>(std::strlen(text))), *font,
+                          glyphWidth_, glyphHeight_);
+    }
+    RedrawArea(box.x, box.y, box.width, box.height, false);
+}
+
+void CM4417ProgListLayer::Idle(int)
+{
+    if (highlighted_ != selected_) {
+        const int old = highlighted_;
+        highlighted_ = selected_;
+        DrawCell(old, false);
+        DrawCell(highlighted_, true);
+    }
+    for (auto& button : buttons_)
+        button->Update(false, false);
+}
+
+// The plug-in's notices.
+
+void CM4417ProgListLayer::OnProgramChanged(int program, bool)
+{
+    if (mode_ == kBrowse)
+        selected_ = program;
+}
+
+void CM4417ProgListLayer::OnProgramNameChanged(const char*, bool) { OnModifiedChanged(); }
+
+void CM4417ProgListLayer::OnModifiedChanged()
+{
+    const int current = editor_->WithPlugin([](CM4417Vst& plugin) { return plugin.getProgram(); });
+    DrawCell(current, current == highlighted_);
+}
+
+// The user.
+
+int CM4417ProgListLayer::ProgramAt(int x, int y) const
+{
+    const int dx = x - P::kList.x - 8;
+    const int dy = y - P::kList.y - 4;
+    if (dx < 0 || dy < 0)
+        return -1;
+    const int column = dx / (kCellCharacters * glyphWidth_ + 16);
+    const int row = dy / (glyphHeight_ + 8);
+    if (column >= P::kColumns || row >= P::kRows)
+        return -1;
+    return row + P::kRows * column;
+}
+
+bool CM4417ProgListLayer::OnLButtonDown(CMoxMouse*, int x, int y, MoxModifiers)
+{
+    const int program = ProgramAt(x, y);
+    if (program < 0)
+        return true;
+    if (mode_ == kWrite) {
+        selected_ = program;
+    } else if (program != editor_->WithPlugin([](CM4417Vst& plugin) { return plugin.getProgram(); })) {
+        plugin_->setProgram(program);
+    }
+    return true;
+}
+
+bool CM4417ProgListLayer::OnLButtonDblClk(CMoxMouse*, int x, int y, MoxModifiers)
+{
+    const int program = ProgramAt(x, y);
+    if (program < 0)
+        return true;
+    if (mode_ == kBrowse) {
+        editor_->CloseProgList();
+    } else {
+        editor_->WithPlugin([program](CM4417Vst& plugin) { return plugin.writeProgramAndSelect(program); });
+        plugin_->sendPendingDisplayUpdate();
+        LeaveWriteMode();
+    }
+    return true;
+}
+
+bool CM4417ProgListLayer::OnMouseMove(CMoxMouse* mouse, int, int, MoxModifiers)
+{
+    if (mouse != nullptr)
+        mouse->SetCursor(kArrowCursor);
+    return true;
+}
+
+void CM4417ProgListLayer::LeaveWriteMode()
+{
+    editor_->WithPlugin([](CM4417Vst& plugin) {
+        plugin.setWriteMode(false);
+        return 0;
+    });
+    if (editor_->GetPreviousListMode() == kBrowse)
+        editor_->OpenProgList(kBrowse);
+    else
+        editor_->CloseProgList();
+}
+
+void CM4417ProgListLayer::OnValueChanged(CMoxControl* control, std::int32_t)
+{
+    switch (P::kButtons[static_cast<std::size_t>(control->GetSubTag())].action) {
+    case P::ButtonAction::LoadBank:
+        editor_->LoadBankDialog();
+        break;
+    case P::ButtonAction::SaveBank:
+        editor_->SaveBankDialog();
+        break;
+    case P::ButtonAction::LoadProgram:
+        editor_->LoadProgramDialog();
+        break;
+    case P::ButtonAction::SaveProgram:
+        editor_->SaveProgramDialog();
+        break;
+    case P::ButtonAction::Ok:
+        if (mode_ != kWrite)
+            break;
+        if (highlighted_ >= 0) {
+            const int program = highlighted_;
+            editor_->WithPlugin([program](CM4417Vst& plugin) { return plugin.writeProgramAndSelect(program); });
+        }
+        plugin_->sendPendingDisplayUpdate();
+        LeaveWriteMode();
+        break;
+    case P::ButtonAction::Cancel:
+        if (mode_ == kWrite)
+            LeaveWriteMode();
+        break;
+    case P::ButtonAction::Write:
+        editor_->OpenProgList(kWrite);
+        break;
+    }
+}

@@ -1,0 +1,60 @@
+// The program list over the panel: the bank's 32 programs in four columns, with
+// buttons for bank and program files. In browse mode a click plays a program; in
+// write mode a click picks the slot that OK writes the edit buffer into.
+#pragma once
+
+#include "frame/M4417LayerBase.h"
+
+#include <array>
+#include <memory>
+
+class CMoxCtrlButton;
+
+class CM4417ProgListLayer : public CM4417LayerBase {
+public:
+    enum Mode { kBrowse = 0, kWrite = 1 };
+    static constexpr int kWidth = 792;
+    static constexpr int kHeight = 452;
+    static constexpr int kButtonCount = 7;
+
+    CM4417ProgListLayer();
+    ~CM4417ProgListLayer() override;
+
+    bool OnCreate() override;
+    bool CanClose() override;
+    void Idle(int elapsedMs) override;
+    void DrawBackground() override;
+    void OnProgramChanged(int program, bool flag) override;
+    void OnProgramNameChanged(const char* name, bool flag) override;
+    void OnModifiedChanged();
+    int GetWidth() const override { return kWidth; }
+    int GetHeight() const override { return kHeight; }
+
+    // The buttons of the mode; nothing when unchanged unless forced.
+    void SetMode(int mode, bool force);
+    int GetMode() const { return mode_; }
+    int GetSelected() const { return selected_; }
+    int GetHighlighted() const { return highlighted_; }
+    // The program under a point of the layer, -1 for none.
+    int ProgramAt(int x, int y) const;
+    CMoxCtrlButton* GetButton(int button) const { return buttons_[static_cast<std::size_t>(button)].get(); }
+
+    void OnValueChanged(CMoxControl* control, std::int32_t value) override;
+    bool OnLButtonDown(CMoxMouse* mouse, int x, int y, MoxModifiers modifiers) override;
+    bool OnLButtonDblClk(CMoxMouse* mouse, int x, int y, MoxModifiers modifiers) override;
+    // The panel below hears nothing while the list is shown.
+    bool OnRButtonDown(CMoxMouse*, int, int, MoxModifiers) override { return true; }
+    bool OnMouseMove(CMoxMouse* mouse, int x, int y, MoxModifiers modifiers) override;
+
+private:
+    bool CreateButtons();
+    void DrawCell(int program, bool outlined);
+    void LeaveWriteMode();
+
+    int mode_ = kBrowse;
+    int selected_ = 0;
+    int highlighted_ = -1;
+    int glyphWidth_ = 6;
+    int glyphHeight_ = 9;
+    std::array<std::unique_ptr<CMoxCtrlButton>, kButtonCount> buttons_;
+};

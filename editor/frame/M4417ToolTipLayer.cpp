@@ -1,0 +1,87 @@
+#include "frame/M4417ToolTipLayer.h"
+
+#include "graphics/MoxOffscreenContext.h"
+
+#include <algorithm>
+#include <cctype>
+
+bool CM4417ToolTipLayer::Create(int x, int y, int width, int height, CMoxWindow* window,
+                                const M4417ToolTipStyle& style)
+{
+    style_ = style;
+    return CMoxWindowLayer::Create(x, y, width, height, window);
+}
+
+bool CM4417ToolTipLayer::OnCreate()
+{
+    lines_ = {" ", " "};
+    fullRedraw_ = true;
+    return true;
+}
+
+void CM4417ToolTipLayer::SetLine(int line, const char* text, bool requestRedraw)
+{
+    if (line < 0 || line > 1)
+        return;
+    std::string kept(text != nullptr ? text : "");
+    kept.resize(std::min<std::size_t>(kept.size(), kMaxCharacters));
+    lines_[static_cast<std::size_t>(line)] = std::move(kept);
+    if (requestRedraw)
+        redrawRequested_ = true;
+}
+
+void CM4417ToolTipLayer::SetWidth(int characters, bool now)
+{
+    const int width = std::clamp(characters, 1, kMaxCharacters);
+    if (width == width_)
+        return;
+    width_ = width;
+    if (now)
+        Draw();
+    else
+        redrawRequested_ = true;
+}
+
+void CM4417ToolTipLayer::RequestFullRedraw(bool now)
+{
+    if (now)
+        Draw();
+    else
+        fullRedraw_ = true;
+}
+
+void CM4417ToolTipLayer::Tick(int)
+{
+    if (suspended_)
+        return;
+    if (fullRedraw_ || redrawRequested_) {
+        fullRedraw_ = redrawRequested_ = false;
+        Draw();
+    }
+}
+
+void CM4417ToolTipLayer::Draw()
+{
+    CMoxOffscreenContext* context = GetOffscreen();
+    if (context == nullptr)
+        return;
+    context->ClearRect(0, 0, GetRect().Width(), GetRect().Height());
+    const int w = BoxWidth();
+    const int h = BoxHeight();
+    context->SetFillColor(style_.outline);
+    context->FillRect(0, 0, w, h);
+    context->ClearRect(1, 1, w - 2, h - 2);
+    context->SetFillColor(style_.fill);
+    context->FillRect(1, 1, w - 2, h - 2);
+    if (style_.font != nullptr) {
+        for (int line = 0; line < 2; ++line) {
+            std::string upper = lines_[static_cast<std::size_t>(line)];
+            std::transform(upper.begin(), upper.end(), upper.begin(),
+                           [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
+            context->DrawText(style_.margin, style_.margin + line * style_.glyphHeight, upper.c_str(),
+                              std::min(static_cast<int>(upper.size()), width_), *style_.font, style_.glyphWidth,
+                              style_.glyphHeight);
+        }
+    }
+    RedrawLayer(false);
+}

@@ -1,0 +1,56 @@
+// The parameter tip: a box of two LCD lines (name, value) in a translucent fill
+// with an outline, sized to the longer line. It draws at its tick, only when a
+// line or its width changed.
+#pragma once
+
+#include "core/MoxWindowLayer.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+class CMoxBmp;
+
+struct M4417ToolTipStyle {
+    const CMoxBmp* font = nullptr; // 128 glyphs one above the other
+    std::uint32_t fill = 0;
+    std::uint32_t outline = 0xFFFFFFFF;
+    int glyphWidth = 6;
+    int glyphHeight = 9;
+    int margin = 3;
+};
+
+class CM4417ToolTipLayer : public CMoxWindowLayer {
+public:
+    static constexpr int kMaxCharacters = 32;
+
+    bool Create(int x, int y, int width, int height, CMoxWindow* window, const M4417ToolTipStyle& style);
+    bool OnCreate() override;
+
+    virtual void Draw();
+    // Line 0 or 1; at most 32 bytes are kept.
+    virtual void SetLine(int line, const char* text, bool requestRedraw);
+    virtual void Tick(int elapsedMs);
+    virtual void SetRedrawRequested(bool requested) { redrawRequested_ = requested; }
+
+    // 1 to 32 characters.
+    void SetWidth(int characters, bool now);
+    void SetSuspended(bool suspended) { suspended_ = suspended; }
+    void RequestFullRedraw(bool now);
+
+    int GetWidthInCharacters() const { return width_; }
+    const std::string& GetLine(int line) const { return lines_[static_cast<std::size_t>(line & 1)]; }
+    // The box's size in pixels for the current width.
+    int BoxWidth() const { return style_.margin * 2 + style_.glyphWidth * width_; }
+    int BoxHeight() const { return style_.margin * 2 + style_.glyphHeight * 2; }
+
+    using CMoxWindowLayer::Create;
+
+private:
+    M4417ToolTipStyle style_;
+    std::array<std::string, 2> lines_;
+    int width_ = kMaxCharacters;
+    bool redrawRequested_ = false;
+    bool fullRedraw_ = false;
+    bool suspended_ = false;
+};

@@ -1,0 +1,314 @@
+// The footer, the parameter tip, controller learn and the about box on the
+// headless platform, driven by the mouse as a user does.
+#include "EditorFixture.h"
+
+#include "controls/MoxCtrlButton.h"
+#include "controls/MoxCtrlCharEditText.h"
+#include "controls/MoxCtrlKnob.h"
+#include "frame/M4417AboutLayer.h"
+#include "frame/M4417FooterLayer.h"
+#include "frame/M4417ToolTipLayer.h"
+#include "framework/QVAInstallerInfo.h"
+#include "records/ParameterIndices.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace sorrel::test {
+namespace {
+
+constexpr int kFooterTop = 400;
+
+class Footer : public EditorTest {
+protected:
+    CM4417FooterLayer& Bar() const { return *Editor().GetFooter(); }
+    std::string Number() const { return Bar().GetField(CM4417FooterLayer::kNumberField)->GetText(); }
+    std::string Name() const { return Bar().GetField(CM4417FooterLayer::kNameField)->GetText(); }
+    // The centre of a footer button in window coordinates.
+    void ClickButton(int button)
+    {
+        const CMoxRect& r = Bar().GetButton(button)->GetRect();
+        Click(r.left + r.Width() / 2, kFooterTop + r.top + r.Height() / 2);
+        Tick();
+    }
+};
+
+TEST_F(Footer, ShowsNumberNameAndTheEditedMarkAfterAKnobTurn)
+{
+    Open();
+    Plugin().setProgram(5);
+    Tick();
+    char name[64] = {};
+    Plugin().getProgramName(name);
+    EXPECT_EQ(Number(), "005:");
+    EXPECT_EQ(Name(), std::string(name).substr(0, 16));
+
+    Press(52, 126); // Volume, dragged
+    Move(46, 114);
+    Move(58, 114);
+    Release(58, 114);
+    Tick();
+    ASSERT_TRUE(Plugin().isEdited());
+    EXPECT_EQ(Number(), "005*");
+}
+
+TEST_F(Footer, StepButtonsChangeTheProgramWithinTheBank)
+{
+    Open();
+    ClickButton(CM4417FooterLayer::kProgDec); // on program 0: nothing
+    EXPECT_EQ(Plugin().getProgram(), 0);
+    ClickButton(CM4417FooterLayer::kProgInc);
+    EXPECT_EQ(Plugin().getProgram(), 1);
+    EXPECT_EQ(Number(), "001:");
+    EXPECT_GE(First().host.updateDisplayCount(), 1);
+    Plugin().setProgram(31);
+    Tick();
+    ClickButton(CM4417FooterLayer::kProgInc);
+    EXPECT_EQ(Plugin().getProgram(), 31);
+    ClickButton(CM4417FooterLayer::kProgDec);
+    EXPECT_EQ(Plugin().getProgram(), 30);
+}
+
+TEST_F(Footer, ViewButtonsSwitchPanelsAndLightTheirButton)
+{
+    Open();
+    EXPECT_EQ(Bar().GetButton(CM4417FooterLayer::kMain)->GetIndex(), 1);
+    for (int view : {CM4417VstEditor::kViewEdit, CM4417VstEditor::kViewGlobal, CM4417VstEditor::kViewMain}) {
+        ClickButton(view);
+        Tick();
+        EXPECT_EQ(Editor().GetCurrentView(), view);
+        for (int b = 0; b < 3; ++b)
+            EXPECT_EQ(Bar().GetButton(b)->GetIndex(), b == view ? 1 : 0) << view;
+    }
+    // The list closes before the view changes.
+    ClickButton(CM4417FooterLayer::kProgList);
+    ASSERT_NE(Editor().GetProgList(), nullptr);
+    EXPECT_EQ(Bar().GetButton(CM4417FooterLayer::kProgList)->GetIndex(), 1);
+    ClickButton(CM4417FooterLayer::kEdit);
+    EXPECT_EQ(Editor().GetProgList(), nullptr);
+    EXPECT_EQ(Editor().GetCurrentView(), CM4417VstEditor::kViewEdit);
+    EXPECT_EQ(Bar().GetButton(CM4417FooterLayer::kProgList)->GetIndex(), 0);
+}
+
+TEST_F(Footer, TypedNumbersAreLimitedAndTypedNamesRenameTheEditBuffer)
+{
+    Open();
+    struct Case {
+        const char* typed;
+        int program;
+    };
+    for (const Case& c : {Case{"40", 31}, Case{"-3", 0}, Case{"7", 7}}) {
+        Bar().OnTextChanged(Bar().GetField(CM4417FooterLayer::kNumberField), c.typed);
+        Tick();
+        EXPECT_EQ(Plugin().getProgram(), c.program) << c.typed;
+    }
+    Bar().OnTextChanged(Bar().GetField(CM4417FooterLayer::kNameField), "Night Bells");
+    Tick();
+    char name[64] = {};
+    Plugin().getProgramName(name);
+    EXPECT_STREQ(name, "Night Bells");
+    EXPECT_EQ(Name(), "Night Bells");
+    EXPECT_EQ(Number(), "007*");
+}
+
+TEST_F(Footer, TheNameFieldsMenuListsProgramsAndSelectsOne)
+{
+    Open();
+    platform.QueueMenuChoice(13);
+    RightClick(100, 442);
+    ASSERT_EQ(platform.ShownMenus().size(), 1u);
+    const auto& items = platform.ShownMenus()[0].items;
+    ASSERT_EQ(items.size(), 32u);
+    char name[64] = {};
+    Plugin().getProgramNameIndexed(0, 12, name);
+    EXPECT_EQ(items[12].text, "12: " + std::string(name).substr(0, 22));
+    EXPECT_TRUE(items[0].checked);
+    EXPECT_EQ(Plugin().getProgram(), 12);
+}
+
+// The tip.
+
+TEST_F(Footer, HoveringAKnobShowsItsTipAtTheAnchorAndDraggingUpdatesIt)
+{
+    Open();
+    Plugin().setParameter(kParamVcfCutoff, 0.25f);
+    Move(282, 120);
+    Tick();
+    Tick();
+    CM4417ToolTipLayer& tip = *Editor().GetToolTip();
+    ASSERT_EQ(Editor().GetShownParameter(), kParamVcfCutoff);
+    ASSERT_TRUE(Editor().IsTipVisible());
+    ASSERT_TRUE(tip.IsVisible());
+    EXPECT_EQ(tip.GetRect().left, 273);
+    EXPECT_EQ(tip.GetRect().top, 81);
+    char display[64] = {};
+    Plugin().getParameterDisplay(kParamVcfCutoff, display);
+    EXPECT_NE(tip.GetLine(1).find(display), std::string::npos) << tip.GetLine(1);
+
+    Press(282, 120);
+    Move(282, 90);
+    Tick();
+    Plugin().getParameterDisplay(kParamVcfCutoff, display);
+    EXPECT_NE(tip.GetLine(1).find(display), std::string::npos) << tip.GetLine(1);
+    Release(282, 90);
+    Native(Editor()).WritePng((std::string(SORREL_TEST_OUTPUT) + "/tip.png").c_str());
+
+    Move(300, 430); // over the footer
+    Tick();
+    Tick();
+    EXPECT_FALSE(tip.IsVisible());
+}
+
+TEST_F(Footer, ATipIsAsWideAsItsLongerLineWithTheValueRightAligned)
+{
+    Open();
+    Editor().ShowParameterTip("Resonance!", "12.5");
+    Tick();
+    CM4417ToolTipLayer& tip = *Editor().GetToolTip();
+    EXPECT_EQ(tip.GetWidthInCharacters(), 10);
+    EXPECT_EQ(tip.BoxWidth(), 66);
+    EXPECT_EQ(tip.BoxHeight(), 24);
+    // Composed tips pad the value to the name's length.
+    Editor().SetTipParameter(kParamVcfResonance);
+    Tick();
+    EXPECT_EQ(tip.GetLine(0).size(), tip.GetLine(1).size());
+    EXPECT_EQ(tip.GetLine(1).front(), ' ');
+}
+
+// Controller learn.
+
+class Learn : public Footer {
+protected:
+    void MenuOnVolume(int command)
+    {
+        platform.QueueMenuChoice(command);
+        RightClick(52, 120);
+        Tick();
+    }
+    void SendController(int controller, int value)
+    {
+        VstMidiEvent event{};
+        event.type = kVstMidiType;
+        event.byteSize = sizeof event;
+        event.midiData[0] = static_cast<char>(0xB0);
+        event.midiData[1] = static_cast<char>(controller);
+        event.midiData[2] = static_cast<char>(value);
+        VstEvents events{};
+        events.numEvents = 1;
+        events.events[0] = reinterpret_cast<VstEvent*>(&event);
+        Plugin().processEvents(&events);
+        float left[64], right[64];
+        float* outputs[] = {left, right};
+        Plugin().processReplacing(nullptr, outputs, 64);
+    }
+    CM4417CtrlCCDisplay& VolumeDisplay() const
+    {
+        for (int d = 0; d < Main().DisplayCount(); ++d)
+            if (Main().DisplayParameter(d) == kParamVolume)
+                return *Main().Display(d);
+        throw std::logic_error("no Volume display");
+    }
+};
+
+TEST_F(Learn, TheNextControllerFromTheHostIsAssignedAndMovesTheKnob)
+{
+    Open();
+    MenuOnVolume(CM4417VstEditor::kLearn);
+    EXPECT_TRUE(VolumeDisplay().IsVisible()); // blinking although assignments are hidden
+    EXPECT_EQ(VolumeDisplay().GetIndex(), 1);
+    EXPECT_EQ(Main().GetLearnTarget(), kParamVolume);
+    Native(Editor()).WritePng((std::string(SORREL_TEST_OUTPUT) + "/learn-blinking.png").c_str());
+
+    SendController(20, 64);
+    Tick();
+    EXPECT_EQ(Plugin().findControllerForParameter(kParamVolume), 20);
+    EXPECT_EQ(Main().GetLearnTarget(), -1);
+    EXPECT_EQ(VolumeDisplay().GetIndex(), 0);
+    EXPECT_FALSE(VolumeDisplay().IsVisible());
+
+    SendController(20, 127);
+    Tick();
+    EXPECT_FLOAT_EQ(Plugin().getParameter(kParamVolume), 1.0f);
+    EXPECT_EQ(Main().Knob(0)->GetIndex(), 1000);
+
+    platform.QueueMenuChoice(CM4417VstEditor::kToggleAssignments);
+    Editor().ShowContextMenu(602, 195);
+    Tick();
+    EXPECT_EQ(VolumeDisplay().GetText(), "20");
+    Native(Editor()).WritePng((std::string(SORREL_TEST_OUTPUT) + "/learn-assigned.png").c_str());
+}
+
+TEST_F(Learn, TheMenuMarksTheControllerOffersCancelAndNoneRemovesIt)
+{
+    Open();
+    Plugin().assignController(kParamVolume, 7);
+    MenuOnVolume(CM4417VstEditor::kLearn);
+    MenuOnVolume(0); // looked at only
+    const auto& shown = platform.ShownMenus().back().items;
+    EXPECT_EQ(shown[1].text, "Cancel Learn Controller");
+    EXPECT_TRUE(shown[0].submenu[8].checked);
+    EXPECT_FALSE(shown[0].submenu[0].checked);
+    MenuOnVolume(CM4417VstEditor::kLearn); // cancels
+    EXPECT_EQ(Main().GetLearnTarget(), -1);
+    MenuOnVolume(CM4417VstEditor::kControllerNone);
+    EXPECT_EQ(Plugin().findControllerForParameter(kParamVolume), -1);
+    platform.QueueMenuChoice(CM4417VstEditor::kToggleAssignments);
+    Editor().ShowContextMenu(602, 195);
+    Tick();
+    EXPECT_EQ(VolumeDisplay().GetText(), "--");
+}
+
+TEST_F(Learn, ClosingTheEditorCancelsLearningAndLeavesTheMapAlone)
+{
+    Open();
+    std::vector<int> before;
+    for (int controller = 0; controller < 96; ++controller)
+        before.push_back(Plugin().getControllerParameter(controller));
+    MenuOnVolume(CM4417VstEditor::kLearn);
+    Editor().Close();
+    SendController(21, 10);
+    ASSERT_TRUE(Editor().Open(7, 792, 452, 1));
+    Tick();
+    SendController(22, 10);
+    Tick();
+    for (int controller = 0; controller < 96; ++controller)
+        EXPECT_EQ(Plugin().getControllerParameter(controller), before[static_cast<std::size_t>(controller)]);
+    EXPECT_EQ(Main().GetLearnTarget(), -1);
+}
+
+// The about box.
+
+TEST_F(Footer, TheAboutBoxShowsTheVersionsAndAClickClosesIt)
+{
+    Open();
+    platform.QueueMenuChoice(CM4417VstEditor::kAbout);
+    Editor().ShowContextMenu(602, 195);
+    Tick();
+    CM4417AboutLayer* about = Editor().GetAbout();
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->PluginText(), "Sorrel Ver. 1.3.0");
+    EXPECT_EQ(about->InstallerText(), "Unknown installer... Ver. 0.0.0");
+    Native(Editor()).WritePng((std::string(SORREL_TEST_OUTPUT) + "/about.png").c_str());
+    const int program = Plugin().getProgram();
+    Click(300, 300); // over a program switch of the panel: the panel hears nothing
+    Tick();
+    EXPECT_EQ(Editor().GetAbout(), nullptr);
+    EXPECT_EQ(Plugin().getProgram(), program);
+}
+
+TEST(InstallerInfo, NameAndHexadecimalVersionFromTheFile)
+{
+    const std::string path = ::testing::TempDir() + "/installer.nfo";
+    std::ofstream(path) << "Sorrel Installer \t \n0102030x\n";
+    std::string name = CQVAInstallerInfo::kUnknown;
+    std::uint32_t version = 7;
+    ASSERT_TRUE(CQVAInstallerInfo::Parse(path.c_str(), name, version));
+    EXPECT_EQ(name, "Sorrel Installer");
+    EXPECT_EQ(version, 0x01020300u);
+    name = CQVAInstallerInfo::kUnknown;
+    EXPECT_FALSE(CQVAInstallerInfo::Parse((path + ".missing").c_str(), name, version));
+    EXPECT_EQ(name, CQVAInstallerInfo::kUnknown);
+}
+
+} // namespace
+} // namespace sorrel::test

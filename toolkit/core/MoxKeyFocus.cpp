@@ -93,14 +93,11 @@ void CMoxKeyFocus::OnSetFocus()
     Gain();
 }
 
-void CMoxKeyFocus::OnKillFocus()
-{
-    keyboard_ = false;
-    if (listener_ == nullptr || !hasFocus_)
-        return;
-    hasFocus_ = false;
-    listener_->OnFocusLost(this, 0, 0);
-}
+// The listener keeps the focus: many hosts take the keyboard back from a
+// plug-in's window at once and forward the keys (effEditKeyDown), so losing the
+// native keyboard must not end a field's edit. A press elsewhere, Enter or
+// Escape end it.
+void CMoxKeyFocus::OnKillFocus() { keyboard_ = false; }
 
 bool CMoxKeyFocus::OnKeyDown(const MoxNativeEvent& event)
 {

@@ -106,6 +106,13 @@ TEST_F(EditorFieldKeys, AnEditingFieldTakesTheKeyboardAndEnterSetsTheCount)
 TEST_F(EditorFieldKeys, KeysAHostForwardsReachAnEditingFieldAndOnlyThen)
 {
     EXPECT_EQ(HostKey('5', 0), 0); // no field edits: the host keeps its keys
+    const auto& r = E::kTextFields[kUnisonField].rect;
+    xvfb.MoveTo(r.x + 2, r.y + 2);
+    xvfb.Button(true);
+    xvfb.Button(false);
+    Settle();
+    EXPECT_EQ(HostKey(' ', 0), 0); // a field clicked, not editing: still the host's
+    std::this_thread::sleep_for(500ms); // not a double click with the next ones
     DoubleClickField(kUnisonField);
     // The host takes the keyboard back, as hosts that keep it do.
     XSetInputFocus(xvfb.display(), parent, RevertToParent, CurrentTime);

@@ -30,6 +30,7 @@ std::uint32_t toolkitCode(std::uint32_t key)
 bool CMoxKeyFocus::SetFocus(CMoxKeyFocusListener* listener, bool takeKeyboard)
 {
     if (listener != nullptr && listener == listener_) {
+        editing_ = takeKeyboard;
         if (takeKeyboard && !keyboard_ && window_ != nullptr)
             keyboard_ = window_->TakeKeyboardFocus();
         Gain();
@@ -46,6 +47,7 @@ bool CMoxKeyFocus::SetFocus(CMoxKeyFocusListener* listener, bool takeKeyboard)
     if (listener == nullptr || window_ == nullptr)
         return false;
     listener_ = listener;
+    editing_ = takeKeyboard;
     if (takeKeyboard) {
         keyboard_ = window_->TakeKeyboardFocus();
         if (!keyboard_) {

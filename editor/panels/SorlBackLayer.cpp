@@ -1,15 +1,38 @@
 #include "panels/SorlBackLayer.h"
 
+#include "controls/MoxCtrlKnob.h"
+#include "controls/MoxCtrlLed.h"
+#include "controls/MoxCtrlSelectKnob.h"
+#include "controls/MoxCtrlSlideSwitch.h"
+#include "controls/MoxCtrlSwitch.h"
+#include "core/MoxMouse.h"
 #include "frame/M4417CtrlCCDisplay.h"
 #include "frame/M4417VstEditor.h"
 #include "instrument/SorlVst.h"
+#include "layout/FrameLayout.h"
+#include "panels/PanelControls.h"
 
 #include <cstdio>
+#include <new>
+#include <utility>
+
+namespace L = sorrel::layout;
+using sorrel::editor::tagOf;
 
 namespace {
 
 constexpr int kLastMappedParameter = 95;
 constexpr int kUnassigned = 255;
+
+// Sets a new control up and adds it; null when either fails.
+template <typename Control, typename Setup, typename Add>
+std::unique_ptr<Control> made(const Setup& setup, std::uint32_t tag, int number, Add add)
+{
+    std::unique_ptr<Control> control(new (std::nothrow) Control);
+    if (!control || !control->Setup(&setup, tagOf(tag), number) || !add(control.get()))
+        return nullptr;
+    return control;
+}
 
 } // namespace
 
@@ -126,4 +149,150 @@ void CSorlBackLayer::RunControlChangeMenu(int parameter, int x, int y)
     if (learning)
         SetLearnTarget(-1);
     plugin_->assignController(parameter, chosen == CM4417VstEditor::kControllerNone ? kUnassigned : chosen & 0xFF);
+}
+
+std::unique_ptr<CM4417CtrlCCDisplay> CSorlBackLayer::MakeDisplay(const L::DisplayPlace& place, int number,
+                                                                 int panelImage)
+{
+    M4417CCDisplaySetup setup;
+    setup.head = sorrel::editor::headOver(L::display::rectAt(place.at), Image(L::display::kFont), Image(panelImage));
+    setup.characters = L::display::kCharacters;
+    setup.textX = L::display::kTextOffset.x;
+    setup.textY = L::display::kTextOffset.y;
+    setup.outline = L::display::kOutline;
+    setup.fill = L::display::kFill;
+    setup.learnFill = L::display::kLearnFill;
+    return made<CM4417CtrlCCDisplay>(setup, L::kTagDisplay, number,
+                                     [this](CMoxControl* c) { return AddPanelControl(c); });
+}
+
+
+MoxControlHead CSorlBackLayer::HeadOf(const L::Rect& rect, int image, int panelImage) const
+{
+    return panelImage == L::kNone ? sorrel::editor::headAt(rect, Image(image))
+                                  : sorrel::editor::headOver(rect, Image(image), Image(panelImage));
+}
+
+std::unique_ptr<CMoxCtrlKnob> CSorlBackLayer::MakeKnob(const L::KnobPlace& place, L::KnobStyle style, int number,
+                                                       int panelImage)
+{
+    MoxKnobSetup setup;
+    setup.head = HeadOf(place.rect, place.image, panelImage);
+    setup.frames = style.frames;
+    setup.indexMax = place.indexMaximum;
+    setup.dragStep = style.dragStep;
+    return made<CMoxCtrlKnob>(setup, L::kTagKnob, number, [this](CMoxControl* c) { return AddPanelControl(c); });
+}
+
+std::unique_ptr<CMoxCtrlSelectKnob> CSorlBackLayer::MakeSelectKnob(const L::SelectKnobPlace& place, int number,
+                                                                   int panelImage)
+{
+    MoxSelectKnobSetup setup;
+    setup.head = HeadOf(place.rect, place.image, panelImage);
+    setup.positions = place.positions;
+    setup.pixelsPerPosition = L::kSelectPixelsPerPosition;
+    setup.startAngle = place.startDegrees;
+    setup.sweepAngle = place.sweepDegrees;
+    return made<CMoxCtrlSelectKnob>(setup, L::kTagSelectKnob, number,
+                                    [this](CMoxControl* c) { return AddPanelControl(c); });
+}
+
+std::unique_ptr<CMoxCtrlSlideSwitch> CSorlBackLayer::MakeSlideSwitch(const L::SlideSwitchPlace& place, int number,
+                                                                     int panelImage)
+{
+    MoxFramesSetup setup;
+    setup.head = HeadOf(place.rect, place.image, panelImage);
+    setup.frames = place.positions;
+    return made<CMoxCtrlSlideSwitch>(setup, L::kTagSlideSwitch, number,
+                                     [this](CMoxControl* c) { return AddPanelControl(c); });
+}
+
+std::unique_ptr<CMoxCtrlSwitch> CSorlBackLayer::MakeSwitch(const L::SwitchPlace& place, std::uint32_t tag, int number,
+                                                           int panelImage)
+{
+    MoxSwitchSetup setup;
+    setup.head = HeadOf(place.rect, place.image, panelImage);
+    setup.positions = place.positions;
+    return made<CMoxCtrlSwitch>(setup, tag, number, [this](CMoxControl* c) { return AddPanelControl(c); });
+}
+
+std::unique_ptr<CMoxCtrlLed> CSorlBackLayer::MakeLed(const L::LedPlace& place, int number, int panelImage)
+{
+    MoxLedSetup setup;
+    setup.head = HeadOf(place.rect, place.image, panelImage);
+    setup.extra = L::kLedProperty;
+    setup.frames = place.frames;
+    return made<CMoxCtrlLed>(setup, L::kTagLed, number, [this](CMoxControl* c) { return AddPanelControl(c); });
+}
+
+bool CSorlBackLayer::AddPanelControl(CMoxControl* control)
+{
+    if (!AddControl(control, false))
+        return false;
+    if (control->GetTag() != tagOf(L::kTagDisplay))
+        control->Show(false);
+    control->SetListener(this);
+    return true;
+}
+
+void CSorlBackLayer::SetParameter(int parameter, float value)
+{
+    plugin_->setParameterAutomated(parameter, value);
+    ShowParameterTip(parameter, true);
+}
+
+void CSorlBackLayer::SetUnautomated(int parameter, float value)
+{
+    editor_->WithPlugin([parameter, value](CM4417Vst& plugin) {
+        plugin.applyParameter(parameter, value, 0, false);
+        return 0;
+    });
+}
+
+void CSorlBackLayer::Revert(int parameter)
+{
+    if (parameter < 0)
+        return;
+    const auto [stored, automatable] = editor_->WithPlugin([parameter](CM4417Vst& plugin) {
+        return std::pair{plugin.getProgramParameter(plugin.getProgram(), parameter),
+                         plugin.isParameterAutomatable(parameter)};
+    });
+    if (automatable)
+        plugin_->setParameterAutomated(parameter, stored);
+    else
+        SetUnautomated(parameter, stored);
+}
+
+bool CSorlBackLayer::OnMouseMove(CMoxMouse* mouse, int, int, MoxModifiers)
+{
+    if (mouse != nullptr)
+        mouse->SetCursor(kArrowCursor);
+    ShowParameterTip(-1, false);
+    return false;
+}
+
+void CSorlBackLayer::HideTipOutside()
+{
+    CMoxMouse* mouse = CMoxMouse::Get();
+    if (mouse != nullptr && mouse->GetCapture() == nullptr && editor_->GetShownParameter() >= 0 &&
+        (mouse->GetLastWindow() != editor_ ||
+         !GetRect().Contains(mouse->GetLastClient().x, mouse->GetLastClient().y))) {
+        editor_->ShowParameterTip(nullptr, nullptr);
+    }
+}
+
+int CSorlBackLayer::ActiveParameter(const L::KnobPlace& place) const
+{
+    if (place.tempo.parameter < 0)
+        return place.parameter;
+    const bool synced = place.tempo.syncParameter == sorrel::kParamArpTempoSync ? arpSync_ : mgSync_;
+    return synced ? place.tempo.parameter : place.parameter;
+}
+
+void CSorlBackLayer::ShowSwappedTip(const L::KnobPlace& place, bool fromPlugin)
+{
+    const int active = ActiveParameter(place);
+    const int other = active == place.tempo.parameter ? place.parameter : place.tempo.parameter;
+    if (editor_->GetShownParameter() == other)
+        ShowParameterTip(active, fromPlugin);
 }

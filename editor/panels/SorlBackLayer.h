@@ -1,16 +1,31 @@
-// The panels of this instrument with controller-number displays (Main and Edit):
-// each display shows the controller assigned to its parameter, as two digits or
-// "--", while the assignments are shown. A display that learns blinks, shown or
-// not, until the next controller received is assigned to its parameter.
+// The panels of this instrument bound to parameters (Main and Edit): controls that
+// set parameters as the user moves them, revert them with Control held, offer the
+// control change menu, and controller-number displays that show the controller
+// assigned to each parameter, as two digits or "--", while the assignments are shown.
+// A display that learns blinks, shown or not, until the next controller received is
+// assigned to its parameter.
 #pragma once
 
+#include "controls/MoxControlSetups.h"
 #include "frame/M4417BackLayer.h"
+#include "layout/ControlPlaces.h"
+
+#include <memory>
+#include <span>
 
 class CM4417CtrlCCDisplay;
+class CMoxCtrlKnob;
+class CMoxCtrlLed;
+class CMoxCtrlSelectKnob;
+class CMoxCtrlSlideSwitch;
+class CMoxCtrlSwitch;
 class CSorlVst;
 
 class CSorlBackLayer : public CM4417BackLayer {
 public:
+    static constexpr int kHandCursor = 10;
+    static constexpr int kArrowCursor = 0;
+
     virtual int DisplayCount() const { return 0; }
     virtual int DisplayParameter(int display) const { return (void)display, -1; }
     virtual CM4417CtrlCCDisplay* Display(int display) const { return (void)display, nullptr; }
@@ -24,6 +39,7 @@ public:
     // The control change menu for a parameter at a point of the layer: a
     // controller, "None" or learning.
     void RunControlChangeMenu(int parameter, int x, int y);
+    bool OnMouseMove(CMoxMouse* mouse, int x, int y, MoxModifiers modifiers) override;
 
 protected:
     CSorlVst* Plugin() const;
@@ -31,7 +47,68 @@ protected:
     void LoadDisplayTexts();
     // Shows or hides every display (the learning one stays shown).
     void ShowDisplays(bool shown);
+    // A display of the panel at its place, over the panel picture.
+    std::unique_ptr<CM4417CtrlCCDisplay> MakeDisplay(const sorrel::layout::DisplayPlace& place, int number,
+                                                     int panelImage);
+    // Adds a control made by the panel, with the layer as its listener.
+    bool AddPanelControl(CMoxControl* control);
+    // Controls from their places in a layout table, added to the layer; null when
+    // one cannot be made. With a panel image they draw it behind them.
+    std::unique_ptr<CMoxCtrlKnob> MakeKnob(const sorrel::layout::KnobPlace& place, sorrel::layout::KnobStyle style,
+                                           int number, int panelImage = sorrel::layout::kNone);
+    std::unique_ptr<CMoxCtrlSelectKnob> MakeSelectKnob(const sorrel::layout::SelectKnobPlace& place, int number,
+                                                       int panelImage = sorrel::layout::kNone);
+    std::unique_ptr<CMoxCtrlSlideSwitch> MakeSlideSwitch(const sorrel::layout::SlideSwitchPlace& place, int number,
+                                                         int panelImage = sorrel::layout::kNone);
+    std::unique_ptr<CMoxCtrlSwitch> MakeSwitch(const sorrel::layout::SwitchPlace& place, std::uint32_t tag, int number,
+                                               int panelImage = sorrel::layout::kNone);
+    std::unique_ptr<CMoxCtrlLed> MakeLed(const sorrel::layout::LedPlace& place, int number,
+                                         int panelImage = sorrel::layout::kNone);
+
+    // The plug-in's parameter, from a gesture: automated (and shown in the tip) or not.
+    void SetParameter(int parameter, float value);
+    void SetUnautomated(int parameter, float value);
+    // Puts back the value the current program holds.
+    void Revert(int parameter);
+    // The tip goes when the mouse has left the panel.
+    void HideTipOutside();
+
+    // The parameter a knob stands for now (some follow their tempo sync).
+    int ActiveParameter(const sorrel::layout::KnobPlace& place) const;
+    // A tempo-sync switch changed: the knobs that follow it show their other
+    // parameter. position gives a knob's place for a parameter value.
+    template <typename Position>
+    void FollowTempoSync(int index, float value, std::span<const sorrel::layout::KnobPlace> places,
+                         std::span<const std::unique_ptr<CMoxCtrlKnob>> knobs, bool fromPlugin, Position position);
+
+    // The tempo-sync switches, as last given to the panel.
+    bool mgSync_ = false;
+    bool arpSync_ = false;
 
 private:
     int learningDisplay_ = -1;
+    MoxControlHead HeadOf(const sorrel::layout::Rect& rect, int image, int panelImage) const;
+    void ShowSwappedTip(const sorrel::layout::KnobPlace& place, bool fromPlugin);
 };
+
+#include "controls/MoxCtrlKnob.h"
+#include "frame/ControlConversions.h"
+#include "frame/M4417VstEditor.h"
+#include "records/ParameterIndices.h"
+
+template <typename Position>
+void CSorlBackLayer::FollowTempoSync(int index, float value, std::span<const sorrel::layout::KnobPlace> places,
+                                     std::span<const std::unique_ptr<CMoxCtrlKnob>> knobs, bool fromPlugin,
+                                     Position position)
+{
+    if (index != sorrel::kParamArpTempoSync && index != sorrel::kParamMgTempoSync)
+        return;
+    (index == sorrel::kParamArpTempoSync ? arpSync_ : mgSync_) = sorrel::editor::isOn(value);
+    for (std::size_t k = 0; k < places.size(); ++k) {
+        if (places[k].tempo.syncParameter != index)
+            continue;
+        const int active = ActiveParameter(places[k]);
+        knobs[k]->SetIndex(position(k, active, editor_->ParameterValue(active)), fromPlugin);
+        ShowSwappedTip(places[k], fromPlugin);
+    }
+}

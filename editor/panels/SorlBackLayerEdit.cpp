@@ -1,5 +1,450 @@
 #include "panels/SorlBackLayerEdit.h"
 
-#include "layout/ImageTable.h"
+#include "controls/MoxCtrlCharEditText.h"
+#include "controls/MoxCtrlKnob.h"
+#include "controls/MoxCtrlLed.h"
+#include "controls/MoxCtrlSelectKnob.h"
+#include "controls/MoxCtrlSlideSwitch.h"
+#include "controls/MoxCtrlSwitch.h"
+#include "core/MoxMouse.h"
+#include "core/SorlDsp.h"
+#include "frame/ControlConversions.h"
+#include "frame/M4417VstEditor.h"
+#include "instrument/SorlVst.h"
+#include "panels/PanelControls.h"
+#include "panels/TypedNumber.h"
+#include "records/ControllerNames.h"
+#include "records/ParameterIndices.h"
 
-void CSorlBackLayerEdit::DrawBackground() { DrawPicture(sorrel::layout::kImgPanelEdit); }
+#include <algorithm>
+#include <new>
+
+namespace L = sorrel::layout;
+namespace E = sorrel::layout::editpanel;
+using sorrel::editor::isOn;
+using sorrel::editor::knobPosition;
+using sorrel::editor::positionValue;
+using sorrel::editor::tagOf;
+
+namespace {
+
+constexpr int kKeyAssignSteps = 3;
+constexpr int kMgLampLevels = 8;
+constexpr int kArpLampLevels = 2;
+constexpr int kArpTimesMaximum = 1000;
+// The assignable controllers' global settings, and the source menu's items for them.
+constexpr int kFirstAssignSetting = 22;
+constexpr int kLastAssignSetting = 25;
+constexpr int kFirstAssignSource = 5;
+constexpr int kControllers = 128;
+constexpr int kDisplayTextRoom = 64;
+// The LCD fields' caret on their light glass.
+constexpr std::uint32_t kCaretColour = 0xFF000000u;
+// Offsets of the tip from a control's anchor, by kind.
+constexpr L::Point kKnobTip{30, 0};
+constexpr L::Point kSlideTip{35, 0};
+constexpr L::Point kLedTip{20, 0};
+constexpr L::Point kAboveTip{0, -25};
+
+L::Point offset(L::Point at, L::Point by) { return {at.x + by.x, at.y + by.y}; }
+
+std::size_t numberOf(const CMoxControl* control) { return static_cast<std::size_t>(control->GetSubTag()); }
+
+// The knob's place for a parameter value; Arp Times rounds from its top end.
+std::int32_t knobIndex(std::size_t k, int parameter, float value)
+{
+    if (parameter == sorrel::kParamArpTimes)
+        return kArpTimesMaximum - knobPosition(1.0f - value, kArpTimesMaximum + 1);
+    return knobPosition(value, E::kKnobs[k].indexMaximum + 1);
+}
+
+} // namespace
+
+CSorlBackLayerEdit::CSorlBackLayerEdit() = default;
+
+CSorlBackLayerEdit::~CSorlBackLayerEdit() { DestroyControls(); }
+
+bool CSorlBackLayerEdit::OnCreate()
+{
+    if (!CreateControls() || !CreateMenus()) {
+        baseNoteMenu_.Destroy();
+        sourceMenu_.Destroy();
+        RemoveAllControls();
+        DestroyControls();
+        return false;
+    }
+    if (plugin_->controllerAssignmentsShown())
+        ShowDisplays(true);
+    return true;
+}
+
+bool CSorlBackLayerEdit::CanClose()
+{
+    SetSuspended(true);
+    baseNoteMenu_.Destroy();
+    sourceMenu_.Destroy();
+    RemoveAllControls();
+    DestroyControls();
+    return true;
+}
+
+bool CSorlBackLayerEdit::CreateControls()
+{
+    const int panel = L::kImgPanelEdit;
+    for (std::size_t k = 0; k < E::kKnobs.size(); ++k)
+        if (!(knobs_[k] = MakeKnob(E::kKnobs[k], E::kKnobStyle, static_cast<int>(k), panel)))
+            return false;
+    for (std::size_t s = 0; s < E::kSelectKnobs.size(); ++s)
+        if (!(selects_[s] = MakeSelectKnob(E::kSelectKnobs[s], static_cast<int>(s), panel)))
+            return false;
+    for (std::size_t s = 0; s < E::kSlideSwitches.size(); ++s)
+        if (!(slides_[s] = MakeSlideSwitch(E::kSlideSwitches[s], static_cast<int>(s), panel)))
+            return false;
+    for (std::size_t s = 0; s < E::kSwitches.size(); ++s)
+        if (!(switches_[s] = MakeSwitch(E::kSwitches[s], L::kTagEditSwitch, static_cast<int>(s), panel)))
+            return false;
+    for (std::size_t l = 0; l < E::kLeds.size(); ++l)
+        if (!(leds_[l] = MakeLed(E::kLeds[l], static_cast<int>(l), panel)))
+            return false;
+    for (std::size_t f = 0; f < E::kTextFields.size(); ++f) {
+        const E::TextFieldPlace& place = E::kTextFields[f];
+        MoxEditTextSetup setup;
+        setup.head = sorrel::editor::headOver(place.rect, Image(L::kImgCmnLcdCharBlack), Image(panel));
+        setup.characters = place.characters;
+        setup.indexMin = place.indexMinimum;
+        setup.indexMax = place.indexMaximum;
+        setup.dragStep = 0;
+        setup.caretColour = kCaretColour;
+        fields_[f].reset(new (std::nothrow) CMoxCtrlCharEditText);
+        if (!fields_[f] || !fields_[f]->SetupFramed(&setup, tagOf(L::kTagTextField), static_cast<int>(f)) ||
+            !AddPanelControl(fields_[f].get()))
+            return false;
+        fields_[f]->SetFocusFrameColour(0);
+        fields_[f]->SetEditable(place.typing);
+        if (place.typing) {
+            fields_[f]->GetEngine().SetAllowedChars(E::kTypingCharacters);
+            fields_[f]->GetEngine().SetMaxLength(place.characters);
+        }
+    }
+    for (std::size_t d = 0; d < E::kDisplays.size(); ++d)
+        if (!(displays_[d] = MakeDisplay(E::kDisplays[d], static_cast<int>(d), panel)))
+            return false;
+    return true;
+}
+
+bool CSorlBackLayerEdit::CreateMenus()
+{
+    if (!baseNoteMenu_.Create() || !sourceMenu_.Create())
+        return false;
+    for (int item = 0; item < E::kBaseNoteItems; ++item) {
+        const float value = positionValue(item, E::kBaseNoteItems);
+        if (!baseNoteMenu_.InsertItem(-1, item + 1, DisplayText(sorrel::kParamMgBaseNote, value).c_str(), 0))
+            return false;
+    }
+    for (int item = 0; item < E::kSourceItems; ++item) {
+        const float value = positionValue(item, E::kSourceItems);
+        if (!sourceMenu_.InsertItem(-1, item + 1, DisplayText(sorrel::kParamExtMod1Source, value).c_str(), 0))
+            return false;
+    }
+    return true;
+}
+
+void CSorlBackLayerEdit::DestroyControls()
+{
+    for (auto& knob : knobs_)
+        knob.reset();
+    for (auto& select : selects_)
+        select.reset();
+    for (auto& slide : slides_)
+        slide.reset();
+    for (auto& control : switches_)
+        control.reset();
+    for (auto& led : leds_)
+        led.reset();
+    for (auto& field : fields_)
+        field.reset();
+    for (auto& display : displays_)
+        display.reset();
+}
+
+int CSorlBackLayerEdit::DisplayParameter(int display) const
+{
+    return display >= 0 && display < DisplayCount() ? E::kDisplays[static_cast<std::size_t>(display)].parameter : -1;
+}
+
+CM4417CtrlCCDisplay* CSorlBackLayerEdit::Display(int display) const
+{
+    return display >= 0 && display < DisplayCount() ? displays_[static_cast<std::size_t>(display)].get() : nullptr;
+}
+
+std::string CSorlBackLayerEdit::DisplayText(int parameter, float value)
+{
+    char text[kDisplayTextRoom] = {};
+    editor_->WithPlugin([&](CM4417Vst& plugin) {
+        plugin.formatParameterDisplay(parameter, value, text);
+        return 0;
+    });
+    return text;
+}
+
+// Bindings.
+
+CSorlBackLayerEdit::Binding CSorlBackLayerEdit::BindingOf(const CMoxControl* control) const
+{
+    if (control == nullptr)
+        return {};
+    const std::size_t n = numberOf(control);
+    switch (static_cast<std::uint32_t>(control->GetTag())) {
+    case L::kTagKnob:
+        return {E::kKnobs[n].parameter, offset(E::kKnobs[n].tip, kKnobTip), E::kKnobs[n].menu};
+    case L::kTagSelectKnob:
+        return {E::kSelectKnobs[n].parameter, offset(E::kSelectKnobs[n].tip, kKnobTip), true};
+    case L::kTagSlideSwitch:
+        return {E::kSlideSwitches[n].parameter, offset(E::kSlideSwitches[n].tip, kSlideTip), true};
+    case L::kTagEditSwitch:
+        return {E::kSwitches[n].parameter, offset(E::kSwitches[n].tip, kAboveTip), E::kSwitches[n].menu};
+    case L::kTagLed:
+        return {-1, offset(E::kLeds[n].tip, kLedTip), false, false};
+    case L::kTagTextField: {
+        const E::TextFieldPlace& place = E::kTextFields[n];
+        return {place.parameter, offset({place.rect.x, place.rect.y}, kAboveTip), n <= kArpBaseNote};
+    }
+    default:
+        return {-1, {}, false, false};
+    }
+}
+
+int CSorlBackLayerEdit::ParameterOfControl(const CMoxControl* control) const
+{
+    if (control != nullptr && static_cast<std::uint32_t>(control->GetTag()) == L::kTagKnob)
+        return ActiveParameter(E::kKnobs[numberOf(control)]);
+    return BindingOf(control).parameter;
+}
+
+// The user moves a control.
+
+void CSorlBackLayerEdit::OnValueChanged(CMoxControl* control, std::int32_t value)
+{
+    const std::size_t n = numberOf(control);
+    switch (static_cast<std::uint32_t>(control->GetTag())) {
+    case L::kTagKnob: {
+        const L::KnobPlace& place = E::kKnobs[n];
+        const int parameter = ActiveParameter(place);
+        const float set = positionValue(value, place.indexMaximum + 1);
+        if (place.automated) {
+            SetParameter(parameter, set);
+        } else {
+            SetUnautomated(parameter, set);
+            ShowParameterTip(parameter, true);
+        }
+        break;
+    }
+    case L::kTagSelectKnob:
+        SetParameter(E::kSelectKnobs[n].parameter, positionValue(value, E::kSelectKnobs[n].positions));
+        break;
+    case L::kTagSlideSwitch: {
+        const L::SlideSwitchPlace& place = E::kSlideSwitches[n];
+        SetParameter(place.parameter, place.onOff ? static_cast<float>(value & 1) : positionValue(value, place.positions));
+        break;
+    }
+    case L::kTagEditSwitch:
+        if (sorrel::editor::pressed(value))
+            PressSwitch(static_cast<int>(n));
+        else
+            control->Update(false, false);
+        break;
+    case L::kTagTextField:
+        if (E::kTextFields[n].typing) {
+            const int most = E::kTextFields[n].indexMaximum;
+            if (value != CountOf(editor_->ParameterValue(E::kTextFields[n].parameter), most))
+                SetCount(static_cast<int>(n), value);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void CSorlBackLayerEdit::PressSwitch(int s)
+{
+    const L::SwitchPlace& place = E::kSwitches[static_cast<std::size_t>(s)];
+    switch (place.action) {
+    case L::SwitchAction::Toggle:
+        SetParameter(place.parameter, isOn(editor_->ParameterValue(place.parameter)) ? 0.0f : 1.0f);
+        break;
+    case L::SwitchAction::SetKeyAssign:
+        SetUnautomated(place.parameter, positionValue(place.argument, kKeyAssignSteps));
+        ShowParameterTip(place.parameter, true);
+        break;
+    case L::SwitchAction::ContextMenu:
+        editor_->ShowContextMenu(E::kContextMenuAt.x, E::kContextMenuAt.y);
+        break;
+    default:
+        break;
+    }
+}
+
+int CSorlBackLayerEdit::CountOf(float value, int most) { return knobPosition(value, most) + 1; }
+
+void CSorlBackLayerEdit::SetCount(int field, int count)
+{
+    const E::TextFieldPlace& place = E::kTextFields[static_cast<std::size_t>(field)];
+    SetUnautomated(place.parameter, positionValue(count - 1, place.indexMaximum));
+    ShowParameterTip(place.parameter, true);
+}
+
+void CSorlBackLayerEdit::OnTextChanged(CMoxControl* control, const char* text)
+{
+    const std::size_t n = numberOf(control);
+    if (static_cast<std::uint32_t>(control->GetTag()) != L::kTagTextField || !E::kTextFields[n].typing)
+        return;
+    // Text that is no number changes nothing; numbers out of range are clamped.
+    const std::optional<double> typed = sorrel::editor::readTypedNumber(text);
+    if (!typed)
+        return;
+    const int most = E::kTextFields[n].indexMaximum;
+    const int count = static_cast<int>(std::clamp(*typed, 1.0, static_cast<double>(most)));
+    if (count != CountOf(editor_->ParameterValue(E::kTextFields[n].parameter), most))
+        SetCount(static_cast<int>(n), count);
+}
+
+bool CSorlBackLayerEdit::OnPreLButtonDown(CMoxControl* control, int, int, MoxModifiers modifiers)
+{
+    const auto tag = static_cast<std::uint32_t>(control->GetTag());
+    if ((modifiers & kMoxControl) != 0) {
+        // Control-click puts back what the program holds.
+        Revert(ParameterOfControl(control));
+        return true;
+    }
+    if (tag == L::kTagTextField && E::kTextFields[numberOf(control)].menu) {
+        OpenFieldMenu(static_cast<int>(numberOf(control)));
+        return true;
+    }
+    return false;
+}
+
+void CSorlBackLayerEdit::OpenFieldMenu(int f)
+{
+    const E::TextFieldPlace& place = E::kTextFields[static_cast<std::size_t>(f)];
+    const bool baseNote = f <= kArpBaseNote;
+    CMoxPopupMenu& menu = baseNote ? baseNoteMenu_ : sourceMenu_;
+    const int items = baseNote ? E::kBaseNoteItems : E::kSourceItems;
+    const int current = knobPosition(editor_->ParameterValue(place.parameter), items);
+    for (int item = 0; item < items; ++item)
+        menu.CheckItem(item, item == current);
+    editor_->SetOpenMenu(&menu);
+    const int chosen = menu.Show(place.rect.x, place.rect.y, editor_->GetNativeWindow());
+    editor_->ClearOpenMenu();
+    if (chosen < 0 || chosen >= items || chosen == current)
+        return;
+    if (baseNote)
+        plugin_->setParameterAutomated(place.parameter, positionValue(chosen, items));
+    else
+        SetUnautomated(place.parameter, positionValue(chosen, items));
+}
+
+bool CSorlBackLayerEdit::OnControlRButtonDown(CMoxControl* control, int, int, MoxModifiers)
+{
+    const Binding binding = BindingOf(control);
+    if (!binding.menu || binding.parameter < 0)
+        return false;
+    RunControlChangeMenu(ParameterOfControl(control), control->GetRect().left, control->GetRect().bottom);
+    return true;
+}
+
+bool CSorlBackLayerEdit::OnPreMouseMove(CMoxControl* control, int, int, MoxModifiers)
+{
+    const Binding binding = BindingOf(control);
+    if (CMoxMouse* mouse = CMoxMouse::Get())
+        mouse->SetCursor(binding.parameter >= 0 || binding.hand ? kHandCursor : kArrowCursor);
+    MoveParameterTip(binding.tip.x, binding.tip.y, false);
+    ShowParameterTip(ParameterOfControl(control), false);
+    return false;
+}
+
+// The plug-in moved something.
+
+void CSorlBackLayerEdit::SetControlFromParameter(int index, float value, bool fromPlugin)
+{
+    FollowTempoSync(index, value, E::kKnobs, knobs_, fromPlugin, knobIndex);
+    for (std::size_t k = 0; k < E::kKnobs.size(); ++k)
+        if (ActiveParameter(E::kKnobs[k]) == index)
+            knobs_[k]->SetIndex(knobIndex(k, index, value), fromPlugin);
+    for (std::size_t s = 0; s < E::kSelectKnobs.size(); ++s)
+        if (E::kSelectKnobs[s].parameter == index)
+            selects_[s]->SetIndex(knobPosition(value, E::kSelectKnobs[s].positions), fromPlugin);
+    for (std::size_t s = 0; s < E::kSlideSwitches.size(); ++s)
+        if (E::kSlideSwitches[s].parameter == index)
+            slides_[s]->SetIndex(knobPosition(value, E::kSlideSwitches[s].positions), fromPlugin);
+    for (std::size_t s = 0; s < E::kSwitches.size(); ++s) {
+        const L::SwitchPlace& place = E::kSwitches[s];
+        if (place.parameter != index)
+            continue;
+        if (place.action == L::SwitchAction::Toggle)
+            switches_[s]->SetIndex(isOn(value) ? 1 : 0, fromPlugin);
+        else if (place.action == L::SwitchAction::SetKeyAssign)
+            switches_[s]->SetIndex(knobPosition(value, kKeyAssignSteps) == place.argument ? 1 : 0, fromPlugin);
+    }
+    for (std::size_t f = 0; f < E::kTextFields.size(); ++f)
+        if (E::kTextFields[f].parameter == index)
+            ShowFieldText(static_cast<int>(f), value);
+    // The effect speed's name follows the effect mode.
+    if (index == sorrel::kParamFxMode && editor_->GetShownParameter() == sorrel::kParamFxSpeed)
+        ShowParameterTip(sorrel::kParamFxSpeed, fromPlugin);
+    if (index == editor_->GetShownParameter())
+        ShowParameterTip(index, fromPlugin);
+}
+
+void CSorlBackLayerEdit::ShowFieldText(int f, float value)
+{
+    const E::TextFieldPlace& place = E::kTextFields[static_cast<std::size_t>(f)];
+    CMoxCtrlCharEditText& field = *fields_[static_cast<std::size_t>(f)];
+    const std::string text = DisplayText(place.parameter, value);
+    if (place.shows == E::FieldShows::Count) {
+        field.SetIndex(CountOf(value, place.indexMaximum), true);
+        field.SetText((" " + text + " ").c_str(), true);
+    } else {
+        field.SetText(text.c_str(), true);
+    }
+}
+
+void CSorlBackLayerEdit::SetControlFromGlobal(int index, float value, bool)
+{
+    if (index < kFirstAssignSetting || index > kLastAssignSetting)
+        return;
+    const int controller = knobPosition(value, kControllers);
+    sourceMenu_.SetItemText(kFirstAssignSource + index - kFirstAssignSetting, sorrel::shortControllerName(controller));
+    // A source field may name that controller.
+    for (int f = kSource1; f <= kSource2; ++f)
+        ShowFieldText(f, editor_->ParameterValue(E::kTextFields[static_cast<std::size_t>(f)].parameter));
+}
+
+// Idle and drawing.
+
+void CSorlBackLayerEdit::Idle(int elapsedMs)
+{
+    HideTipOutside();
+    const CSorlDsp* engine = plugin_->getEngine();
+    const float mgLamp = engine != nullptr ? engine->GetLedState(0) : 0.0f;
+    const float arpLamp = engine != nullptr ? engine->GetLedState(1) : 0.0f;
+    for (std::size_t l = 0; l < E::kLeds.size(); ++l) {
+        const std::int32_t frame = E::kLeds[l].shows == L::LampSource::Modulation
+                                       ? (mgSync_ ? kMgLampLevels : 0) + knobPosition(mgLamp, kMgLampLevels)
+                                       : (arpSync_ ? kArpLampLevels : 0) + (isOn(arpLamp) ? 1 : 0);
+        leds_[l]->SetIndex(frame, true);
+    }
+    for (auto& display : displays_)
+        display->Tick(elapsedMs);
+    for (auto& field : fields_)
+        field->OnIdle();
+    for (CMoxControl* control : GetControls())
+        control->Update(false, false);
+}
+
+void CSorlBackLayerEdit::DrawBackground()
+{
+    DrawPicture(L::kImgPanelEdit);
+    LoadDisplayTexts();
+    for (CMoxControl* control : GetControls())
+        control->Update(true, false);
+}

@@ -15,6 +15,7 @@
 #include "instrument/SorlVst.h"
 #include "layout/FrameLayout.h"
 #include "layout/KeyboardLayout.h"
+#include "panels/PanelControls.h"
 #include "records/ParameterIndices.h"
 
 #include <new>
@@ -25,7 +26,10 @@ namespace M = sorrel::layout::mainpanel;
 using sorrel::editor::isOn;
 using sorrel::editor::knobPosition;
 using sorrel::editor::positionValue;
+using sorrel::editor::headAt;
+using sorrel::editor::pressed;
 using sorrel::editor::stepPosition;
+using sorrel::editor::tagOf;
 
 namespace {
 
@@ -58,21 +62,6 @@ const KeyboardTables& keyboardTables()
     return tables;
 }
 
-MoxControlHead headAt(const L::Rect& rect, const CMoxBmp* strip)
-{
-    MoxControlHead head;
-    head.x = rect.x;
-    head.y = rect.y;
-    head.width = rect.width;
-    head.height = rect.height;
-    head.strip = strip;
-    return head;
-}
-
-std::int32_t tagOf(std::uint32_t tag) { return static_cast<std::int32_t>(tag); }
-
-bool pressed(std::int32_t value) { return (static_cast<std::uint32_t>(value) & CMoxControl::kPressed) != 0; }
-
 } // namespace
 
 CSorlBackLayerMain::CSorlBackLayerMain() = default;
@@ -100,29 +89,11 @@ bool CSorlBackLayerMain::CanClose()
     return true;
 }
 
-bool CSorlBackLayerMain::Add(CMoxControl* control)
-{
-    if (!AddControl(control, false))
-        return false;
-    if (control->GetTag() != tagOf(L::kTagDisplay))
-        control->Show(false);
-    control->SetListener(this);
-    return true;
-}
-
 bool CSorlBackLayerMain::CreateControls()
 {
-    for (std::size_t k = 0; k < M::kKnobs.size(); ++k) {
-        const L::KnobPlace& place = M::kKnobs[k];
-        MoxKnobSetup setup;
-        setup.head = headAt(place.rect, Image(place.image));
-        setup.frames = M::kKnobStyle.frames;
-        setup.indexMax = place.indexMaximum;
-        setup.dragStep = M::kKnobStyle.dragStep;
-        knobs_[k].reset(new (std::nothrow) CMoxCtrlKnob);
-        if (!knobs_[k] || !knobs_[k]->Setup(&setup, tagOf(L::kTagKnob), static_cast<int>(k)) || !Add(knobs_[k].get()))
+    for (std::size_t k = 0; k < M::kKnobs.size(); ++k)
+        if (!(knobs_[k] = MakeKnob(M::kKnobs[k], M::kKnobStyle, static_cast<int>(k))))
             return false;
-    }
     for (std::size_t w = 0; w < M::kWheels.size(); ++w) {
         const L::WheelPlace& place = M::kWheels[w];
         MoxWheelSetup setup;
@@ -134,52 +105,21 @@ bool CSorlBackLayerMain::CreateControls()
         setup.springIndex = place.springIndex;
         setup.springReturn = place.springReturn;
         wheels_[w].reset(new (std::nothrow) CMoxCtrlWheel);
-        if (!wheels_[w] || !wheels_[w]->Setup(&setup, tagOf(L::kTagWheel), static_cast<int>(w)) || !Add(wheels_[w].get()))
+        if (!wheels_[w] || !wheels_[w]->Setup(&setup, tagOf(L::kTagWheel), static_cast<int>(w)) || !AddPanelControl(wheels_[w].get()))
             return false;
     }
-    for (std::size_t s = 0; s < M::kSelectKnobs.size(); ++s) {
-        const L::SelectKnobPlace& place = M::kSelectKnobs[s];
-        MoxSelectKnobSetup setup;
-        setup.head = headAt(place.rect, Image(place.image));
-        setup.positions = place.positions;
-        setup.pixelsPerPosition = L::kSelectPixelsPerPosition;
-        setup.startAngle = place.startDegrees;
-        setup.sweepAngle = place.sweepDegrees;
-        selects_[s].reset(new (std::nothrow) CMoxCtrlSelectKnob);
-        if (!selects_[s] || !selects_[s]->Setup(&setup, tagOf(L::kTagSelectKnob), static_cast<int>(s)) ||
-            !Add(selects_[s].get()))
+    for (std::size_t s = 0; s < M::kSelectKnobs.size(); ++s)
+        if (!(selects_[s] = MakeSelectKnob(M::kSelectKnobs[s], static_cast<int>(s))))
             return false;
-    }
-    for (std::size_t s = 0; s < M::kSlideSwitches.size(); ++s) {
-        const L::SlideSwitchPlace& place = M::kSlideSwitches[s];
-        MoxFramesSetup setup;
-        setup.head = headAt(place.rect, Image(place.image));
-        setup.frames = place.positions;
-        slides_[s].reset(new (std::nothrow) CMoxCtrlSlideSwitch);
-        if (!slides_[s] || !slides_[s]->Setup(&setup, tagOf(L::kTagSlideSwitch), static_cast<int>(s)) ||
-            !Add(slides_[s].get()))
+    for (std::size_t s = 0; s < M::kSlideSwitches.size(); ++s)
+        if (!(slides_[s] = MakeSlideSwitch(M::kSlideSwitches[s], static_cast<int>(s))))
             return false;
-    }
-    for (std::size_t s = 0; s < M::kSwitches.size(); ++s) {
-        const L::SwitchPlace& place = M::kSwitches[s];
-        MoxSwitchSetup setup;
-        setup.head = headAt(place.rect, Image(place.image));
-        setup.positions = place.positions;
-        switches_[s].reset(new (std::nothrow) CMoxCtrlSwitch);
-        if (!switches_[s] || !switches_[s]->Setup(&setup, tagOf(L::kTagMainSwitch), static_cast<int>(s)) ||
-            !Add(switches_[s].get()))
+    for (std::size_t s = 0; s < M::kSwitches.size(); ++s)
+        if (!(switches_[s] = MakeSwitch(M::kSwitches[s], L::kTagMainSwitch, static_cast<int>(s))))
             return false;
-    }
-    for (std::size_t l = 0; l < M::kLeds.size(); ++l) {
-        const L::LedPlace& place = M::kLeds[l];
-        MoxLedSetup setup;
-        setup.head = headAt(place.rect, Image(place.image));
-        setup.extra = L::kLedProperty;
-        setup.frames = place.frames;
-        leds_[l].reset(new (std::nothrow) CMoxCtrlLed);
-        if (!leds_[l] || !leds_[l]->Setup(&setup, tagOf(L::kTagLed), static_cast<int>(l)) || !Add(leds_[l].get()))
+    for (std::size_t l = 0; l < M::kLeds.size(); ++l)
+        if (!(leds_[l] = MakeLed(M::kLeds[l], static_cast<int>(l))))
             return false;
-    }
     const KeyboardTables& tables = keyboardTables();
     MoxKeyboardSetup keyboard;
     keyboard.head = headAt(M::kKeyboard.rect, Image(M::kKeyboard.image));
@@ -190,23 +130,11 @@ bool CSorlBackLayerMain::CreateControls()
     keyboard.keyTable = tables.keys.data();
     keyboard.lowestKey = M::kKeyboard.lowestNote;
     keyboard_.reset(new (std::nothrow) CMoxCtrlKeyboard);
-    if (!keyboard_ || !keyboard_->Setup(&keyboard, tagOf(L::kTagKeyboard), 0) || !Add(keyboard_.get()))
+    if (!keyboard_ || !keyboard_->Setup(&keyboard, tagOf(L::kTagKeyboard), 0) || !AddPanelControl(keyboard_.get()))
         return false;
     for (std::size_t d = 0; d < M::kDisplays.size(); ++d) {
-        M4417CCDisplaySetup setup;
-        setup.head = headAt(L::display::rectAt(M::kDisplays[d].at), Image(L::display::kFont));
-        setup.head.background = Image(L::kImgPanelMain);
-        setup.head.backgroundX = M::kDisplays[d].at.x;
-        setup.head.backgroundY = M::kDisplays[d].at.y;
-        setup.characters = L::display::kCharacters;
-        setup.textX = L::display::kTextOffset.x;
-        setup.textY = L::display::kTextOffset.y;
-        setup.outline = L::display::kOutline;
-        setup.fill = L::display::kFill;
-        setup.learnFill = L::display::kLearnFill;
-        displays_[d].reset(new (std::nothrow) CM4417CtrlCCDisplay);
-        if (!displays_[d] || !displays_[d]->Setup(&setup, tagOf(L::kTagDisplay), static_cast<int>(d)) ||
-            !Add(displays_[d].get()))
+        displays_[d] = MakeDisplay(M::kDisplays[d], static_cast<int>(d), L::kImgPanelMain);
+        if (!displays_[d])
             return false;
     }
     return true;
@@ -273,33 +201,8 @@ CSorlBackLayerMain::Binding CSorlBackLayerMain::BindingOf(const CMoxControl* con
 int CSorlBackLayerMain::ParameterOfControl(const CMoxControl* control) const
 {
     if (control != nullptr && static_cast<std::uint32_t>(control->GetTag()) == L::kTagKnob)
-        return KnobParameter(control->GetSubTag());
+        return ActiveParameter(M::kKnobs[static_cast<std::size_t>(control->GetSubTag())]);
     return BindingOf(control).parameter;
-}
-
-int CSorlBackLayerMain::KnobParameter(int k) const
-{
-    const L::KnobPlace& place = M::kKnobs[static_cast<std::size_t>(k)];
-    if (place.tempo.parameter < 0)
-        return place.parameter;
-    const bool synced = place.tempo.syncParameter == sorrel::kParamArpTempoSync ? arpSync_ : mgSync_;
-    return synced ? place.tempo.parameter : place.parameter;
-}
-
-// The plug-in.
-
-void CSorlBackLayerMain::SetParameter(int parameter, float value)
-{
-    plugin_->setParameterAutomated(parameter, value);
-    ShowParameterTip(parameter, true);
-}
-
-void CSorlBackLayerMain::SetUnautomated(int parameter, float value)
-{
-    editor_->WithPlugin([parameter, value](CM4417Vst& plugin) {
-        plugin.applyParameter(parameter, value, 0, false);
-        return 0;
-    });
 }
 
 void CSorlBackLayerMain::SendMidi(std::uint8_t status, std::uint8_t data1, std::uint8_t data2)
@@ -317,7 +220,7 @@ void CSorlBackLayerMain::OnValueChanged(CMoxControl* control, std::int32_t value
     const auto n = static_cast<std::size_t>(control->GetSubTag());
     switch (static_cast<std::uint32_t>(control->GetTag())) {
     case L::kTagKnob:
-        SetParameter(KnobParameter(static_cast<int>(n)), positionValue(value, M::kKnobs[n].indexMaximum + 1));
+        SetParameter(ActiveParameter(M::kKnobs[n]), positionValue(value, M::kKnobs[n].indexMaximum + 1));
         break;
     case L::kTagSelectKnob:
         SetParameter(M::kSelectKnobs[n].parameter, positionValue(value, M::kSelectKnobs[n].positions));
@@ -423,20 +326,6 @@ bool CSorlBackLayerMain::OnPreLButtonDown(CMoxControl* control, int, int, MoxMod
     return true;
 }
 
-void CSorlBackLayerMain::Revert(int parameter)
-{
-    if (parameter < 0)
-        return;
-    const auto [stored, automatable] = editor_->WithPlugin([parameter](CM4417Vst& plugin) {
-        return std::pair{plugin.getProgramParameter(plugin.getProgram(), parameter),
-                         plugin.isParameterAutomatable(parameter)};
-    });
-    if (automatable)
-        plugin_->setParameterAutomated(parameter, stored);
-    else
-        SetUnautomated(parameter, stored);
-}
-
 bool CSorlBackLayerMain::OnControlRButtonDown(CMoxControl* control, int, int, MoxModifiers)
 {
     const Binding binding = BindingOf(control);
@@ -460,34 +349,15 @@ bool CSorlBackLayerMain::OnPreMouseMove(CMoxControl* control, int x, int y, MoxM
     return false;
 }
 
-bool CSorlBackLayerMain::OnMouseMove(CMoxMouse* mouse, int, int, MoxModifiers)
-{
-    if (mouse != nullptr)
-        mouse->SetCursor(kArrowCursor);
-    ShowParameterTip(-1, false);
-    return false;
-}
-
 // The plug-in moved something.
 
 void CSorlBackLayerMain::SetControlFromParameter(int index, float value, bool fromPlugin)
 {
-    if (index == sorrel::kParamArpTempoSync || index == sorrel::kParamMgTempoSync) {
-        const bool synced = isOn(value);
-        (index == sorrel::kParamArpTempoSync ? arpSync_ : mgSync_) = synced;
-        for (std::size_t k = 0; k < M::kKnobs.size(); ++k) {
-            const L::TempoSwap& swap = M::kKnobs[k].tempo;
-            if (swap.syncParameter != index)
-                continue;
-            const int active = KnobParameter(static_cast<int>(k));
-            knobs_[k]->SetIndex(knobPosition(editor_->ParameterValue(active), M::kKnobs[k].indexMaximum + 1), fromPlugin);
-            const int other = active == swap.parameter ? M::kKnobs[k].parameter : swap.parameter;
-            if (editor_->GetShownParameter() == other)
-                ShowParameterTip(active, fromPlugin);
-        }
-    }
+    FollowTempoSync(index, value, M::kKnobs, knobs_, fromPlugin, [](std::size_t k, int, float shown) {
+        return knobPosition(shown, M::kKnobs[k].indexMaximum + 1);
+    });
     for (std::size_t k = 0; k < M::kKnobs.size(); ++k)
-        if (KnobParameter(static_cast<int>(k)) == index)
+        if (ActiveParameter(M::kKnobs[k]) == index)
             knobs_[k]->SetIndex(knobPosition(value, M::kKnobs[k].indexMaximum + 1), fromPlugin);
     for (std::size_t s = 0; s < M::kSelectKnobs.size(); ++s)
         if (M::kSelectKnobs[s].parameter == index)
@@ -548,12 +418,7 @@ void CSorlBackLayerMain::OnAllNotesReset()
 
 void CSorlBackLayerMain::Idle(int elapsedMs)
 {
-    CMoxMouse* mouse = CMoxMouse::Get();
-    if (mouse != nullptr && mouse->GetCapture() == nullptr && editor_->GetShownParameter() >= 0 &&
-        (mouse->GetLastWindow() != editor_ ||
-         !GetRect().Contains(mouse->GetLastClient().x, mouse->GetLastClient().y))) {
-        editor_->ShowParameterTip(nullptr, nullptr);
-    }
+    HideTipOutside();
     const CSorlDsp* engine = plugin_->getEngine();
     const float mgLamp = engine != nullptr ? engine->GetLedState(0) : 0.0f;
     const float arpLamp = engine != nullptr ? engine->GetLedState(1) : 0.0f;

@@ -45,7 +45,6 @@ public:
     bool OnPreLButtonDown(CMoxControl* control, int x, int y, MoxModifiers modifiers) override;
     bool OnControlRButtonDown(CMoxControl* control, int x, int y, MoxModifiers modifiers) override;
     bool OnPreMouseMove(CMoxControl* control, int x, int y, MoxModifiers modifiers) override;
-    bool OnMouseMove(CMoxMouse* mouse, int x, int y, MoxModifiers modifiers) override;
 
     int GetSelectedBank() const { return selectedBank_; }
     int GetLitProgram() const { return litProgram_; }
@@ -69,17 +68,11 @@ private:
 
     bool CreateControls();
     void DestroyControls();
-    bool Add(CMoxControl* control);
     Binding BindingOf(const CMoxControl* control) const;
-    // The parameter knob k stands for now (Arp and MG speed follow their tempo sync).
-    int KnobParameter(int k) const;
-    void SetParameter(int parameter, float value);
-    void SetUnautomated(int parameter, float value);
     void SendMidi(std::uint8_t status, std::uint8_t data1, std::uint8_t data2);
     void PressSwitch(int s);
     void SelectBank(int bank);
     void LightProgram(int program);
-    void Revert(int parameter);
 
     std::array<std::unique_ptr<CMoxCtrlKnob>, 18> knobs_;
     std::array<std::unique_ptr<CMoxCtrlWheel>, 2> wheels_;
@@ -91,7 +84,4 @@ private:
     std::array<std::unique_ptr<CM4417CtrlCCDisplay>, 31> displays_;
     int selectedBank_ = 0;
     int litProgram_ = 0;
-    // The tempo-sync switches, as last given to the panel.
-    bool mgSync_ = false;
-    bool arpSync_ = false;
 };

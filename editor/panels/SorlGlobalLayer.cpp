@@ -1,5 +1,10 @@
 #include "panels/SorlGlobalLayer.h"
 
-#include "layout/ImageTable.h"
+#include "layout/GlobalPanelLayout.h"
 
-void CSorlGlobalLayer::DrawBackground() { DrawPicture(sorrel::layout::kImgPanelGlobal); }
+namespace G = sorrel::layout::globalpanel;
+
+int CSorlGlobalLayer::PanelImage() const { return G::kPanelImage; }
+int CSorlGlobalLayer::SlideSwitchImage() const { return G::kSlideSwitchImage; }
+int CSorlGlobalLayer::ActiveFont() const { return G::kActiveFont; }
+int CSorlGlobalLayer::InactiveFont() const { return G::kInactiveFont; }

@@ -1,10 +1,12 @@
-// The Global panel (view 2): for now its picture only.
+// The Global panel of this instrument: its images.
 #pragma once
 
-#include "frame/M4417BackLayer.h"
+#include "frame/M4417GlobalLayer.h"
 
-class CSorlGlobalLayer : public CM4417BackLayer {
+class CSorlGlobalLayer : public CM4417GlobalLayer {
 public:
-    void DrawBackground() override;
-    int ParameterOfControl(const CMoxControl*) const override { return -1; }
+    int PanelImage() const override;
+    int SlideSwitchImage() const override;
+    int ActiveFont() const override;
+    int InactiveFont() const override;
 };

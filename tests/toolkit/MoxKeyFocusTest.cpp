@@ -98,11 +98,13 @@ TEST(MoxKeyFocus, FocusMovesBetweenHoldersAndCanBeKept)
     EXPECT_EQ(log, (EventLog{"a gained", "a lost", "b gained"}));
     EXPECT_TRUE(fixture.Native().HasKeyboardFocus());
 
-    // The window losing the keyboard tells the holder; getting it back as well.
+    // The window losing the keyboard keeps the holder (a host may take the
+    // keyboard and forward the keys); getting it back changes nothing either.
     log.clear();
     fixture.Native().ReleaseKeyboardFocus();
+    EXPECT_EQ(fixture.window.GetKeyFocus().GetListener(), &b);
     fixture.Native().TakeKeyboardFocus();
-    EXPECT_EQ(log, (EventLog{"b lost", "b gained"}));
+    EXPECT_TRUE(log.empty());
 
     log.clear();
     fixture.window.GetKeyFocus().SetKeepFocus(true);

@@ -95,6 +95,15 @@ void CMoxCtrlCharEditText::LeaveEditMode(bool commit, bool releaseFocus)
         SetFocusIndex(-1);
 }
 
+void CMoxCtrlCharEditText::SetFont(const CMoxBmp* font)
+{
+    if (font == nullptr || font->IsEmpty() || font == setup_.head.strip)
+        return;
+    setup_.head.strip = font;
+    engine_.SetFont(font, setup_.glyphWidth, setup_.glyphHeight, nullptr);
+    dirty_ = true;
+}
+
 void CMoxCtrlCharEditText::OnIdle()
 {
     if (editing_)
@@ -137,6 +146,8 @@ bool CMoxCtrlCharEditText::OnLButtonDown(CMoxMouse*, int x, int y, MoxModifiers 
 
 bool CMoxCtrlCharEditText::OnLButtonDblClk(CMoxMouse* mouse, int x, int y, MoxModifiers modifiers)
 {
+    if (listener_ != nullptr && listener_->OnPreLButtonDblClk(this, x, y, modifiers))
+        return true;
     if (framed_ && editable_ && !editing_) {
         EnterEditMode();
         return true;

@@ -25,6 +25,10 @@ public:
     // Editing: the engine takes the current text, all selected, and the keyboard.
     void EnterEditMode();
     bool IsEditing() const { return editing_; }
+    // Leaves edit mode without committing the text (the value changed meanwhile).
+    void CancelEditMode() { LeaveEditMode(false, true); }
+    // Another font strip of the same glyph size (an inactive look, for example).
+    void SetFont(const CMoxBmp* font);
     // The caret's blink; the owner calls it at its idle tick.
     void OnIdle();
     const char* GetText() const { return display_.data(); }

@@ -30,6 +30,7 @@ std::uint32_t toolkitCode(std::uint32_t key)
 bool CMoxKeyFocus::SetFocus(CMoxKeyFocusListener* listener, bool takeKeyboard)
 {
     if (listener != nullptr && listener == listener_) {
+        editing_ = takeKeyboard;
         if (takeKeyboard && !keyboard_ && window_ != nullptr)
             keyboard_ = window_->TakeKeyboardFocus();
         Gain();
@@ -46,6 +47,7 @@ bool CMoxKeyFocus::SetFocus(CMoxKeyFocusListener* listener, bool takeKeyboard)
     if (listener == nullptr || window_ == nullptr)
         return false;
     listener_ = listener;
+    editing_ = takeKeyboard;
     if (takeKeyboard) {
         keyboard_ = window_->TakeKeyboardFocus();
         if (!keyboard_) {
@@ -93,14 +95,11 @@ void CMoxKeyFocus::OnSetFocus()
     Gain();
 }
 
-void CMoxKeyFocus::OnKillFocus()
-{
-    keyboard_ = false;
-    if (listener_ == nullptr || !hasFocus_)
-        return;
-    hasFocus_ = false;
-    listener_->OnFocusLost(this, 0, 0);
-}
+// The listener keeps the focus: many hosts take the keyboard back from a
+// plug-in's window at once and forward the keys (effEditKeyDown), so losing the
+// native keyboard must not end a field's edit. A press elsewhere, Enter or
+// Escape end it.
+void CMoxKeyFocus::OnKillFocus() { keyboard_ = false; }
 
 bool CMoxKeyFocus::OnKeyDown(const MoxNativeEvent& event)
 {

@@ -32,6 +32,9 @@ public:
     CMoxKeyFocusListener* GetListener() const { return listener_; }
     bool HasFocus() const { return hasFocus_; }
     bool HasKeyboard() const { return keyboard_; }
+    // Whether the holder asked for the keyboard (a field that edits text), even
+    // when the window does not have it now.
+    bool IsEditing() const { return listener_ != nullptr && editing_; }
 
     // The native window got or lost the keyboard, and its key events while a
     // listener holds the focus.
@@ -50,4 +53,5 @@ private:
     bool hasFocus_ = false;
     bool keyboard_ = false;
     bool keepFocus_ = false;
+    bool editing_ = false;
 };

@@ -156,7 +156,7 @@ void CMoxVstEditor::TimedRedraw()
         PaintRect(context, GetClientRect());
     }
     OnIdle();
-    textEditing_ = GetKeyFocus().GetListener() != nullptr;
+    textEditing_ = GetKeyFocus().IsEditing();
 }
 
 void CMoxVstEditor::InvalidateRect(const CMoxRect* rect)
@@ -176,7 +176,7 @@ void CMoxVstEditor::OnNativeEvent(const MoxNativeEvent& event)
     }
     if (!isMouse(event.kind)) {
         CMoxWindow::OnNativeEvent(event);
-        textEditing_ = GetKeyFocus().GetListener() != nullptr;
+        textEditing_ = GetKeyFocus().IsEditing();
         return;
     }
     const bool handled = RouteMouse(event);
@@ -189,7 +189,7 @@ void CMoxVstEditor::OnNativeEvent(const MoxNativeEvent& event)
     } else if (event.kind == MoxEventKind::ButtonUp && !handled && mouse != nullptr) {
         mouse->ReleaseCapture();
     }
-    textEditing_ = GetKeyFocus().GetListener() != nullptr;
+    textEditing_ = GetKeyFocus().IsEditing();
 }
 
 bool CMoxVstEditor::onKeyDown(VstInt32 character, VstIntPtr virtualKey, float)

@@ -1,0 +1,365 @@
+#include "frame/M4417GlobalLayer.h"
+
+#include "controls/MoxCtrlCharEditText.h"
+#include "controls/MoxCtrlSlideSwitch.h"
+#include "core/MoxMouse.h"
+#include "frame/ControlConversions.h"
+#include "frame/M4417VstEditor.h"
+#include "layout/GlobalPanelLayout.h"
+#include "panels/PanelControls.h"
+#include "panels/TypedNumber.h"
+#include "platform/MoxLog.h"
+#include "records/GlobalSettings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace L = sorrel::layout;
+namespace G = sorrel::layout::globalpanel;
+using sorrel::editor::headOver;
+using sorrel::editor::knobPosition;
+using sorrel::editor::tagOf;
+
+namespace {
+
+constexpr int kSettingTune = 0;
+constexpr int kSettingScale = 1;
+constexpr int kSettingScaleKey = 30;
+constexpr int kFirstAssignSetting = 22;
+constexpr int kScales = 16;
+constexpr int kScaleKeys = 12;
+constexpr int kControllers = 128;
+constexpr int kMenuControllers = 96;
+constexpr int kFormatRoom = 24;
+// Master tuning: 420 to 460 Hz; the fields count hundredths of a hertz.
+constexpr double kLowestTune = 420.0;
+constexpr double kTuneSpan = 40.0;
+constexpr double kHundredths = 100.0;
+// Offsets: -99 to +99 cents; the fields count tenths of a cent.
+constexpr int kOffsetSteps = 198;
+constexpr int kLowestOffset = -99;
+constexpr int kTenths = 10;
+
+std::size_t numberOf(const CMoxControl* control) { return static_cast<std::size_t>(control->GetSubTag()); }
+
+bool isField(const CMoxControl* control)
+{
+    return static_cast<std::uint32_t>(control->GetTag()) == L::kTagTextField;
+}
+
+float tuneValue(double hertz) { return static_cast<float>(std::clamp((hertz - kLowestTune) / kTuneSpan, 0.0, 1.0)); }
+
+float offsetValue(double cents)
+{
+    const double steps = std::clamp(std::trunc(cents) - kLowestOffset, 0.0, static_cast<double>(kOffsetSteps));
+    return static_cast<float>(steps / kOffsetSteps);
+}
+
+} // namespace
+
+CM4417GlobalLayer::CM4417GlobalLayer() = default;
+
+CM4417GlobalLayer::~CM4417GlobalLayer() { DestroyControls(); }
+
+bool CM4417GlobalLayer::OnCreate()
+{
+    const char* failure = nullptr;
+    if (!CreateControls())
+        failure = "Failed to create controls.";
+    else if (!CreateMenus())
+        failure = "Faield to create menus.";
+    if (failure == nullptr)
+        return true;
+    MoxLogMessage("CM4417GlobalLayer::OnCreate() - %s", failure);
+    RemoveAllControls();
+    DestroyControls();
+    return false;
+}
+
+bool CM4417GlobalLayer::CanClose()
+{
+    SetSuspended(true);
+    RemoveAllControls();
+    scaleMenu_.Destroy();
+    scaleKeyMenu_.Destroy();
+    DestroyControls();
+    return true;
+}
+
+bool CM4417GlobalLayer::CreateControls()
+{
+    const CMoxBmp* panel = Image(PanelImage());
+    for (std::size_t s = 0; s < G::kSlideSwitches.size(); ++s) {
+        MoxFramesSetup setup;
+        setup.head = headOver(G::kSlideSwitches[s].rect, Image(SlideSwitchImage()), panel);
+        setup.frames = 2;
+        slides_[s].reset(new (std::nothrow) CMoxCtrlSlideSwitch);
+        if (!slides_[s] || !slides_[s]->Setup(&setup, tagOf(L::kTagSlideSwitch), static_cast<int>(s)) ||
+            !AddControl(slides_[s].get(), false)) {
+            MoxLogMessage("CM4417GlobalLayer::CreateControls() - %s", "Failed to create a slide switch.");
+            return false;
+        }
+        slides_[s]->Show(false);
+        slides_[s]->SetListener(this);
+    }
+    for (std::size_t f = 0; f < G::kTextFields.size(); ++f) {
+        const G::TextFieldPlace& place = G::kTextFields[f];
+        MoxEditTextSetup setup;
+        setup.head = headOver(place.rect, Image(ActiveFont()), panel);
+        setup.characters = place.characters;
+        setup.indexMin = place.indexMinimum;
+        setup.indexMax = place.indexMaximum;
+        setup.dragStep = place.dragStep;
+        fields_[f].reset(new (std::nothrow) CMoxCtrlCharEditText);
+        if (!fields_[f] || !fields_[f]->Setup(&setup, tagOf(L::kTagTextField), static_cast<int>(f)) ||
+            !AddControl(fields_[f].get(), false)) {
+            MoxLogMessage("CM4417GlobalLayer::CreateControls() - %s", "Failed to create EditText.");
+            return false;
+        }
+        fields_[f]->Show(false);
+        fields_[f]->SetListener(this);
+    }
+    return true;
+}
+
+bool CM4417GlobalLayer::CreateMenus()
+{
+    const char* failure = nullptr;
+    if (!scaleMenu_.Create())
+        failure = "Failed to create user scale menu.";
+    for (int scale = 0; failure == nullptr && scale < kScales; ++scale)
+        if (!scaleMenu_.InsertItem(-1, scale + 1, sorrel::scaleName(scale), 0))
+            failure = "Out of memory for user scale menu.";
+    if (failure == nullptr && !scaleKeyMenu_.Create())
+        failure = "Failed to create scale key menu.";
+    for (int key = 0; failure == nullptr && key < kScaleKeys; ++key)
+        if (!scaleKeyMenu_.InsertItem(-1, key + 1, G::kScaleKeyItems[static_cast<std::size_t>(key)], 0))
+            failure = "Out of memory for scale key menu.";
+    if (failure == nullptr)
+        return true;
+    MoxLogMessage("CM4417GlobalLayer::CreateMenus() - %s", failure);
+    scaleMenu_.Destroy();
+    scaleKeyMenu_.Destroy();
+    return false;
+}
+
+void CM4417GlobalLayer::DestroyControls()
+{
+    for (auto& slide : slides_)
+        slide.reset();
+    for (auto& field : fields_)
+        field.reset();
+}
+
+bool CM4417GlobalLayer::UserScale()
+{
+    return knobPosition(editor_->GlobalValue(kSettingScale), kScales) >= sorrel::kFixedScales;
+}
+
+void CM4417GlobalLayer::SetGlobal(int index, float value)
+{
+    // The plug-in takes its instance lock itself.
+    plugin_->setGlobalSetting(index, value);
+}
+
+std::string CM4417GlobalLayer::Format(int index)
+{
+    char text[kFormatRoom] = {};
+    editor_->WithPlugin([&](CM4417Vst& plugin) {
+        plugin.formatGlobalSetting(index, text, kFormatRoom);
+        return 0;
+    });
+    return text;
+}
+
+// The user's input.
+
+void CM4417GlobalLayer::OnValueChanged(CMoxControl* control, std::int32_t value)
+{
+    const std::size_t n = numberOf(control);
+    if (!isField(control)) {
+        const G::SlideSwitchPlace& place = G::kSlideSwitches[n];
+        const int on = value & 1;
+        SetGlobal(place.setting, static_cast<float>(place.inverted ? 1 - on : on));
+        return;
+    }
+    switch (G::kTextFields[n].shows) {
+    case G::FieldShows::TuneLabel:
+    case G::FieldShows::Tuning:
+    case G::FieldShows::HertzLabel:
+        SetGlobal(kSettingTune, tuneValue(value / kHundredths));
+        break;
+    case G::FieldShows::Offset:
+        SetGlobal(G::kTextFields[n].setting, offsetValue(static_cast<double>(value / kTenths)));
+        break;
+    default:
+        break;
+    }
+}
+
+void CM4417GlobalLayer::OnTextChanged(CMoxControl* control, const char* text)
+{
+    if (!isField(control))
+        return;
+    // Text that is no number changes nothing; numbers out of range are clamped.
+    const std::optional<double> typed = sorrel::editor::readTypedNumber(text);
+    if (!typed)
+        return;
+    const G::TextFieldPlace& place = G::kTextFields[numberOf(control)];
+    if (place.shows == G::FieldShows::Tuning)
+        SetGlobal(kSettingTune, tuneValue(*typed));
+    else if (place.shows == G::FieldShows::Offset)
+        SetGlobal(place.setting, offsetValue(*typed));
+}
+
+int CM4417GlobalLayer::ChooseFrom(CMoxPopupMenu& menu, int marked, int f)
+{
+    for (int item = 0; item < menu.GetItemCount(); ++item)
+        menu.CheckItem(item, item == marked);
+    const L::Rect& at = G::kTextFields[static_cast<std::size_t>(f)].rect;
+    editor_->SetOpenMenu(&menu);
+    const int chosen = menu.Show(at.x, at.y, editor_->GetNativeWindow());
+    editor_->ClearOpenMenu();
+    return chosen;
+}
+
+bool CM4417GlobalLayer::OnPreLButtonDown(CMoxControl* control, int, int, MoxModifiers)
+{
+    if (!isField(control))
+        return false;
+    const int f = static_cast<int>(numberOf(control));
+    switch (G::kTextFields[static_cast<std::size_t>(f)].shows) {
+    case G::FieldShows::ControllerName: {
+        const int setting = kFirstAssignSetting + f;
+        const int controller = knobPosition(editor_->GlobalValue(setting), kControllers);
+        const int chosen =
+            ChooseFrom(*editor_->GetControllerMenu(), controller < kMenuControllers ? controller + 1 : 0, f) + 1;
+        // "None" (511) keeps its low byte, 255, and so stores 1.0.
+        if (chosen > 0)
+            SetGlobal(setting, static_cast<float>(std::clamp(chosen & 0xFF, 0, kControllers - 1)) / (kControllers - 1));
+        return true;
+    }
+    case G::FieldShows::ScaleName: {
+        const int chosen = ChooseFrom(scaleMenu_, knobPosition(editor_->GlobalValue(kSettingScale), kScales), f);
+        if (chosen >= 0 && chosen < kScales)
+            SetGlobal(kSettingScale, sorrel::editor::positionValue(chosen, kScales));
+        return true;
+    }
+    case G::FieldShows::ScaleKey: {
+        const int chosen = ChooseFrom(scaleKeyMenu_, knobPosition(editor_->GlobalValue(kSettingScaleKey), kScaleKeys), f);
+        if (chosen >= 0 && chosen < kScaleKeys)
+            SetGlobal(kSettingScaleKey, sorrel::editor::positionValue(chosen, kScaleKeys));
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool CM4417GlobalLayer::OnPreLButtonDblClk(CMoxControl* control, int, int, MoxModifiers)
+{
+    if (!isField(control))
+        return false;
+    switch (G::kTextFields[numberOf(control)].shows) {
+    case G::FieldShows::TuneLabel:
+    case G::FieldShows::Tuning:
+    case G::FieldShows::HertzLabel: {
+        // The tuning is typed without the space the field shows before it.
+        CMoxCtrlCharEditText& tuning = *fields_[kTuning];
+        tuning.EnterEditMode();
+        tuning.GetEngine().SetText(Format(kSettingTune).c_str());
+        tuning.GetEngine().SelectAll();
+        return true;
+    }
+    case G::FieldShows::Offset:
+        // The fixed scales keep their offsets.
+        if (UserScale())
+            fields_[numberOf(control)]->EnterEditMode();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CM4417GlobalLayer::OnPreMouseMove(CMoxControl*, int, int, MoxModifiers)
+{
+    if (CMoxMouse* mouse = CMoxMouse::Get())
+        mouse->SetCursor(kHandCursor);
+    return false;
+}
+
+bool CM4417GlobalLayer::OnMouseMove(CMoxMouse* mouse, int, int, MoxModifiers)
+{
+    if (mouse != nullptr)
+        mouse->SetCursor(kArrowCursor);
+    return false;
+}
+
+// The plug-in changed a setting.
+
+void CM4417GlobalLayer::SetControlFromGlobal(int index, float value, bool)
+{
+    for (std::size_t s = 0; s < G::kSlideSwitches.size(); ++s) {
+        const G::SlideSwitchPlace& place = G::kSlideSwitches[s];
+        if (place.setting == index)
+            slides_[s]->SetIndex(sorrel::editor::isOn(value) != place.inverted ? 1 : 0, true);
+    }
+    const double hertz = kLowestTune + kTuneSpan * value;
+    // Rounded: the stored float of 440.1 Hz reads 440.0999..., and a truncated
+    // 44009 would make every later one-step drag land off the tenths.
+    const auto tuneIndex = static_cast<std::int32_t>(std::lround(kHundredths * hertz));
+    const auto offsetIndex = kTenths * (knobPosition(value, kOffsetSteps + 1) + kLowestOffset);
+    for (std::size_t f = 0; f < G::kTextFields.size(); ++f) {
+        const G::TextFieldPlace& place = G::kTextFields[f];
+        if (place.setting != index)
+            continue;
+        CMoxCtrlCharEditText& field = *fields_[f];
+        switch (place.shows) {
+        case G::FieldShows::TuneLabel:
+            field.SetIndex(tuneIndex, true);
+            field.SetText("A4=", true);
+            break;
+        case G::FieldShows::Tuning:
+            field.CancelEditMode();
+            field.SetIndex(tuneIndex, true);
+            field.SetText((" " + Format(index)).c_str(), true);
+            break;
+        case G::FieldShows::HertzLabel:
+            field.SetIndex(tuneIndex, true);
+            field.SetText("Hz", true);
+            break;
+        case G::FieldShows::Offset:
+            field.CancelEditMode();
+            field.SetIndex(offsetIndex, true);
+            field.SetText(Format(index).c_str(), true);
+            break;
+        default:
+            field.SetText(Format(index).c_str(), true);
+            break;
+        }
+    }
+    if (index == kSettingScale) {
+        // Only the user scales' offsets read as editable.
+        const bool user = knobPosition(value, kScales) >= sorrel::kFixedScales;
+        for (std::size_t f = kFirstOffset; f < G::kTextFields.size(); ++f)
+            fields_[f]->SetFont(Image(user ? ActiveFont() : InactiveFont()));
+    }
+}
+
+// Idle and drawing.
+
+void CM4417GlobalLayer::Idle(int)
+{
+    for (auto& field : fields_)
+        field->OnIdle();
+    for (CMoxControl* control : GetControls())
+        control->Update(false, false);
+}
+
+void CM4417GlobalLayer::DrawBackground()
+{
+    DrawPicture(PanelImage());
+    for (CMoxControl* control : GetControls())
+        control->Update(true, false);
+}

@@ -1,0 +1,37 @@
+// Small helpers the panels share to set their controls up from the layout tables.
+#pragma once
+
+#include "controls/MoxControl.h"
+#include "controls/MoxControlSetups.h"
+#include "layout/Geometry.h"
+
+#include <cstdint>
+
+namespace sorrel::editor {
+
+inline MoxControlHead headAt(const layout::Rect& rect, const CMoxBmp* strip)
+{
+    MoxControlHead head;
+    head.x = rect.x;
+    head.y = rect.y;
+    head.width = rect.width;
+    head.height = rect.height;
+    head.strip = strip;
+    return head;
+}
+
+// The same, drawing the panel picture behind it from the control's own place.
+inline MoxControlHead headOver(const layout::Rect& rect, const CMoxBmp* strip, const CMoxBmp* panel)
+{
+    MoxControlHead head = headAt(rect, strip);
+    head.background = panel;
+    head.backgroundX = rect.x;
+    head.backgroundY = rect.y;
+    return head;
+}
+
+inline std::int32_t tagOf(std::uint32_t tag) { return static_cast<std::int32_t>(tag); }
+
+inline bool pressed(std::int32_t value) { return (static_cast<std::uint32_t>(value) & CMoxControl::kPressed) != 0; }
+
+} // namespace sorrel::editor

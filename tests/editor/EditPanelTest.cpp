@@ -1,0 +1,280 @@
+// The Edit panel through the plug-in object: every control sets its parameter and
+// follows the host, the LCD fields open their menus or take typed counts, and
+// Control-click puts the program's value back.
+#include "PanelTest.h"
+
+#include "controls/MoxCtrlCharEditText.h"
+#include "controls/MoxCtrlKnob.h"
+#include "controls/MoxCtrlLed.h"
+#include "controls/MoxCtrlSelectKnob.h"
+#include "controls/MoxCtrlSlideSwitch.h"
+#include "controls/MoxCtrlSwitch.h"
+#include "frame/M4417EditorShared.h"
+#include "layout/EditPanelLayout.h"
+#include "panels/SorlBackLayerEdit.h"
+
+namespace sorrel::test {
+namespace {
+
+namespace L = sorrel::layout;
+namespace E = sorrel::layout::editpanel;
+
+class EditPanel : public PanelTest {
+protected:
+    EditPanel()
+    {
+        Open();
+        ShowView(CM4417VstEditor::kViewEdit);
+        CMoxRotaryControl::SetDragMode(CMoxRotaryControl::kLinear);
+        for (int sync : {kParamMgTempoSync, kParamArpTempoSync})
+            Plugin().setParameter(sync, 0.0f);
+        Tick();
+    }
+    ~EditPanel() override { CMoxRotaryControl::SetDragMode(CMoxRotaryControl::kAbsoluteRotary); }
+
+    CSorlBackLayerEdit& Edit() const
+    {
+        auto* edit = dynamic_cast<CSorlBackLayerEdit*>(Editor().GetPanel());
+        EXPECT_NE(edit, nullptr);
+        return *edit;
+    }
+    float Value(int parameter) const { return Plugin().getParameter(parameter); }
+    // The host's change, or for the parameters a host cannot automate, the plug-in's own.
+    void HostSets(int parameter, float value)
+    {
+        if (Plugin().isParameterAutomatable(parameter)) {
+            Plugin().setParameter(parameter, value);
+        } else {
+            std::lock_guard<CMoxSemaphore> guard(Plugin().instanceLock());
+            Plugin().applyParameter(parameter, value, 0, false);
+        }
+        Tick();
+    }
+    void Enter(CMoxControl& field, const std::string& text, std::uint32_t key = kMoxKeyReturn)
+    {
+        DoubleClickControl(field);
+        ASSERT_TRUE(static_cast<CMoxCtrlCharEditText&>(field).IsEditing());
+        Type(text);
+        Key(key);
+        Tick();
+    }
+};
+
+// One row per control of the panel's tables: the user's gesture raises the
+// parameter from its low value, and the stored 0 and 1 move the control to its ends.
+TEST_F(EditPanel, EveryControlSetsItsParameterAndFollowsTheHost)
+{
+    struct Row {
+        const char* what;
+        CMoxControl* control;
+        int parameter;
+        std::int32_t lowest;
+        std::int32_t highest;
+    };
+    HostSets(kParamVoicesTotal, 1.0f); // unison voices are limited to the total
+    std::vector<Row> rows;
+    for (std::size_t k = 0; k < E::kKnobs.size(); ++k)
+        rows.push_back({"knob", Edit().Knob(static_cast<int>(k)), E::kKnobs[k].parameter, 0, E::kKnobs[k].indexMaximum});
+    for (std::size_t s = 0; s < E::kSelectKnobs.size(); ++s)
+        rows.push_back({"select knob", Edit().SelectKnob(static_cast<int>(s)), E::kSelectKnobs[s].parameter, 0,
+                        E::kSelectKnobs[s].positions - 1});
+    for (std::size_t s = 0; s < E::kSlideSwitches.size(); ++s)
+        rows.push_back({"slide", Edit().Slide(static_cast<int>(s)), E::kSlideSwitches[s].parameter, 0,
+                        E::kSlideSwitches[s].positions - 1});
+    for (std::size_t s = 0; s < 6; ++s)
+        rows.push_back({"switch", Edit().Switch(static_cast<int>(s)), E::kSwitches[s].parameter, 0, 1});
+    for (int f : {CSorlBackLayerEdit::kUnisonVoices, CSorlBackLayerEdit::kTotalVoices})
+        rows.push_back({"count field", Edit().Field(f), E::kTextFields[static_cast<std::size_t>(f)].parameter, 1,
+                        E::kTextFields[static_cast<std::size_t>(f)].indexMaximum});
+
+    for (const Row& row : rows) {
+        const auto tag = static_cast<std::uint32_t>(row.control->GetTag());
+        SCOPED_TRACE(std::string(row.what) + " " + std::to_string(row.control->GetSubTag()) + ", parameter " +
+                     std::to_string(row.parameter));
+        HostSets(row.parameter, 0.0f);
+        EXPECT_EQ(row.control->GetIndex(), row.lowest);
+        if (tag == L::kTagSlideSwitch || tag == L::kTagEditSwitch) {
+            const CMoxRect& r = row.control->GetRect();
+            Click((r.left + r.right) / 2, r.top + 2);
+        } else {
+            DragUp(*row.control, 24);
+        }
+        EXPECT_GT(Value(row.parameter), 0.0f);
+        HostSets(row.parameter, 1.0f);
+        EXPECT_EQ(row.control->GetIndex(), row.highest);
+        HostSets(row.parameter, 0.0f); // the arpeggiator would refuse Hold
+    }
+}
+
+TEST_F(EditPanel, KeyAssignSwitchesSetItWithoutAutomationAndLightOneAtATime)
+{
+    for (int s = 6; s <= 8; ++s) {
+        First().host.clearCalls();
+        ClickControl(*Edit().Switch(s));
+        Tick();
+        EXPECT_FLOAT_EQ(Value(kParamKeyAssign), (s - 6) / 2.0f);
+        EXPECT_TRUE(Calls(audioMasterAutomate).empty());
+        for (int other = 6; other <= 8; ++other)
+            EXPECT_EQ(Edit().Switch(other)->GetIndex(), other == s ? 1 : 0) << other;
+    }
+}
+
+TEST_F(EditPanel, ExternalModulationKnobsAreNotAutomatedAndControlClickRestoresTheProgramValue)
+{
+    const int parameter = E::kKnobs[23].parameter;
+    const float stored = Plugin().getProgramParameter(Plugin().getProgram(), parameter);
+    HostSets(parameter, stored > 0.5f ? 0.0f : 1.0f);
+    First().host.clearCalls();
+    DragUp(*Edit().Knob(23), -24);
+    DragUp(*Edit().Knob(23), 24);
+    EXPECT_TRUE(Calls(audioMasterAutomate).empty());
+    ClickControl(*Edit().Knob(23), kMoxControl);
+    EXPECT_FLOAT_EQ(Value(parameter), stored);
+    EXPECT_TRUE(Calls(audioMasterAutomate).empty());
+
+    // A field reverts its own parameter.
+    HostSets(kParamVoicesUnison, 1.0f);
+    ClickControl(*Edit().Field(CSorlBackLayerEdit::kUnisonVoices), kMoxControl);
+    EXPECT_FLOAT_EQ(Value(kParamVoicesUnison), Plugin().getProgramParameter(Plugin().getProgram(), kParamVoicesUnison));
+}
+
+TEST_F(EditPanel, TypingAVoiceCountSetsItEscapeAndBadTextChangeNothing)
+{
+    CMoxControl& unison = *Edit().Field(CSorlBackLayerEdit::kUnisonVoices);
+    CMoxControl& total = *Edit().Field(CSorlBackLayerEdit::kTotalVoices);
+    HostSets(kParamVoicesTotal, 1.0f); // unison voices are limited to the total
+    HostSets(kParamVoicesUnison, 0.0f);
+    Enter(unison, "7");
+    EXPECT_FLOAT_EQ(Value(kParamVoicesUnison), 0.4f);
+    EXPECT_EQ(unison.GetIndex(), 7);
+    const std::string shown = Edit().Field(CSorlBackLayerEdit::kUnisonVoices)->GetText();
+
+    Enter(unison, "3", kMoxKeyEscape);
+    EXPECT_FLOAT_EQ(Value(kParamVoicesUnison), 0.4f);
+    EXPECT_EQ(Edit().Field(CSorlBackLayerEdit::kUnisonVoices)->GetText(), shown);
+
+    // Letters are not taken, and no text at all is no count.
+    First().host.clearCalls();
+    Enter(unison, "ab");
+    DoubleClickControl(unison);
+    Key(kMoxKeyBack);
+    Key(kMoxKeyReturn);
+    Tick();
+    EXPECT_FLOAT_EQ(Value(kParamVoicesUnison), 0.4f);
+    EXPECT_EQ(Edit().Field(CSorlBackLayerEdit::kUnisonVoices)->GetText(), shown);
+
+    Enter(total, "99");
+    EXPECT_FLOAT_EQ(Value(kParamVoicesTotal), 1.0f);
+    Enter(total, "0");
+    EXPECT_FLOAT_EQ(Value(kParamVoicesTotal), 0.0f);
+}
+
+TEST_F(EditPanel, DraggingACountFieldStepsTheCountWithoutAutomation)
+{
+    HostSets(kParamVoicesTotal, 0.0f);
+    First().host.clearCalls();
+    CMoxControl& total = *Edit().Field(CSorlBackLayerEdit::kTotalVoices);
+    const CMoxPoint at = Centre(total);
+    Press(at.x, at.y);
+    Move(at.x, at.y - 3);
+    Release(at.x, at.y - 3);
+    Tick();
+    EXPECT_FLOAT_EQ(Value(kParamVoicesTotal), 3.0f / 31.0f);
+    EXPECT_EQ(total.GetIndex(), 4);
+    EXPECT_TRUE(Calls(audioMasterAutomate).empty());
+}
+
+TEST_F(EditPanel, BaseNoteAndSourceFieldsOpenTheirMenusMarkedWithTheirOwnValue)
+{
+    HostSets(kParamMgBaseNote, 0.0f);
+    HostSets(kParamArpBaseNote, 4.0f / 9.0f);
+    platform.QueueMenuChoice(7); // item 6
+    ClickControl(*Edit().Field(CSorlBackLayerEdit::kArpBaseNote));
+    const auto& shown = platform.ShownMenus().back();
+    EXPECT_EQ(shown.screen, Editor().ClientToScreen({118, 188}));
+    ASSERT_EQ(shown.items.size(), 10u);
+    for (std::size_t i = 0; i < shown.items.size(); ++i)
+        EXPECT_EQ(shown.items[i].checked, i == 4u) << i;
+    EXPECT_FLOAT_EQ(Value(kParamArpBaseNote), 6.0f / 9.0f);
+    Tick();
+    char text[64] = {};
+    Plugin().getParameterDisplay(kParamArpBaseNote, text);
+    EXPECT_STREQ(Edit().Field(CSorlBackLayerEdit::kArpBaseNote)->GetText(), text);
+
+    Plugin().setGlobalSetting(23, 7.0f / 127.0f);
+    Tick();
+    ClickControl(*Edit().Field(CSorlBackLayerEdit::kSource1));
+    const auto& sources = platform.ShownMenus().back();
+    EXPECT_EQ(sources.screen, Editor().ClientToScreen({59, 278}));
+    ASSERT_EQ(sources.items.size(), 9u);
+    EXPECT_NE(sources.items[6].text.find("Volume"), std::string::npos) << sources.items[6].text;
+    platform.QueueMenuChoice(7);
+    First().host.clearCalls();
+    ClickControl(*Edit().Field(CSorlBackLayerEdit::kSource1));
+    EXPECT_FLOAT_EQ(Value(kParamExtMod1Source), 6.0f / 8.0f);
+    EXPECT_TRUE(Calls(audioMasterAutomate).empty());
+}
+
+TEST_F(EditPanel, TempoSyncSwapsTheSpeedKnobsAndTheirSwitchesLight)
+{
+    ClickControl(*Edit().Switch(4)); // Arp Tempo Sync
+    Tick();
+    EXPECT_FLOAT_EQ(Value(kParamArpTempoSync), 1.0f);
+    EXPECT_EQ(Edit().Switch(4)->GetIndex(), 1);
+    HostSets(kParamArpTimes, 0.0f);
+    EXPECT_EQ(Edit().Knob(16)->GetIndex(), 0);
+    HostSets(kParamArpTimes, 1.0f);
+    EXPECT_EQ(Edit().Knob(16)->GetIndex(), 1000);
+    EXPECT_EQ(Edit().ParameterOfControl(Edit().Knob(16)), kParamArpTimes);
+    HostSets(kParamArpSpeed, 0.3f); // the free speed no longer moves it
+    EXPECT_EQ(Edit().Knob(16)->GetIndex(), 1000);
+}
+
+TEST_F(EditPanel, TipsSitBesideTheirControlsAndTheLogosOpenTheContextMenu)
+{
+    // The tip follows a drag (the toolkit reports moves to the panel while a control holds the mouse).
+    const CMoxPoint attenuator = Centre(*Edit().SelectKnob(2));
+    Press(attenuator.x, attenuator.y);
+    Move(attenuator.x, attenuator.y - 1);
+    Tick();
+    EXPECT_EQ(Editor().GetShownParameter(), kParamVcaAttenuator);
+    EXPECT_EQ(Editor().TipPosition().x, 600);
+    EXPECT_EQ(Editor().TipPosition().y, 26);
+    Release(attenuator.x, attenuator.y - 1);
+
+    ClickControl(*Edit().Switch(10));
+    ASSERT_FALSE(platform.ShownMenus().empty());
+    EXPECT_EQ(platform.ShownMenus().back().screen, Editor().ClientToScreen({521, 352}));
+}
+
+class EditPanelScale : public PanelTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EditPanelScale, TheWindowShowsTheEditPanelWithItsKnobsAtTheirValues)
+{
+    const int scale = GetParam();
+    Open(scale);
+    ShowView(CM4417VstEditor::kViewEdit);
+    Native(Editor()).WritePng((std::string(SORREL_TEST_OUTPUT) + "/edit-panel-" + std::to_string(scale) + "x.png").c_str());
+    auto* edit = dynamic_cast<CSorlBackLayerEdit*>(Editor().GetPanel());
+    ASSERT_NE(edit, nullptr);
+    const CMoxBmp& surface = Native(Editor()).GetSurface();
+    const CMoxBmp& strip = *CM4417EditorShared::Image(L::kImgKnobEdit, scale);
+    for (int k : {0, 3, 15, 23}) {
+        const CMoxCtrlKnob& knob = *edit->Knob(k);
+        const CMoxRect& r = knob.GetRect();
+        std::size_t differing = 0;
+        for (int y = 0; y < r.Height() * scale; ++y)
+            for (int x = 0; x < r.Width() * scale; ++x) {
+                const std::uint32_t want = strip.Row(knob.FrameOfIndex() * 27 * scale + y)[x];
+                if ((want >> 24) == 0xFF &&
+                    (surface.Row(r.top * scale + y)[r.left * scale + x] | 0xFF000000u) != want)
+                    ++differing;
+            }
+        EXPECT_EQ(differing, 0u) << "knob " << k;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, EditPanelScale, ::testing::Values(1, 2));
+
+} // namespace
+} // namespace sorrel::test

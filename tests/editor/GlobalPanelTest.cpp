@@ -1,0 +1,265 @@
+// The Global panel through the plug-in object: its fields and switches reach the
+// global block and the engine's tuning, typed text is checked, and what it sets
+// survives the host's bank chunk.
+#include "PanelTest.h"
+
+#include "controls/MoxCtrlCharEditText.h"
+#include "controls/MoxCtrlSlideSwitch.h"
+#include "frame/M4417EditorShared.h"
+#include "frame/M4417GlobalLayer.h"
+#include "layout/GlobalPanelLayout.h"
+
+namespace sorrel::test {
+namespace {
+
+namespace L = sorrel::layout;
+
+constexpr int kTune = 0;
+constexpr int kScale = 1;
+constexpr int kOffsetC = 2;
+constexpr int kController1 = 22;
+constexpr int kUser1Item = 3;
+constexpr int kTuningField = CM4417GlobalLayer::kTuning;
+constexpr int kOffsetFieldC = CM4417GlobalLayer::kFirstOffset;
+
+float tuneOf(double hertz) { return static_cast<float>((hertz - 420.0) / 40.0); }
+
+class GlobalPanel : public PanelTest {
+protected:
+    GlobalPanel()
+    {
+        Open();
+        ShowView(CM4417VstEditor::kViewGlobal);
+    }
+    CM4417GlobalLayer& Global() const
+    {
+        auto* global = dynamic_cast<CM4417GlobalLayer*>(Editor().GetPanel());
+        EXPECT_NE(global, nullptr);
+        return *global;
+    }
+    CMoxCtrlCharEditText& Field(int f) const { return *Global().Field(f); }
+    std::string Text(int f) const { return Field(f).GetText(); }
+    float GlobalSetting(int index) const { return Plugin().getGlobalSetting(index); }
+    // Opens the field for typing, types, and ends with the key.
+    void Enter(int f, const std::string& text, std::uint32_t key = kMoxKeyReturn)
+    {
+        DoubleClickControl(Field(f));
+        ASSERT_TRUE(Field(f).IsEditing());
+        Key(kMoxKeyBack); // the whole text is selected
+        Type(text);
+        Key(key);
+        Tick();
+    }
+    void ChooseScale(int item)
+    {
+        platform.QueueMenuChoice(item + 1);
+        ClickControl(Field(CM4417GlobalLayer::kScale));
+        Tick();
+    }
+};
+
+TEST_F(GlobalPanel, DraggingTheFrequencyOneStepMovesTheTuningATenthOfAHertz)
+{
+    Plugin().setGlobalSetting(kTune, 0.5f);
+    Tick();
+    EXPECT_EQ(Text(kTuningField), " 440.00");
+    const CMoxPoint at = Centre(Field(kTuningField));
+    Press(at.x, at.y);
+    Move(at.x, at.y - 1);
+    Release(at.x, at.y - 1);
+    Tick();
+    EXPECT_NEAR(GlobalSetting(kTune), tuneOf(440.1), 1e-6f);
+    EXPECT_EQ(Text(kTuningField), " 440.10");
+    for (int f : {4, 5, 6})
+        EXPECT_EQ(Field(f).GetIndex(), 44010) << f;
+    EXPECT_EQ(Text(CM4417GlobalLayer::kTuneLabel), "A4=");
+    EXPECT_EQ(Text(CM4417GlobalLayer::kHertzLabel), "Hz");
+}
+
+TEST_F(GlobalPanel, TypingATuningSetsItAndEscapeLeavesItAsItWas)
+{
+    Enter(kTuningField, "441");
+    EXPECT_FLOAT_EQ(GlobalSetting(kTune), 0.525f);
+    EXPECT_EQ(Text(kTuningField), " 441.00");
+    EXPECT_FALSE(Field(kTuningField).IsEditing());
+
+    Enter(kTuningField, "450", kMoxKeyEscape);
+    EXPECT_FLOAT_EQ(GlobalSetting(kTune), 0.525f);
+    EXPECT_EQ(Text(kTuningField), " 441.00");
+}
+
+TEST_F(GlobalPanel, BadTextIsRefusedAndNumbersOutOfRangeAreClamped)
+{
+    ChooseScale(kUser1Item);
+    Enter(kTuningField, "441");
+    Enter(kOffsetFieldC, "12");
+    struct Case {
+        const char* text;
+        float tune;   // expected after typing into the tuning field
+        float offset; // and into the C offset field
+    };
+    const float tune = 0.525f, offset = 111.0f / 198.0f;
+    const Case cases[] = {
+        {"abc", tune, offset}, {"", tune, offset},       {"-", tune, offset},     {"4.4.1", tune, offset},
+        {"nan", tune, offset}, {"inf", tune, offset},    {"1e3", tune, offset},   {"12a", tune, offset},
+        {"9999", 1.0f, 1.0f},  {"-5", 0.0f, 94.0f / 198.0f},      {"-120", 0.0f, 0.0f},    {"99999999999999999999", 1.0f, 1.0f},
+        {" 445.5 ", tuneOf(445.5), 1.0f},
+    };
+    for (const Case& c : cases) {
+        Plugin().setGlobalSetting(kTune, tune);
+        Plugin().setGlobalSetting(kOffsetC, offset);
+        Tick();
+        Enter(kTuningField, c.text);
+        EXPECT_NEAR(GlobalSetting(kTune), c.tune, 1e-6f) << '"' << c.text << '"';
+        Enter(kOffsetFieldC, c.text);
+        // " 445.5 " reads 445 cents, clamped to +99.
+        EXPECT_NEAR(GlobalSetting(kOffsetC), c.offset, 1e-6f) << '"' << c.text << '"';
+        for (int index = 0; index < 32; ++index)
+            ASSERT_TRUE(std::isfinite(GlobalSetting(index)));
+    }
+}
+
+TEST_F(GlobalPanel, FixedScalesShowGrayOffsetsThatDoNotOpenForTyping)
+{
+    const CMoxRect shown = Field(kOffsetFieldC).GetRect();
+    const auto pixels = [&] {
+        const CMoxBmp& surface = Native(Editor()).GetSurface();
+        std::vector<std::uint32_t> found;
+        for (int y = shown.top; y < shown.bottom; ++y)
+            for (int x = shown.left; x < shown.right; ++x)
+                found.push_back(surface.Row(y)[x]);
+        return found;
+    };
+    ChooseScale(0);
+    EXPECT_EQ(Text(CM4417GlobalLayer::kScale), "Equal Temp");
+    const auto gray = pixels();
+    DoubleClickControl(Field(kOffsetFieldC));
+    EXPECT_FALSE(Field(kOffsetFieldC).IsEditing());
+
+    ChooseScale(kUser1Item);
+    EXPECT_FLOAT_EQ(GlobalSetting(kScale), 3.0f / 15.0f);
+    EXPECT_NE(pixels(), gray);
+    DoubleClickControl(Field(kOffsetFieldC));
+    EXPECT_TRUE(Field(kOffsetFieldC).IsEditing());
+    Key(kMoxKeyEscape);
+}
+
+TEST_F(GlobalPanel, TheScaleAndKeyMenusMarkTheCurrentItemAndSetTheirSetting)
+{
+    ChooseScale(5);
+    ClickControl(Field(CM4417GlobalLayer::kScale));
+    const auto& scales = platform.ShownMenus().back().items;
+    ASSERT_EQ(scales.size(), 16u);
+    EXPECT_EQ(scales[0].text, "Equal Temp");
+    for (std::size_t i = 0; i < scales.size(); ++i)
+        EXPECT_EQ(scales[i].checked, i == 5u) << i;
+
+    platform.QueueMenuChoice(3); // "D "
+    ClickControl(Field(CM4417GlobalLayer::kScaleKey));
+    Tick();
+    EXPECT_FLOAT_EQ(GlobalSetting(30), 2.0f / 11.0f);
+    ClickControl(Field(CM4417GlobalLayer::kScaleKey));
+    const auto& keys = platform.ShownMenus().back().items;
+    ASSERT_EQ(keys.size(), 12u);
+    EXPECT_TRUE(keys[2].checked);
+    EXPECT_EQ(keys[2].text, "D ");
+}
+
+TEST_F(GlobalPanel, ControllerMenusStoreTheControllerOrNoneAndMarkIt)
+{
+    platform.QueueMenuChoice(CM4417VstEditor::kFirstController + 7);
+    ClickControl(Field(0));
+    Tick();
+    EXPECT_FLOAT_EQ(GlobalSetting(kController1), 7.0f / 127.0f);
+    EXPECT_NE(Text(0).find("Volume"), std::string::npos) << Text(0);
+    ClickControl(Field(0));
+    EXPECT_TRUE(platform.ShownMenus().back().items[8].checked);
+    EXPECT_EQ(platform.ShownMenus().back().screen, Editor().ClientToScreen({72, 115}));
+
+    platform.QueueMenuChoice(CM4417VstEditor::kControllerNone);
+    ClickControl(Field(0));
+    Tick();
+    EXPECT_FLOAT_EQ(GlobalSetting(kController1), 1.0f);
+    ClickControl(Field(0)); // dismissed: nothing changes
+    const auto& items = platform.ShownMenus().back().items;
+    EXPECT_TRUE(items[0].checked);
+    EXPECT_FALSE(items[8].checked);
+    EXPECT_FLOAT_EQ(GlobalSetting(kController1), 1.0f);
+}
+
+TEST_F(GlobalPanel, SlideSwitchesStoreTheirSettingsTheOnOffOnesInverted)
+{
+    const CMoxRect& enable = Global().Slide(4)->GetRect();
+    Click(enable.left + 4, enable.top + 2);
+    EXPECT_FLOAT_EQ(GlobalSetting(14), 0.0f);
+    Tick();
+    EXPECT_EQ(Global().Slide(4)->GetIndex(), 1);
+    Click(enable.left + 4, enable.bottom - 2);
+    EXPECT_FLOAT_EQ(GlobalSetting(14), 1.0f);
+    const CMoxRect& polarity = Global().Slide(0)->GetRect();
+    Click(polarity.left + 4, polarity.top + 2);
+    EXPECT_FLOAT_EQ(GlobalSetting(26), 1.0f);
+    Plugin().setGlobalSetting(26, 0.0f);
+    Tick();
+    EXPECT_EQ(Global().Slide(0)->GetIndex(), 0);
+}
+
+TEST_F(GlobalPanel, MasterTuneAndAUserOffsetChangeRenderedPitchesAndSurviveTheBankChunk)
+{
+    SteadyTone(Plugin());
+    Plugin().setGlobalSetting(kTune, 0.5f);
+    Tick();
+    const double a440 = NotePitch(Plugin(), 69, 440.0);
+    EXPECT_NEAR(a440, 440.0, 0.1);
+
+    Enter(kTuningField, "450");
+    EXPECT_EQ(Text(kTuningField), " 450.00");
+    const double a450 = NotePitch(Plugin(), 69, 450.0);
+    EXPECT_NEAR(a450 / a440, 450.0 / 440.0, 2e-4);
+
+    ChooseScale(kUser1Item);
+    const double d = NotePitch(Plugin(), 62, 450.0 / 440.0 * 293.66);
+    const double cBefore = NotePitch(Plugin(), 60, 450.0 / 440.0 * 261.63);
+    Enter(kOffsetFieldC, "50");
+    EXPECT_EQ(Text(kOffsetFieldC), "+50");
+    const double cAfter = NotePitch(Plugin(), 60, cBefore * 1.03);
+    EXPECT_NEAR(cAfter / cBefore, std::pow(2.0, 50.0 / 1200.0), 2e-4);
+    EXPECT_NEAR(NotePitch(Plugin(), 62, d), d, 0.05);
+
+    // The host keeps the bank chunk and gives it to a new instance.
+    AEffect* effect = Plugin().getAeffect();
+    void* chunk = nullptr;
+    const auto size = static_cast<VstInt32>(effect->dispatcher(effect, effGetChunk, 0, 0, &chunk, 0.0f));
+    ASSERT_GT(size, 0);
+    const std::vector<std::uint8_t> kept(static_cast<std::uint8_t*>(chunk), static_cast<std::uint8_t*>(chunk) + size);
+    Instance restored;
+    AEffect* other = restored.plugin->getAeffect();
+    ASSERT_EQ(other->dispatcher(other, effSetChunk, 0, size, const_cast<std::uint8_t*>(kept.data()), 0.0f), 1);
+    for (int index = 0; index < 32; ++index)
+        EXPECT_FLOAT_EQ(restored.plugin->getGlobalSetting(index), GlobalSetting(index)) << index;
+    EXPECT_NEAR(NotePitch(*restored.plugin, 69, a450), a450, 0.05);
+    EXPECT_NEAR(NotePitch(*restored.plugin, 60, cAfter), cAfter, 0.05);
+}
+
+class GlobalPanelScale : public PanelTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(GlobalPanelScale, TheWindowShowsTheGlobalPanelPicture)
+{
+    const int scale = GetParam();
+    Open(scale);
+    ShowView(CM4417VstEditor::kViewGlobal);
+    Native(Editor()).WritePng(
+        (std::string(SORREL_TEST_OUTPUT) + "/global-panel-" + std::to_string(scale) + "x.png").c_str());
+    const CMoxBmp& surface = Native(Editor()).GetSurface();
+    const CMoxBmp& panel = *CM4417EditorShared::Image(L::kImgPanelGlobal, scale);
+    std::size_t same = 0;
+    for (int y = 0; y < 40 * scale; ++y)
+        for (int x = 0; x < 40 * scale; ++x)
+            same += (surface.Row(y)[x] | 0xFF000000u) == (panel.Row(y)[x] | 0xFF000000u) ? 1 : 0;
+    EXPECT_EQ(same, static_cast<std::size_t>(1600 * scale * scale));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, GlobalPanelScale, ::testing::Values(1, 2));
+
+} // namespace
+} // namespace sorrel::test

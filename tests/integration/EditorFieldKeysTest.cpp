@@ -1,0 +1,137 @@
+// Typing into the Edit panel's LCD fields in a real X window: with the keyboard
+// the window takes while a field edits, and with keys a host that keeps the
+// keyboard forwards through effEditKeyDown. The editor runs in this process on
+// the X11 platform, so that the test can open it on its Edit view.
+#include "EditorFixture.h"
+#include "XvfbDisplay.h"
+
+#include "layout/EditPanelLayout.h"
+#include "platform/x11/MoxX11Platform.h"
+#include "records/ParameterIndices.h"
+
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <thread>
+
+namespace sorrel::test {
+namespace {
+
+using namespace std::chrono_literals;
+namespace E = sorrel::layout::editpanel;
+
+constexpr int kUnisonField = 4;
+constexpr VstIntPtr kHostKeyReturn = 19;
+constexpr VstIntPtr kHostKeyEscape = 6;
+
+class EditorFieldKeys : public EditorTest {
+protected:
+    void SetUp() override
+    {
+        if (xvfb.display() == nullptr)
+            GTEST_SKIP() << "Xvfb could not be started";
+        MoxSetPlatform(&MoxX11Platform());
+        instances.push_back(std::make_unique<Instance>());
+        effect = Plugin().getAeffect();
+        {
+            std::lock_guard<CMoxSemaphore> guard(Plugin().instanceLock());
+            Plugin().applyParameter(kParamVoicesTotal, 1.0f, 0, false); // room for unison voices
+            Plugin().applyParameter(kParamVoicesUnison, 0.0f, 0, false);
+        }
+        Editor().RequestView(CM4417VstEditor::kViewEdit);
+        parent = xvfb.MakeParent(792, 452);
+        ASSERT_EQ(effect->dispatcher(effect, effEditOpen, 0, 0, reinterpret_cast<void*>(parent), 0.0f), 1);
+        Settle();
+    }
+    void TearDown() override
+    {
+        if (effect != nullptr)
+            effect->dispatcher(effect, effEditClose, 0, 0, nullptr, 0.0f);
+        instances.clear();
+    }
+    static void Settle() { std::this_thread::sleep_for(150ms); }
+
+    void DoubleClickField(int f)
+    {
+        const auto& r = E::kTextFields[static_cast<std::size_t>(f)].rect;
+        xvfb.MoveTo(r.x + r.width / 2, r.y + r.height / 2);
+        for (int click = 0; click < 2; ++click) {
+            xvfb.Button(true);
+            xvfb.Button(false);
+        }
+        Settle();
+    }
+    void PressKey(KeySym symbol)
+    {
+        const KeyCode code = XKeysymToKeycode(xvfb.display(), symbol);
+        XTestFakeKeyEvent(xvfb.display(), code, True, CurrentTime);
+        XTestFakeKeyEvent(xvfb.display(), code, False, CurrentTime);
+        XSync(xvfb.display(), False);
+    }
+    VstIntPtr HostKey(VstInt32 character, VstIntPtr virtualKey)
+    {
+        const VstIntPtr taken = effect->dispatcher(effect, effEditKeyDown, character, virtualKey, nullptr, 0.0f);
+        effect->dispatcher(effect, effEditKeyUp, character, virtualKey, nullptr, 0.0f);
+        return taken;
+    }
+    float Unison() const { return Plugin().getParameter(kParamVoicesUnison); }
+
+    XvfbDisplay xvfb;
+    AEffect* effect = nullptr;
+    Window parent = 0;
+};
+
+TEST_F(EditorFieldKeys, AnEditingFieldTakesTheKeyboardAndEnterSetsTheCount)
+{
+    DoubleClickField(kUnisonField);
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(xvfb.display(), &focus, &revert);
+    EXPECT_EQ(focus, xvfb.FirstChild(parent));
+    PressKey(XK_7);
+    PressKey(XK_Return);
+    Settle();
+    EXPECT_FLOAT_EQ(Unison(), 0.4f);
+
+    // Escape puts the field back; the keyboard goes back to the host.
+    DoubleClickField(kUnisonField);
+    PressKey(XK_3);
+    PressKey(XK_Escape);
+    Settle();
+    EXPECT_FLOAT_EQ(Unison(), 0.4f);
+    XGetInputFocus(xvfb.display(), &focus, &revert);
+    EXPECT_NE(focus, xvfb.FirstChild(parent));
+}
+
+TEST_F(EditorFieldKeys, KeysAHostForwardsReachAnEditingFieldAndOnlyThen)
+{
+    EXPECT_EQ(HostKey('5', 0), 0); // no field edits: the host keeps its keys
+    const auto& r = E::kTextFields[kUnisonField].rect;
+    xvfb.MoveTo(r.x + 2, r.y + 2);
+    xvfb.Button(true);
+    xvfb.Button(false);
+    Settle();
+    EXPECT_EQ(HostKey(' ', 0), 0); // a field clicked, not editing: still the host's
+    std::this_thread::sleep_for(500ms); // not a double click with the next ones
+    DoubleClickField(kUnisonField);
+    // The host takes the keyboard back, as hosts that keep it do.
+    XSetInputFocus(xvfb.display(), parent, RevertToParent, CurrentTime);
+    XSync(xvfb.display(), False);
+    EXPECT_EQ(HostKey('1', 0), 1);
+    EXPECT_EQ(HostKey('2', 0), 1);
+    EXPECT_EQ(HostKey(0, kHostKeyReturn), 1);
+    Settle();
+    EXPECT_FLOAT_EQ(Unison(), 11.0f / 15.0f);
+
+    DoubleClickField(kUnisonField);
+    XSetInputFocus(xvfb.display(), parent, RevertToParent, CurrentTime);
+    XSync(xvfb.display(), False);
+    HostKey('4', 0);
+    HostKey(0, kHostKeyEscape);
+    Settle();
+    EXPECT_FLOAT_EQ(Unison(), 11.0f / 15.0f);
+    EXPECT_EQ(HostKey('5', 0), 0);
+}
+
+} // namespace
+} // namespace sorrel::test

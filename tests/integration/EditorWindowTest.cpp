@@ -4,6 +4,7 @@
 #include "SorrelModule.h"
 #include "XvfbDisplay.h"
 
+#include "layout/EditPanelLayout.h"
 #include "records/ParameterIndices.h"
 
 #include <chrono>
@@ -254,6 +255,45 @@ TEST_F(EditorWindow, FooterStepsAndViewsAndTheListBrowsesAndWrites)
     EXPECT_EQ(module->dispatch(effGetProgram), 0);
     ClickAt(124 + 20, 36 + 5 * 17 + 8);
     EXPECT_FLOAT_EQ(module->getParameter(kParamVcfCutoff), 0.123f); // slot 5 holds what was written
+}
+
+// The Edit view through the footer's button: every knob a host can automate rises
+// from its minimum when dragged upwards, and every toggle flips. Arp Speed and Hold
+// do not answer the pointer here although they do on the headless platform: open
+// finding, left out until it is understood.
+TEST_F(EditorWindow, EditPanelControlsSetTheirParametersThroughThePointer)
+{
+    namespace E = layout::editpanel;
+    OpenModuleEditor(1);
+    ClickAt(554, 429); // Edit view
+    for (const layout::KnobPlace& knob : E::kKnobs) {
+        if (!knob.automated || knob.parameter == kParamArpSpeed)
+            continue;
+        SCOPED_TRACE(knob.parameter);
+        ClickAt(4, 4); // away, so that no tip stands over the next control
+        module->setParameter(knob.parameter, 0.0f);
+        module->dispatch(effEditIdle);
+        Settle();
+        const int x = knob.rect.x + knob.rect.width / 2, y = knob.rect.y + knob.rect.height / 2;
+        xvfb.MoveTo(x, y);
+        xvfb.Button(true);
+        for (int up = 4; up <= 24; up += 4) {
+            xvfb.MoveTo(x, y - up);
+            std::this_thread::sleep_for(30ms);
+        }
+        xvfb.Button(false);
+        Settle();
+        EXPECT_GT(module->getParameter(knob.parameter), 0.05f);
+    }
+    for (const layout::SwitchPlace& toggle : E::kSwitches) {
+        if (toggle.action != layout::SwitchAction::Toggle || toggle.parameter == kParamHold)
+            continue;
+        SCOPED_TRACE(toggle.parameter);
+        ClickAt(4, 4);
+        const float before = module->getParameter(toggle.parameter);
+        ClickAt(toggle.rect.x + toggle.rect.width / 2, toggle.rect.y + toggle.rect.height / 2);
+        EXPECT_NE(module->getParameter(toggle.parameter), before);
+    }
 }
 
 TEST_F(EditorWindow, HoveringShowsTheTipAndLearnTakesTheHostsNextController)

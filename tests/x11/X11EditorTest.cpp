@@ -188,6 +188,22 @@ TEST(X11Editor, PressDragReleaseDoubleClickAndWheelReachTheControls)
     EXPECT_EQ(probe(editor.plugin, kProbeXErrors), 0);
 }
 
+TEST(X11Editor, ALinearKnobDragMovesOneStepPerPixel)
+{
+    Editor editor;
+    editor.plugin.dispatch(effSetEditKnobMode, 0, 2);
+    const CMoxRect knob = TestScene::kKnob;
+    const CMoxPoint centre = editor.Screen(knob.left + knob.Width() / 2, knob.top + knob.Height() / 2);
+    editor.MoveTo(centre);
+    editor.Button(1, true);
+    for (int step = 1; step <= 4; ++step)
+        editor.MoveTo({centre.x + step, centre.y - 4 * step});
+    editor.MoveTo({centre.x, centre.y - 10});
+    editor.Button(1, false);
+    editor.plugin.dispatch(effSetEditKnobMode, 0, 0);
+    EXPECT_EQ(probe(editor.plugin, kProbeLastKnobValue), 50);
+}
+
 TEST(X11Editor, APressOnEmptyAreaTakesTheKeysAndOneOnAControlDoesNot)
 {
     {

@@ -77,17 +77,24 @@ public:
         }
         case kProbeShowMenu:
             return PostToUiThread([this] {
+                CMoxPopupMenu more;
+                more.Create();
+                more.InsertItem(0, 7, "Inner", 0);
                 CMoxPopupMenu menu;
                 menu.Create();
                 menu.InsertItem(0, 1, "First", 0);
                 menu.InsertItem(1, 2, "Second", 0);
-                menu.Show(10, 10, GetNativeWindow());
+                menu.InsertSubmenu(2, "More", more);
+                menu.InsertItem(3, 3, "Third", CMoxPopupMenu::kColumnBreak);
+                menuChoice_ = menu.Show(kMenuAt, kMenuAt, GetNativeWindow()) + 1;
             });
         case kProbeShowMessage:
             return PostToUiThread([this] {
                 MoxShowMessage("Closing with this box up is fine.", "Sorrel", GetNativeWindow(), kMoxOkCancel,
                                kMoxIconInformation);
             });
+        case kProbeMenuChoice:
+            return menuChoice_;
         case kProbeWheelTotal:
             return wheelTotal_;
         case kProbeXErrors:
@@ -119,6 +126,7 @@ private:
 
     TestScene scene_;
     std::atomic<int> wheelTotal_{0};
+    std::atomic<int> menuChoice_{-1};
 };
 
 class TestEditorSynth : public AudioEffectX {

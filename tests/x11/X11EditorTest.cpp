@@ -204,6 +204,40 @@ TEST(X11Editor, ALinearKnobDragMovesOneStepPerPixel)
     EXPECT_EQ(probe(editor.plugin, kProbeLastKnobValue), 50);
 }
 
+TEST(X11Editor, MenuColumnsAndSubmenusChooseTheirCommands)
+{
+    Editor editor;
+    // Logical points of the menu's window: the first column is as wide as "Second" and its
+    // margins, the items are 15 high below a 2-pixel border; a submenu opens beside its item.
+    constexpr int kColumnWidth = 6 * 6 + 2 * 14;
+    constexpr int kSecondColumn = 2 + kColumnWidth + 1;
+    const auto at = [&](int x, int y) { return editor.Screen(kMenuAt + x, kMenuAt + y); };
+    const CMoxPoint first = at(20, 2 + 7);
+    const CMoxPoint more = at(20, 2 + 30 + 7);
+    const CMoxPoint inner = at(2 + kColumnWidth + 2 + 20, 30 + 2 + 7);
+    const struct {
+        const char* name;
+        std::vector<CMoxPoint> path; // the last point is clicked
+        int chosen;
+    } cases[] = {
+        {"second column", {at(kSecondColumn + 10, 2 + 7)}, 3},
+        {"submenu item", {more, inner}, 7},
+        {"back from the submenu to the menu", {more, inner, first}, 1},
+        {"press outside", {at(150, 100)}, 0},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        probe(editor.plugin, kProbeShowMenu);
+        editor.Settle();
+        for (const CMoxPoint& point : each.path)
+            editor.MoveTo(point);
+        editor.Button(1, true);
+        editor.Button(1, false);
+        EXPECT_EQ(probe(editor.plugin, kProbeMenuChoice), each.chosen);
+    }
+    EXPECT_EQ(probe(editor.plugin, kProbeXErrors), 0);
+}
+
 TEST(X11Editor, APressOnEmptyAreaTakesTheKeysAndOneOnAControlDoesNot)
 {
     {

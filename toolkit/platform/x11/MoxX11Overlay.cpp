@@ -35,14 +35,20 @@ bool CMoxX11Overlay::RunModal(CMoxRect place, bool grabPointer)
         return false;
     window_->Map(true);
     if (grabPointer)
-        XGrabPointer(display, static_cast<Window>(window_->GetHandle()), False,
-                     ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync, GrabModeAsync, None, None,
-                     CurrentTime);
+        GrabPointer();
     connection_.RunModal(window_.get(), [this] { return done_; });
     if (grabPointer)
         XUngrabPointer(display, CurrentTime);
     window_.reset();
     return true;
+}
+
+void CMoxX11Overlay::GrabPointer()
+{
+    if (window_)
+        XGrabPointer(connection_.GetDisplay(), static_cast<Window>(window_->GetHandle()), False,
+                     ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync, GrabModeAsync, None, None,
+                     CurrentTime);
 }
 
 void CMoxX11Overlay::Repaint()

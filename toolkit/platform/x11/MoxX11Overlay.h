@@ -28,6 +28,8 @@ protected:
     // and runs until Finish or the loop quits; false when it cannot be shown.
     bool RunModal(CMoxRect place, bool grabPointer);
     void Finish() { done_ = true; }
+    // Takes the pointer for the window (again, after a nested overlay had it).
+    void GrabPointer();
     void Repaint();
     virtual void Paint(CMoxOffscreenContext& context) = 0;
     void DrawLabel(CMoxOffscreenContext& context, int x, int y, std::string_view text) const;

@@ -21,6 +21,8 @@ enum Probe {
     kProbeSharedMemory,     // value 0 turns MIT-SHM off for new windows; returns whether the window uses it
     kProbeWheelTotal,       // the sum of the wheel deltas the editor received
     kProbeMenuChoice,       // the command the last menu gave (0: none), -1 before any
+    kProbeFileDialog,       // value 1: save, else open; ptr: a save's proposed name. Returns at once
+    kProbeChosenFile,       // ptr: 1024-byte buffer for the chosen path; its length, -1 while the dialog is up
 };
 
 // The test menu: "First" 1, "Second" 2, "More" with "Inner" 7; "Third" 3 starts a second column.

@@ -289,10 +289,9 @@ void CMoxX11FileBrowser::Paint(CMoxOffscreenContext& context)
                   fitted(text, (place.Width() - 8) / kGlyphWidth));
     };
     field(kNameField, "Name", name_ + "_");
+    // Descriptions name their patterns already ("Bank (*.fxb)").
     const auto type = static_cast<std::size_t>(filterIndex_) * 2;
-    field(kTypeField, "Type",
-          type + 1 < request_.filters.size() ? request_.filters[type] + " (" + request_.filters[type + 1] + ")"
-                                             : "All files");
+    field(kTypeField, "Type", type < request_.filters.size() ? request_.filters[type] : "All files");
     DrawLabel(context, 10, kOkButton.top + (kOkButton.Height() - kGlyphHeight) / 2, status_);
     for (const CMoxRect* button : {&kOkButton, &kCancelButton}) {
         context.SetFillColor(button == pressed_ ? 0xFF303850 : 0xFF4A5060);

@@ -1,10 +1,13 @@
 // sorrel-inspect PLUGIN.so: show what a VST 2.4 host sees of a plug-in.
 // sorrel-inspect --editor --screenshot FILE.png PLUGIN.so: open the editor in a
-// window of ours, let it draw, and write what the window shows.
+// window of ours, let it draw, and write what the window shows. --hold MS keeps
+// it open that long first (to measure it idle or to drive it by hand).
 #include "EditorHost.h"
 #include "PluginReport.h"
 #include "VstPlugin.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -18,7 +21,7 @@ constexpr int kDrawTimeMs = 500;
 int usage()
 {
     std::cerr << "usage: sorrel-inspect PLUGIN.so\n"
-                 "       sorrel-inspect --editor --screenshot FILE.png PLUGIN.so\n";
+                 "       sorrel-inspect --editor [--hold MS] --screenshot FILE.png PLUGIN.so\n";
     return 1;
 }
 
@@ -28,6 +31,7 @@ int main(int argc, char** argv)
 {
     std::string screenshot;
     bool editor = false;
+    int drawTimeMs = kDrawTimeMs;
     std::string path;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -35,6 +39,8 @@ int main(int argc, char** argv)
             editor = true;
         else if (arg == "--screenshot" && i + 1 < argc)
             screenshot = argv[++i];
+        else if (arg == "--hold" && i + 1 < argc)
+            drawTimeMs = std::max(kDrawTimeMs, std::atoi(argv[++i]));
         else if (path.empty() && !arg.starts_with("--"))
             path = arg;
         else
@@ -50,7 +56,7 @@ int main(int argc, char** argv)
             return 0;
         }
         sorrel::host::EditorHost host(plugin);
-        host.runFor(kDrawTimeMs);
+        host.runFor(drawTimeMs);
         if (!host.screenshot(screenshot)) {
             std::cerr << "sorrel-inspect: cannot write " << screenshot << '\n';
             return 1;

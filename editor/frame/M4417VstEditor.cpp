@@ -97,18 +97,31 @@ void CM4417VstEditor::OnIdle()
     FlushDirtyRects();
 }
 
+void CM4417VstEditor::OnBeforePress()
+{
+    std::lock_guard<CMoxSemaphore> idle(CM4417EditorShared::IdleLock());
+    plugin_->drainEditorNotices(*this);
+    ApplyDirtyParameters();
+}
+
+void CM4417VstEditor::ApplyDirtyParameters()
+{
+    CMoxUiLock ui;
+    if (panel_ == nullptr)
+        return;
+    for (std::size_t index = 0; index < dirty_.size(); ++index) {
+        if (dirty_[index] == 0)
+            continue;
+        dirty_[index] = 0;
+        const int parameter = static_cast<int>(index);
+        panel_->SetControlFromParameter(parameter, ParameterValue(parameter), true);
+    }
+}
+
 void CM4417VstEditor::IdleWork()
 {
     CMoxUiLock ui;
-    if (panel_ != nullptr) {
-        for (std::size_t index = 0; index < dirty_.size(); ++index) {
-            if (dirty_[index] == 0)
-                continue;
-            dirty_[index] = 0;
-            const int parameter = static_cast<int>(index);
-            panel_->SetControlFromParameter(parameter, ParameterValue(parameter), true);
-        }
-    }
+    ApplyDirtyParameters();
     if (tipPending_)
         ComposeTip();
     const std::uint32_t now = MoxGetPlatform().GetTickCount();

@@ -57,6 +57,7 @@ public:
 
     // The idle tick of the UI thread.
     void OnIdle() override;
+    void OnBeforePress() override;
 
     // CMoxWindow
     bool CreateRootLayer() override;
@@ -170,6 +171,7 @@ protected:
     virtual CM4417LayerBase* MakePanel(int view) = 0;
     // The work of one tick, with the shared idle lock held.
     void IdleWork();
+    void ApplyDirtyParameters();
     void ApplyProgramChange(int program, bool flag);
     void DestroyPanel();
     // The footer, tool tip, program list and about box (M4417VstEditorLayers.cpp).

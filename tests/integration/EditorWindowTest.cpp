@@ -172,6 +172,30 @@ TEST_F(EditorWindow, DraggingVolumeAutomatesTheHostAndHostValuesMoveTheKnob)
     EXPECT_GT(changed, 0u);
 }
 
+TEST_F(EditorWindow, ALinearDragStartsFromTheValueTheHostSetJustBeforeThePress)
+{
+    OpenModuleEditor(1);
+    module->dispatch(effSetEditKnobMode, 0, 2);
+    // No tick between the host's value and the press: the drag must still start from it.
+    module->setParameter(kParamVolume, 0.1f);
+    module->host().clearCalls();
+    xvfb.MoveTo(52, 126);
+    xvfb.Button(true);
+    for (int step = 1; step <= 3; ++step) {
+        xvfb.MoveTo(52 + step, 126 - 4 * step);
+        std::this_thread::sleep_for(30ms);
+    }
+    xvfb.Button(false);
+    Settle();
+    module->dispatch(effSetEditKnobMode, 0, 0);
+
+    const auto automated = ModuleCalls(audioMasterAutomate);
+    ASSERT_GE(automated.size(), 2u);
+    EXPECT_FLOAT_EQ(automated.front().opt, 0.1f);
+    // Ten steps of 1/1000 a pixel: twelve pixels up.
+    EXPECT_NEAR(automated.back().opt, 0.22f, 1e-4f);
+}
+
 TEST_F(EditorWindow, AKeyClickSoundsAndAProgramSwitchChangesTheProgram)
 {
     OpenModuleEditor(1);

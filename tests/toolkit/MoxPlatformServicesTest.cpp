@@ -3,6 +3,7 @@
 #include "ToolkitFixture.h"
 #include "platform/MoxClipboard.h"
 #include "platform/MoxFileDialogListener.h"
+#include "platform/MoxFolderListing.h"
 #include "platform/MoxMessageBox.h"
 #include "platform/MoxOpenFileDialog.h"
 #include "platform/MoxPopupMenu.h"
@@ -223,6 +224,29 @@ TEST(MoxFileDialog, ListFilterAsksTheListenerAboutFoldersAndFiles)
                       (std::vector<std::string>{"/music/good.fxb", "/music/bad.fxb", "/music/sub/", "/music/badsub/"}));
         }
     }
+}
+
+TEST(MoxFolderListing, PatternsAndPaths)
+{
+    const struct {
+        const char* name;
+        const char* patterns;
+        bool matches;
+    } patterns[] = {
+        {"Bank.FXB", "*.fxb", true},       {"bank.fxp", "*.fxb;*.fxp", true}, {"bank.fxb.txt", "*.fxb", false},
+        {"README", "*.*", true},           {"README", "", true},              {"a1.fxb", "a?.fxb", true},
+        {"a12.fxb", "a?.fxb", false},      {"x.fxb", "*.fxp", false},
+    };
+    for (const auto& each : patterns)
+        EXPECT_EQ(CMoxFolderListing::Matches(each.name, each.patterns), each.matches) << each.name << " " << each.patterns;
+    EXPECT_EQ(CMoxFolderListing::Join("/home/user", "banks/a.fxb"), "/home/user/banks/a.fxb");
+    EXPECT_EQ(CMoxFolderListing::Join("/home/user", ".."), "/home");
+    EXPECT_EQ(CMoxFolderListing::Join("/", ".."), "/");
+    EXPECT_EQ(CMoxFolderListing::Join("/home/user", "/tmp/b.fxb"), "/tmp/b.fxb");
+    // An unreadable folder lists only the way up.
+    const CMoxFolderListing missing = CMoxFolderListing::Read("/nonexistent/folder", "*", nullptr);
+    EXPECT_EQ(missing.folders, std::vector<std::string>{".."});
+    EXPECT_TRUE(missing.files.empty());
 }
 
 TEST(MoxMutex, TheHolderMayTakeItAgain)

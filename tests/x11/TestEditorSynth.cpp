@@ -4,9 +4,12 @@
 #include "TestScene.h"
 #include "core/MoxKey.h"
 #include "core/MoxMouse.h"
+#include "platform/MoxFileDialogListener.h"
 #include "platform/MoxMessageBox.h"
+#include "platform/MoxOpenFileDialog.h"
 #include "platform/MoxPlatform.h"
 #include "platform/MoxPopupMenu.h"
+#include "platform/MoxSaveFileDialog.h"
 #include "platform/x11/MoxX11ErrorTrap.h"
 #include "platform/x11/MoxX11Image.h"
 #include "platform/x11/MoxX11Window.h"
@@ -19,11 +22,58 @@
 #include <cmath>
 #include <cstring>
 #include <future>
+#include <mutex>
 #include <numbers>
 
 using sorrel::test::TestScene;
 
 namespace {
+
+// Hears the file dialogs: refuses every name with "bad" in it, keeps the chosen path.
+class FileListener : public CMoxFileDialogListener {
+public:
+    void Start()
+    {
+        std::lock_guard lock(mutex_);
+        chosen_.clear();
+        done_ = false;
+    }
+    void OnFileChosen(CMoxFileDialog* dialog, int, std::intptr_t) override
+    {
+        char path[1024] = {};
+        std::lock_guard lock(mutex_);
+        if (dialog->GetFileName(path, sizeof path))
+            chosen_ = path;
+    }
+    void OnDialogDone(CMoxFileDialog* dialog, std::intptr_t userValue) override
+    {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        CMoxFileDialogListener::OnDialogDone(dialog, userValue);
+    }
+    bool FilterItem(CMoxFileDialog*, const char* path, bool folder, std::intptr_t) override
+    {
+        return folder || std::strstr(path, "bad") == nullptr;
+    }
+    // The chosen path's length after copying it; -1 while the dialog is up.
+    VstIntPtr Result(char* buffer, std::size_t size)
+    {
+        std::lock_guard lock(mutex_);
+        if (!done_)
+            return -1;
+        const std::size_t length = std::min(chosen_.size(), size - 1);
+        std::memcpy(buffer, chosen_.c_str(), length);
+        buffer[length] = '\0';
+        return static_cast<VstIntPtr>(length);
+    }
+
+private:
+    std::mutex mutex_;
+    std::string chosen_;
+    bool done_ = true;
+};
 
 class TestEditor : public CMoxVstEditor {
 public:
@@ -77,17 +127,40 @@ public:
         }
         case kProbeShowMenu:
             return PostToUiThread([this] {
+                CMoxPopupMenu more;
+                more.Create();
+                more.InsertItem(0, 7, "Inner", 0);
                 CMoxPopupMenu menu;
                 menu.Create();
                 menu.InsertItem(0, 1, "First", 0);
                 menu.InsertItem(1, 2, "Second", 0);
-                menu.Show(10, 10, GetNativeWindow());
+                menu.InsertSubmenu(2, "More", more);
+                menu.InsertItem(3, 3, "Third", CMoxPopupMenu::kColumnBreak);
+                menuChoice_ = menu.Show(kMenuAt, kMenuAt, GetNativeWindow()) + 1;
             });
         case kProbeShowMessage:
             return PostToUiThread([this] {
                 MoxShowMessage("Closing with this box up is fine.", "Sorrel", GetNativeWindow(), kMoxOkCancel,
                                kMoxIconInformation);
             });
+        case kProbeFileDialog: {
+            const std::string name = ptr != nullptr ? static_cast<const char*>(ptr) : "";
+            files_.Start();
+            return PostToUiThread([this, save = value != 0, name] {
+                CMoxFileDialog* dialog = save ? static_cast<CMoxFileDialog*>(new CMoxSaveFileDialog)
+                                              : static_cast<CMoxFileDialog*>(new CMoxOpenFileDialog);
+                dialog->Prepare(GetNativeWindow(), &files_, 0);
+                dialog->SetTitle(save ? "Save Test Bank" : "Open Test Bank");
+                dialog->AddFilter("Test bank", "*.tbk");
+                dialog->AddFilter("All files", "*");
+                dialog->SetFileName(name.c_str());
+                dialog->GetOneFile();
+            });
+        }
+        case kProbeChosenFile:
+            return files_.Result(static_cast<char*>(ptr), 1024);
+        case kProbeMenuChoice:
+            return menuChoice_;
         case kProbeWheelTotal:
             return wheelTotal_;
         case kProbeXErrors:
@@ -119,6 +192,8 @@ private:
 
     TestScene scene_;
     std::atomic<int> wheelTotal_{0};
+    std::atomic<int> menuChoice_{-1};
+    FileListener files_;
 };
 
 class TestEditorSynth : public AudioEffectX {

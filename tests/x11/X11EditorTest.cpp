@@ -13,11 +13,14 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <thread>
 
 // Xlib's macros (None, FocusIn, Bool ...) must come after the toolkit's and the test framework's names.
 #include "EditorHost.h"
 #include "VstPlugin.h"
+#include "platform/x11/MoxX11FileBrowser.h"
 
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -186,6 +189,171 @@ TEST(X11Editor, PressDragReleaseDoubleClickAndWheelReachTheControls)
     editor.Settle();
     EXPECT_EQ(probe(editor.plugin, kProbeTextEditing), 1);
     EXPECT_EQ(probe(editor.plugin, kProbeXErrors), 0);
+}
+
+TEST(X11Editor, ALinearKnobDragMovesOneStepPerPixel)
+{
+    Editor editor;
+    editor.plugin.dispatch(effSetEditKnobMode, 0, 2);
+    const CMoxRect knob = TestScene::kKnob;
+    const CMoxPoint centre = editor.Screen(knob.left + knob.Width() / 2, knob.top + knob.Height() / 2);
+    editor.MoveTo(centre);
+    editor.Button(1, true);
+    for (int step = 1; step <= 4; ++step)
+        editor.MoveTo({centre.x + step, centre.y - 4 * step});
+    editor.MoveTo({centre.x, centre.y - 10});
+    editor.Button(1, false);
+    editor.plugin.dispatch(effSetEditKnobMode, 0, 0);
+    EXPECT_EQ(probe(editor.plugin, kProbeLastKnobValue), 50);
+}
+
+TEST(X11Editor, MenuColumnsAndSubmenusChooseTheirCommands)
+{
+    Editor editor;
+    // Logical points of the menu's window: the first column is as wide as "Second" and its
+    // margins, the items are 15 high below a 2-pixel border; a submenu opens beside its item.
+    constexpr int kColumnWidth = 6 * 6 + 2 * 14;
+    constexpr int kSecondColumn = 2 + kColumnWidth + 1;
+    const auto at = [&](int x, int y) { return editor.Screen(kMenuAt + x, kMenuAt + y); };
+    const CMoxPoint first = at(20, 2 + 7);
+    const CMoxPoint more = at(20, 2 + 30 + 7);
+    const CMoxPoint inner = at(2 + kColumnWidth + 2 + 20, 30 + 2 + 7);
+    const struct {
+        const char* name;
+        std::vector<CMoxPoint> path; // the last point is clicked
+        int chosen;
+    } cases[] = {
+        {"second column", {at(kSecondColumn + 10, 2 + 7)}, 3},
+        {"submenu item", {more, inner}, 7},
+        {"back from the submenu to the menu", {more, inner, first}, 1},
+        {"press outside", {at(150, 100)}, 0},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        probe(editor.plugin, kProbeShowMenu);
+        editor.Settle();
+        for (const CMoxPoint& point : each.path)
+            editor.MoveTo(point);
+        editor.Button(1, true);
+        editor.Button(1, false);
+        EXPECT_EQ(probe(editor.plugin, kProbeMenuChoice), each.chosen);
+    }
+    EXPECT_EQ(probe(editor.plugin, kProbeXErrors), 0);
+}
+
+// The screen position of the toolkit's file dialog, when one is up.
+std::optional<CMoxPoint> fileDialogAt(Display* display)
+{
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    std::optional<CMoxPoint> found;
+    XSync(display, False);
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count && !found; ++i) {
+            XWindowAttributes attributes{};
+            if (XGetWindowAttributes(display, children[i], &attributes) && attributes.override_redirect &&
+                attributes.map_state == IsViewable && attributes.width == CMoxX11FileBrowser::kWidth &&
+                attributes.height == CMoxX11FileBrowser::kHeight)
+                found = CMoxPoint{attributes.x, attributes.y};
+        }
+    }
+    if (children != nullptr)
+        XFree(children);
+    return found;
+}
+
+void typeKey(Display* display, KeySym symbol)
+{
+    const KeyCode code = XKeysymToKeycode(display, symbol);
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+}
+
+TEST(X11Editor, TheToolkitFileDialogListsFiltersAndChoosesFilesWithoutZenityOrKdialog)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(SORREL_TEST_OUTPUT) / "dialog";
+    fs::remove_all(folder);
+    fs::create_directories(folder / "sub");
+    for (const char* name : {"good.tbk", "bad.tbk", "notes.txt", "sub/inner.tbk"})
+        std::ofstream(folder / name) << "x";
+    const std::string path = std::getenv("PATH");
+    const std::string home = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
+    setenv("PATH", "/nonexistent", 1);
+    setenv("HOME", folder.c_str(), 1);
+
+    Editor editor;
+    Display* display = editor.host->display();
+    using Browser = CMoxX11FileBrowser;
+    const auto row = [](const CMoxRect& list, int index) {
+        return CMoxPoint{list.left + 20, list.top + index * Browser::kRowHeight + Browser::kRowHeight / 2};
+    };
+    const auto centre = [](const CMoxRect& place) {
+        return CMoxPoint{place.left + place.Width() / 2, place.top + place.Height() / 2};
+    };
+    struct Step {
+        CMoxPoint click{-1, -1}; // in the dialog; or
+        const char* typed = "";  // keys; "\n" Return, "\b" Backspace, "\e" Escape
+        bool twice = false;      // a double click
+    };
+    const struct {
+        const char* name;
+        bool save;
+        std::string proposed;
+        std::vector<Step> steps;
+        std::string chosen; // relative to the folder; empty: nothing
+    } cases[] = {
+        // "bad.tbk" is refused by the listener and "notes.txt" is of another type: good.tbk is the first row.
+        {"first listed file", false, "", {{row(Browser::kFileList, 0)}, {centre(Browser::kOkButton)}}, "good.tbk"},
+        {"refused name, then Cancel", false, "", {{{-1, -1}, "bad.tbk\n"}, {centre(Browser::kCancelButton)}}, ""},
+        {"into a folder, double click",
+         false,
+         "",
+         {{row(Browser::kFolderList, 1)}, {row(Browser::kFileList, 0), "", true}},
+         "sub/inner.tbk"},
+        {"save with the type's extension",
+         true,
+         (folder / "Untitled").string(),
+         {{{-1, -1}, "\b\b\b\b\b\b\b\bnew\n"}},
+         "new.tbk"},
+        {"Escape", false, "", {{{-1, -1}, "\e"}}, ""},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        std::string proposed = each.proposed;
+        probe(editor.plugin, kProbeFileDialog, each.save ? 1 : 0, proposed.data());
+        editor.Settle();
+        const std::optional<CMoxPoint> at = fileDialogAt(display);
+        ASSERT_TRUE(at.has_value());
+        for (const Step& step : each.steps) {
+            if (step.click.x >= 0) {
+                editor.MoveTo({at->x + step.click.x, at->y + step.click.y});
+                for (int press = 0; press < (step.twice ? 2 : 1); ++press) {
+                    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+                    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+                }
+            }
+            for (const char* key = step.typed; *key != '\0'; ++key)
+                typeKey(display, *key == '\n' ? XK_Return : *key == '\b' ? XK_BackSpace : *key == '\e' ? XK_Escape
+                                                                                                   : KeySym(*key));
+            editor.Settle();
+        }
+        // The dialog closes on the editor's thread, which a busy machine may keep waiting.
+        char chosen[1024] = {};
+        for (int wait = 0; wait < 100 && probe(editor.plugin, kProbeChosenFile, 0, chosen) < 0; ++wait)
+            editor.host->runFor(20);
+        EXPECT_GE(probe(editor.plugin, kProbeChosenFile, 0, chosen), 0) << "the dialog is still up";
+        EXPECT_EQ(std::string(chosen), each.chosen.empty() ? "" : (folder / each.chosen).string());
+        if (fileDialogAt(display)) {
+            typeKey(display, XK_Escape);
+            editor.Settle();
+        }
+    }
+    EXPECT_EQ(probe(editor.plugin, kProbeXErrors), 0);
+    setenv("PATH", path.c_str(), 1);
+    setenv("HOME", home.c_str(), 1);
 }
 
 TEST(X11Editor, APressOnEmptyAreaTakesTheKeysAndOneOnAControlDoesNot)

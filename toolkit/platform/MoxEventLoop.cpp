@@ -20,6 +20,7 @@ int CMoxEventLoop::TickIfDue()
         if (next_ < now)
             next_ = now + period_;
     }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(next_ - now).count();
+    // Rounded up: a wait that ends a fraction early would only spin until the tick.
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(next_ - now).count();
     return left > 0 ? static_cast<int>(left) : (ticking_ || !tick_ ? static_cast<int>(period_.count()) : 0);
 }

@@ -179,6 +179,8 @@ void CMoxVstEditor::OnNativeEvent(const MoxNativeEvent& event)
         textEditing_ = GetKeyFocus().IsEditing();
         return;
     }
+    if (isPress(event.kind))
+        OnBeforePress();
     const bool handled = RouteMouse(event);
     CMoxMouse* mouse = CMoxMouse::Get();
     if (isPress(event.kind) && !handled) {

@@ -53,6 +53,9 @@ public:
     // On the UI thread, before the layers and the window go.
     virtual void OnClose() {}
     virtual void OnIdle() {}
+    // On the UI thread, before a press is routed: bring the controls up to values
+    // that changed since the last tick, so that a drag starts from what the host has.
+    virtual void OnBeforePress() {}
     // The tick: posted work, the whole composite when the window asked for a
     // paint, then OnIdle.
     virtual void TimedRedraw();

@@ -9,6 +9,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 
 namespace {
@@ -104,15 +105,19 @@ Window CMoxX11Connection::GetSelectionWindow()
     return selectionWindow_;
 }
 
-bool CMoxX11Connection::Poll(int timeoutMs)
+int CMoxX11Connection::Poll(int timeoutMs)
 {
     pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {wakeFd_, POLLIN, 0}};
     const int ready = poll(fds, 2, timeoutMs < 0 ? 0 : timeoutMs);
-    if (ready > 0 && (fds[1].revents & POLLIN) != 0) {
+    if (ready < 0)
+        return errno == EINTR ? 0 : -1;
+    if ((fds[1].revents & POLLIN) != 0) {
         eventfd_t value = 0;
         eventfd_read(wakeFd_, &value);
     }
-    return ready >= 0 && (fds[0].revents & (POLLERR | POLLHUP)) == 0;
+    if ((fds[0].revents & (POLLERR | POLLHUP)) != 0)
+        return -1;
+    return (fds[0].revents & POLLIN) != 0 ? 1 : 0;
 }
 
 bool CMoxX11Connection::Step()
@@ -120,10 +125,22 @@ bool CMoxX11Connection::Step()
     if (quitting_)
         return false;
     CMoxX11ErrorTrap trap(display_);
-    XFlush(display_);
-    if (XPending(display_) == 0 && !Poll(TickIfDue()))
-        return false;
-    DispatchPending();
+    // An idle tick makes no request, so nothing to flush or read. After requests,
+    // replies may have brought events along that wait in the library, not on the socket.
+    const unsigned long next = XNextRequest(display_);
+    const bool sent = next != readUpTo_;
+    readUpTo_ = next;
+    if (sent)
+        XFlush(display_);
+    bool readable = XEventsQueued(display_, sent ? QueuedAfterReading : QueuedAlready) > 0;
+    if (!readable) {
+        const int ready = Poll(TickIfDue());
+        if (ready < 0)
+            return false;
+        readable = ready > 0;
+    }
+    if (readable)
+        DispatchPending();
     TickIfDue();
     return !quitting_;
 }
@@ -179,7 +196,7 @@ bool CMoxX11Connection::WaitForEvent(Window window, int type, XEvent& event, int
         XEvent request;
         while (XCheckTypedEvent(display_, SelectionRequest, &request))
             CMoxX11Clipboard::Serve(*this, request.xselectionrequest);
-        if (!Poll(static_cast<int>(std::min<long>(left.count(), 20))))
+        if (Poll(static_cast<int>(std::min<long>(left.count(), 20))) < 0)
             return false;
         XEventsQueued(display_, QueuedAfterReading);
     }

@@ -64,8 +64,9 @@ private:
     CMoxX11Connection(Display* display, int wakeFd);
     void DispatchPending();
     void Dispatch(XEvent& event);
-    // Waits until the connection or the wake descriptor is readable.
-    bool Poll(int timeoutMs);
+    // Waits until the connection or the wake descriptor is readable: 1 when the
+    // connection has data, 0 when not, -1 when it is gone.
+    int Poll(int timeoutMs);
 
     Display* display_;
     int wakeFd_;
@@ -76,4 +77,5 @@ private:
     CMoxX11Window* modal_ = nullptr;
     int modalDepth_ = 0;
     Time lastTime_ = CurrentTime;
+    unsigned long readUpTo_ = 0; // the next request when the socket was last read
 };

@@ -44,6 +44,14 @@ int onError(Display* display, XErrorEvent* error)
     return previous != nullptr ? previous(display, error) : 0;
 }
 
+// Waits for the server to answer every request sent so far; a scope that sent
+// none (an idle tick) costs no round trip.
+void syncSent(Display* display)
+{
+    if (XNextRequest(display) - 1 != XLastKnownRequestProcessed(display))
+        XSync(display, False);
+}
+
 std::uint64_t errorsOf(Display* display)
 {
     TrapState& s = state();
@@ -67,7 +75,7 @@ CMoxX11ErrorTrap::CMoxX11ErrorTrap(Display* display) : display_(display)
 
 CMoxX11ErrorTrap::~CMoxX11ErrorTrap()
 {
-    XSync(display_, False);
+    syncSent(display_);
     TrapState& s = state();
     std::lock_guard lock(s.mutex);
     if (--s.traps == 0) {
@@ -80,7 +88,7 @@ CMoxX11ErrorTrap::~CMoxX11ErrorTrap()
 
 bool CMoxX11ErrorTrap::Failed()
 {
-    XSync(display_, False);
+    syncSent(display_);
     return errorsOf(display_) != start_;
 }
 

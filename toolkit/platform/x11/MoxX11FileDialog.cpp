@@ -1,6 +1,7 @@
 #include "platform/x11/MoxX11FileDialog.h"
 
 #include "platform/x11/MoxX11Connection.h"
+#include "platform/x11/MoxX11FileBrowser.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -101,13 +102,16 @@ Child spawn(const std::vector<std::string>& args)
 
 } // namespace
 
-MoxFileDialogAnswer MoxX11RunFileDialog(CMoxX11Connection* connection, const MoxFileDialogRequest& request)
+MoxFileDialogAnswer MoxX11RunFileDialog(CMoxX11Connection* connection, CMoxX11Window* owner,
+                                        const MoxFileDialogRequest& request)
 {
     MoxFileDialogAnswer answer;
     std::string program = findProgram("zenity");
     const bool zenity = !program.empty();
     if (!zenity)
         program = findProgram("kdialog");
+    if (program.empty() && connection != nullptr)
+        return CMoxX11FileBrowser(*connection, owner, request).Run();
     if (program.empty()) {
         answer.result = MoxFileDialogAnswer::Failed;
         answer.error = "neither zenity nor kdialog is installed";

@@ -74,14 +74,7 @@ CMoxPlatform::MessageAnswer CMoxX11MessageBox::Run(CMoxPlatform::MessageAnswer c
         button.place = CMoxRect::FromSize(left, buttonsTop, kButtonWidth, kButtonHeight);
         left += kButtonWidth + kPadding;
     }
-    // Over the middle of the owner, else of the screen.
-    CMoxRect over = Screen();
-    if (owner_ != nullptr) {
-        const CMoxPoint origin = owner_->ClientToScreen({0, 0});
-        over = owner_->GetClientRect().Offset(origin.x, origin.y);
-    }
-    const CMoxRect place = CMoxRect::FromSize(over.left + (over.Width() - width) / 2,
-                                              over.top + (over.Height() - height) / 2, width, height);
+    const CMoxRect place = CentredOver(owner_, width, height);
     answer_ = cancelled;
     return RunModal(place, false) ? answer_ : cancelled;
 }

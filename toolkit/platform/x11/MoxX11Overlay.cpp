@@ -22,7 +22,18 @@ CMoxRect CMoxX11Overlay::Screen() const
             DisplayHeight(display, DefaultScreen(display)) / scale_};
 }
 
-bool CMoxX11Overlay::RunModal(CMoxRect place, bool grabPointer)
+CMoxRect CMoxX11Overlay::CentredOver(const CMoxX11Window* owner, int width, int height) const
+{
+    CMoxRect over = Screen();
+    if (owner != nullptr) {
+        const CMoxPoint origin = owner->ClientToScreen({0, 0});
+        over = owner->GetClientRect().Offset(origin.x, origin.y);
+    }
+    return CMoxRect::FromSize(over.left + (over.Width() - width) / 2, over.top + (over.Height() - height) / 2, width,
+                              height);
+}
+
+bool CMoxX11Overlay::RunModal(CMoxRect place, bool grabPointer, bool takeKeys)
 {
     const CMoxRect screen = Screen();
     place = place.Offset(std::min(0, screen.right - place.right), std::min(0, screen.bottom - place.bottom));
@@ -35,14 +46,26 @@ bool CMoxX11Overlay::RunModal(CMoxRect place, bool grabPointer)
         return false;
     window_->Map(true);
     if (grabPointer)
-        XGrabPointer(display, static_cast<Window>(window_->GetHandle()), False,
-                     ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync, GrabModeAsync, None, None,
-                     CurrentTime);
+        GrabPointer();
+    if (takeKeys) {
+        // Focus needs a viewable window: wait for the map to be done.
+        XEvent mapped;
+        connection_.WaitForEvent(static_cast<Window>(window_->GetHandle()), MapNotify, mapped, 500);
+        window_->TakeKeyboardFocus();
+    }
     connection_.RunModal(window_.get(), [this] { return done_; });
     if (grabPointer)
         XUngrabPointer(display, CurrentTime);
     window_.reset();
     return true;
+}
+
+void CMoxX11Overlay::GrabPointer()
+{
+    if (window_)
+        XGrabPointer(connection_.GetDisplay(), static_cast<Window>(window_->GetHandle()), False,
+                     ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync, GrabModeAsync, None, None,
+                     CurrentTime);
 }
 
 void CMoxX11Overlay::Repaint()

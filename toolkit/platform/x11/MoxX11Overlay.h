@@ -26,13 +26,18 @@ protected:
 
     // Shows the window at a logical screen rectangle, moved inside the screen,
     // and runs until Finish or the loop quits; false when it cannot be shown.
-    bool RunModal(CMoxRect place, bool grabPointer);
+    // With takeKeys the window holds the keyboard focus meanwhile.
+    bool RunModal(CMoxRect place, bool grabPointer, bool takeKeys = false);
     void Finish() { done_ = true; }
+    // Takes the pointer for the window (again, after a nested overlay had it).
+    void GrabPointer();
     void Repaint();
     virtual void Paint(CMoxOffscreenContext& context) = 0;
     void DrawLabel(CMoxOffscreenContext& context, int x, int y, std::string_view text) const;
     // The logical screen size.
     CMoxRect Screen() const;
+    // A rectangle of that size over the middle of the owner, else of the screen.
+    CMoxRect CentredOver(const CMoxX11Window* owner, int width, int height) const;
     const CMoxRect& Place() const { return place_; }
 
     CMoxX11Connection& connection_;

@@ -111,9 +111,9 @@ bool CMoxX11Platform::IsClipboardFormatAvailable(const char* format)
 
 void CMoxX11Platform::EmptyClipboard() { CMoxX11Clipboard::Empty(CMoxX11Connection::Current()); }
 
-MoxFileDialogAnswer CMoxX11Platform::RunFileDialog(CMoxNativeWindow*, const MoxFileDialogRequest& request)
+MoxFileDialogAnswer CMoxX11Platform::RunFileDialog(CMoxNativeWindow* owner, const MoxFileDialogRequest& request)
 {
-    return MoxX11RunFileDialog(CMoxX11Connection::Current(), request);
+    return MoxX11RunFileDialog(CMoxX11Connection::Current(), x11Window(owner), request);
 }
 
 std::uint32_t CMoxX11Platform::GetTickCount()

@@ -1,19 +1,25 @@
 // A popup menu as our own window: items under the pointer light up, a release
-// on an enabled item chooses it, a press outside closes it.
+// on an enabled item chooses it, a press outside closes it. Items may start a
+// new column; an item with a submenu opens it beside itself when the pointer
+// comes onto it.
 #pragma once
 
 #include "platform/MoxPopupMenuItem.h"
 #include "platform/x11/MoxX11Overlay.h"
 
+#include <optional>
 #include <span>
+#include <vector>
 
 class CMoxX11PopupMenu : public CMoxX11Overlay {
 public:
     static constexpr int kItemHeight = 15;
     static constexpr int kSeparatorHeight = 7;
-    static constexpr int kMargin = 14; // left of the text, for the check mark, and right of it
+    static constexpr int kMargin = 14; // left of the text, for the check mark, and right of it, for the arrow
+    static constexpr int kBorder = 2;
 
-    CMoxX11PopupMenu(CMoxX11Connection& connection, int scale, std::span<const MoxPopupMenuItem> items);
+    CMoxX11PopupMenu(CMoxX11Connection& connection, int scale, std::span<const MoxPopupMenuItem> items,
+                     const CMoxX11PopupMenu* parent = nullptr);
 
     // The chosen command, or 0.
     int Track(CMoxPoint screen);
@@ -22,12 +28,22 @@ public:
 
 private:
     void Paint(CMoxOffscreenContext& context) override;
-    // The item at a point of the window, or -1.
+    // The enabled item at a point of the window, or -1.
     int ItemAt(int x, int y) const;
-    int ItemTop(int index) const;
+    // Lights the item under a point of the window; opens its submenu when it has one.
+    void Hover(int x, int y);
+    void RunSubmenu(int index);
+    bool HasSubmenu(int index) const;
 
     std::span<const MoxPopupMenuItem> items_;
+    const CMoxX11PopupMenu* parent_;
+    std::vector<CMoxRect> places_; // of every item in the window
+    CMoxPoint size_{};
     int hot_ = -1;
     bool armed_ = false; // a release chooses only after the pointer moved or pressed in the menu
     int chosen_ = 0;
+    // A submenu that closed without a choice: the pointer went back to its parent
+    // here (screen), or a press fell outside every menu.
+    std::optional<CMoxPoint> returnedTo_;
+    bool dismissed_ = false;
 };

@@ -72,6 +72,7 @@ std::unique_ptr<CSorlDsp> CSorlDsp::Create(float sampleRate, int voiceCount)
 CSorlDsp::CSorlDsp(float sampleRate, int voiceCount)
     : wavetables_(CSorlWavetables::Shared()), knobCurve_(CSorlKnobTable::KnobCurve()), random_(kRandomSeed)
 {
+    UseKernels(SorlDetectKernels());
     RebuildRateTables(IsUsableSampleRate(sampleRate) ? sampleRate : kFallbackSampleRate);
 
     settings_.totalVoices = voiceCount;
@@ -330,12 +331,21 @@ void CSorlDsp::AllSoundOff()
 
 void CSorlDsp::SelectOscillators()
 {
-    stages_.oscillators = CSorlVoiceStages::Oscillators(settings_.waveForm, settings_.subOscillator);
+    stages_.oscillators = CSorlVoiceStages::Oscillators(settings_.waveForm, settings_.subOscillator, kernels_);
 }
 
 void CSorlDsp::SelectAmplifierMix()
 {
-    stages_.amplifierMix = CSorlVoiceStages::AmplifierMix(settings_.vcaMode, settings_.mgDestination == kMgToVca);
+    stages_.amplifierMix =
+        CSorlVoiceStages::AmplifierMix(settings_.vcaMode, settings_.mgDestination == kMgToVca, kernels_);
+}
+
+void CSorlDsp::UseKernels(SorlKernelSet kernels)
+{
+    kernels_ = kernels;
+    stages_.filters = CSorlVoiceStages::Filters(kernels_);
+    SelectOscillators();
+    SelectAmplifierMix();
 }
 
 void CSorlDsp::SelectEffect()

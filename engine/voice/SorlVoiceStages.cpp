@@ -46,26 +46,35 @@ SorlLaneFloats ClampLikeStd(SorlLaneFloats v)
     return v < zero ? zero : (one < v ? one : v);
 }
 
-} // namespace
-
-CSorlVoiceStages::Stage CSorlVoiceStages::Oscillators(int wave, int subOctaves)
+int KernelIndex(SorlKernelSet kernels)
 {
-    static constexpr Stage kStages[CSorlOscillator::kWaveCount][CSorlOscillator::kSubSettings] = {
-        {&RunOscillators<0, 0>, &RunOscillators<0, 1>, &RunOscillators<0, 2>},
-        {&RunOscillators<1, 0>, &RunOscillators<1, 1>, &RunOscillators<1, 2>},
-        {&RunOscillators<2, 0>, &RunOscillators<2, 1>, &RunOscillators<2, 2>},
-    };
-    return kStages[std::clamp(wave, 0, CSorlOscillator::kWaveCount - 1)]
-                  [std::clamp(subOctaves, 0, CSorlOscillator::kSubSettings - 1)];
+    return std::clamp(static_cast<int>(kernels), 0, kKernelSetCount - 1);
 }
 
-CSorlVoiceStages::Stage CSorlVoiceStages::AmplifierMix(int vcaMode, bool mgToVca)
+} // namespace
+
+CSorlVoiceStages::Stage CSorlVoiceStages::Oscillators(int wave, int subOctaves, SorlKernelSet kernels)
 {
-    static constexpr Stage kStages[2][2] = {
-        {&RunAmplifiers<0, false>, &RunAmplifiers<0, true>},
-        {&RunAmplifiers<1, false>, &RunAmplifiers<1, true>},
-    };
-    return kStages[std::clamp(vcaMode, 0, 1)][mgToVca ? 1 : 0];
+    constexpr auto kVariants = std::make_integer_sequence<int, CSorlOscillator::kVariantCount>();
+    static constexpr std::array<Stage, CSorlOscillator::kVariantCount> kStages[kKernelSetCount] = {
+        OscillatorStages<kKernelsBaseline>(kVariants), OscillatorStages<kKernelsAvx2>(kVariants)};
+    return kStages[KernelIndex(kernels)][std::clamp(wave, 0, CSorlOscillator::kWaveCount - 1) * CSorlOscillator::kSubSettings +
+                                         std::clamp(subOctaves, 0, CSorlOscillator::kSubSettings - 1)];
+}
+
+CSorlVoiceStages::Stage CSorlVoiceStages::AmplifierMix(int vcaMode, bool mgToVca, SorlKernelSet kernels)
+{
+    constexpr auto kVariants = std::make_integer_sequence<int, CSorlAmplifier::kVariantCount>();
+    static constexpr std::array<Stage, CSorlAmplifier::kVariantCount> kStages[kKernelSetCount] = {
+        AmplifierStages<kKernelsBaseline>(kVariants), AmplifierStages<kKernelsAvx2>(kVariants)};
+    return kStages[KernelIndex(kernels)][2 * std::clamp(vcaMode, 0, 1) + (mgToVca ? 1 : 0)];
+}
+
+CSorlVoiceStages::Stage CSorlVoiceStages::Filters(SorlKernelSet kernels)
+{
+    static constexpr Stage kStages[kKernelSetCount] = {SorlKernel<kKernelsBaseline, &FilterPass, CSorlDsp&>,
+                                                       SorlKernel<kKernelsAvx2, &FilterPass, CSorlDsp&>};
+    return kStages[KernelIndex(kernels)];
 }
 
 void CSorlVoiceStages::ControlRateVoices(CSorlDsp& dsp)
@@ -146,10 +155,11 @@ void CSorlVoiceStages::Envelopes(CSorlDsp& dsp)
     const CSorlRateTables& rates = dsp.rates_;
     const SorlSettings& settings = dsp.settings_;
     dsp.voices_.StepEnvelopes({settings.attackRate, settings.decayRate, settings.releaseRate, rates.fastAttackRate,
-                               rates.fastReleaseRate, dsp.controls_.FromRest(Bank::kSustain)});
+                               rates.fastReleaseRate, dsp.controls_.FromRest(Bank::kSustain)},
+                               dsp.kernels_);
 }
 
-void CSorlVoiceStages::Filters(CSorlDsp& dsp)
+void CSorlVoiceStages::FilterPass(CSorlDsp& dsp)
 {
     const float* saturation = dsp.rates_.filter.Saturation();
     for (SorlVoiceGroup& group : dsp.voices_.GroupsInUse()) {
@@ -160,7 +170,7 @@ void CSorlVoiceStages::Filters(CSorlDsp& dsp)
 }
 
 template <int Wave, int SubOctaves>
-void CSorlVoiceStages::RunOscillators(CSorlDsp& dsp)
+void CSorlVoiceStages::OscillatorPass(CSorlDsp& dsp)
 {
     constexpr CSorlOscillator::Variant render = CSorlOscillator::VariantFor(Wave, SubOctaves);
     for (SorlVoiceGroup& group : dsp.voices_.GroupsInUse()) {
@@ -171,7 +181,7 @@ void CSorlVoiceStages::RunOscillators(CSorlDsp& dsp)
 }
 
 template <int VcaMode, bool MgToVca>
-void CSorlVoiceStages::RunAmplifiers(CSorlDsp& dsp)
+void CSorlVoiceStages::AmplifierPass(CSorlDsp& dsp)
 {
     constexpr CSorlAmplifier::Variant add = CSorlAmplifier::VariantFor(VcaMode, MgToVca);
     SorlAmplifierFrame& frame = dsp.amplifierFrame_;

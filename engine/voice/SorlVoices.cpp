@@ -55,7 +55,21 @@ void CSorlVoices::Reset(const SorlVoiceLayout& layout)
     nonIdle_ = 0;
 }
 
-void CSorlVoices::StepEnvelopes(const SorlEnvelopeRates& rates)
+void CSorlVoices::StepEnvelopes(const SorlEnvelopeRates& rates, SorlKernelSet kernels)
+{
+    if (kernels == kKernelsAvx2) {
+        StepGroupEnvelopesAvx2(rates);
+    } else {
+        StepGroupEnvelopes(rates);
+    }
+}
+
+SORL_AVX2_KERNEL void CSorlVoices::StepGroupEnvelopesAvx2(const SorlEnvelopeRates& rates)
+{
+    StepGroupEnvelopes(rates);
+}
+
+SORL_KERNEL_BODY void CSorlVoices::StepGroupEnvelopes(const SorlEnvelopeRates& rates)
 {
     for (int g = 0; g < layout_.groups; ++g) {
         SorlVoiceGroup& group = groups_[g];

@@ -10,6 +10,7 @@
 #include <random>
 #include <span>
 
+#include "core/SorlKernelSet.h"
 #include "voice/SorlVoiceGroup.h"
 #include "voice/SorlVoiceLayout.h"
 
@@ -65,8 +66,9 @@ public:
     void SetDetune(float value, bool eachVoiceALevel);
 
     // Steps the envelopes of the groups in use: voices whose fade has ended
-    // become idle, stolen ones start their pending note.
-    void StepEnvelopes(const SorlEnvelopeRates& rates);
+    // become idle, stolen ones start their pending note. Runs the given
+    // kernel set's build.
+    void StepEnvelopes(const SorlEnvelopeRates& rates, SorlKernelSet kernels);
 
     // The groups that hold the voices in use, for the per-voice stages.
     std::span<SorlVoiceGroup> GroupsInUse() { return {groups_.data(), static_cast<std::size_t>(layout_.groups)}; }
@@ -82,6 +84,8 @@ private:
     static int LaneOf(int voice) { return voice % SorlVoiceGroup::kLanes; }
     static std::uint32_t BitOf(int voice) { return 1u << LaneOf(voice); }
 
+    void StepGroupEnvelopes(const SorlEnvelopeRates& rates);
+    void StepGroupEnvelopesAvx2(const SorlEnvelopeRates& rates);
     void BeginNote(int voice, int note, float velocity);
     void Finish(int voice);
 

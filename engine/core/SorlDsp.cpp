@@ -155,9 +155,7 @@ SorlStereo CSorlDsp::RenderSample(std::uint32_t index)
     stages_.modulationGenerator(*this);
     stages_.envelopes(*this);
     if (voices_.NonIdleCount() > 0) {
-        stages_.oscillators(*this);
-        stages_.filters(*this);
-        stages_.amplifierMix(*this);
+        stages_.voices(*this);
     } else {
         mix_ = {};
     }
@@ -329,23 +327,16 @@ void CSorlDsp::AllSoundOff()
     controls_.Rest(CSorlControlBank::kExtInput2);
 }
 
-void CSorlDsp::SelectOscillators()
+void CSorlDsp::SelectVoicePass()
 {
-    stages_.oscillators = CSorlVoiceStages::Oscillators(settings_.waveForm, settings_.subOscillator, kernels_);
-}
-
-void CSorlDsp::SelectAmplifierMix()
-{
-    stages_.amplifierMix =
-        CSorlVoiceStages::AmplifierMix(settings_.vcaMode, settings_.mgDestination == kMgToVca, kernels_);
+    stages_.voices = CSorlVoiceStages::VoicePass(settings_.waveForm, settings_.subOscillator, settings_.vcaMode,
+                                                 settings_.mgDestination == kMgToVca, kernels_);
 }
 
 void CSorlDsp::UseKernels(SorlKernelSet kernels)
 {
     kernels_ = kernels;
-    stages_.filters = CSorlVoiceStages::Filters(kernels_);
-    SelectOscillators();
-    SelectAmplifierMix();
+    SelectVoicePass();
 }
 
 void CSorlDsp::SelectEffect()

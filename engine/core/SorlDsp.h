@@ -124,10 +124,7 @@ private:
         Stage arpeggiatorClock = RunArpeggiatorClock;
         Stage modulationGenerator = RunModulationGenerator;
         Stage envelopes = CSorlVoiceStages::Envelopes;
-        // Chosen with the kernel set at construction.
-        Stage oscillators = nullptr;
-        Stage filters = nullptr;
-        Stage amplifierMix = nullptr;
+        Stage voices = nullptr; // chosen with the kernel set at construction
         Stage effect = RunEffect<CSorlEffect::kOff>;
     };
 
@@ -153,8 +150,7 @@ private:
 
     // Called by the handlers of switches the engine acts on at once: the
     // stage variants, the effect's cross-fade and the arpeggiator's scan.
-    void SelectOscillators();
-    void SelectAmplifierMix();
+    void SelectVoicePass();
     void SelectEffect();
     void LimitArpOctave();
     void ResumeArpAtLastKey();

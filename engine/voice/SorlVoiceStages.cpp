@@ -46,35 +46,20 @@ SorlLaneFloats ClampLikeStd(SorlLaneFloats v)
     return v < zero ? zero : (one < v ? one : v);
 }
 
-int KernelIndex(SorlKernelSet kernels)
-{
-    return std::clamp(static_cast<int>(kernels), 0, kKernelSetCount - 1);
-}
-
 } // namespace
 
-CSorlVoiceStages::Stage CSorlVoiceStages::Oscillators(int wave, int subOctaves, SorlKernelSet kernels)
+CSorlVoiceStages::Stage CSorlVoiceStages::VoicePass(int wave, int subOctaves, int vcaMode, bool mgToVca,
+                                                    SorlKernelSet kernels)
 {
-    constexpr auto kVariants = std::make_integer_sequence<int, CSorlOscillator::kVariantCount>();
-    static constexpr std::array<Stage, CSorlOscillator::kVariantCount> kStages[kKernelSetCount] = {
-        OscillatorStages<kKernelsBaseline>(kVariants), OscillatorStages<kKernelsAvx2>(kVariants)};
-    return kStages[KernelIndex(kernels)][std::clamp(wave, 0, CSorlOscillator::kWaveCount - 1) * CSorlOscillator::kSubSettings +
-                                         std::clamp(subOctaves, 0, CSorlOscillator::kSubSettings - 1)];
-}
-
-CSorlVoiceStages::Stage CSorlVoiceStages::AmplifierMix(int vcaMode, bool mgToVca, SorlKernelSet kernels)
-{
-    constexpr auto kVariants = std::make_integer_sequence<int, CSorlAmplifier::kVariantCount>();
-    static constexpr std::array<Stage, CSorlAmplifier::kVariantCount> kStages[kKernelSetCount] = {
-        AmplifierStages<kKernelsBaseline>(kVariants), AmplifierStages<kKernelsAvx2>(kVariants)};
-    return kStages[KernelIndex(kernels)][2 * std::clamp(vcaMode, 0, 1) + (mgToVca ? 1 : 0)];
-}
-
-CSorlVoiceStages::Stage CSorlVoiceStages::Filters(SorlKernelSet kernels)
-{
-    static constexpr Stage kStages[kKernelSetCount] = {SorlKernel<kKernelsBaseline, &FilterPass, CSorlDsp&>,
-                                                       SorlKernel<kKernelsAvx2, &FilterPass, CSorlDsp&>};
-    return kStages[KernelIndex(kernels)];
+    constexpr int kCount = CSorlOscillator::kVariantCount * kAmplifierVariants;
+    constexpr auto kVariants = std::make_integer_sequence<int, kCount>();
+    static constexpr std::array<Stage, kCount> kStages[kKernelSetCount] = {VoicePasses<kKernelsBaseline>(kVariants),
+                                                                          VoicePasses<kKernelsAvx2>(kVariants)};
+    const int oscillator = std::clamp(wave, 0, CSorlOscillator::kWaveCount - 1) * CSorlOscillator::kSubSettings +
+                           std::clamp(subOctaves, 0, CSorlOscillator::kSubSettings - 1);
+    const int amplifier = 2 * std::clamp(vcaMode, 0, 1) + (mgToVca ? 1 : 0);
+    return kStages[std::clamp(static_cast<int>(kernels), 0, kKernelSetCount - 1)]
+                  [oscillator * kAmplifierVariants + amplifier];
 }
 
 void CSorlVoiceStages::ControlRateVoices(CSorlDsp& dsp)
@@ -159,43 +144,26 @@ void CSorlVoiceStages::Envelopes(CSorlDsp& dsp)
                                dsp.kernels_);
 }
 
-void CSorlVoiceStages::FilterPass(CSorlDsp& dsp)
-{
-    const float* saturation = dsp.rates_.filter.Saturation();
-    for (SorlVoiceGroup& group : dsp.voices_.GroupsInUse()) {
-        if (group.activeMask != 0) {
-            CSorlFilter::Process(group.filter, group.oscillator.output, saturation);
-        }
-    }
-}
-
-template <int Wave, int SubOctaves>
-void CSorlVoiceStages::OscillatorPass(CSorlDsp& dsp)
+template <int Wave, int SubOctaves, int VcaMode, bool MgToVca>
+void CSorlVoiceStages::RunVoices(CSorlDsp& dsp)
 {
     constexpr CSorlOscillator::Variant render = CSorlOscillator::VariantFor(Wave, SubOctaves);
-    for (SorlVoiceGroup& group : dsp.voices_.GroupsInUse()) {
-        if (group.activeMask != 0) {
-            render(group.oscillator, dsp.oscillatorFrame_, dsp.wavetables_);
-        }
-    }
-}
-
-template <int VcaMode, bool MgToVca>
-void CSorlVoiceStages::AmplifierPass(CSorlDsp& dsp)
-{
     constexpr CSorlAmplifier::Variant add = CSorlAmplifier::VariantFor(VcaMode, MgToVca);
     SorlAmplifierFrame& frame = dsp.amplifierFrame_;
     if constexpr (MgToVca) {
         const SorlMgOutputs& mg = dsp.mg_.Outputs();
         frame.mgSweep = mg.smoothedTriangle * mg.smoothedFade;
     }
+    const float* saturation = dsp.rates_.filter.Saturation();
     SorlAmplifierSum sum;
+    // Each group goes through the whole chain at once, so its signal stays in registers.
     for (SorlVoiceGroup& group : dsp.voices_.GroupsInUse()) {
         if (group.activeMask != 0) {
+            render(group.oscillator, dsp.oscillatorFrame_, dsp.wavetables_);
+            CSorlFilter::Process(group.filter, group.oscillator.output, saturation);
             add(frame, group.amplifier, group.envelope, CSorlFilter::Output(group.filter), dsp.vca_, sum);
         }
     }
     const Bank& bank = dsp.controls_;
-    dsp.mix_ = CSorlAmplifier::Mix(sum, bank.FromRest(Bank::kUnisonSpread),
-                                   bank.Current(Bank::kAttenuatorGain));
+    dsp.mix_ = CSorlAmplifier::Mix(sum, bank.FromRest(Bank::kUnisonSpread), bank.Current(Bank::kAttenuatorGain));
 }

@@ -153,7 +153,7 @@ SorlStereo CSorlDsp::RenderSample(std::uint32_t index)
 
     stages_.arpeggiatorClock(*this);
     stages_.modulationGenerator(*this);
-    stages_.envelopes(*this);
+    // Every active voice is a non-idle one, so no voice needs the pass then.
     if (voices_.NonIdleCount() > 0) {
         stages_.voices(*this);
     } else {

@@ -123,7 +123,6 @@ private:
         Stage controlRateVoices = CSorlVoiceStages::ControlRateVoices;
         Stage arpeggiatorClock = RunArpeggiatorClock;
         Stage modulationGenerator = RunModulationGenerator;
-        Stage envelopes = CSorlVoiceStages::Envelopes;
         Stage voices = nullptr; // chosen with the kernel set at construction
         Stage effect = RunEffect<CSorlEffect::kOff>;
     };

@@ -13,15 +13,15 @@ enum SorlKernelSet : int {
 // The widest set this processor and its operating system can run.
 SorlKernelSet SorlDetectKernels();
 
-// A kernel's body is written once and inlined into one function per set;
-// the AVX2 function inlines everything it calls, so none of its work falls
-// back to baseline code. It is only ever reached through SorlDetectKernels'
-// choice.
+// A kernel's body is written once and inlined into one function per set.
+// Each inlines everything it calls: the per-sample loop then makes no calls,
+// and none of the AVX2 function's work falls back to baseline code. The
+// AVX2 function is only ever reached through SorlDetectKernels' choice.
 #define SORL_KERNEL_BODY __attribute__((always_inline)) inline
 #define SORL_AVX2_KERNEL __attribute__((target("avx2"), flatten))
 
 template <auto Body, typename... Args>
-void SorlBaselineKernel(Args... args)
+__attribute__((flatten)) void SorlBaselineKernel(Args... args)
 {
     Body(args...);
 }

@@ -1,6 +1,7 @@
 #include "voice/SorlVoiceStages.h"
 
 #include <algorithm>
+#include <span>
 
 #include "core/SorlDsp.h"
 #include "core/SorlLaneVector.h"
@@ -131,39 +132,52 @@ void CSorlVoiceStages::ControlRateVoices(CSorlDsp& dsp)
     }
 }
 
-void CSorlVoiceStages::Envelopes(CSorlDsp& dsp)
-{
-    // Only active groups step; when there are none, the rates are not even gathered.
-    if (!AnyGroupActive(dsp.voices_)) {
-        return;
-    }
-    const CSorlRateTables& rates = dsp.rates_;
-    const SorlSettings& settings = dsp.settings_;
-    dsp.voices_.StepEnvelopes({settings.attackRate, settings.decayRate, settings.releaseRate, rates.fastAttackRate,
-                               rates.fastReleaseRate, dsp.controls_.FromRest(Bank::kSustain)},
-                               dsp.kernels_);
-}
-
 template <int Wave, int SubOctaves, int VcaMode, bool MgToVca>
 void CSorlVoiceStages::RunVoices(CSorlDsp& dsp)
 {
     constexpr CSorlOscillator::Variant render = CSorlOscillator::VariantFor(Wave, SubOctaves);
     constexpr CSorlAmplifier::Variant add = CSorlAmplifier::VariantFor(VcaMode, MgToVca);
+    // A group can only be active while its voices count as non-idle, but
+    // the pass does not rely on the caller for that.
+    if (!AnyGroupActive(dsp.voices_)) {
+        dsp.mix_ = {};
+        return;
+    }
+    const CSorlRateTables& rates = dsp.rates_;
+    const SorlSettings& settings = dsp.settings_;
+    const SorlEnvelopeRates envelopeRates{settings.attackRate,    settings.decayRate,
+                                          settings.releaseRate,   rates.fastAttackRate,
+                                          rates.fastReleaseRate, dsp.controls_.FromRest(Bank::kSustain)};
     SorlAmplifierFrame& frame = dsp.amplifierFrame_;
     if constexpr (MgToVca) {
         const SorlMgOutputs& mg = dsp.mg_.Outputs();
         frame.mgSweep = mg.smoothedTriangle * mg.smoothedFade;
     }
-    const float* saturation = dsp.rates_.filter.Saturation();
+    const float* saturation = rates.filter.Saturation();
     SorlAmplifierSum sum;
-    // Each group goes through the whole chain at once, so its signal stays in registers.
-    for (SorlVoiceGroup& group : dsp.voices_.GroupsInUse()) {
-        if (group.activeMask != 0) {
-            render(group.oscillator, dsp.oscillatorFrame_, dsp.wavetables_);
-            CSorlFilter::Process(group.filter, group.oscillator.output, saturation);
-            add(frame, group.amplifier, group.envelope, CSorlFilter::Output(group.filter), dsp.vca_, sum);
+    // Each group goes through the whole chain at once, so its lanes stay in
+    // registers. A group's envelope events touch only its own voices, and a
+    // group left without active voices holds no sounding one: so this order
+    // sounds the same as stepping every envelope first.
+    const std::span<SorlVoiceGroup> groups = dsp.voices_.GroupsInUse();
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        SorlVoiceGroup& group = groups[g];
+        if (group.activeMask == 0) {
+            continue;
         }
+        const SorlEnvelopeEvents events = CSorlEnvelope::Step(group.envelope, envelopeRates);
+        if ((events.finished | events.stolen) != 0) {
+            dsp.voices_.CompleteEnvelopeEvents(static_cast<int>(g), events);
+            if (group.activeMask == 0) {
+                continue;
+            }
+        }
+        render(group.oscillator, dsp.oscillatorFrame_, dsp.wavetables_);
+        CSorlFilter::Process(group.filter, group.oscillator.output, saturation);
+        add(frame, group.amplifier, group.envelope, CSorlFilter::Output(group.filter), dsp.vca_, sum);
     }
     const Bank& bank = dsp.controls_;
-    dsp.mix_ = CSorlAmplifier::Mix(sum, bank.FromRest(Bank::kUnisonSpread), bank.Current(Bank::kAttenuatorGain));
+    dsp.mix_ = dsp.voices_.NonIdleCount() > 0 ? CSorlAmplifier::Mix(sum, bank.FromRest(Bank::kUnisonSpread),
+                                                                     bank.Current(Bank::kAttenuatorGain))
+                                              : SorlStereo{};
 }

@@ -1,6 +1,6 @@
 // The engine's per-voice stages: the control-rate pitch and cutoff update,
-// the envelopes, and the voice pass, which runs each voice group in use
-// through oscillator, filter and amplifier and mixes the groups. The voice
+// and the voice pass, which runs each voice group in use through envelope,
+// oscillator, filter and amplifier and mixes the groups. The voice
 // pass comes in one function per switch setting, so the engine picks one
 // when a switch changes and the per-sample path tests none; and in every
 // kernel set.
@@ -24,7 +24,6 @@ public:
     static Stage VoicePass(int wave, int subOctaves, int vcaMode, bool mgToVca, SorlKernelSet kernels);
 
     static void ControlRateVoices(CSorlDsp& dsp);
-    static void Envelopes(CSorlDsp& dsp);
 
 private:
     static constexpr int kAmplifierVariants = CSorlAmplifier::kVariantCount;

@@ -10,7 +10,6 @@
 #include <random>
 #include <span>
 
-#include "core/SorlKernelSet.h"
 #include "voice/SorlVoiceGroup.h"
 #include "voice/SorlVoiceLayout.h"
 
@@ -65,10 +64,9 @@ public:
     // level (Unison); otherwise levels are the layout's stack levels.
     void SetDetune(float value, bool eachVoiceALevel);
 
-    // Steps the envelopes of the groups in use: voices whose fade has ended
-    // become idle, stolen ones start their pending note. Runs the given
-    // kernel set's build.
-    void StepEnvelopes(const SorlEnvelopeRates& rates, SorlKernelSet kernels);
+    // The voice bookkeeping after a group's envelope step: voices whose fade
+    // has ended become idle, stolen ones start their pending note.
+    void CompleteEnvelopeEvents(int group, SorlEnvelopeEvents events);
 
     // The groups that hold the voices in use, for the per-voice stages.
     std::span<SorlVoiceGroup> GroupsInUse() { return {groups_.data(), static_cast<std::size_t>(layout_.groups)}; }
@@ -84,8 +82,6 @@ private:
     static int LaneOf(int voice) { return voice % SorlVoiceGroup::kLanes; }
     static std::uint32_t BitOf(int voice) { return 1u << LaneOf(voice); }
 
-    void StepGroupEnvelopes(const SorlEnvelopeRates& rates);
-    void StepGroupEnvelopesAvx2(const SorlEnvelopeRates& rates);
     void BeginNote(int voice, int note, float velocity);
     void Finish(int voice);
 

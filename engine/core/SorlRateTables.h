@@ -20,7 +20,7 @@ struct CSorlRateTables {
 
     // Counts the rebuilds of noteIncrement and finePitch, never 0, so that
     // values derived from them can tell when they are out of date.
-    std::uint32_t pitchTablesBuild = 0;
+    std::uint32_t pitchTablesBuild = 1;
 
     float smoothingPole1ms = 0.0f;
     CSorlKnobTable pwmRate;                       // cycles per control tick

@@ -72,6 +72,7 @@ std::unique_ptr<CSorlDsp> CSorlDsp::Create(float sampleRate, int voiceCount)
 CSorlDsp::CSorlDsp(float sampleRate, int voiceCount)
     : wavetables_(CSorlWavetables::Shared()), knobCurve_(CSorlKnobTable::KnobCurve()), random_(kRandomSeed)
 {
+    UseKernels(SorlDetectKernels());
     RebuildRateTables(IsUsableSampleRate(sampleRate) ? sampleRate : kFallbackSampleRate);
 
     settings_.totalVoices = voiceCount;
@@ -152,11 +153,9 @@ SorlStereo CSorlDsp::RenderSample(std::uint32_t index)
 
     stages_.arpeggiatorClock(*this);
     stages_.modulationGenerator(*this);
-    stages_.envelopes(*this);
+    // Every active voice is a non-idle one, so no voice needs the pass then.
     if (voices_.NonIdleCount() > 0) {
-        stages_.oscillators(*this);
-        stages_.filters(*this);
-        stages_.amplifierMix(*this);
+        stages_.voices(*this);
     } else {
         mix_ = {};
     }
@@ -328,14 +327,16 @@ void CSorlDsp::AllSoundOff()
     controls_.Rest(CSorlControlBank::kExtInput2);
 }
 
-void CSorlDsp::SelectOscillators()
+void CSorlDsp::SelectVoicePass()
 {
-    stages_.oscillators = CSorlVoiceStages::Oscillators(settings_.waveForm, settings_.subOscillator);
+    stages_.voices = CSorlVoiceStages::VoicePass(settings_.waveForm, settings_.subOscillator, settings_.vcaMode,
+                                                 settings_.mgDestination == kMgToVca, kernels_);
 }
 
-void CSorlDsp::SelectAmplifierMix()
+void CSorlDsp::UseKernels(SorlKernelSet kernels)
 {
-    stages_.amplifierMix = CSorlVoiceStages::AmplifierMix(settings_.vcaMode, settings_.mgDestination == kMgToVca);
+    kernels_ = kernels;
+    SelectVoicePass();
 }
 
 void CSorlDsp::SelectEffect()

@@ -68,6 +68,10 @@ public:
     void QueueArpClockMode(std::uint32_t sampleOffset, bool flag);
     void QueueArpTick(std::uint32_t sampleOffset);
     void QueueMgPhase(float value, std::uint32_t sampleOffset);
+    // Runs the per-sample kernels of the given set from now on; the engine
+    // starts with the widest set the processor runs. For tests and benchmarks
+    // comparing the sets: every set gives the same output.
+    void UseKernels(SorlKernelSet kernels);
     // 0: MG lamp level, 1: arpeggiator lamp; 0 while suspended. Safe to call
     // from another thread.
     float GetLedState(int which) const;
@@ -87,6 +91,7 @@ public:
     const CSorlControlBank& Controls() const { return controls_; }
     const CSorlRateTables& RateTables() const { return rates_; }
     const CSorlOutputStage& Output() const { return output_; }
+    SorlKernelSet Kernels() const { return kernels_; }
     std::uint32_t PendingEventCount() const { return events_.Count(); }
     bool ArpExternalClock() const { return arpeggiator_.ExternalClock(); }
     bool ArpTickPending() const { return arpeggiator_.TickPending(); }
@@ -118,10 +123,7 @@ private:
         Stage controlRateVoices = CSorlVoiceStages::ControlRateVoices;
         Stage arpeggiatorClock = RunArpeggiatorClock;
         Stage modulationGenerator = RunModulationGenerator;
-        Stage envelopes = CSorlVoiceStages::Envelopes;
-        Stage oscillators = CSorlVoiceStages::Oscillators(CSorlOscillator::kSaw, 0);
-        Stage filters = CSorlVoiceStages::Filters;
-        Stage amplifierMix = CSorlVoiceStages::AmplifierMix(1, false); // EG mode
+        Stage voices = nullptr; // chosen with the kernel set at construction
         Stage effect = RunEffect<CSorlEffect::kOff>;
     };
 
@@ -147,8 +149,7 @@ private:
 
     // Called by the handlers of switches the engine acts on at once: the
     // stage variants, the effect's cross-fade and the arpeggiator's scan.
-    void SelectOscillators();
-    void SelectAmplifierMix();
+    void SelectVoicePass();
     void SelectEffect();
     void LimitArpOctave();
     void ResumeArpAtLastKey();
@@ -161,6 +162,7 @@ private:
     void Restart(bool running);
 
     float sampleRate_ = 0.0f;
+    SorlKernelSet kernels_ = kKernelsBaseline;
     const CSorlWavetables& wavetables_;
     Stages stages_;
     CSorlControlBank controls_;

@@ -159,15 +159,15 @@ const std::array<CSorlParameterTable::Handlers::Handler, kInputCount> CSorlParam
         SetControl<CSorlControlBank::kVolume>,                               // 0 Volume
         SetControl<CSorlControlBank::kTune>,                                 // 1 Tune
         Choose<kOctave>,                                                     // 2 VCO Octave
-        ChooseVariant<kWaveForm, &CSorlDsp::SelectOscillators>,              // 3 VCO Wave Form
+        ChooseVariant<kWaveForm, &CSorlDsp::SelectVoicePass>,                // 3 VCO Wave Form
         SetControl<CSorlControlBank::kPulseWidth>,                           // 4 VCO PWM Adjust
         LookUp<&SorlSettings::pwmRate, &CSorlRateTables::pwmRate>,           // 5 VCO PWM Speed
-        ChooseVariant<kSubOsc, &CSorlDsp::SelectOscillators>,                // 6 VCO Sub Osc
+        ChooseVariant<kSubOsc, &CSorlDsp::SelectVoicePass>,                  // 6 VCO Sub Osc
         SetControl<CSorlControlBank::kCutoff>,                               // 7 VCF Cutoff
         SetControl<CSorlControlBank::kResonance>,                            // 8 VCF Resonance
         SetControl<CSorlControlBank::kEgIntensity>,                          // 9 VCF EG Intensity
         SetControl<CSorlControlBank::kKbdTrack>,                             // 10 VCF Kbd Track
-        ChooseVariant<kVcaMode, &CSorlDsp::SelectAmplifierMix>,              // 11 VCA Mode
+        ChooseVariant<kVcaMode, &CSorlDsp::SelectVoicePass>,                // 11 VCA Mode
         VcaAttenuator,                                                       // 12 VCA Attenuator
         LookUp<&SorlSettings::arpRate, &CSorlRateTables::arpSpeed>,          // 13 Arp Speed
         ChooseVariant<kArpRange, &CSorlDsp::LimitArpOctave>,                 // 14 Arp Range
@@ -179,7 +179,7 @@ const std::array<CSorlParameterTable::Handlers::Handler, kInputCount> CSorlParam
         LookUp<&SorlSettings::mgRate, &CSorlRateTables::mgRate>,             // 20 MG Frequency
         LookUp<&SorlSettings::mgDelay, &CSorlRateTables::mgDelay>,           // 21 MG Delay Time
         SetControl<CSorlControlBank::kMgLevel>,                              // 22 MG Level
-        ChooseVariant<kMgDestination, &CSorlDsp::SelectAmplifierMix>,        // 23 MG Destination
+        ChooseVariant<kMgDestination, &CSorlDsp::SelectVoicePass>,          // 23 MG Destination
         LookUp<&SorlSettings::attackRate, &CSorlRateTables::egAttackRate>,   // 24 EG Attack
         LookUp<&SorlSettings::decayRate, &CSorlRateTables::egDecayRate>,     // 25 EG Decay
         EgSustain,                                                           // 26 EG Sustain

@@ -71,4 +71,7 @@ void CSorlRateTables::RebuildFinePitch(float masterTune)
     for (int i = 0; i < kFinePitchSteps; ++i) {
         finePitch[i] = static_cast<float>(std::exp2(i / 1536.0) * masterTune);
     }
+    if (++pitchTablesBuild == 0) {
+        pitchTablesBuild = 1;
+    }
 }

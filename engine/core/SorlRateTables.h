@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "filter/SorlFilterTables.h"
 #include "core/SorlKnobTable.h"
@@ -16,6 +17,10 @@ struct CSorlRateTables {
     void Rebuild(float sampleRate, const CSorlKnobTable& knobCurve, float masterTune);
     // Fine pitch factors 2^(i/1536) scaled by the master tune ratio.
     void RebuildFinePitch(float masterTune);
+
+    // Counts the rebuilds of noteIncrement and finePitch, never 0, so that
+    // values derived from them can tell when they are out of date.
+    std::uint32_t pitchTablesBuild = 1;
 
     float smoothingPole1ms = 0.0f;
     CSorlKnobTable pwmRate;                       // cycles per control tick

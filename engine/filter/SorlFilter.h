@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "filter/SorlFilterTables.h"
 #include "core/SorlLaneVector.h"
@@ -19,6 +20,11 @@ struct alignas(16) SorlFilterLanes {
     Floats feedback{};     // resonance amount, set at control rate
     std::array<Floats, kPoles> pole{};
     Floats allPass{}; // all-pass state
+    // What the coefficients were last set from: positions, resonance and
+    // the tables' Build (0 before any).
+    Floats tunedPosition{};
+    float tunedResonance = 0.0f;
+    std::uint32_t tunedWith = 0;
 };
 
 // Control-rate terms shared by all voices, with the control bank's offsets
@@ -48,7 +54,9 @@ public:
     // Sets coefficient, compensation and feedback from each lane's cutoff
     // position and the resonance (0..6), held below the position's limit.
     // It also cuts decayed states to 0, which keeps them clear of denormals
-    // as long as it runs every control tick for every group in use.
+    // as long as it runs every control tick for every group in use. The
+    // coefficients of a group whose position and resonance stay put (a held
+    // note after its envelope has settled) are not looked up again.
     static void Tune(SorlFilterLanes& lanes, const Floats& position, float resonance,
                      const CSorlFilterTables& tables);
 
@@ -75,6 +83,9 @@ public:
     static const Floats& Output(const SorlFilterLanes& lanes) { return lanes.pole[SorlFilterLanes::kPoles - 1]; }
 
 private:
+    static void SetCoefficients(SorlFilterLanes& lanes, SorlLaneFloats x, float resonance,
+                                const CSorlFilterTables& tables);
+
     static constexpr float kSaturationSteps = CSorlFilterTables::kSaturationSteps;
     // Feedback magnitudes from 1 up are scaled by the table's last entry.
     static constexpr int kLastSaturationCell = CSorlFilterTables::kSaturationSteps - 1;

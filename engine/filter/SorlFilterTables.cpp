@@ -60,6 +60,9 @@ double CSorlFilterTables::PositionHz(int position)
 
 void CSorlFilterTables::SetSampleRate(float sampleRate)
 {
+    if (++build_ == 0) {
+        build_ = 1;
+    }
     const double fs = sampleRate;
     for (int j = 0; j < kPositions; ++j) {
         const double hz = PositionHz(j);

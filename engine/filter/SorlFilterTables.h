@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 class CSorlFilterTables {
 public:
@@ -32,6 +33,8 @@ public:
     const float* ResonanceLimits() const { return resonanceLimit_.data(); }
     // G(i) = tanh(4x) / (4x) at x = i / 2000.
     const float* Saturation() const { return saturation_.data(); }
+    // Changes whenever SetSampleRate changes the tables above; never 0.
+    std::uint32_t Build() const { return build_; }
 
 private:
     void BuildResonanceLimits();
@@ -41,4 +44,5 @@ private:
     std::array<float, kPositions> compensation_{};
     std::array<float, kPositions> resonanceLimit_{};
     std::array<float, kSaturationSize> saturation_{};
+    std::uint32_t build_ = 1;
 };

@@ -21,8 +21,9 @@ float CSorlOscillator::PitchOffset(const SorlPitchControls& c)
     return bend + static_cast<float>(c.octave) + vibrato + tune + static_cast<float>(c.transpose);
 }
 
-void CSorlOscillator::Tune(SorlOscillatorLanes& lanes, const Floats& pitch, const CSorlRateTables& rates)
+void CSorlOscillator::Retune(SorlOscillatorLanes& lanes, const Floats& pitch, const CSorlRateTables& rates)
 {
+    lanes.tunedWith = rates.pitchTablesBuild;
     const SorlLaneFloats wanted = SorlLoadLanes(pitch);
     const SorlLaneFloats zero{};
     const SorlLaneFloats highest = SorlSplat(kHighestPitch);

@@ -30,6 +30,7 @@ struct alignas(16) SorlOscillatorLanes {
     Phases phaseStep{}; // increment in phase units; set by Tune
     Floats increment{}; // table steps per sample; set by Tune
     Floats pitch{};     // semitones 0..127; set by Tune
+    std::uint32_t tunedWith = 0; // the rate tables' pitchTablesBuild at the last Tune; 0 before any
     Ints row{};         // start of the wave's table row; set by Tune
     std::array<Ints, kSubOctaves> subRow{}; // rows one and two octaves down; set by Tune
     Floats pulseWidthOffset{}; // the voice's two external PW offsets, fixed at voice start
@@ -74,10 +75,19 @@ public:
     static float PitchOffset(const SorlPitchControls& controls);
 
     // Holds each lane's pitch to 0..127 and derives its phase increment and
-    // table rows from it.
-    static void Tune(SorlOscillatorLanes& lanes, const Floats& pitch, const CSorlRateTables& rates);
+    // table rows from it. Held notes mostly keep their pitch from tick to
+    // tick, and then there is nothing to derive again.
+    static void Tune(SorlOscillatorLanes& lanes, const Floats& pitch, const CSorlRateTables& rates)
+    {
+        const SorlLaneInts unchanged = SorlLoadLanes(pitch) == SorlLoadLanes(lanes.pitch);
+        if (lanes.tunedWith != rates.pitchTablesBuild || !SorlAllLanes(unchanged)) {
+            Retune(lanes, pitch, rates);
+        }
+    }
 
 private:
+    static void Retune(SorlOscillatorLanes& lanes, const Floats& pitch, const CSorlRateTables& rates);
+
     static constexpr int kCycleMask = CSorlWavetables::kCycleLength - 1;
     static constexpr float kNarrowestPulse = 0.001f;
     static constexpr float kSquarePulse = CSorlWavetables::kCycleLength / 2.0f;

@@ -1,6 +1,7 @@
 #include "voice/SorlVoiceStages.h"
 
 #include <algorithm>
+#include <span>
 
 #include "core/SorlDsp.h"
 #include "core/SorlLaneVector.h"
@@ -48,24 +49,18 @@ SorlLaneFloats ClampLikeStd(SorlLaneFloats v)
 
 } // namespace
 
-CSorlVoiceStages::Stage CSorlVoiceStages::Oscillators(int wave, int subOctaves)
+CSorlVoiceStages::Stage CSorlVoiceStages::VoicePass(int wave, int subOctaves, int vcaMode, bool mgToVca,
+                                                    SorlKernelSet kernels)
 {
-    static constexpr Stage kStages[CSorlOscillator::kWaveCount][CSorlOscillator::kSubSettings] = {
-        {&RunOscillators<0, 0>, &RunOscillators<0, 1>, &RunOscillators<0, 2>},
-        {&RunOscillators<1, 0>, &RunOscillators<1, 1>, &RunOscillators<1, 2>},
-        {&RunOscillators<2, 0>, &RunOscillators<2, 1>, &RunOscillators<2, 2>},
-    };
-    return kStages[std::clamp(wave, 0, CSorlOscillator::kWaveCount - 1)]
-                  [std::clamp(subOctaves, 0, CSorlOscillator::kSubSettings - 1)];
-}
-
-CSorlVoiceStages::Stage CSorlVoiceStages::AmplifierMix(int vcaMode, bool mgToVca)
-{
-    static constexpr Stage kStages[2][2] = {
-        {&RunAmplifiers<0, false>, &RunAmplifiers<0, true>},
-        {&RunAmplifiers<1, false>, &RunAmplifiers<1, true>},
-    };
-    return kStages[std::clamp(vcaMode, 0, 1)][mgToVca ? 1 : 0];
+    constexpr int kCount = CSorlOscillator::kVariantCount * kAmplifierVariants;
+    constexpr auto kVariants = std::make_integer_sequence<int, kCount>();
+    static constexpr std::array<Stage, kCount> kStages[kKernelSetCount] = {VoicePasses<kKernelsBaseline>(kVariants),
+                                                                          VoicePasses<kKernelsAvx2>(kVariants)};
+    const int oscillator = std::clamp(wave, 0, CSorlOscillator::kWaveCount - 1) * CSorlOscillator::kSubSettings +
+                           std::clamp(subOctaves, 0, CSorlOscillator::kSubSettings - 1);
+    const int amplifier = 2 * std::clamp(vcaMode, 0, 1) + (mgToVca ? 1 : 0);
+    return kStages[std::clamp(static_cast<int>(kernels), 0, kKernelSetCount - 1)]
+                  [oscillator * kAmplifierVariants + amplifier];
 }
 
 void CSorlVoiceStages::ControlRateVoices(CSorlDsp& dsp)
@@ -137,55 +132,52 @@ void CSorlVoiceStages::ControlRateVoices(CSorlDsp& dsp)
     }
 }
 
-void CSorlVoiceStages::Envelopes(CSorlDsp& dsp)
+template <int Wave, int SubOctaves, int VcaMode, bool MgToVca>
+void CSorlVoiceStages::RunVoices(CSorlDsp& dsp)
 {
-    // Only active groups step; when there are none, the rates are not even gathered.
+    constexpr CSorlOscillator::Variant render = CSorlOscillator::VariantFor(Wave, SubOctaves);
+    constexpr CSorlAmplifier::Variant add = CSorlAmplifier::VariantFor(VcaMode, MgToVca);
+    // A group can only be active while its voices count as non-idle, but
+    // the pass does not rely on the caller for that.
     if (!AnyGroupActive(dsp.voices_)) {
+        dsp.mix_ = {};
         return;
     }
     const CSorlRateTables& rates = dsp.rates_;
     const SorlSettings& settings = dsp.settings_;
-    dsp.voices_.StepEnvelopes({settings.attackRate, settings.decayRate, settings.releaseRate, rates.fastAttackRate,
-                               rates.fastReleaseRate, dsp.controls_.FromRest(Bank::kSustain)});
-}
-
-void CSorlVoiceStages::Filters(CSorlDsp& dsp)
-{
-    const float* saturation = dsp.rates_.filter.Saturation();
-    for (SorlVoiceGroup& group : dsp.voices_.GroupsInUse()) {
-        if (group.activeMask != 0) {
-            CSorlFilter::Process(group.filter, group.oscillator.output, saturation);
-        }
-    }
-}
-
-template <int Wave, int SubOctaves>
-void CSorlVoiceStages::RunOscillators(CSorlDsp& dsp)
-{
-    constexpr CSorlOscillator::Variant render = CSorlOscillator::VariantFor(Wave, SubOctaves);
-    for (SorlVoiceGroup& group : dsp.voices_.GroupsInUse()) {
-        if (group.activeMask != 0) {
-            render(group.oscillator, dsp.oscillatorFrame_, dsp.wavetables_);
-        }
-    }
-}
-
-template <int VcaMode, bool MgToVca>
-void CSorlVoiceStages::RunAmplifiers(CSorlDsp& dsp)
-{
-    constexpr CSorlAmplifier::Variant add = CSorlAmplifier::VariantFor(VcaMode, MgToVca);
+    const SorlEnvelopeRates envelopeRates{settings.attackRate,    settings.decayRate,
+                                          settings.releaseRate,   rates.fastAttackRate,
+                                          rates.fastReleaseRate, dsp.controls_.FromRest(Bank::kSustain)};
     SorlAmplifierFrame& frame = dsp.amplifierFrame_;
     if constexpr (MgToVca) {
         const SorlMgOutputs& mg = dsp.mg_.Outputs();
         frame.mgSweep = mg.smoothedTriangle * mg.smoothedFade;
     }
+    const float* saturation = rates.filter.Saturation();
     SorlAmplifierSum sum;
-    for (SorlVoiceGroup& group : dsp.voices_.GroupsInUse()) {
-        if (group.activeMask != 0) {
-            add(frame, group.amplifier, group.envelope, CSorlFilter::Output(group.filter), dsp.vca_, sum);
+    // Each group goes through the whole chain at once, so its lanes stay in
+    // registers. A group's envelope events touch only its own voices, and a
+    // group left without active voices holds no sounding one: so this order
+    // sounds the same as stepping every envelope first.
+    const std::span<SorlVoiceGroup> groups = dsp.voices_.GroupsInUse();
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        SorlVoiceGroup& group = groups[g];
+        if (group.activeMask == 0) {
+            continue;
         }
+        const SorlEnvelopeEvents events = CSorlEnvelope::Step(group.envelope, envelopeRates);
+        if ((events.finished | events.stolen) != 0) {
+            dsp.voices_.CompleteEnvelopeEvents(static_cast<int>(g), events);
+            if (group.activeMask == 0) {
+                continue;
+            }
+        }
+        render(group.oscillator, dsp.oscillatorFrame_, dsp.wavetables_);
+        CSorlFilter::Process(group.filter, group.oscillator.output, saturation);
+        add(frame, group.amplifier, group.envelope, CSorlFilter::Output(group.filter), dsp.vca_, sum);
     }
     const Bank& bank = dsp.controls_;
-    dsp.mix_ = CSorlAmplifier::Mix(sum, bank.FromRest(Bank::kUnisonSpread),
-                                   bank.Current(Bank::kAttenuatorGain));
+    dsp.mix_ = dsp.voices_.NonIdleCount() > 0 ? CSorlAmplifier::Mix(sum, bank.FromRest(Bank::kUnisonSpread),
+                                                                     bank.Current(Bank::kAttenuatorGain))
+                                              : SorlStereo{};
 }

@@ -1,9 +1,17 @@
 // The engine's per-voice stages: the control-rate pitch and cutoff update,
-// the envelopes, and the oscillator, filter and amplifier-and-mix passes
-// over the voice groups in use. The oscillator and amplifier passes come in
-// one function per switch setting, so the engine picks one when the switch
-// changes and the per-sample path tests neither.
+// and the voice pass, which runs each voice group in use through envelope,
+// oscillator, filter and amplifier and mixes the groups. The voice
+// pass comes in one function per switch setting, so the engine picks one
+// when a switch changes and the per-sample path tests none; and in every
+// kernel set.
 #pragma once
+
+#include <array>
+#include <utility>
+
+#include "core/SorlKernelSet.h"
+#include "env/SorlAmplifier.h"
+#include "osc/SorlOscillator.h"
 
 class CSorlDsp;
 
@@ -11,18 +19,29 @@ class CSorlVoiceStages {
 public:
     using Stage = void (*)(CSorlDsp&);
 
-    // wave 0 SAW, 1 PW, 2 PWM; sub octaves 0 off, 1 or 2.
-    static Stage Oscillators(int wave, int subOctaves);
-    // vcaMode 0 Gate, 1 EG; mgToVca when the MG destination is the VCA.
-    static Stage AmplifierMix(int vcaMode, bool mgToVca);
+    // wave 0 SAW, 1 PW, 2 PWM; sub octaves 0 off, 1 or 2; vcaMode 0 Gate,
+    // 1 EG; mgToVca when the MG destination is the VCA.
+    static Stage VoicePass(int wave, int subOctaves, int vcaMode, bool mgToVca, SorlKernelSet kernels);
 
     static void ControlRateVoices(CSorlDsp& dsp);
-    static void Envelopes(CSorlDsp& dsp);
-    static void Filters(CSorlDsp& dsp);
 
 private:
-    template <int Wave, int SubOctaves>
-    static void RunOscillators(CSorlDsp& dsp);
-    template <int VcaMode, bool MgToVca>
-    static void RunAmplifiers(CSorlDsp& dsp);
+    static constexpr int kAmplifierVariants = CSorlAmplifier::kVariantCount;
+
+    // The pass's body; each kernel set has its own build of it.
+    template <int Wave, int SubOctaves, int VcaMode, bool MgToVca>
+    static SORL_KERNEL_BODY void RunVoices(CSorlDsp& dsp);
+
+    // The passes of one kernel set, indexed by the oscillator variant
+    // (3 * wave + sub octaves) times 4 plus the amplifier variant (2 * VCA
+    // mode + MG routing).
+    template <SorlKernelSet Kernels, int... Variant>
+    static constexpr std::array<Stage, sizeof...(Variant)> VoicePasses(std::integer_sequence<int, Variant...>)
+    {
+        return {SorlKernel<Kernels,
+                           &RunVoices<Variant / kAmplifierVariants / CSorlOscillator::kSubSettings,
+                                      Variant / kAmplifierVariants % CSorlOscillator::kSubSettings,
+                                      Variant % kAmplifierVariants / 2, Variant % 2 == 1>,
+                           CSorlDsp&>...};
+    }
 };

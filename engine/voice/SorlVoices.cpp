@@ -55,23 +55,16 @@ void CSorlVoices::Reset(const SorlVoiceLayout& layout)
     nonIdle_ = 0;
 }
 
-void CSorlVoices::StepEnvelopes(const SorlEnvelopeRates& rates)
+void CSorlVoices::CompleteEnvelopeEvents(int group, SorlEnvelopeEvents events)
 {
-    for (int g = 0; g < layout_.groups; ++g) {
-        SorlVoiceGroup& group = groups_[g];
-        if (group.activeMask == 0) {
-            continue; // all idle and silent
-        }
-        const SorlEnvelopeEvents events = CSorlEnvelope::Step(group.envelope, rates);
-        const int first = g * SorlVoiceGroup::kLanes;
-        for (std::uint32_t lanes = events.finished; lanes != 0; lanes &= lanes - 1) {
-            Finish(first + std::countr_zero(lanes));
-        }
-        for (std::uint32_t lanes = events.stolen; lanes != 0; lanes &= lanes - 1) {
-            const int voice = first + std::countr_zero(lanes);
-            const int lane = LaneOf(voice);
-            BeginNote(voice, group.pendingNote[lane], group.pendingVelocity[lane]);
-        }
+    const int first = group * SorlVoiceGroup::kLanes;
+    for (std::uint32_t lanes = events.finished; lanes != 0; lanes &= lanes - 1) {
+        Finish(first + std::countr_zero(lanes));
+    }
+    for (std::uint32_t lanes = events.stolen; lanes != 0; lanes &= lanes - 1) {
+        const int voice = first + std::countr_zero(lanes);
+        const int lane = LaneOf(voice);
+        BeginNote(voice, groups_[group].pendingNote[lane], groups_[group].pendingVelocity[lane]);
     }
 }
 

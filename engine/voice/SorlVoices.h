@@ -64,9 +64,9 @@ public:
     // level (Unison); otherwise levels are the layout's stack levels.
     void SetDetune(float value, bool eachVoiceALevel);
 
-    // Steps the envelopes of the groups in use: voices whose fade has ended
-    // become idle, stolen ones start their pending note.
-    void StepEnvelopes(const SorlEnvelopeRates& rates);
+    // The voice bookkeeping after a group's envelope step: voices whose fade
+    // has ended become idle, stolen ones start their pending note.
+    void CompleteEnvelopeEvents(int group, SorlEnvelopeEvents events);
 
     // The groups that hold the voices in use, for the per-voice stages.
     std::span<SorlVoiceGroup> GroupsInUse() { return {groups_.data(), static_cast<std::size_t>(layout_.groups)}; }

@@ -2,7 +2,8 @@
 // phrase is rendered through the whole engine for several patches and the
 // output bytes are hashed. The expected hashes were recorded when the
 // oscillator phase became fixed point and control glides began to end
-// exactly on their values; a kernel rewrite must reproduce them exactly.
+// exactly on their values; a kernel rewrite must reproduce them exactly,
+// and so must every kernel set this processor runs.
 // The effect stays off; the modulation generator does take part (the patches
 // send it to the VCF, VCA and VCO), so a deliberate change of its sound needs
 // new hashes too.
@@ -85,9 +86,10 @@ struct Rendered {
 };
 
 // Chords with a voice steal, releases that overlap new notes, and a silent end.
-Rendered RenderPhrase(const Patch& patch)
+Rendered RenderPhrase(const Patch& patch, SorlKernelSet kernels)
 {
     const auto engine = CSorlDsp::Create(kSampleRate, 6);
+    engine->UseKernels(kernels);
     for (const auto& settings : {kCommon, patch.settings}) {
         for (const auto& [input, value] : settings) {
             engine->SetParameter(0, input, value);
@@ -125,14 +127,22 @@ Rendered RenderPhrase(const Patch& patch)
     return {hash.Value(), peak};
 }
 
-TEST(KernelChecksum, OutputMatchesTheRecordedHashForEveryPatch)
+TEST(KernelChecksum, OutputMatchesTheRecordedHashForEveryPatchAndKernelSet)
 {
-    for (const Patch& patch : kPatches) {
-        SCOPED_TRACE(patch.name);
-        const Rendered rendered = RenderPhrase(patch);
-        EXPECT_GT(rendered.peak, 0.01f);
-        EXPECT_EQ(rendered.hash, patch.expectedHash) << std::hex << "rendered 0x" << rendered.hash;
+    for (int kernels = kKernelsBaseline; kernels <= SorlDetectKernels(); ++kernels) {
+        SCOPED_TRACE(testing::Message() << "kernel set " << kernels);
+        for (const Patch& patch : kPatches) {
+            SCOPED_TRACE(patch.name);
+            const Rendered rendered = RenderPhrase(patch, static_cast<SorlKernelSet>(kernels));
+            EXPECT_GT(rendered.peak, 0.01f);
+            EXPECT_EQ(rendered.hash, patch.expectedHash) << std::hex << "rendered 0x" << rendered.hash;
+        }
     }
+}
+
+TEST(KernelChecksum, TheEngineStartsWithTheWidestSetTheProcessorRuns)
+{
+    EXPECT_EQ(CSorlDsp::Create(kSampleRate, 6)->Kernels(), SorlDetectKernels());
 }
 
 } // namespace

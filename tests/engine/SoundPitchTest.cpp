@@ -75,6 +75,21 @@ INSTANTIATE_TEST_SUITE_P(
         return std::get<1>(info.param).name + "_" + std::to_string(static_cast<int>(std::get<0>(info.param)));
     });
 
+// A held note keeps its pitch sum, so only new tables can move it.
+TEST_F(SoundTest, HeldNoteFollowsTheMasterTuneAndTheSampleRate)
+{
+    Create(44100.0f);
+    Play(69);
+    Render(Seconds(0.2));
+    engine->SetTuning(0, 1.0f);
+    EXPECT_NEAR(FundamentalHz(Render(kWindow), 460.0) / 460.0, 1.0, kTolerance);
+
+    // The engine renders at the new rate from here on: 460 Hz takes fewer samples a cycle.
+    engine->SetSampleRate(48000.0f);
+    EXPECT_NEAR(FundamentalHz(Render(kWindow), 460.0 * 44100.0 / 48000.0) / (460.0 * 44100.0 / 48000.0), 1.0,
+                kTolerance);
+}
+
 class KeyboardPitchTest : public SoundTest, public ::testing::WithParamInterface<float> {};
 
 // Tune and bend glide away and back to centre first: a glide that ended a

@@ -282,20 +282,21 @@ TEST_F(EditorWindow, FooterStepsAndViewsAndTheListBrowsesAndWrites)
 }
 
 // The Edit view through the footer's button: every knob a host can automate rises
-// from its minimum when dragged upwards, and every toggle flips. Arp Speed and Hold
-// do not answer the pointer here although they do on the headless platform: open
-// finding, left out until it is understood.
+// from its minimum when dragged upwards (a tempo-synced rate knob moves its note
+// multiple), and every toggle flips and flips back.
 TEST_F(EditorWindow, EditPanelControlsSetTheirParametersThroughThePointer)
 {
     namespace E = layout::editpanel;
     OpenModuleEditor(1);
     ClickAt(554, 429); // Edit view
     for (const layout::KnobPlace& knob : E::kKnobs) {
-        if (!knob.automated || knob.parameter == kParamArpSpeed)
+        if (!knob.automated)
             continue;
         SCOPED_TRACE(knob.parameter);
+        const bool synced = knob.tempo.parameter >= 0 && module->getParameter(knob.tempo.syncParameter) >= 0.5f;
+        const int parameter = synced ? knob.tempo.parameter : knob.parameter;
         ClickAt(4, 4); // away, so that no tip stands over the next control
-        module->setParameter(knob.parameter, 0.0f);
+        module->setParameter(parameter, 0.0f);
         module->dispatch(effEditIdle);
         Settle();
         const int x = knob.rect.x + knob.rect.width / 2, y = knob.rect.y + knob.rect.height / 2;
@@ -307,16 +308,19 @@ TEST_F(EditorWindow, EditPanelControlsSetTheirParametersThroughThePointer)
         }
         xvfb.Button(false);
         Settle();
-        EXPECT_GT(module->getParameter(knob.parameter), 0.05f);
+        EXPECT_GT(module->getParameter(parameter), 0.05f);
     }
     for (const layout::SwitchPlace& toggle : E::kSwitches) {
-        if (toggle.action != layout::SwitchAction::Toggle || toggle.parameter == kParamHold)
+        if (toggle.action != layout::SwitchAction::Toggle)
             continue;
         SCOPED_TRACE(toggle.parameter);
         ClickAt(4, 4);
         const float before = module->getParameter(toggle.parameter);
-        ClickAt(toggle.rect.x + toggle.rect.width / 2, toggle.rect.y + toggle.rect.height / 2);
+        const int x = toggle.rect.x + toggle.rect.width / 2, y = toggle.rect.y + toggle.rect.height / 2;
+        ClickAt(x, y);
         EXPECT_NE(module->getParameter(toggle.parameter), before);
+        ClickAt(x, y);
+        EXPECT_EQ(module->getParameter(toggle.parameter), before);
     }
 }
 

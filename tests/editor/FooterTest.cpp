@@ -1,6 +1,7 @@
 // The footer, the parameter tip, controller learn and the about box on the
 // headless platform, driven by the mouse as a user does.
 #include "EditorFixture.h"
+#include "TempPath.h"
 
 #include "controls/MoxCtrlButton.h"
 #include "controls/MoxCtrlCharEditText.h"
@@ -298,7 +299,7 @@ TEST_F(Footer, TheAboutBoxShowsTheVersionsAndAClickClosesIt)
 
 TEST(InstallerInfo, NameAndHexadecimalVersionFromTheFile)
 {
-    const std::string path = ::testing::TempDir() + "/installer.nfo";
+    const std::string path = sorrel::test::uniqueTempPath("installer.nfo");
     std::ofstream(path) << "Sorrel Installer \t \n0102030x\n";
     std::string name = CQVAInstallerInfo::kUnknown;
     std::uint32_t version = 7;

@@ -1,5 +1,6 @@
 // The controller map: factory table, learning, and the .cmap file.
 #include "InstrumentFixture.h"
+#include "TempPath.h"
 
 #include "records/M4417ControllerMapFile.h"
 #include "platform/posix/MoxFile.h"
@@ -14,7 +15,7 @@ using sorrel::test::InstrumentTest;
 
 namespace {
 
-std::string temporaryPath() { return ::testing::TempDir() + "sorrel-map-test.cmap"; }
+std::string temporaryPath() { return sorrel::test::uniqueTempPath("map-test.cmap"); }
 
 // An open file holding these bytes, read from its start.
 std::unique_ptr<CMoxFile> temporaryFile(const std::vector<std::uint8_t>& bytes)
@@ -138,7 +139,7 @@ TEST_F(InstrumentTest, ControllerMapFilesAreCheckedBeforeUse)
 
 TEST_F(InstrumentTest, SavingRemembersThePathOnRequest)
 {
-    const std::string path = ::testing::TempDir() + "sorrel-test.cmap";
+    const std::string path = sorrel::test::uniqueTempPath("test.cmap");
     ASSERT_TRUE(instrument->saveControllerMap(path.c_str(), false));
     EXPECT_EQ(instrument->rememberedControllerMapPath(), "");
     ASSERT_TRUE(instrument->saveControllerMap(path.c_str(), true));

@@ -1,5 +1,6 @@
 // Bitmaps: PNG decoding in every layout, refusal of bad data, module resources at
 // scale 1 and 2, .bmp resources and files.
+#include "TempPath.h"
 #include "TestImages.h"
 #include "ToolkitFixture.h"
 #include "graphics/MoxBmp.h"
@@ -175,7 +176,7 @@ TEST(MoxBmp, LoadsBitmapResources)
 TEST(MoxBmp, LoadsPngFiles)
 {
     ToolkitFixture toolkit;
-    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "sorrel-bmp-files";
+    const std::filesystem::path folder = std::filesystem::path(sorrel::test::uniqueTempPath("bmp-files"));
     std::filesystem::create_directories(folder);
     const Bytes bytes = PngVariety().front().second;
     std::ofstream(folder / "image.png", std::ios::binary)

@@ -1,6 +1,7 @@
 // The headless backend: windows that take injected events, gather exposes,
 // count the pixels they show and write them to PNG; the clock and focus.
 #include "BitmapTools.h"
+#include "TempPath.h"
 #include "ToolkitFixture.h"
 #include "platform/MoxNativeEventSink.h"
 #include "platform/headless/MoxHeadlessWindow.h"
@@ -83,7 +84,7 @@ TEST(MoxHeadless, SurfaceGoesToPngAndBack)
     RecordingSink sink;
     auto window = MoxGetPlatform().CreateChildWindow(0, 5, 4, 2, sink);
     Fill(window->GetSurface(), 5, 4, [](int x, int y) { return Noise(x, y, 9); });
-    const std::string path = ::testing::TempDir() + "sorrel-headless.png";
+    const std::string path = sorrel::test::uniqueTempPath("headless.png");
     ASSERT_TRUE(toolkit.platform.LastWindow()->WritePng(path.c_str()));
     CMoxBmp read;
     ASSERT_TRUE(read.LoadPNGFromFile(path.c_str()));

@@ -151,6 +151,36 @@ void CSorlBackLayer::RunControlChangeMenu(int parameter, int x, int y)
     plugin_->assignController(parameter, chosen == CM4417VstEditor::kControllerNone ? kUnassigned : chosen & 0xFF);
 }
 
+int CSorlBackLayer::DisplayParameter(int display) const
+{
+    return display >= 0 && display < DisplayCount() ? displayPlaces_[static_cast<std::size_t>(display)].parameter : -1;
+}
+
+CM4417CtrlCCDisplay* CSorlBackLayer::Display(int display) const
+{
+    return display >= 0 && display < DisplayCount() ? displays_[static_cast<std::size_t>(display)].get() : nullptr;
+}
+
+bool CSorlBackLayer::MakeDisplays(std::span<const L::DisplayPlace> places, int panelImage)
+{
+    displayPlaces_ = places;
+    displays_.clear();
+    for (std::size_t d = 0; d < places.size(); ++d) {
+        displays_.push_back(MakeDisplay(places[d], static_cast<int>(d), panelImage));
+        if (!displays_.back())
+            return false;
+    }
+    return true;
+}
+
+void CSorlBackLayer::DestroyDisplays() { displays_.clear(); }
+
+void CSorlBackLayer::TickDisplays(int elapsedMs)
+{
+    for (auto& display : displays_)
+        display->Tick(elapsedMs);
+}
+
 std::unique_ptr<CM4417CtrlCCDisplay> CSorlBackLayer::MakeDisplay(const L::DisplayPlace& place, int number,
                                                                  int panelImage)
 {

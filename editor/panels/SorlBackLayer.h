@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <span>
+#include <vector>
 
 class CM4417CtrlCCDisplay;
 class CMoxCtrlKnob;
@@ -26,9 +27,9 @@ public:
     static constexpr int kHandCursor = 10;
     static constexpr int kArrowCursor = 0;
 
-    virtual int DisplayCount() const { return 0; }
-    virtual int DisplayParameter(int display) const { return (void)display, -1; }
-    virtual CM4417CtrlCCDisplay* Display(int display) const { return (void)display, nullptr; }
+    int DisplayCount() const { return static_cast<int>(displays_.size()); }
+    int DisplayParameter(int display) const;
+    CM4417CtrlCCDisplay* Display(int display) const;
     void SetDisplayText(int display, int controller);
 
     void OnControllerAssigned(int parameter, int controller) override;
@@ -47,9 +48,11 @@ protected:
     void LoadDisplayTexts();
     // Shows or hides every display (the learning one stays shown).
     void ShowDisplays(bool shown);
-    // A display of the panel at its place, over the panel picture.
-    std::unique_ptr<CM4417CtrlCCDisplay> MakeDisplay(const sorrel::layout::DisplayPlace& place, int number,
-                                                     int panelImage);
+    // The panel's displays at their places, over the panel picture; false when one
+    // cannot be made.
+    bool MakeDisplays(std::span<const sorrel::layout::DisplayPlace> places, int panelImage);
+    void DestroyDisplays();
+    void TickDisplays(int elapsedMs);
     // Adds a control made by the panel, with the layer as its listener.
     bool AddPanelControl(CMoxControl* control);
     // Controls from their places in a layout table, added to the layer; null when
@@ -86,6 +89,11 @@ protected:
     bool arpSync_ = false;
 
 private:
+    std::unique_ptr<CM4417CtrlCCDisplay> MakeDisplay(const sorrel::layout::DisplayPlace& place, int number,
+                                                     int panelImage);
+
+    std::span<const sorrel::layout::DisplayPlace> displayPlaces_;
+    std::vector<std::unique_ptr<CM4417CtrlCCDisplay>> displays_;
     int learningDisplay_ = -1;
     MoxControlHead HeadOf(const sorrel::layout::Rect& rect, int image, int panelImage) const;
     void ShowSwappedTip(const sorrel::layout::KnobPlace& place, bool fromPlugin);

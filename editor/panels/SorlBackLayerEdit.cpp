@@ -126,10 +126,7 @@ bool CSorlBackLayerEdit::CreateControls()
             fields_[f]->GetEngine().SetMaxLength(place.characters);
         }
     }
-    for (std::size_t d = 0; d < E::kDisplays.size(); ++d)
-        if (!(displays_[d] = MakeDisplay(E::kDisplays[d], static_cast<int>(d), panel)))
-            return false;
-    return true;
+    return MakeDisplays(E::kDisplays, panel);
 }
 
 bool CSorlBackLayerEdit::CreateMenus()
@@ -163,18 +160,7 @@ void CSorlBackLayerEdit::DestroyControls()
         led.reset();
     for (auto& field : fields_)
         field.reset();
-    for (auto& display : displays_)
-        display.reset();
-}
-
-int CSorlBackLayerEdit::DisplayParameter(int display) const
-{
-    return display >= 0 && display < DisplayCount() ? E::kDisplays[static_cast<std::size_t>(display)].parameter : -1;
-}
-
-CM4417CtrlCCDisplay* CSorlBackLayerEdit::Display(int display) const
-{
-    return display >= 0 && display < DisplayCount() ? displays_[static_cast<std::size_t>(display)].get() : nullptr;
+    DestroyDisplays();
 }
 
 std::string CSorlBackLayerEdit::DisplayText(int parameter, float value)
@@ -433,8 +419,7 @@ void CSorlBackLayerEdit::Idle(int elapsedMs)
                                        : (arpSync_ ? kArpLampLevels : 0) + (isOn(arpLamp) ? 1 : 0);
         leds_[l]->SetIndex(frame, true);
     }
-    for (auto& display : displays_)
-        display->Tick(elapsedMs);
+    TickDisplays(elapsedMs);
     for (auto& field : fields_)
         field->OnIdle();
     for (CMoxControl* control : GetControls())

@@ -37,9 +37,6 @@ public:
     void SetControlFromGlobal(int index, float value, bool flag) override;
     int ParameterOfControl(const CMoxControl* control) const override;
 
-    int DisplayCount() const override { return static_cast<int>(displays_.size()); }
-    int DisplayParameter(int display) const override;
-    CM4417CtrlCCDisplay* Display(int display) const override;
 
     // Control listener.
     void OnValueChanged(CMoxControl* control, std::int32_t value) override;
@@ -85,7 +82,6 @@ private:
     std::array<std::unique_ptr<CMoxCtrlSwitch>, 11> switches_;
     std::array<std::unique_ptr<CMoxCtrlLed>, 2> leds_;
     std::array<std::unique_ptr<CMoxCtrlCharEditText>, 6> fields_;
-    std::array<std::unique_ptr<CM4417CtrlCCDisplay>, 43> displays_;
     CMoxPopupMenu baseNoteMenu_;
     CMoxPopupMenu sourceMenu_;
 };

@@ -132,12 +132,7 @@ bool CSorlBackLayerMain::CreateControls()
     keyboard_.reset(new (std::nothrow) CMoxCtrlKeyboard);
     if (!keyboard_ || !keyboard_->Setup(&keyboard, tagOf(L::kTagKeyboard), 0) || !AddPanelControl(keyboard_.get()))
         return false;
-    for (std::size_t d = 0; d < M::kDisplays.size(); ++d) {
-        displays_[d] = MakeDisplay(M::kDisplays[d], static_cast<int>(d), L::kImgPanelMain);
-        if (!displays_[d])
-            return false;
-    }
-    return true;
+    return MakeDisplays(M::kDisplays, L::kImgPanelMain);
 }
 
 void CSorlBackLayerMain::DestroyControls()
@@ -155,18 +150,7 @@ void CSorlBackLayerMain::DestroyControls()
     for (auto& led : leds_)
         led.reset();
     keyboard_.reset();
-    for (auto& display : displays_)
-        display.reset();
-}
-
-int CSorlBackLayerMain::DisplayParameter(int display) const
-{
-    return display >= 0 && display < DisplayCount() ? M::kDisplays[static_cast<std::size_t>(display)].parameter : -1;
-}
-
-CM4417CtrlCCDisplay* CSorlBackLayerMain::Display(int display) const
-{
-    return display >= 0 && display < DisplayCount() ? displays_[static_cast<std::size_t>(display)].get() : nullptr;
+    DestroyDisplays();
 }
 
 // Bindings.
@@ -424,8 +408,7 @@ void CSorlBackLayerMain::Idle(int elapsedMs)
     const float arpLamp = engine != nullptr ? engine->GetLedState(1) : 0.0f;
     leds_[1]->SetIndex((mgSync_ ? kLedMgSyncedFrames : 0) + knobPosition(mgLamp, kLedMgSyncedFrames), true);
     leds_[0]->SetIndex((arpSync_ ? kLedArpSyncedFrames : 0) + (isOn(arpLamp) ? 1 : 0), true);
-    for (auto& display : displays_)
-        display->Tick(elapsedMs);
+    TickDisplays(elapsedMs);
     for (CMoxControl* control : GetControls())
         control->Update(false, false);
 }

@@ -36,9 +36,6 @@ public:
     void OnAllNotesReset() override;
     int ParameterOfControl(const CMoxControl* control) const override;
 
-    int DisplayCount() const override { return static_cast<int>(displays_.size()); }
-    int DisplayParameter(int display) const override;
-    CM4417CtrlCCDisplay* Display(int display) const override;
 
     // Control listener.
     void OnValueChanged(CMoxControl* control, std::int32_t value) override;
@@ -81,7 +78,6 @@ private:
     std::array<std::unique_ptr<CMoxCtrlSwitch>, 20> switches_;
     std::array<std::unique_ptr<CMoxCtrlLed>, 2> leds_;
     std::unique_ptr<CMoxCtrlKeyboard> keyboard_;
-    std::array<std::unique_ptr<CM4417CtrlCCDisplay>, 31> displays_;
     int selectedBank_ = 0;
     int litProgram_ = 0;
 };

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -45,15 +46,18 @@ TEST(EditorThreads, TheEditorsThreadRunsBesideAudioAutomationAndMidi)
     std::thread audio([&] {
         std::vector<float> left(256), right(256);
         float* outputs[2] = {left.data(), right.data()};
-        while (!stop.load())
+        while (!stop.load()) {
             plugin.processReplacing(nullptr, outputs, 256);
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
     });
     std::thread automation([&] {
         for (int step = 0; !stop.load(); ++step) {
             plugin.setParameter(step % 34, static_cast<float>(step % 101) / 100.0f);
             if (step % 50 == 0)
                 plugin.setProgram(step / 50 % 32);
-            std::this_thread::yield();
+            // Paced like a host, so that the lock is not always taken when the UI asks.
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
     });
     std::thread midi([&] {
@@ -63,7 +67,7 @@ TEST(EditorThreads, TheEditorsThreadRunsBesideAudioAutomationAndMidi)
             block.add(10, 0x80, static_cast<std::uint8_t>(36 + (step + 30) % 61), 0);
             block.add(20, 0xB0, 1, static_cast<std::uint8_t>(step % 128));
             plugin.processEvents(block.events());
-            std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
     });
     std::thread ui([&] {

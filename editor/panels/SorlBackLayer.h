@@ -10,6 +10,7 @@
 #include "frame/M4417BackLayer.h"
 #include "layout/ControlPlaces.h"
 
+#include <algorithm>
 #include <memory>
 #include <span>
 #include <vector>
@@ -43,6 +44,22 @@ public:
     bool OnMouseMove(CMoxMouse* mouse, int x, int y, MoxModifiers modifiers) override;
 
 protected:
+    // What a control stands for: its parameter (for tip, menu and revert), its tip
+    // anchor and flags.
+    struct Binding {
+        int parameter = -1;
+        sorrel::layout::Point tip{};
+        bool menu = false;
+        bool hand = true;
+    };
+
+    // Gives up every control a panel made, in any of its tables.
+    template <typename... Tables>
+    static void ResetAll(Tables&... tables)
+    {
+        (std::ranges::for_each(tables, [](auto& control) { control.reset(); }), ...);
+    }
+
     CSorlVst* Plugin() const;
     // Every display from the plug-in's controller map.
     void LoadDisplayTexts();

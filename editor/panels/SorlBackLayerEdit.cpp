@@ -148,18 +148,7 @@ bool CSorlBackLayerEdit::CreateMenus()
 
 void CSorlBackLayerEdit::DestroyControls()
 {
-    for (auto& knob : knobs_)
-        knob.reset();
-    for (auto& select : selects_)
-        select.reset();
-    for (auto& slide : slides_)
-        slide.reset();
-    for (auto& control : switches_)
-        control.reset();
-    for (auto& led : leds_)
-        led.reset();
-    for (auto& field : fields_)
-        field.reset();
+    ResetAll(knobs_, selects_, slides_, switches_, leds_, fields_);
     DestroyDisplays();
 }
 

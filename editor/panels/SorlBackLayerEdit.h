@@ -55,14 +55,6 @@ public:
     const CMoxPopupMenu& SourceMenu() const { return sourceMenu_; }
 
 private:
-    // What a control stands for: its parameter, tip anchor and flags.
-    struct Binding {
-        int parameter = -1;
-        sorrel::layout::Point tip{};
-        bool menu = false;
-        bool hand = true;
-    };
-
     bool CreateControls();
     bool CreateMenus();
     void DestroyControls();

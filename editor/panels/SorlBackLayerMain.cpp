@@ -137,18 +137,7 @@ bool CSorlBackLayerMain::CreateControls()
 
 void CSorlBackLayerMain::DestroyControls()
 {
-    for (auto& knob : knobs_)
-        knob.reset();
-    for (auto& wheel : wheels_)
-        wheel.reset();
-    for (auto& select : selects_)
-        select.reset();
-    for (auto& slide : slides_)
-        slide.reset();
-    for (auto& control : switches_)
-        control.reset();
-    for (auto& led : leds_)
-        led.reset();
+    ResetAll(knobs_, wheels_, selects_, slides_, switches_, leds_);
     keyboard_.reset();
     DestroyDisplays();
 }

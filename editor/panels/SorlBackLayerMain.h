@@ -54,15 +54,6 @@ public:
     CMoxCtrlKeyboard* Keyboard() const { return keyboard_.get(); }
 
 private:
-    // What a control stands for: its parameter (for tip, menu and revert), its
-    // tip anchor and flags.
-    struct Binding {
-        int parameter = -1;
-        sorrel::layout::Point tip{};
-        bool menu = false;
-        bool hand = true;
-    };
-
     bool CreateControls();
     void DestroyControls();
     Binding BindingOf(const CMoxControl* control) const;

@@ -16,7 +16,10 @@ address() {
   configure "$build" address
   cmake --build "$build"
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-  ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
+  # GCC 12's runtime mistakes some of the dynamic TLS blocks of a dlopen'ed module
+  # for an old glibc layout, and the leak checker's tracer then crashes at exit
+  # at random; without the __tls_get_addr hook it scans static TLS only.
+  ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:intercept_tls_get_addr=0 \
     ctest --test-dir "$build" --output-on-failure -j"$(nproc)" -E Amsynth
   # Debian's amsynth leaks on its own, and it is unloaded before the leak report
   # could name it; its tests run without leak detection.

@@ -4,7 +4,6 @@
 #include "CommandRun.h"
 #include "TestEditorProbe.h"
 #include "TestScene.h"
-#include "XvfbServer.h"
 #include "core/MoxWindow.h"
 #include "core/MoxWindowLayer.h"
 #include "graphics/MoxOffscreenContext.h"
@@ -14,6 +13,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -21,6 +21,7 @@
 #include "EditorHost.h"
 #include "VstPlugin.h"
 #include "platform/x11/MoxX11FileBrowser.h"
+#include "XvfbDisplay.h"
 
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -31,7 +32,29 @@ using sorrel::host::VstPlugin;
 
 namespace {
 
-const auto* const xvfb = ::testing::AddGlobalTestEnvironment(new XvfbServer);
+// The suite's own X server unless the environment names a display.
+class PrivateDisplay : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        if (std::getenv("DISPLAY") != nullptr)
+            return;
+        server_ = std::make_unique<XvfbDisplay>();
+        ASSERT_NE(server_->display(), nullptr) << "cannot start Xvfb";
+    }
+    void TearDown() override
+    {
+        if (server_ == nullptr)
+            return;
+        server_.reset();
+        unsetenv("DISPLAY");
+    }
+
+private:
+    std::unique_ptr<XvfbDisplay> server_;
+};
+
+const auto* const xvfb = ::testing::AddGlobalTestEnvironment(new PrivateDisplay);
 
 VstIntPtr probe(VstPlugin& plugin, Probe question, VstIntPtr value = 0, void* ptr = nullptr)
 {

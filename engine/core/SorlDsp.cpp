@@ -125,14 +125,20 @@ void CSorlDsp::Render(float** outputs, std::int32_t frames)
     }
     float* left = outputs[0];
     float* right = outputs[1];
-    for (std::int32_t i = 0; i < frames; ++i) {
-        const SorlStereo out = RenderSample(static_cast<std::uint32_t>(i));
-        if constexpr (Accumulate) {
-            left[i] += out.left;
-            right[i] += out.right;
-        } else {
-            left[i] = out.left;
-            right[i] = out.right;
+    const auto count = static_cast<std::uint32_t>(frames);
+    // Handlers may have changed settings since the last block.
+    RefreshSpanValues();
+    for (std::uint32_t i = 0; i < count;) {
+        const std::uint32_t end = BeginSpan(i, count);
+        for (; i < end; ++i) {
+            const SorlStereo out = RenderSample();
+            if constexpr (Accumulate) {
+                left[i] += out.left;
+                right[i] += out.right;
+            } else {
+                left[i] = out.left;
+                right[i] = out.right;
+            }
         }
     }
     events_.EndBlock();
@@ -141,18 +147,30 @@ void CSorlDsp::Render(float** outputs, std::int32_t frames)
     arpLamp_.store(arpeggiator_.Lamp(), std::memory_order_relaxed);
 }
 
-SorlStereo CSorlDsp::RenderSample(std::uint32_t index)
+std::uint32_t CSorlDsp::BeginSpan(std::uint32_t index, std::uint32_t frames)
 {
-    events_.Dispatch(index, [this](const SorlEvent& event) { CarryOut(event); });
-
+    bool changed = false;
+    events_.Dispatch(index, [this, &changed](const SorlEvent& event) {
+        CarryOut(event);
+        changed = true;
+    });
     // The counter carries across blocks, so control ticks stay four samples apart.
     if (controlCounter_ == 0) {
-        RunControlSection();
+        changed = RunControlSection() || changed;
     }
-    controlCounter_ = (controlCounter_ + 1) % kControlPeriod;
+    if (changed) {
+        RefreshSpanValues();
+    }
+    const auto untilTick = static_cast<std::uint32_t>(kControlPeriod - controlCounter_);
+    const std::uint32_t end = std::min({frames, index + untilTick, events_.NextTime()});
+    controlCounter_ = (controlCounter_ + static_cast<int>(end - index)) % kControlPeriod;
+    return end;
+}
 
-    stages_.arpeggiatorClock(*this);
-    stages_.modulationGenerator(*this);
+SorlStereo CSorlDsp::RenderSample()
+{
+    arpeggiator_.ClockStep(rates_.arpLampDecrement);
+    mg_.Step(mgRates_);
     // Every active voice is a non-idle one, so no voice needs the pass then.
     if (voices_.NonIdleCount() > 0) {
         stages_.voices(*this);
@@ -160,14 +178,28 @@ SorlStereo CSorlDsp::RenderSample(std::uint32_t index)
         mix_ = {};
     }
     stages_.effect(*this);
-    return output_.Render(controls_.Current(CSorlControlBank::kVolume), controls_.Current(CSorlControlBank::kPan),
-                          effectOut_);
+    return output_.Render(effectOut_);
 }
 
-void CSorlDsp::RunControlSection()
+bool CSorlDsp::RunControlSection()
 {
+    const bool moving = !controls_.Settled();
     controls_.Smooth();
     stages_.controlRateVoices(*this);
+    return moving;
+}
+
+void CSorlDsp::RefreshSpanValues()
+{
+    mgRates_ = {settings_.mgTempoSync ? settings_.mgSyncRate : settings_.mgRate, settings_.mgDelay,
+                rates_.mgDelayFadePole, rates_.smoothingPole1ms};
+    envelopeRates_ = {settings_.attackRate,  settings_.decayRate,       settings_.releaseRate,
+                      rates_.fastAttackRate, rates_.fastReleaseRate, controls_.FromRest(CSorlControlBank::kSustain)};
+    mixGains_ = CSorlAmplifier::MixGains(controls_.FromRest(CSorlControlBank::kUnisonSpread),
+                                         controls_.Current(CSorlControlBank::kAttenuatorGain));
+    effectControls_ = {settings_.effectRate, controls_.Current(CSorlControlBank::kEnsembleRate),
+                       controls_.Current(CSorlControlBank::kFxSpread) - 1.0f};
+    output_.SetLevels(controls_.Current(CSorlControlBank::kVolume), controls_.Current(CSorlControlBank::kPan));
 }
 
 void CSorlDsp::SetParameter(std::uint32_t, std::int32_t index, float value)
@@ -354,26 +386,10 @@ void CSorlDsp::ResumeArpAtLastKey()
     arpeggiator_.ResumeAtLastKey();
 }
 
-void CSorlDsp::RunArpeggiatorClock(CSorlDsp& dsp)
-{
-    dsp.arpeggiator_.ClockStep(dsp.rates_.arpLampDecrement);
-}
-
-void CSorlDsp::RunModulationGenerator(CSorlDsp& dsp)
-{
-    const SorlSettings& settings = dsp.settings_;
-    const CSorlRateTables& rates = dsp.rates_;
-    dsp.mg_.Step({settings.mgTempoSync ? settings.mgSyncRate : settings.mgRate, settings.mgDelay,
-                  rates.mgDelayFadePole, rates.smoothingPole1ms});
-}
-
 template <int Mode>
 void CSorlDsp::RunEffect(CSorlDsp& dsp)
 {
-    const CSorlControlBank& bank = dsp.controls_;
-    const SorlEffectControls controls{dsp.settings_.effectRate, bank.Current(CSorlControlBank::kEnsembleRate),
-                                      bank.Current(CSorlControlBank::kFxSpread) - 1.0f};
-    if (dsp.effect_.Process<Mode>(dsp.mix_, controls, dsp.effectOut_)) {
+    if (dsp.effect_.Process<Mode>(dsp.mix_, dsp.effectControls_, dsp.effectOut_)) {
         dsp.stages_.effect = EffectStage(dsp.effect_.ActiveMode());
     }
 }

@@ -41,11 +41,17 @@ void CSorlOutputStage::SetRampGain(float gain)
     rampGain_ = gain;
 }
 
-SorlStereo CSorlOutputStage::Render(float volume, float pan, SorlStereo effect)
+void CSorlOutputStage::SetLevels(float volume, float pan)
 {
     const float v = (volume - 1.0f) * level_;
-    const float left = std::clamp(v * PanGain(2.0f - pan) * effect.left, -1.0f, 1.0f);
-    const float right = std::clamp(v * PanGain(pan) * effect.right, -1.0f, 1.0f);
+    leftGain_ = v * PanGain(2.0f - pan);
+    rightGain_ = v * PanGain(pan);
+}
+
+SorlStereo CSorlOutputStage::Render(SorlStereo effect)
+{
+    const float left = std::clamp(leftGain_ * effect.left, -1.0f, 1.0f);
+    const float right = std::clamp(rightGain_ * effect.right, -1.0f, 1.0f);
     AdvanceRamp();
     const float gain = rampGain_ * rampGain_;
     return {gain * left, gain * right};

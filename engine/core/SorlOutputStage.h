@@ -16,11 +16,17 @@ public:
     float RampGain() const { return rampGain_; }
 
     // volume and pan are the control bank's current values (volume + 1 and
-    // pan 0..2); advances the ramp by one sample.
-    SorlStereo Render(float volume, float pan, SorlStereo effect);
+    // pan 0..2); they hold until the next call. The Output Switch level
+    // counts from then, too.
+    void SetLevels(float volume, float pan);
+    // Advances the ramp by one sample.
+    SorlStereo Render(SorlStereo effect);
 
 private:
     void AdvanceRamp();
+
+    float leftGain_ = 0.0f;
+    float rightGain_ = 0.0f;
 
     float level_ = 1.0f;
     float rampGain_ = 0.0f;

@@ -18,7 +18,14 @@ float CSorlAmplifier::ResonanceCompensation(float resonance)
     return q > kMostCompensation ? kMostCompensation : (q > 1.0f ? q : 1.0f);
 }
 
-SorlStereo CSorlAmplifier::Mix(const SorlAmplifierSum& sum, float unisonSpread, float attenuatorGain)
+SorlMixGains CSorlAmplifier::MixGains(float unisonSpread, float attenuatorGain)
+{
+    // At no spread both sums meet in the centre; at full spread they swap sides.
+    const float h = (1.0f - unisonSpread) * 0.5f;
+    return {1.0f - h, h, attenuatorGain * kAttenuatorScale};
+}
+
+SorlStereo CSorlAmplifier::Mix(const SorlAmplifierSum& sum, const SorlMixGains& gains)
 {
     float left = 0.0f;
     float right = 0.0f;
@@ -26,8 +33,6 @@ SorlStereo CSorlAmplifier::Mix(const SorlAmplifierSum& sum, float unisonSpread, 
         left += sum.left[lane];
         right += sum.right[lane];
     }
-    // At no spread both sums meet in the centre; at full spread they swap sides.
-    const float h = (1.0f - unisonSpread) * 0.5f;
-    const float w = attenuatorGain * kAttenuatorScale;
-    return {Flushed(((1.0f - h) * right + h * left) * w), Flushed((h * right + (1.0f - h) * left) * w)};
+    return {Flushed((gains.crossed * right + gains.own * left) * gains.gain),
+            Flushed((gains.own * right + gains.crossed * left) * gains.gain)};
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "env/SorlEnvelope.h"
+#include "core/SorlKernelSet.h"
 #include "core/SorlLaneVector.h"
 #include "core/SorlStereo.h"
 #include "env/SorlVcaTable.h"
@@ -30,6 +31,13 @@ struct SorlAmplifierFrame {
     float compensation = 1.0f; // from ResonanceCompensation
     float mgSweep = 0.0f;      // smoothed MG triangle times the smoothed delay fade
     float mgDepth = 0.0f;      // global MG depth before the voices' own offsets
+};
+
+// The mix's weights, from the unison spread and the attenuator gain.
+struct SorlMixGains {
+    float crossed = 0.5f; // weight of the sum meant for the other side
+    float own = 0.5f;     // weight of the side's own sum
+    float gain = 0.0f;
 };
 
 // Running sums of the voices, lane by lane; Mix folds them.
@@ -56,7 +64,8 @@ public:
 
     // The mix pair: both sums folded towards the centre by the unison
     // spread (0..1) and scaled by the attenuator gain.
-    static SorlStereo Mix(const SorlAmplifierSum& sum, float unisonSpread, float attenuatorGain);
+    static SorlMixGains MixGains(float unisonSpread, float attenuatorGain);
+    static SorlStereo Mix(const SorlAmplifierSum& sum, const SorlMixGains& gains);
 
 private:
     static constexpr float kVcaSteps = CSorlVcaTable::kLastEntry;
@@ -81,7 +90,7 @@ private:
     }
 
     template <bool GateMode, bool MgToVca>
-    static void AddVoices(const SorlAmplifierFrame& frame, const SorlAmplifierLanes& lanes,
+    static SORL_KERNEL_BODY void AddVoices(const SorlAmplifierFrame& frame, const SorlAmplifierLanes& lanes,
                           const SorlEnvelopeLanes& envelope, const Floats& signal, const CSorlVcaTable& vca,
                           SorlAmplifierSum& sum)
     {

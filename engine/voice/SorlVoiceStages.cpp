@@ -143,17 +143,13 @@ void CSorlVoiceStages::RunVoices(CSorlDsp& dsp)
         dsp.mix_ = {};
         return;
     }
-    const CSorlRateTables& rates = dsp.rates_;
-    const SorlSettings& settings = dsp.settings_;
-    const SorlEnvelopeRates envelopeRates{settings.attackRate,    settings.decayRate,
-                                          settings.releaseRate,   rates.fastAttackRate,
-                                          rates.fastReleaseRate, dsp.controls_.FromRest(Bank::kSustain)};
+    const SorlEnvelopeRates& envelopeRates = dsp.envelopeRates_;
     SorlAmplifierFrame& frame = dsp.amplifierFrame_;
     if constexpr (MgToVca) {
         const SorlMgOutputs& mg = dsp.mg_.Outputs();
         frame.mgSweep = mg.smoothedTriangle * mg.smoothedFade;
     }
-    const float* saturation = rates.filter.Saturation();
+    const float* saturation = dsp.rates_.filter.Saturation();
     SorlAmplifierSum sum;
     // Each group goes through the whole chain at once, so its lanes stay in
     // registers. A group's envelope events touch only its own voices, and a
@@ -176,8 +172,5 @@ void CSorlVoiceStages::RunVoices(CSorlDsp& dsp)
         CSorlFilter::Process(group.filter, group.oscillator.output, saturation);
         add(frame, group.amplifier, group.envelope, CSorlFilter::Output(group.filter), dsp.vca_, sum);
     }
-    const Bank& bank = dsp.controls_;
-    dsp.mix_ = dsp.voices_.NonIdleCount() > 0 ? CSorlAmplifier::Mix(sum, bank.FromRest(Bank::kUnisonSpread),
-                                                                     bank.Current(Bank::kAttenuatorGain))
-                                              : SorlStereo{};
+    dsp.mix_ = dsp.voices_.NonIdleCount() > 0 ? CSorlAmplifier::Mix(sum, dsp.mixGains_) : SorlStereo{};
 }

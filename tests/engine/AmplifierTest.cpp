@@ -15,7 +15,7 @@ protected:
     {
         SorlAmplifierSum sum;
         variant(frame, lanes, envelope, signal, vca, sum);
-        return Amp::Mix(sum, spread, attenuator);
+        return Amp::Mix(sum, Amp::MixGains(spread, attenuator));
     }
 
     const CSorlVcaTable vca;

@@ -368,6 +368,7 @@ void CSorlDsp::SelectVoicePass()
 void CSorlDsp::UseKernels(SorlKernelSet kernels)
 {
     kernels_ = kernels;
+    stages_.controlRateVoices = CSorlVoiceStages::ControlRatePass(kernels);
     SelectVoicePass();
 }
 

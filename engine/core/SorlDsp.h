@@ -118,8 +118,9 @@ private:
 
     // The per-sample chain; parameter handlers swap variants in.
     struct Stages {
-        Stage controlRateVoices = CSorlVoiceStages::ControlRateVoices;
-        Stage voices = nullptr; // chosen with the kernel set at construction
+        // Both chosen with the kernel set at construction.
+        Stage controlRateVoices = nullptr;
+        Stage voices = nullptr;
         Stage effect = RunEffect<CSorlEffect::kOff>;
     };
 

@@ -63,6 +63,15 @@ CSorlVoiceStages::Stage CSorlVoiceStages::VoicePass(int wave, int subOctaves, in
                   [oscillator * kAmplifierVariants + amplifier];
 }
 
+CSorlVoiceStages::Stage CSorlVoiceStages::ControlRatePass(SorlKernelSet kernels)
+{
+    static constexpr std::array<Stage, kKernelSetCount> kStages{
+        SorlKernel<kKernelsBaseline, &ControlRateVoices, CSorlDsp&>,
+        SorlKernel<kKernelsAvx2, &ControlRateVoices, CSorlDsp&>,
+    };
+    return kStages[std::clamp(static_cast<int>(kernels), 0, kKernelSetCount - 1)];
+}
+
 void CSorlVoiceStages::ControlRateVoices(CSorlDsp& dsp)
 {
     const Bank& bank = dsp.controls_;

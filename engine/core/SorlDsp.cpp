@@ -193,8 +193,11 @@ void CSorlDsp::RefreshSpanValues()
 {
     mgRates_ = {settings_.mgTempoSync ? settings_.mgSyncRate : settings_.mgRate, settings_.mgDelay,
                 rates_.mgDelayFadePole, rates_.smoothingPole1ms};
-    envelopeRates_ = {settings_.attackRate,  settings_.decayRate,       settings_.releaseRate,
-                      rates_.fastAttackRate, rates_.fastReleaseRate, controls_.FromRest(CSorlControlBank::kSustain)};
+    // A new version for every refresh: groups check once whether they are still settled.
+    const std::uint32_t version = envelopeRates_.version == UINT32_MAX ? 1 : envelopeRates_.version + 1;
+    envelopeRates_ = {settings_.attackRate,    settings_.decayRate,     settings_.releaseRate,
+                      rates_.fastAttackRate,   rates_.fastReleaseRate,
+                      controls_.FromRest(CSorlControlBank::kSustain), version};
     mixGains_ = CSorlAmplifier::MixGains(controls_.FromRest(CSorlControlBank::kUnisonSpread),
                                          controls_.Current(CSorlControlBank::kAttenuatorGain));
     effectControls_ = {settings_.effectRate, controls_.Current(CSorlControlBank::kEnsembleRate),

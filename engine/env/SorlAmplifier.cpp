@@ -5,11 +5,6 @@ namespace {
 constexpr float kMostCompensation = 2.02f;
 constexpr float kAttenuatorScale = 3.0f;
 
-float Flushed(float x)
-{
-    return (x + 1.0f) - 1.0f;
-}
-
 } // namespace
 
 float CSorlAmplifier::ResonanceCompensation(float resonance)
@@ -23,16 +18,4 @@ SorlMixGains CSorlAmplifier::MixGains(float unisonSpread, float attenuatorGain)
     // At no spread both sums meet in the centre; at full spread they swap sides.
     const float h = (1.0f - unisonSpread) * 0.5f;
     return {1.0f - h, h, attenuatorGain * kAttenuatorScale};
-}
-
-SorlStereo CSorlAmplifier::Mix(const SorlAmplifierSum& sum, const SorlMixGains& gains)
-{
-    float left = 0.0f;
-    float right = 0.0f;
-    for (int lane = 0; lane < SorlAmplifierLanes::kLanes; ++lane) {
-        left += sum.left[lane];
-        right += sum.right[lane];
-    }
-    return {Flushed((gains.crossed * right + gains.own * left) * gains.gain),
-            Flushed((gains.own * right + gains.crossed * left) * gains.gain)};
 }

@@ -71,7 +71,19 @@ public:
     // The mix pair: both sums folded towards the centre by the unison
     // spread (0..1) and scaled by the attenuator gain.
     static SorlMixGains MixGains(float unisonSpread, float attenuatorGain);
-    static SorlStereo Mix(const SorlAmplifierSum& sum, const SorlMixGains& gains);
+    // Inline: it ends every voice pass.
+    static SorlStereo Mix(const SorlAmplifierSum& sum, const SorlMixGains& gains)
+    {
+        float left = 0.0f;
+        float right = 0.0f;
+        for (int lane = 0; lane < SorlAmplifierLanes::kLanes; ++lane) {
+            left += sum.left[lane];
+            right += sum.right[lane];
+        }
+        // Adding and taking away 1 flushes what would be denormal.
+        return {((gains.crossed * right + gains.own * left) * gains.gain + 1.0f) - 1.0f,
+                ((gains.own * right + gains.crossed * left) * gains.gain + 1.0f) - 1.0f};
+    }
 
     // One group through the variant for the VCA mode (0 Gate, 1 EG) and MG
     // routing. While its envelopes are settled and the frame keeps its

@@ -177,7 +177,9 @@ SorlStereo CSorlDsp::RenderSample()
     } else {
         mix_ = {};
     }
-    stages_.effect(*this);
+    if (stages_.effect(effect_, mix_, effectControls_, effectOut_)) {
+        stages_.effect = CSorlEffect::ProcessorFor(effect_.ActiveMode(), kernels_);
+    }
     return output_.Render(effectOut_);
 }
 
@@ -372,6 +374,7 @@ void CSorlDsp::UseKernels(SorlKernelSet kernels)
 {
     kernels_ = kernels;
     stages_.controlRateVoices = CSorlVoiceStages::ControlRatePass(kernels);
+    stages_.effect = CSorlEffect::ProcessorFor(effect_.ActiveMode(), kernels);
     SelectVoicePass();
 }
 
@@ -388,25 +391,6 @@ void CSorlDsp::LimitArpOctave()
 void CSorlDsp::ResumeArpAtLastKey()
 {
     arpeggiator_.ResumeAtLastKey();
-}
-
-template <int Mode>
-void CSorlDsp::RunEffect(CSorlDsp& dsp)
-{
-    if (dsp.effect_.Process<Mode>(dsp.mix_, dsp.effectControls_, dsp.effectOut_)) {
-        dsp.stages_.effect = EffectStage(dsp.effect_.ActiveMode());
-    }
-}
-
-CSorlDsp::Stage CSorlDsp::EffectStage(int mode)
-{
-    static constexpr std::array<Stage, CSorlEffect::kModeCount> kStages{
-        &RunEffect<CSorlEffect::kOff>,
-        &RunEffect<CSorlEffect::kChorus>,
-        &RunEffect<CSorlEffect::kPhase>,
-        &RunEffect<CSorlEffect::kEnsemble>,
-    };
-    return kStages[std::clamp(mode, 0, CSorlEffect::kModeCount - 1)];
 }
 
 void CSorlDsp::SetExtInputTarget(int input, float value)
@@ -474,7 +458,7 @@ void CSorlDsp::InitialiseVoiceLayout()
     keyAssign_.ClearKeyTables();
     arpeggiator_.ResetCounters();
     effect_.Reset();
-    stages_.effect = EffectStage(effect_.ActiveMode());
+    stages_.effect = CSorlEffect::ProcessorFor(effect_.ActiveMode(), kernels_);
     controls_.RestAll();
 }
 

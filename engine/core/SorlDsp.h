@@ -112,16 +112,13 @@ private:
     using Stage = void (*)(CSorlDsp&);
     using EventAction = void (CSorlDsp::*)(const SorlEvent&);
 
-    template <int Mode>
-    static void RunEffect(CSorlDsp& dsp);
-    static Stage EffectStage(int mode);
 
     // The per-sample chain; parameter handlers swap variants in.
     struct Stages {
         // Both chosen with the kernel set at construction.
         Stage controlRateVoices = nullptr;
         Stage voices = nullptr;
-        Stage effect = RunEffect<CSorlEffect::kOff>;
+        CSorlEffect::Processor effect = nullptr; // the active effect mode's
     };
 
     static const std::array<EventAction, kEventTypeCount> kEventActions;

@@ -26,11 +26,6 @@ Lanes Flushed(Lanes x)
     return (x + 1.0f) - 1.0f;
 }
 
-float Flushed(float x)
-{
-    return (x + 1.0f) - 1.0f;
-}
-
 // Clamped as std::clamp does, so a NaN passes through.
 Lanes Limited(Lanes y)
 {
@@ -105,35 +100,57 @@ void CSorlEffect::Select(int mode)
 }
 
 template <int Active>
-bool CSorlEffect::Process(SorlStereo in, const SorlEffectControls& controls, SorlStereo& out)
+bool CSorlEffect::Run(CSorlEffect& effect, SorlStereo in, const SorlEffectControls& controls, SorlStereo& out)
 {
     const Lanes x = Flushed(Lanes{in.left, in.right, 0.0f, 0.0f});
-    left_.Write(writeIndex_, x[0]);
-    right_.Write(writeIndex_, x[1]);
+    effect.left_.Write(effect.writeIndex_, x[0]);
+    effect.right_.Write(effect.writeIndex_, x[1]);
 
     Lanes y;
     if constexpr (Active == kOff) {
-        y = Off(x);
+        y = effect.Off(x);
     } else if constexpr (Active == kChorus) {
-        y = Chorus(x, controls);
+        y = effect.Chorus(x, controls);
     } else if constexpr (Active == kPhase) {
-        y = Phase(x, controls);
+        y = effect.Phase(x, controls);
     } else {
         static_assert(Active == kEnsemble);
-        y = Ensemble(controls);
+        y = effect.Ensemble(controls);
     }
     const Lanes limited = Limited(y);
     out = {limited[0], limited[1]};
 
-    const bool switched = fade_ != 1.0f && StepFade(out);
-    writeIndex_ = writeIndex_ == 0 ? CSorlDelayLine::kLength - 1 : writeIndex_ - 1;
+    const bool switched = effect.fade_ != 1.0f && effect.StepFade(out);
+    effect.writeIndex_ = effect.writeIndex_ == 0 ? CSorlDelayLine::kLength - 1 : effect.writeIndex_ - 1;
     return switched;
+}
+
+template <int Active>
+bool CSorlEffect::Process(SorlStereo in, const SorlEffectControls& controls, SorlStereo& out)
+{
+    return Run<Active>(*this, in, controls, out);
 }
 
 template bool CSorlEffect::Process<CSorlEffect::kOff>(SorlStereo, const SorlEffectControls&, SorlStereo&);
 template bool CSorlEffect::Process<CSorlEffect::kChorus>(SorlStereo, const SorlEffectControls&, SorlStereo&);
 template bool CSorlEffect::Process<CSorlEffect::kPhase>(SorlStereo, const SorlEffectControls&, SorlStereo&);
 template bool CSorlEffect::Process<CSorlEffect::kEnsemble>(SorlStereo, const SorlEffectControls&, SorlStereo&);
+
+template <SorlKernelSet Kernels, int... Modes>
+constexpr std::array<CSorlEffect::Processor, CSorlEffect::kModeCount> CSorlEffect::Processors(
+    std::integer_sequence<int, Modes...>)
+{
+    return {SorlKernel<Kernels, &Run<Modes>, CSorlEffect&, SorlStereo, const SorlEffectControls&, SorlStereo&>...};
+}
+
+CSorlEffect::Processor CSorlEffect::ProcessorFor(int mode, SorlKernelSet kernels)
+{
+    constexpr auto kModes = std::make_integer_sequence<int, kModeCount>();
+    static constexpr std::array<Processor, kModeCount> kProcessors[kKernelSetCount] = {
+        Processors<kKernelsBaseline>(kModes), Processors<kKernelsAvx2>(kModes)};
+    return kProcessors[std::clamp(static_cast<int>(kernels), 0, kKernelSetCount - 1)]
+                      [std::clamp(mode, 0, kModeCount - 1)];
+}
 
 bool CSorlEffect::StepFade(SorlStereo& out)
 {
@@ -201,17 +218,6 @@ CSorlEffect::Lanes CSorlEffect::Phase(Lanes in, const SorlEffectControls& contro
     return kHeadroom * Flushed(kWetDryMix * (wet + in));
 }
 
-float CSorlEffect::EnsembleTaps(const CSorlDelayLine& line, Lanes slow, Lanes fast, float depth) const
-{
-    const Lanes delay = (kSlowTapDepth * Shaper(slow) + kFastTapDepth * Shaper(fast)) * depth;
-    const Lanes taps = line.Read(CSorlDelayLine::ReadPositions(writeIndex_, delay));
-    float sum = 0.0f;
-    sum += taps[0];
-    sum += taps[1];
-    sum += taps[2];
-    return kHeadroom * Flushed(kHeadroom * sum);
-}
-
 CSorlEffect::Lanes CSorlEffect::Ensemble(const SorlEffectControls& controls)
 {
     // Three taps 120 degrees apart, each swept by a slow and a fast
@@ -221,6 +227,12 @@ CSorlEffect::Lanes CSorlEffect::Ensemble(const SorlEffectControls& controls)
     fastPhases_ = Wrapped(fastPhases_ + rates_.ensembleFastIncrement);
     const Lanes slowRight = Wrapped(slowPhases_ + offset);
     const Lanes fastRight = Wrapped(fastPhases_ + offset);
-    return Lanes{EnsembleTaps(left_, slowPhases_, fastPhases_, controls.ensembleDepth),
-                 EnsembleTaps(right_, slowRight, fastRight, controls.ensembleDepth), 0.0f, 0.0f};
+    const float depth = controls.ensembleDepth;
+    const Lanes delayLeft = (kSlowTapDepth * Shaper(slowPhases_) + kFastTapDepth * Shaper(fastPhases_)) * depth;
+    const Lanes delayRight = (kSlowTapDepth * Shaper(slowRight) + kFastTapDepth * Shaper(fastRight)) * depth;
+    const Lanes left = left_.Read(CSorlDelayLine::ReadPositions(writeIndex_, delayLeft));
+    const Lanes right = right_.Read(CSorlDelayLine::ReadPositions(writeIndex_, delayRight));
+    // Each side's taps summed in order, from 0.
+    const Lanes sum = ((Lanes{} + Lanes{left[0], right[0]}) + Lanes{left[1], right[1]}) + Lanes{left[2], right[2]};
+    return kHeadroom * Flushed(kHeadroom * sum);
 }

@@ -2,9 +2,13 @@
 // two modulated delay lines, each mode ending in a cubic soft limiter. A
 // mode change fades the old mode out and the new one in, 20 ms each way.
 // Each mode is its own instantiation of Process, so the engine keeps the
-// active mode in a stage slot and runs no mode test per sample.
+// active mode's processor and runs no mode test per sample.
 #pragma once
 
+#include <array>
+#include <utility>
+
+#include "core/SorlKernelSet.h"
 #include "core/SorlLaneVector.h"
 #include "fx/SorlDelayLine.h"
 #include "core/SorlStereo.h"
@@ -38,12 +42,22 @@ public:
     template <int Active>
     bool Process(SorlStereo in, const SorlEffectControls& controls, SorlStereo& out);
 
+    // Process of a mode, built for a kernel set; every set gives the same output.
+    using Processor = bool (*)(CSorlEffect&, SorlStereo, const SorlEffectControls&, SorlStereo&);
+    static Processor ProcessorFor(int mode, SorlKernelSet kernels);
+
     int ActiveMode() const { return active_; }
     int PendingMode() const { return pending_; }
     // -1..1; the gain is its square, and the old mode runs while it is negative.
     float FadePosition() const { return fade_; }
 
 private:
+    template <int Active>
+    static SORL_KERNEL_BODY bool Run(CSorlEffect& effect, SorlStereo in, const SorlEffectControls& controls,
+                                     SorlStereo& out);
+    template <SorlKernelSet Kernels, int... Modes>
+    static constexpr std::array<Processor, kModeCount> Processors(std::integer_sequence<int, Modes...>);
+
     // Lanes 0 and 1 carry the left and right channel, or the three taps of
     // one side; the spare lanes compute alongside and are never heard.
     using Lanes = SorlLaneFloats;
@@ -58,7 +72,6 @@ private:
     // Left line in lane 0, right line in lane 1.
     Lanes ModulatedRead(Lanes phase, float centre, float depth);
     Lanes ReadChannels(Lanes delay) const;
-    float EnsembleTaps(const CSorlDelayLine& line, Lanes slow, Lanes fast, float depth) const;
     bool StepFade(SorlStereo& out);
 
     const CSorlRateTables& rates_;

@@ -22,28 +22,6 @@ CSorlArpeggiator::CSorlArpeggiator(SorlSettings& settings, CSorlKeyAssign& keyAs
 {
 }
 
-void CSorlArpeggiator::ClockStep(float lampDecrement)
-{
-    lampCountdown_ -= lampDecrement;
-    if (externalClock_) {
-        if (!tickPending_) {
-            return;
-        }
-        tickPending_ = false;
-    } else if (tickPending_) {
-        // Key sync: the free clock starts its period again at the tick.
-        tickPending_ = false;
-        clockPhase_ = 1.0f;
-    } else {
-        clockPhase_ -= settings_.arpRate;
-        if (clockPhase_ > 0.0f) {
-            return;
-        }
-        clockPhase_ += 1.0f;
-    }
-    Step();
-}
-
 void CSorlArpeggiator::Step()
 {
     lampCountdown_ = 1.0f; // the lamp shows the clock even while the arpeggiator is off

@@ -23,8 +23,29 @@ public:
     CSorlArpeggiator(SorlSettings& settings, CSorlKeyAssign& keyAssign, const CSorlVoices& voices,
                      CSorlModulationGenerator& mg);
 
-    // Once per sample; lampDecrement is 10 / fs.
-    void ClockStep(float lampDecrement);
+    // Once per sample; lampDecrement is 10 / fs. Inline: most samples only
+    // count down.
+    void ClockStep(float lampDecrement)
+    {
+        lampCountdown_ -= lampDecrement;
+        if (externalClock_) {
+            if (!tickPending_) {
+                return;
+            }
+            tickPending_ = false;
+        } else if (tickPending_) {
+            // Key sync: the free clock starts its period again at the tick.
+            tickPending_ = false;
+            clockPhase_ = 1.0f;
+        } else {
+            clockPhase_ -= settings_.arpRate;
+            if (clockPhase_ > 0.0f) {
+                return;
+            }
+            clockPhase_ += 1.0f;
+        }
+        Step();
+    }
     void SetExternalClock(bool on) { externalClock_ = on; }
     void Tick() { tickPending_ = true; }
 

@@ -130,10 +130,16 @@ void CSorlControlBank::SetTarget(Entry entry, float x)
 {
     settle_[entry] = kRules[entry].settle(x, sampleRate_);
     target_[entry] = kTargetScale * settle_[entry];
+    settled_ = false;
 }
 
 void CSorlControlBank::Smooth()
 {
+    if (settled_) {
+        return;
+    }
+    // Lanes already on their value before this step hold it exactly after it.
+    SorlLaneInts allThere = ~SorlLaneInts{};
     for (int i = 0; i < kPadded; i += 4) {
         SorlLaneFloats current;
         SorlLaneFloats target;
@@ -143,15 +149,19 @@ void CSorlControlBank::Smooth()
         std::memcpy(&settle, &settle_[i], sizeof settle);
         const SorlLaneFloats next = kPole * current + target;
         // Once there, an entry stays: the step itself may round off the value.
-        const SorlLaneInts arrived = (next == current) | (current == settle);
+        const SorlLaneInts there = current == settle;
+        allThere &= there;
+        const SorlLaneInts arrived = (next == current) | there;
         const SorlLaneFloats result = arrived ? settle : next;
         std::memcpy(&current_[i], &result, sizeof result);
     }
+    settled_ = SorlAllLanes(allThere);
 }
 
 void CSorlControlBank::Rest(Entry entry)
 {
     current_[entry] = rest_[entry];
+    settled_ = false;
 }
 
 void CSorlControlBank::RestAll()

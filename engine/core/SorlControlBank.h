@@ -51,6 +51,9 @@ public:
     // Aims the entry at the value its formula gives for the handler input x.
     void SetTarget(Entry entry, float x);
     void Smooth();
+    // True when every entry sits on its value, so that ticks change nothing
+    // until a target or a rest value is set again.
+    bool Settled() const { return settled_; }
 
     // Puts the current value (not the target) back to the entry's rest value.
     void Rest(Entry entry);
@@ -69,6 +72,7 @@ private:
     static constexpr int kPadded = (kCount + 3) / 4 * 4;
 
     float sampleRate_ = 44100.0f;
+    bool settled_ = false;
     std::array<float, kCount> rest_{};
     alignas(16) std::array<float, kPadded> current_{};
     alignas(16) std::array<float, kPadded> target_{};

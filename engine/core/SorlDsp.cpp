@@ -125,14 +125,20 @@ void CSorlDsp::Render(float** outputs, std::int32_t frames)
     }
     float* left = outputs[0];
     float* right = outputs[1];
-    for (std::int32_t i = 0; i < frames; ++i) {
-        const SorlStereo out = RenderSample(static_cast<std::uint32_t>(i));
-        if constexpr (Accumulate) {
-            left[i] += out.left;
-            right[i] += out.right;
-        } else {
-            left[i] = out.left;
-            right[i] = out.right;
+    const auto count = static_cast<std::uint32_t>(frames);
+    // Handlers may have changed settings since the last block.
+    RefreshSpanValues();
+    for (std::uint32_t i = 0; i < count;) {
+        const std::uint32_t end = BeginSpan(i, count);
+        for (; i < end; ++i) {
+            const SorlStereo out = RenderSample();
+            if constexpr (Accumulate) {
+                left[i] += out.left;
+                right[i] += out.right;
+            } else {
+                left[i] = out.left;
+                right[i] = out.right;
+            }
         }
     }
     events_.EndBlock();
@@ -141,33 +147,64 @@ void CSorlDsp::Render(float** outputs, std::int32_t frames)
     arpLamp_.store(arpeggiator_.Lamp(), std::memory_order_relaxed);
 }
 
-SorlStereo CSorlDsp::RenderSample(std::uint32_t index)
+std::uint32_t CSorlDsp::BeginSpan(std::uint32_t index, std::uint32_t frames)
 {
-    events_.Dispatch(index, [this](const SorlEvent& event) { CarryOut(event); });
-
+    bool changed = false;
+    events_.Dispatch(index, [this, &changed](const SorlEvent& event) {
+        CarryOut(event);
+        changed = true;
+    });
     // The counter carries across blocks, so control ticks stay four samples apart.
     if (controlCounter_ == 0) {
-        RunControlSection();
+        changed = RunControlSection() || changed;
     }
-    controlCounter_ = (controlCounter_ + 1) % kControlPeriod;
+    if (changed) {
+        RefreshSpanValues();
+    }
+    const auto untilTick = static_cast<std::uint32_t>(kControlPeriod - controlCounter_);
+    const std::uint32_t end = std::min({frames, index + untilTick, events_.NextTime()});
+    controlCounter_ = (controlCounter_ + static_cast<int>(end - index)) % kControlPeriod;
+    return end;
+}
 
-    stages_.arpeggiatorClock(*this);
-    stages_.modulationGenerator(*this);
+SorlStereo CSorlDsp::RenderSample()
+{
+    arpeggiator_.ClockStep(rates_.arpLampDecrement);
+    mg_.Step(mgRates_);
     // Every active voice is a non-idle one, so no voice needs the pass then.
     if (voices_.NonIdleCount() > 0) {
         stages_.voices(*this);
     } else {
         mix_ = {};
     }
-    stages_.effect(*this);
-    return output_.Render(controls_.Current(CSorlControlBank::kVolume), controls_.Current(CSorlControlBank::kPan),
-                          effectOut_);
+    if (stages_.effect(effect_, mix_, effectControls_, effectOut_)) {
+        stages_.effect = CSorlEffect::ProcessorFor(effect_.ActiveMode(), kernels_);
+    }
+    return output_.Render(effectOut_);
 }
 
-void CSorlDsp::RunControlSection()
+bool CSorlDsp::RunControlSection()
 {
+    const bool moving = !controls_.Settled();
     controls_.Smooth();
     stages_.controlRateVoices(*this);
+    return moving;
+}
+
+void CSorlDsp::RefreshSpanValues()
+{
+    mgRates_ = {settings_.mgTempoSync ? settings_.mgSyncRate : settings_.mgRate, settings_.mgDelay,
+                rates_.mgDelayFadePole, rates_.smoothingPole1ms};
+    // A new version for every refresh: groups check once whether they are still settled.
+    const std::uint32_t version = envelopeRates_.version == UINT32_MAX ? 1 : envelopeRates_.version + 1;
+    envelopeRates_ = {settings_.attackRate,    settings_.decayRate,     settings_.releaseRate,
+                      rates_.fastAttackRate,   rates_.fastReleaseRate,
+                      controls_.FromRest(CSorlControlBank::kSustain), version};
+    mixGains_ = CSorlAmplifier::MixGains(controls_.FromRest(CSorlControlBank::kUnisonSpread),
+                                         controls_.Current(CSorlControlBank::kAttenuatorGain));
+    effectControls_ = {settings_.effectRate, controls_.Current(CSorlControlBank::kEnsembleRate),
+                       controls_.Current(CSorlControlBank::kFxSpread) - 1.0f};
+    output_.SetLevels(controls_.Current(CSorlControlBank::kVolume), controls_.Current(CSorlControlBank::kPan));
 }
 
 void CSorlDsp::SetParameter(std::uint32_t, std::int32_t index, float value)
@@ -336,6 +373,8 @@ void CSorlDsp::SelectVoicePass()
 void CSorlDsp::UseKernels(SorlKernelSet kernels)
 {
     kernels_ = kernels;
+    stages_.controlRateVoices = CSorlVoiceStages::ControlRatePass(kernels);
+    stages_.effect = CSorlEffect::ProcessorFor(effect_.ActiveMode(), kernels);
     SelectVoicePass();
 }
 
@@ -352,41 +391,6 @@ void CSorlDsp::LimitArpOctave()
 void CSorlDsp::ResumeArpAtLastKey()
 {
     arpeggiator_.ResumeAtLastKey();
-}
-
-void CSorlDsp::RunArpeggiatorClock(CSorlDsp& dsp)
-{
-    dsp.arpeggiator_.ClockStep(dsp.rates_.arpLampDecrement);
-}
-
-void CSorlDsp::RunModulationGenerator(CSorlDsp& dsp)
-{
-    const SorlSettings& settings = dsp.settings_;
-    const CSorlRateTables& rates = dsp.rates_;
-    dsp.mg_.Step({settings.mgTempoSync ? settings.mgSyncRate : settings.mgRate, settings.mgDelay,
-                  rates.mgDelayFadePole, rates.smoothingPole1ms});
-}
-
-template <int Mode>
-void CSorlDsp::RunEffect(CSorlDsp& dsp)
-{
-    const CSorlControlBank& bank = dsp.controls_;
-    const SorlEffectControls controls{dsp.settings_.effectRate, bank.Current(CSorlControlBank::kEnsembleRate),
-                                      bank.Current(CSorlControlBank::kFxSpread) - 1.0f};
-    if (dsp.effect_.Process<Mode>(dsp.mix_, controls, dsp.effectOut_)) {
-        dsp.stages_.effect = EffectStage(dsp.effect_.ActiveMode());
-    }
-}
-
-CSorlDsp::Stage CSorlDsp::EffectStage(int mode)
-{
-    static constexpr std::array<Stage, CSorlEffect::kModeCount> kStages{
-        &RunEffect<CSorlEffect::kOff>,
-        &RunEffect<CSorlEffect::kChorus>,
-        &RunEffect<CSorlEffect::kPhase>,
-        &RunEffect<CSorlEffect::kEnsemble>,
-    };
-    return kStages[std::clamp(mode, 0, CSorlEffect::kModeCount - 1)];
 }
 
 void CSorlDsp::SetExtInputTarget(int input, float value)
@@ -454,7 +458,7 @@ void CSorlDsp::InitialiseVoiceLayout()
     keyAssign_.ClearKeyTables();
     arpeggiator_.ResetCounters();
     effect_.Reset();
-    stages_.effect = EffectStage(effect_.ActiveMode());
+    stages_.effect = CSorlEffect::ProcessorFor(effect_.ActiveMode(), kernels_);
     controls_.RestAll();
 }
 

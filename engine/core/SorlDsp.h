@@ -112,27 +112,26 @@ private:
     using Stage = void (*)(CSorlDsp&);
     using EventAction = void (CSorlDsp::*)(const SorlEvent&);
 
-    static void RunArpeggiatorClock(CSorlDsp& dsp);
-    static void RunModulationGenerator(CSorlDsp& dsp);
-    template <int Mode>
-    static void RunEffect(CSorlDsp& dsp);
-    static Stage EffectStage(int mode);
 
     // The per-sample chain; parameter handlers swap variants in.
     struct Stages {
-        Stage controlRateVoices = CSorlVoiceStages::ControlRateVoices;
-        Stage arpeggiatorClock = RunArpeggiatorClock;
-        Stage modulationGenerator = RunModulationGenerator;
-        Stage voices = nullptr; // chosen with the kernel set at construction
-        Stage effect = RunEffect<CSorlEffect::kOff>;
+        // Both chosen with the kernel set at construction.
+        Stage controlRateVoices = nullptr;
+        Stage voices = nullptr;
+        CSorlEffect::Processor effect = nullptr; // the active effect mode's
     };
 
     static const std::array<EventAction, kEventTypeCount> kEventActions;
 
     template <bool Accumulate>
     void Render(float** outputs, std::int32_t frames);
-    SorlStereo RenderSample(std::uint32_t index);
-    void RunControlSection();
+    // Carries out what is due at index and returns the end of the span of
+    // samples that follows, in which no event or control tick falls.
+    std::uint32_t BeginSpan(std::uint32_t index, std::uint32_t frames);
+    SorlStereo RenderSample();
+    // Whether the control bank may have moved.
+    bool RunControlSection();
+    void RefreshSpanValues();
 
     void Queue(std::uint32_t sampleOffset, SorlEventType type, std::uint32_t a = 0, std::uint32_t b = 0);
     void CarryOut(const SorlEvent& event);
@@ -184,6 +183,13 @@ private:
     // Values shared by all voices, set at control rate.
     SorlOscillatorFrame oscillatorFrame_;
     SorlAmplifierFrame amplifierFrame_;
+
+    // What the per-sample stages read from settings, rate tables and
+    // controls; these change only between blocks, at events and at ticks.
+    SorlMgRates mgRates_;
+    SorlEnvelopeRates envelopeRates_;
+    SorlMixGains mixGains_;
+    SorlEffectControls effectControls_;
 
     SorlStereo mix_;
     SorlStereo effectOut_;

@@ -1,5 +1,7 @@
 #include "core/SorlEventQueue.h"
 
+#include <cstdint>
+
 bool CSorlEventQueue::Push(const SorlEvent& event)
 {
     const std::uint32_t written = written_.load(std::memory_order_relaxed);
@@ -15,6 +17,15 @@ bool CSorlEventQueue::Push(const SorlEvent& event)
     entries_[written & kMask] = event;
     written_.store(written + 1, std::memory_order_release);
     return true;
+}
+
+std::uint32_t CSorlEventQueue::NextTime() const
+{
+    const std::uint32_t read = read_.load(std::memory_order_relaxed);
+    if (read == written_.load(std::memory_order_acquire)) {
+        return UINT32_MAX;
+    }
+    return entries_[read & kMask].time;
 }
 
 void CSorlEventQueue::EndBlock()

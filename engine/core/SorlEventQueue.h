@@ -46,6 +46,10 @@ public:
     template <class Action>
     void Dispatch(std::uint32_t limit, Action&& carryOut);
 
+    // Consumer side: the time of the entry that holds back the rest, or the
+    // largest time when nothing is pending.
+    std::uint32_t NextTime() const;
+
     // Consumer side, after the last sample of a block: every entry pending now
     // is carried out first at the next dispatch, whatever its time, so that an
     // offset the block never reached cannot hold back the blocks after it.

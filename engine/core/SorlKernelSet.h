@@ -21,15 +21,15 @@ SorlKernelSet SorlDetectKernels();
 #define SORL_AVX2_KERNEL __attribute__((target("avx2"), flatten))
 
 template <auto Body, typename... Args>
-__attribute__((flatten)) void SorlBaselineKernel(Args... args)
+__attribute__((flatten)) auto SorlBaselineKernel(Args... args)
 {
-    Body(args...);
+    return Body(args...);
 }
 
 template <auto Body, typename... Args>
-SORL_AVX2_KERNEL void SorlAvx2Kernel(Args... args)
+SORL_AVX2_KERNEL auto SorlAvx2Kernel(Args... args)
 {
-    Body(args...);
+    return Body(args...);
 }
 
 // Body's build for a kernel set.

@@ -62,14 +62,17 @@ inline SorlLaneFloats SorlClampLanes(SorlLaneFloats v, float low, float high)
 }
 
 // Reads table[index] and table[index + 1] for each lane and interpolates
-// between them by fraction. Each lane's neighbours come in one 8-byte load,
-// which costs far less than gathering the eight floats one by one.
+// between them by fraction; indices are never negative. Each lane's
+// neighbours come in one 8-byte load, which costs far less than gathering
+// the eight floats one by one.
 inline SorlLaneFloats SorlInterpolateLanes(const float* table, SorlLaneInts index, SorlLaneFloats fraction)
 {
     using Pair = float __attribute__((vector_size(8)));
+    // Unsigned offsets spare the sign extension of each lane's index.
+    const auto offset = reinterpret_cast<SorlLaneUints>(index);
     Pair pairs[4];
     for (int lane = 0; lane < 4; ++lane) {
-        std::memcpy(&pairs[lane], table + index[lane], sizeof(Pair));
+        std::memcpy(&pairs[lane], table + offset[lane], sizeof(Pair));
     }
     const SorlLaneFloats low = __builtin_shufflevector(pairs[0], pairs[1], 0, 1, 2, 3);
     const SorlLaneFloats high = __builtin_shufflevector(pairs[2], pairs[3], 0, 1, 2, 3);

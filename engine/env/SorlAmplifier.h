@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "env/SorlEnvelope.h"
+#include "core/SorlKernelSet.h"
 #include "core/SorlLaneVector.h"
 #include "core/SorlStereo.h"
 #include "env/SorlVcaTable.h"
@@ -21,6 +22,10 @@ struct alignas(16) SorlAmplifierLanes {
     std::array<float, kLanes> vcaOffset{}; // the voice's two external VCA-gain offsets
     std::array<float, kLanes> mgOffset{};  // the voice's two external MG-level offsets
     std::array<std::int32_t, kLanes> side{}; // 0 both sides, 1 left sum only, 2 right sum only
+    // Amplitudes kept while the group's envelopes stay settled, and the
+    // frame version they were worked out with (0: none kept).
+    std::array<float, kLanes> amplitude{};
+    std::uint32_t amplitudeFor = 0;
 };
 
 // Values shared by all voices, constant between control ticks except the
@@ -30,6 +35,15 @@ struct SorlAmplifierFrame {
     float compensation = 1.0f; // from ResonanceCompensation
     float mgSweep = 0.0f;      // smoothed MG triangle times the smoothed delay fade
     float mgDepth = 0.0f;      // global MG depth before the voices' own offsets
+    // Changes whenever vcaGain or compensation does; never 0.
+    std::uint32_t version = 1;
+};
+
+// The mix's weights, from the unison spread and the attenuator gain.
+struct SorlMixGains {
+    float crossed = 0.5f; // weight of the sum meant for the other side
+    float own = 0.5f;     // weight of the side's own sum
+    float gain = 0.0f;
 };
 
 // Running sums of the voices, lane by lane; Mix folds them.
@@ -56,7 +70,43 @@ public:
 
     // The mix pair: both sums folded towards the centre by the unison
     // spread (0..1) and scaled by the attenuator gain.
-    static SorlStereo Mix(const SorlAmplifierSum& sum, float unisonSpread, float attenuatorGain);
+    static SorlMixGains MixGains(float unisonSpread, float attenuatorGain);
+    // Inline: it ends every voice pass.
+    static SorlStereo Mix(const SorlAmplifierSum& sum, const SorlMixGains& gains)
+    {
+        float left = 0.0f;
+        float right = 0.0f;
+        for (int lane = 0; lane < SorlAmplifierLanes::kLanes; ++lane) {
+            left += sum.left[lane];
+            right += sum.right[lane];
+        }
+        // Adding and taking away 1 flushes what would be denormal.
+        return {((gains.crossed * right + gains.own * left) * gains.gain + 1.0f) - 1.0f,
+                ((gains.own * right + gains.crossed * left) * gains.gain + 1.0f) - 1.0f};
+    }
+
+    // One group through the variant for the VCA mode (0 Gate, 1 EG) and MG
+    // routing. While its envelopes are settled and the frame keeps its
+    // version, the amplitudes are the same every sample, so the group keeps
+    // them; the MG's sweep changes them every sample, so that routing keeps
+    // none.
+    template <int VcaMode, bool MgToVca>
+    static SORL_KERNEL_BODY void AddGroup(const SorlAmplifierFrame& frame, SorlAmplifierLanes& lanes,
+                                          const SorlEnvelopeLanes& envelope, bool settled, const Floats& signal,
+                                          const CSorlVcaTable& vca, SorlAmplifierSum& sum)
+    {
+        constexpr bool kGateMode = VcaMode == 0;
+        if (MgToVca || !settled) {
+            lanes.amplitudeFor = 0;
+            Add(Amplitudes<kGateMode, MgToVca>(frame, lanes, envelope, vca), lanes, signal, sum);
+            return;
+        }
+        if (lanes.amplitudeFor != frame.version) {
+            SorlStoreLanes(lanes.amplitude, Amplitudes<kGateMode, MgToVca>(frame, lanes, envelope, vca));
+            lanes.amplitudeFor = frame.version;
+        }
+        Add(SorlLoadLanes(lanes.amplitude), lanes, signal, sum);
+    }
 
 private:
     static constexpr float kVcaSteps = CSorlVcaTable::kLastEntry;
@@ -81,9 +131,8 @@ private:
     }
 
     template <bool GateMode, bool MgToVca>
-    static void AddVoices(const SorlAmplifierFrame& frame, const SorlAmplifierLanes& lanes,
-                          const SorlEnvelopeLanes& envelope, const Floats& signal, const CSorlVcaTable& vca,
-                          SorlAmplifierSum& sum)
+    static SORL_KERNEL_BODY SorlLaneFloats Amplitudes(const SorlAmplifierFrame& frame, const SorlAmplifierLanes& lanes,
+                                                      const SorlEnvelopeLanes& envelope, const CSorlVcaTable& vca)
     {
         const SorlLaneFloats gain =
             SorlClampLanes(SorlSplat(frame.vcaGain) + SorlLoadLanes(lanes.vcaOffset), kLeastVcaGain, 1.0f);
@@ -93,7 +142,20 @@ private:
                 SorlClampLanes(SorlSplat(frame.mgDepth) + SorlLoadLanes(lanes.mgOffset), 0.0f, 1.0f);
             level = (depth * frame.mgSweep + 1.0f) * level;
         }
-        const SorlLaneFloats amp = VcaCurve(level, vca) * (gain * frame.compensation);
+        return VcaCurve(level, vca) * (gain * frame.compensation);
+    }
+
+    template <bool GateMode, bool MgToVca>
+    static SORL_KERNEL_BODY void AddVoices(const SorlAmplifierFrame& frame, const SorlAmplifierLanes& lanes,
+                                           const SorlEnvelopeLanes& envelope, const Floats& signal,
+                                           const CSorlVcaTable& vca, SorlAmplifierSum& sum)
+    {
+        Add(Amplitudes<GateMode, MgToVca>(frame, lanes, envelope, vca), lanes, signal, sum);
+    }
+
+    static SORL_KERNEL_BODY void Add(SorlLaneFloats amp, const SorlAmplifierLanes& lanes, const Floats& signal,
+                                     SorlAmplifierSum& sum)
+    {
         // Selected rather than multiplied, so a silent lane adds exactly nothing.
         const SorlLaneFloats y = amp != SorlLaneFloats{} ? amp * SorlLoadLanes(signal) : SorlLaneFloats{};
 

@@ -23,6 +23,16 @@ struct alignas(16) SorlEnvelopeLanes {
     std::array<std::int32_t, kLanes> state{};
     std::array<float, kLanes> level{}; // the ADSR output, 0..1
     std::array<float, kLanes> gate{};  // fast on/off ramp, 0..1
+    // The rates' version with which a step last found every lane settled;
+    // 0 when not known to be settled.
+    std::uint32_t settledWith = 0;
+
+    // Every state change outside the step goes through here.
+    void SetState(int lane, SorlEnvelopeState to)
+    {
+        state[lane] = to;
+        settledWith = 0;
+    }
 };
 
 // Per-sample coefficients of the exponential segments.
@@ -33,6 +43,9 @@ struct SorlEnvelopeRates {
     float fastAttack = 0.0f;  // gate rise, 1 ms
     float fastRelease = 0.0f; // gate fall and the steal fade, 2 ms
     float sustain = 0.0f;     // level, without the control bank's offset
+    // Changes with any of the rates; lanes found settled with one version
+    // stay settled until it or their states change. 0 finds nothing settled.
+    std::uint32_t version = 0;
 };
 
 // Lanes, as bits (lane l is bit l), that need the voice bookkeeping the
@@ -52,6 +65,9 @@ public:
     // and idle ones would store back what they loaded.
     static SorlEnvelopeEvents Step(SorlEnvelopeLanes& lanes, const SorlEnvelopeRates& rates)
     {
+        if (rates.version != 0 && lanes.settledWith == rates.version) {
+            return {};
+        }
         const SorlLaneInts state = SorlLoadLanes(lanes.state);
         const SorlLaneFloats level = SorlLoadLanes(lanes.level);
         const SorlLaneFloats gate = SorlLoadLanes(lanes.gate);
@@ -60,6 +76,7 @@ public:
         const SorlLaneInts settled = (isDecay & (Decay(level, rates) == level) & (Rise(gate, rates) == gate)) |
                                      (isIdle & (gate == SorlLaneFloats{}));
         if (SorlAllLanes(settled)) {
+            lanes.settledWith = rates.version;
             return {};
         }
         return Advance(lanes, rates);

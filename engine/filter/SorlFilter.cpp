@@ -9,17 +9,6 @@ namespace {
 constexpr float kInitialCharge = 0.1f;
 constexpr float kLowestPosition = 0.00001f;
 constexpr float kLeastFeedback = 0.00001f;
-// Decaying states are cut to exactly 0 here. Between two control ticks no
-// pole can fall from this to a denormal, so cutting there is enough.
-constexpr float kSilence = 1e-20f;
-
-void FlushSilence(CSorlFilter::Floats& lanes)
-{
-    const SorlLaneFloats v = SorlLoadLanes(lanes);
-    const SorlLaneFloats zero{};
-    SorlStoreLanes(lanes, (v > SorlSplat(kSilence)) | (v < SorlSplat(-kSilence)) ? v : zero);
-}
-
 } // namespace
 
 void CSorlFilter::SetCoefficients(SorlFilterLanes& lanes, SorlLaneFloats x, float resonance,
@@ -58,32 +47,4 @@ void CSorlFilter::Reset(SorlFilterLanes& lanes, const CSorlFilterTables& tables)
     lanes.pole[0].fill(kInitialCharge);
     lanes.allPass.fill(0.0f);
     lanes.tunedWith = 0; // the next Tune sets the coefficients whatever the position
-}
-
-CSorlFilter::Floats CSorlFilter::CutoffPosition(const SorlCutoffControls& controls, const Floats& keyDistance,
-                                                const Floats& envelope, const Floats& offset,
-                                                const Floats& mgOffset)
-{
-    const SorlLaneFloats depth =
-        SorlClampLanes(SorlSplat(controls.mgDepth) + SorlLoadLanes(mgOffset), 0.0f, 1.0f) * controls.mgSweep;
-    const SorlLaneFloats position = SorlLoadLanes(keyDistance) * controls.keyTrack +
-                                    SorlLoadLanes(envelope) * controls.egIntensity + controls.cutoff +
-                                    SorlLoadLanes(offset) + depth;
-    Floats result;
-    SorlStoreLanes(result, position);
-    return result;
-}
-
-void CSorlFilter::Tune(SorlFilterLanes& lanes, const Floats& position, float resonance,
-                       const CSorlFilterTables& tables)
-{
-    const SorlLaneFloats x = SorlLoadLanes(position);
-    const SorlLaneInts unchanged = x == SorlLoadLanes(lanes.tunedPosition);
-    if (lanes.tunedWith != tables.Build() || resonance != lanes.tunedResonance || !SorlAllLanes(unchanged)) {
-        SetCoefficients(lanes, x, resonance, tables);
-    }
-    for (Floats& pole : lanes.pole) {
-        FlushSilence(pole);
-    }
-    FlushSilence(lanes.allPass);
 }

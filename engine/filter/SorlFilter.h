@@ -49,7 +49,17 @@ public:
     // offset the analog offset plus the voice's external VCF offsets;
     // mgOffset the voice's external MG-level offsets.
     static Floats CutoffPosition(const SorlCutoffControls& controls, const Floats& keyDistance,
-                                 const Floats& envelope, const Floats& offset, const Floats& mgOffset);
+                                 const Floats& envelope, const Floats& offset, const Floats& mgOffset)
+    {
+        const SorlLaneFloats depth =
+            SorlClampLanes(SorlSplat(controls.mgDepth) + SorlLoadLanes(mgOffset), 0.0f, 1.0f) * controls.mgSweep;
+        const SorlLaneFloats position = SorlLoadLanes(keyDistance) * controls.keyTrack +
+                                        SorlLoadLanes(envelope) * controls.egIntensity + controls.cutoff +
+                                        SorlLoadLanes(offset) + depth;
+        Floats result;
+        SorlStoreLanes(result, position);
+        return result;
+    }
 
     // Sets coefficient, compensation and feedback from each lane's cutoff
     // position and the resonance (0..6), held below the position's limit.
@@ -58,7 +68,18 @@ public:
     // coefficients of a group whose position and resonance stay put (a held
     // note after its envelope has settled) are not looked up again.
     static void Tune(SorlFilterLanes& lanes, const Floats& position, float resonance,
-                     const CSorlFilterTables& tables);
+                     const CSorlFilterTables& tables)
+    {
+        const SorlLaneFloats x = SorlLoadLanes(position);
+        const SorlLaneInts unchanged = x == SorlLoadLanes(lanes.tunedPosition);
+        if (lanes.tunedWith != tables.Build() || resonance != lanes.tunedResonance || !SorlAllLanes(unchanged)) {
+            SetCoefficients(lanes, x, resonance, tables);
+        }
+        for (Floats& pole : lanes.pole) {
+            FlushSilence(pole);
+        }
+        FlushSilence(lanes.allPass);
+    }
 
     // One sample for four voices; the output is the last pole. Inline, so
     // the per-sample loop over the groups makes no call.
@@ -83,6 +104,17 @@ public:
     static const Floats& Output(const SorlFilterLanes& lanes) { return lanes.pole[SorlFilterLanes::kPoles - 1]; }
 
 private:
+    // Decaying states are cut to exactly 0 here. Between two control ticks no
+    // pole can fall from this to a denormal, so cutting there is enough.
+    static constexpr float kSilence = 1e-20f;
+
+    static void FlushSilence(Floats& lanes)
+    {
+        const SorlLaneFloats v = SorlLoadLanes(lanes);
+        const SorlLaneFloats zero{};
+        SorlStoreLanes(lanes, (v > SorlSplat(kSilence)) | (v < SorlSplat(-kSilence)) ? v : zero);
+    }
+
     static void SetCoefficients(SorlFilterLanes& lanes, SorlLaneFloats x, float resonance,
                                 const CSorlFilterTables& tables);
 

@@ -4,8 +4,10 @@
 // sample written d samples ago.
 #pragma once
 
-#include <algorithm>
 #include <array>
+#include <cstddef>
+
+#include "core/SorlLaneVector.h"
 
 class CSorlDelayLine {
 public:
@@ -20,16 +22,38 @@ public:
         samples_[kLength] = samples_[0];
     }
 
-    float Read(int writeIndex, float delay) const
+    // Where each lane's read falls, as a whole sample and the fraction
+    // towards the next one.
+    struct Positions {
+        SorlLaneInts whole;
+        SorlLaneFloats fraction;
+    };
+
+    // Held inside the line whatever the modulators ask for (NaN too).
+    static Positions ReadPositions(int writeIndex, SorlLaneFloats delay)
     {
-        // Held inside the line whatever the modulators ask for (NaN too).
-        const float distance = std::min(delay > 0.0f ? delay : 0.0f, kLongestDelay);
-        float position = static_cast<float>(writeIndex) + distance;
-        if (position >= static_cast<float>(kLength)) {
-            position -= static_cast<float>(kLength);
-        }
-        const int n = static_cast<int>(position);
-        return samples_[n] + (samples_[n + 1] - samples_[n]) * (position - static_cast<float>(n));
+        const SorlLaneFloats zero{};
+        const SorlLaneFloats longest = SorlSplat(kLongestDelay);
+        const SorlLaneFloats positive = delay > zero ? delay : zero;
+        const SorlLaneFloats distance = longest < positive ? longest : positive;
+        SorlLaneFloats position = static_cast<float>(writeIndex) + distance;
+        const SorlLaneFloats length = SorlSplat(static_cast<float>(kLength));
+        position = position >= length ? position - length : position;
+        const SorlLaneInts whole = __builtin_convertvector(position, SorlLaneInts);
+        return {whole, position - __builtin_convertvector(whole, SorlLaneFloats)};
+    }
+
+    // Reads at every lane's position.
+    SorlLaneFloats Read(const Positions& at) const
+    {
+        return SorlInterpolateLanes(samples_.data(), at.whole, at.fraction);
+    }
+
+    // This line's sample at a position's lane and the one after it.
+    std::array<float, 2> Pair(const Positions& at, int lane) const
+    {
+        const auto n = static_cast<std::size_t>(at.whole[lane]);
+        return {samples_[n], samples_[n + 1]};
     }
 
 private:

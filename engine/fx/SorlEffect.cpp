@@ -7,51 +7,56 @@
 
 namespace {
 
+using Lanes = SorlLaneFloats;
+
 // Every mode meets the limiter at two thirds, where the cubic curve's
 // slope is 1.5, so small signals keep unity gain.
 constexpr float kHeadroom = 0.66666f;
 constexpr float kWetDryMix = 0.75f;
 constexpr float kEnsembleSpreadShare = 0.666667f;
-// Ensemble phases run in -2..2; one cycle is 4.
+// Ensemble phases run in -2..2; one cycle is 4. The fourth lane is spare.
 constexpr float kPhaseTop = 2.0f;
 constexpr float kPhaseCycle = 4.0f;
-constexpr std::array<float, 3> kEnsembleStartPhases{0.6666667f, -0.6666667f, -2.0f};
+constexpr Lanes kEnsembleStartPhases{0.6666667f, -0.6666667f, -2.0f, 0.0f};
 constexpr float kSlowTapDepth = 0.499966f;
 constexpr float kFastTapDepth = 0.041663814f;
 
-float Flushed(float x)
+Lanes Flushed(Lanes x)
 {
     return (x + 1.0f) - 1.0f;
 }
 
-float Limited(float y)
+// Clamped as std::clamp does, so a NaN passes through.
+Lanes Limited(Lanes y)
 {
-    const float clamped = std::clamp(y, -1.0f, 1.0f);
+    const Lanes low = SorlSplat(-1.0f);
+    const Lanes high = SorlSplat(1.0f);
+    const Lanes clamped = y < low ? low : (high < y ? high : y);
     return 1.5f * clamped - 0.5f * clamped * clamped * clamped;
 }
 
 // 0 at phase 0, 1 at phase 0.5, 0 at phase 1.
-float Triangle(float phase)
+Lanes Triangle(Lanes phase)
 {
-    return phase >= 0.5f ? 2.0f * phase - 1.0f : 1.0f - 2.0f * phase;
+    return phase >= SorlSplat(0.5f) ? 2.0f * phase - 1.0f : 1.0f - 2.0f * phase;
 }
 
 // Close to 1 + sin(pi x / 2) for x := |p| - 1, 0..2 over a cycle.
-float Shaper(float p)
+Lanes Shaper(Lanes p)
 {
-    const float x = std::abs(p) - 1.0f;
-    const float x2 = x * x;
+    const Lanes x = (p < Lanes{} ? -p : p) - 1.0f;
+    const Lanes x2 = x * x;
     return 1.0000676f + x * (1.5703204f + x2 * (-0.6421143f + x2 * 0.07186159f));
 }
 
-float Wrapped(float phase)
+Lanes Wrapped(Lanes phase)
 {
-    return phase > kPhaseTop ? phase - kPhaseCycle : phase;
+    return phase > SorlSplat(kPhaseTop) ? phase - kPhaseCycle : phase;
 }
 
-float HighPassed(float in, float pole, float& previousInput, float& output)
+Lanes HighPassed(Lanes in, float pole, Lanes& previousInput, Lanes& output)
 {
-    const float x = in * (pole + 1.0f) * 0.5f;
+    const Lanes x = in * (pole + 1.0f) * 0.5f;
     output = Flushed(pole * output + x - previousInput);
     previousInput = x;
     return output;
@@ -70,8 +75,11 @@ void CSorlEffect::Reset()
     right_.Clear();
     writeIndex_ = CSorlDelayLine::kLength - 1;
     modulatorPhase_ = 0.0f;
-    chorusLeft_ = {};
-    chorusRight_ = {};
+    smoothedTriangle_ = Lanes{};
+    dryInput_ = Lanes{};
+    dryOutput_ = Lanes{};
+    wetInput_ = Lanes{};
+    wetOutput_ = Lanes{};
     slowPhases_ = kEnsembleStartPhases;
     fastPhases_ = kEnsembleStartPhases;
     fade_ = 1.0f;
@@ -92,34 +100,57 @@ void CSorlEffect::Select(int mode)
 }
 
 template <int Active>
-bool CSorlEffect::Process(SorlStereo in, const SorlEffectControls& controls, SorlStereo& out)
+bool CSorlEffect::Run(CSorlEffect& effect, SorlStereo in, const SorlEffectControls& controls, SorlStereo& out)
 {
-    in = {Flushed(in.left), Flushed(in.right)};
-    left_.Write(writeIndex_, in.left);
-    right_.Write(writeIndex_, in.right);
+    const Lanes x = Flushed(Lanes{in.left, in.right, 0.0f, 0.0f});
+    effect.left_.Write(effect.writeIndex_, x[0]);
+    effect.right_.Write(effect.writeIndex_, x[1]);
 
-    SorlStereo y;
+    Lanes y;
     if constexpr (Active == kOff) {
-        y = Off(in);
+        y = effect.Off(x);
     } else if constexpr (Active == kChorus) {
-        y = Chorus(in, controls);
+        y = effect.Chorus(x, controls);
     } else if constexpr (Active == kPhase) {
-        y = Phase(in, controls);
+        y = effect.Phase(x, controls);
     } else {
         static_assert(Active == kEnsemble);
-        y = Ensemble(controls);
+        y = effect.Ensemble(controls);
     }
-    out = {Limited(y.left), Limited(y.right)};
+    const Lanes limited = Limited(y);
+    out = {limited[0], limited[1]};
 
-    const bool switched = fade_ != 1.0f && StepFade(out);
-    writeIndex_ = writeIndex_ == 0 ? CSorlDelayLine::kLength - 1 : writeIndex_ - 1;
+    const bool switched = effect.fade_ != 1.0f && effect.StepFade(out);
+    effect.writeIndex_ = effect.writeIndex_ == 0 ? CSorlDelayLine::kLength - 1 : effect.writeIndex_ - 1;
     return switched;
+}
+
+template <int Active>
+bool CSorlEffect::Process(SorlStereo in, const SorlEffectControls& controls, SorlStereo& out)
+{
+    return Run<Active>(*this, in, controls, out);
 }
 
 template bool CSorlEffect::Process<CSorlEffect::kOff>(SorlStereo, const SorlEffectControls&, SorlStereo&);
 template bool CSorlEffect::Process<CSorlEffect::kChorus>(SorlStereo, const SorlEffectControls&, SorlStereo&);
 template bool CSorlEffect::Process<CSorlEffect::kPhase>(SorlStereo, const SorlEffectControls&, SorlStereo&);
 template bool CSorlEffect::Process<CSorlEffect::kEnsemble>(SorlStereo, const SorlEffectControls&, SorlStereo&);
+
+template <SorlKernelSet Kernels, int... Modes>
+constexpr std::array<CSorlEffect::Processor, CSorlEffect::kModeCount> CSorlEffect::Processors(
+    std::integer_sequence<int, Modes...>)
+{
+    return {SorlKernel<Kernels, &Run<Modes>, CSorlEffect&, SorlStereo, const SorlEffectControls&, SorlStereo&>...};
+}
+
+CSorlEffect::Processor CSorlEffect::ProcessorFor(int mode, SorlKernelSet kernels)
+{
+    constexpr auto kModes = std::make_integer_sequence<int, kModeCount>();
+    static constexpr std::array<Processor, kModeCount> kProcessors[kKernelSetCount] = {
+        Processors<kKernelsBaseline>(kModes), Processors<kKernelsAvx2>(kModes)};
+    return kProcessors[std::clamp(static_cast<int>(kernels), 0, kKernelSetCount - 1)]
+                      [std::clamp(mode, 0, kModeCount - 1)];
+}
 
 bool CSorlEffect::StepFade(SorlStereo& out)
 {
@@ -135,12 +166,12 @@ bool CSorlEffect::StepFade(SorlStereo& out)
     return false;
 }
 
-SorlStereo CSorlEffect::Off(SorlStereo in) const
+CSorlEffect::Lanes CSorlEffect::Off(Lanes in) const
 {
-    return {kHeadroom * in.left, kHeadroom * in.right};
+    return kHeadroom * in;
 }
 
-SorlStereo CSorlEffect::StepModulator(const SorlEffectControls& controls)
+CSorlEffect::Lanes CSorlEffect::StepModulator(const SorlEffectControls& controls)
 {
     modulatorPhase_ -= controls.rate;
     if (modulatorPhase_ < 0.0f) {
@@ -151,66 +182,57 @@ SorlStereo CSorlEffect::StepModulator(const SorlEffectControls& controls)
     if (right < 0.0f) {
         right += 1.0f;
     }
-    return {modulatorPhase_, right};
+    return Lanes{modulatorPhase_, right, 0.0f, 0.0f};
 }
 
-float CSorlEffect::ModulatedRead(const CSorlDelayLine& line, ChorusChannel& channel, float phase, float centre,
-                                 float depth)
+CSorlEffect::Lanes CSorlEffect::ReadChannels(Lanes delay) const
 {
-    const float target = Triangle(phase);
-    channel.smoothedTriangle = target + (channel.smoothedTriangle - target) * rates_.effectSmoothingPole;
-    return line.Read(writeIndex_, channel.smoothedTriangle * depth + centre);
+    const CSorlDelayLine::Positions at = CSorlDelayLine::ReadPositions(writeIndex_, delay);
+    const std::array<float, 2> left = left_.Pair(at, 0);
+    const std::array<float, 2> right = right_.Pair(at, 1);
+    const Lanes here{left[0], right[0], 0.0f, 0.0f};
+    const Lanes next{left[1], right[1], 0.0f, 0.0f};
+    return here + (next - here) * at.fraction;
 }
 
-float CSorlEffect::ChorusChannelOutput(const CSorlDelayLine& line, ChorusChannel& channel, float in, float phase)
+CSorlEffect::Lanes CSorlEffect::ModulatedRead(Lanes phase, float centre, float depth)
 {
-    const float wet = ModulatedRead(line, channel, phase, rates_.chorusCentre, rates_.chorusDepth);
-    const float dry = HighPassed(in, rates_.effectDryHighPass, channel.dry.input, channel.dry.output);
-    const float wetHigh = HighPassed(wet, rates_.effectWetHighPass, channel.wet.input, channel.wet.output);
+    const Lanes target = Triangle(phase);
+    smoothedTriangle_ = target + (smoothedTriangle_ - target) * rates_.effectSmoothingPole;
+    return ReadChannels(smoothedTriangle_ * depth + centre);
+}
+
+CSorlEffect::Lanes CSorlEffect::Chorus(Lanes in, const SorlEffectControls& controls)
+{
+    const Lanes wet = ModulatedRead(StepModulator(controls), rates_.chorusCentre, rates_.chorusDepth);
+    const Lanes dry = HighPassed(in, rates_.effectDryHighPass, dryInput_, dryOutput_);
+    const Lanes wetHigh = HighPassed(wet, rates_.effectWetHighPass, wetInput_, wetOutput_);
     // About half the dry signal and a third of the wet.
     return kHeadroom * Flushed(kWetDryMix * (kHeadroom * wetHigh + dry));
 }
 
-SorlStereo CSorlEffect::Chorus(SorlStereo in, const SorlEffectControls& controls)
+CSorlEffect::Lanes CSorlEffect::Phase(Lanes in, const SorlEffectControls& controls)
 {
-    const SorlStereo phase = StepModulator(controls);
-    return {ChorusChannelOutput(left_, chorusLeft_, in.left, phase.left),
-            ChorusChannelOutput(right_, chorusRight_, in.right, phase.right)};
-}
-
-SorlStereo CSorlEffect::Phase(SorlStereo in, const SorlEffectControls& controls)
-{
-    const SorlStereo phase = StepModulator(controls);
-    const float wetLeft = ModulatedRead(left_, chorusLeft_, phase.left, rates_.phaseCentre, rates_.phaseDepth);
-    const float wetRight = ModulatedRead(right_, chorusRight_, phase.right, rates_.phaseCentre, rates_.phaseDepth);
+    const Lanes wet = ModulatedRead(StepModulator(controls), rates_.phaseCentre, rates_.phaseDepth);
     // Equal parts dry and delayed: notches that sweep with the delay.
-    return {kHeadroom * Flushed(kWetDryMix * (wetLeft + in.left)),
-            kHeadroom * Flushed(kWetDryMix * (wetRight + in.right))};
+    return kHeadroom * Flushed(kWetDryMix * (wet + in));
 }
 
-float CSorlEffect::EnsembleTaps(const CSorlDelayLine& line, const Taps& slow, const Taps& fast, float depth) const
-{
-    float sum = 0.0f;
-    for (int tap = 0; tap < kEnsembleTaps; ++tap) {
-        const float delay = (kSlowTapDepth * Shaper(slow[tap]) + kFastTapDepth * Shaper(fast[tap])) * depth;
-        sum += line.Read(writeIndex_, delay);
-    }
-    return kHeadroom * Flushed(kHeadroom * sum);
-}
-
-SorlStereo CSorlEffect::Ensemble(const SorlEffectControls& controls)
+CSorlEffect::Lanes CSorlEffect::Ensemble(const SorlEffectControls& controls)
 {
     // Three taps 120 degrees apart, each swept by a slow and a fast
     // modulator; the right taps run ahead by two thirds of the spread.
     const float offset = controls.spread * kEnsembleSpreadShare;
-    Taps slowRight;
-    Taps fastRight;
-    for (int tap = 0; tap < kEnsembleTaps; ++tap) {
-        slowPhases_[tap] = Wrapped(slowPhases_[tap] + rates_.ensembleSlowIncrement);
-        fastPhases_[tap] = Wrapped(fastPhases_[tap] + rates_.ensembleFastIncrement);
-        slowRight[tap] = Wrapped(slowPhases_[tap] + offset);
-        fastRight[tap] = Wrapped(fastPhases_[tap] + offset);
-    }
-    return {EnsembleTaps(left_, slowPhases_, fastPhases_, controls.ensembleDepth),
-            EnsembleTaps(right_, slowRight, fastRight, controls.ensembleDepth)};
+    slowPhases_ = Wrapped(slowPhases_ + rates_.ensembleSlowIncrement);
+    fastPhases_ = Wrapped(fastPhases_ + rates_.ensembleFastIncrement);
+    const Lanes slowRight = Wrapped(slowPhases_ + offset);
+    const Lanes fastRight = Wrapped(fastPhases_ + offset);
+    const float depth = controls.ensembleDepth;
+    const Lanes delayLeft = (kSlowTapDepth * Shaper(slowPhases_) + kFastTapDepth * Shaper(fastPhases_)) * depth;
+    const Lanes delayRight = (kSlowTapDepth * Shaper(slowRight) + kFastTapDepth * Shaper(fastRight)) * depth;
+    const Lanes left = left_.Read(CSorlDelayLine::ReadPositions(writeIndex_, delayLeft));
+    const Lanes right = right_.Read(CSorlDelayLine::ReadPositions(writeIndex_, delayRight));
+    // Each side's taps summed in order, from 0.
+    const Lanes sum = ((Lanes{} + Lanes{left[0], right[0]}) + Lanes{left[1], right[1]}) + Lanes{left[2], right[2]};
+    return kHeadroom * Flushed(kHeadroom * sum);
 }

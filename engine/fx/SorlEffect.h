@@ -2,11 +2,14 @@
 // two modulated delay lines, each mode ending in a cubic soft limiter. A
 // mode change fades the old mode out and the new one in, 20 ms each way.
 // Each mode is its own instantiation of Process, so the engine keeps the
-// active mode in a stage slot and runs no mode test per sample.
+// active mode's processor and runs no mode test per sample.
 #pragma once
 
 #include <array>
+#include <utility>
 
+#include "core/SorlKernelSet.h"
+#include "core/SorlLaneVector.h"
 #include "fx/SorlDelayLine.h"
 #include "core/SorlStereo.h"
 
@@ -39,36 +42,36 @@ public:
     template <int Active>
     bool Process(SorlStereo in, const SorlEffectControls& controls, SorlStereo& out);
 
+    // Process of a mode, built for a kernel set; every set gives the same output.
+    using Processor = bool (*)(CSorlEffect&, SorlStereo, const SorlEffectControls&, SorlStereo&);
+    static Processor ProcessorFor(int mode, SorlKernelSet kernels);
+
     int ActiveMode() const { return active_; }
     int PendingMode() const { return pending_; }
     // -1..1; the gain is its square, and the old mode runs while it is negative.
     float FadePosition() const { return fade_; }
 
 private:
-    static constexpr int kEnsembleTaps = 3;
-    using Taps = std::array<float, kEnsembleTaps>;
+    template <int Active>
+    static SORL_KERNEL_BODY bool Run(CSorlEffect& effect, SorlStereo in, const SorlEffectControls& controls,
+                                     SorlStereo& out);
+    template <SorlKernelSet Kernels, int... Modes>
+    static constexpr std::array<Processor, kModeCount> Processors(std::integer_sequence<int, Modes...>);
 
-    // Dry and wet high-passes of one chorus channel.
-    struct HighPass {
-        float input = 0.0f;
-        float output = 0.0f;
-    };
-    struct ChorusChannel {
-        float smoothedTriangle = 0.0f;
-        HighPass dry;
-        HighPass wet;
-    };
+    // Lanes 0 and 1 carry the left and right channel, or the three taps of
+    // one side; the spare lanes compute alongside and are never heard.
+    using Lanes = SorlLaneFloats;
 
-    SorlStereo Off(SorlStereo in) const;
-    SorlStereo Chorus(SorlStereo in, const SorlEffectControls& controls);
-    SorlStereo Phase(SorlStereo in, const SorlEffectControls& controls);
-    SorlStereo Ensemble(const SorlEffectControls& controls);
+    Lanes Off(Lanes in) const;
+    Lanes Chorus(Lanes in, const SorlEffectControls& controls);
+    Lanes Phase(Lanes in, const SorlEffectControls& controls);
+    Lanes Ensemble(const SorlEffectControls& controls);
 
     // The modulator's left and right phases after one step.
-    SorlStereo StepModulator(const SorlEffectControls& controls);
-    float ModulatedRead(const CSorlDelayLine& line, ChorusChannel& channel, float phase, float centre, float depth);
-    float ChorusChannelOutput(const CSorlDelayLine& line, ChorusChannel& channel, float in, float phase);
-    float EnsembleTaps(const CSorlDelayLine& line, const Taps& slow, const Taps& fast, float depth) const;
+    Lanes StepModulator(const SorlEffectControls& controls);
+    // Left line in lane 0, right line in lane 1.
+    Lanes ModulatedRead(Lanes phase, float centre, float depth);
+    Lanes ReadChannels(Lanes delay) const;
     bool StepFade(SorlStereo& out);
 
     const CSorlRateTables& rates_;
@@ -77,10 +80,16 @@ private:
     int writeIndex_ = CSorlDelayLine::kLength - 1;
 
     float modulatorPhase_ = 0.0f;
-    ChorusChannel chorusLeft_;
-    ChorusChannel chorusRight_;
-    Taps slowPhases_{};
-    Taps fastPhases_{};
+    // Per channel: the smoothed triangle, and the dry and wet high-passes'
+    // last inputs and outputs.
+    Lanes smoothedTriangle_{};
+    Lanes dryInput_{};
+    Lanes dryOutput_{};
+    Lanes wetInput_{};
+    Lanes wetOutput_{};
+    // Per tap, on the left side.
+    Lanes slowPhases_{};
+    Lanes fastPhases_{};
 
     float fade_ = 1.0f;
     int active_ = kOff;

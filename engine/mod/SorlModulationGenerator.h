@@ -15,7 +15,27 @@ struct SorlMgRates {
 
 class CSorlModulationGenerator {
 public:
-    void Step(const SorlMgRates& rates);
+    // Inline: it runs every sample.
+    void Step(const SorlMgRates& rates)
+    {
+        phase_ -= rates.increment;
+        if (phase_ < 0.0) {
+            phase_ += 1.0;
+        } else if (phase_ >= 1.0) {
+            phase_ -= 1.0; // a negative synced rate runs the phase upwards
+        }
+
+        const int delay = static_cast<int>(rates.delayLength);
+        if (++delayCounter_ >= delay) {
+            delayCounter_ = delay;
+            fade_ = rates.fadePole * fade_ + (1.0f - rates.fadePole);
+        }
+        outputs_.smoothedFade = Smoothed(outputs_.smoothedFade, fade_, rates.smoothingPole);
+
+        const auto phase = static_cast<float>(phase_);
+        outputs_.triangle = phase >= 0.5f ? 4.0f * phase - 3.0f : 1.0f - 4.0f * phase;
+        outputs_.smoothedTriangle = Smoothed(outputs_.smoothedTriangle, outputs_.triangle, rates.smoothingPole);
+    }
 
     // Silences the generator until its delay has passed again; the phase
     // runs on.
@@ -29,6 +49,12 @@ public:
     float Fade() const { return fade_; }
 
 private:
+    static float Smoothed(float previous, float input, float pole)
+    {
+        // Adding and taking away 1 flushes what would decay into denormals.
+        return ((pole * previous + (1.0f - pole) * input) + 1.0f) - 1.0f;
+    }
+
     // Double precision keeps the slowest rates (0.05 Hz at high sample
     // rates) exact to well within a percent.
     double phase_ = 0.0;

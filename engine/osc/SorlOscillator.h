@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/SorlKernelSet.h"
 #include "core/SorlLaneVector.h"
 #include "core/SorlRateTables.h"
 #include "osc/SorlWavetables.h"
@@ -117,7 +118,8 @@ private:
     }
 
     template <Wave W, int SubOctaves>
-    static void Render(SorlOscillatorLanes& lanes, const SorlOscillatorFrame& frame, const CSorlWavetables& tables)
+    static SORL_KERNEL_BODY void Render(SorlOscillatorLanes& lanes, const SorlOscillatorFrame& frame,
+                                        const CSorlWavetables& tables)
     {
         const SorlLaneUints phase = SorlLoadLanes(lanes.phase);
         const SorlLaneInts row = SorlLoadLanes(lanes.row);

@@ -1,6 +1,8 @@
 #include "voice/SorlVoiceStages.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <span>
 
 #include "core/SorlDsp.h"
@@ -63,6 +65,15 @@ CSorlVoiceStages::Stage CSorlVoiceStages::VoicePass(int wave, int subOctaves, in
                   [oscillator * kAmplifierVariants + amplifier];
 }
 
+CSorlVoiceStages::Stage CSorlVoiceStages::ControlRatePass(SorlKernelSet kernels)
+{
+    static constexpr std::array<Stage, kKernelSetCount> kStages{
+        SorlKernel<kKernelsBaseline, &ControlRateVoices, CSorlDsp&>,
+        SorlKernel<kKernelsAvx2, &ControlRateVoices, CSorlDsp&>,
+    };
+    return kStages[std::clamp(static_cast<int>(kernels), 0, kKernelSetCount - 1)];
+}
+
 void CSorlVoiceStages::ControlRateVoices(CSorlDsp& dsp)
 {
     const Bank& bank = dsp.controls_;
@@ -84,9 +95,14 @@ void CSorlVoiceStages::ControlRateVoices(CSorlDsp& dsp)
     const float resonance = bank.FromRest(Bank::kResonance);
 
     SorlAmplifierFrame& amplifier = dsp.amplifierFrame_;
-    amplifier.vcaGain =
-        kCentredVcaGain + external.Times(bank, Bank::kExtMod1VcaGain, Bank::kExtMod2VcaGain);
-    amplifier.compensation = CSorlAmplifier::ResonanceCompensation(resonance);
+    const float vcaGain = kCentredVcaGain + external.Times(bank, Bank::kExtMod1VcaGain, Bank::kExtMod2VcaGain);
+    const float compensation = CSorlAmplifier::ResonanceCompensation(resonance);
+    if (std::bit_cast<std::uint32_t>(vcaGain) != std::bit_cast<std::uint32_t>(amplifier.vcaGain) ||
+        std::bit_cast<std::uint32_t>(compensation) != std::bit_cast<std::uint32_t>(amplifier.compensation)) {
+        amplifier.vcaGain = vcaGain;
+        amplifier.compensation = compensation;
+        amplifier.version = amplifier.version == UINT32_MAX ? 1 : amplifier.version + 1;
+    }
     amplifier.mgDepth = mgDepth;
 
     // The frames above are read by voices starting before the next tick; the
@@ -136,24 +152,19 @@ template <int Wave, int SubOctaves, int VcaMode, bool MgToVca>
 void CSorlVoiceStages::RunVoices(CSorlDsp& dsp)
 {
     constexpr CSorlOscillator::Variant render = CSorlOscillator::VariantFor(Wave, SubOctaves);
-    constexpr CSorlAmplifier::Variant add = CSorlAmplifier::VariantFor(VcaMode, MgToVca);
     // A group can only be active while its voices count as non-idle, but
     // the pass does not rely on the caller for that.
     if (!AnyGroupActive(dsp.voices_)) {
         dsp.mix_ = {};
         return;
     }
-    const CSorlRateTables& rates = dsp.rates_;
-    const SorlSettings& settings = dsp.settings_;
-    const SorlEnvelopeRates envelopeRates{settings.attackRate,    settings.decayRate,
-                                          settings.releaseRate,   rates.fastAttackRate,
-                                          rates.fastReleaseRate, dsp.controls_.FromRest(Bank::kSustain)};
+    const SorlEnvelopeRates& envelopeRates = dsp.envelopeRates_;
     SorlAmplifierFrame& frame = dsp.amplifierFrame_;
     if constexpr (MgToVca) {
         const SorlMgOutputs& mg = dsp.mg_.Outputs();
         frame.mgSweep = mg.smoothedTriangle * mg.smoothedFade;
     }
-    const float* saturation = rates.filter.Saturation();
+    const float* saturation = dsp.rates_.filter.Saturation();
     SorlAmplifierSum sum;
     // Each group goes through the whole chain at once, so its lanes stay in
     // registers. A group's envelope events touch only its own voices, and a
@@ -174,10 +185,9 @@ void CSorlVoiceStages::RunVoices(CSorlDsp& dsp)
         }
         render(group.oscillator, dsp.oscillatorFrame_, dsp.wavetables_);
         CSorlFilter::Process(group.filter, group.oscillator.output, saturation);
-        add(frame, group.amplifier, group.envelope, CSorlFilter::Output(group.filter), dsp.vca_, sum);
+        const bool settled = group.envelope.settledWith == envelopeRates.version;
+        CSorlAmplifier::AddGroup<VcaMode, MgToVca>(frame, group.amplifier, group.envelope, settled,
+                                                   CSorlFilter::Output(group.filter), dsp.vca_, sum);
     }
-    const Bank& bank = dsp.controls_;
-    dsp.mix_ = dsp.voices_.NonIdleCount() > 0 ? CSorlAmplifier::Mix(sum, bank.FromRest(Bank::kUnisonSpread),
-                                                                     bank.Current(Bank::kAttenuatorGain))
-                                              : SorlStereo{};
+    dsp.mix_ = dsp.voices_.NonIdleCount() > 0 ? CSorlAmplifier::Mix(sum, dsp.mixGains_) : SorlStereo{};
 }

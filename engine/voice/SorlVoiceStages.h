@@ -23,9 +23,12 @@ public:
     // 1 EG; mgToVca when the MG destination is the VCA.
     static Stage VoicePass(int wave, int subOctaves, int vcaMode, bool mgToVca, SorlKernelSet kernels);
 
-    static void ControlRateVoices(CSorlDsp& dsp);
+    // The control-rate pitch and cutoff update in a kernel set.
+    static Stage ControlRatePass(SorlKernelSet kernels);
 
 private:
+    static SORL_KERNEL_BODY void ControlRateVoices(CSorlDsp& dsp);
+
     static constexpr int kAmplifierVariants = CSorlAmplifier::kVariantCount;
 
     // The pass's body; each kernel set has its own build of it.

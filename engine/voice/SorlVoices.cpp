@@ -81,7 +81,7 @@ void CSorlVoices::Start(int voice, int note, float velocity)
         BeginNote(voice, note, velocity);
         ++nonIdle_;
     } else {
-        group.envelope.state[lane] = kEnvelopeSteal;
+        group.envelope.SetState(lane, kEnvelopeSteal);
         group.pendingNote[lane] = note;
         group.pendingVelocity[lane] = velocity;
     }
@@ -98,7 +98,7 @@ void CSorlVoices::BeginNote(int voice, int note, float velocity)
     group.cutoffOffset[lane] = offsets.cutoff;
     group.amplifier.mgOffset[lane] = offsets.mgLevel;
     group.amplifier.vcaOffset[lane] = offsets.vcaGain;
-    group.envelope.state[lane] = kEnvelopeAttack;
+    group.envelope.SetState(lane, kEnvelopeAttack);
     group.note[lane] = note;
     group.scaleOffset[lane] = settings_.pitchClassOffset[note % SorlSettings::kPitchClasses];
     group.analogOffset[lane] = random_.Next() * settings_.analogAmount;
@@ -115,7 +115,7 @@ void CSorlVoices::Finish(int voice)
 void CSorlVoices::Release(int voice)
 {
     if (!IsIdle(voice)) {
-        GroupOf(voice).envelope.state[LaneOf(voice)] = kEnvelopeRelease;
+        GroupOf(voice).envelope.SetState(LaneOf(voice), kEnvelopeRelease);
     }
 }
 
@@ -126,7 +126,7 @@ void CSorlVoices::Silence(int voice)
         group.note[LaneOf(voice)] = 0;
         group.activeMask &= ~BitOf(voice);
     } else {
-        group.envelope.state[LaneOf(voice)] = kEnvelopeFastRelease;
+        group.envelope.SetState(LaneOf(voice), kEnvelopeFastRelease);
     }
 }
 
@@ -137,7 +137,7 @@ void CSorlVoices::FastReleaseAll()
         if (IsIdle(voice)) {
             group.activeMask &= ~BitOf(voice);
         } else {
-            group.envelope.state[LaneOf(voice)] = kEnvelopeFastRelease;
+            group.envelope.SetState(LaneOf(voice), kEnvelopeFastRelease);
         }
     }
 }

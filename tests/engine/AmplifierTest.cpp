@@ -15,7 +15,7 @@ protected:
     {
         SorlAmplifierSum sum;
         variant(frame, lanes, envelope, signal, vca, sum);
-        return Amp::Mix(sum, spread, attenuator);
+        return Amp::Mix(sum, Amp::MixGains(spread, attenuator));
     }
 
     const CSorlVcaTable vca;
@@ -48,6 +48,28 @@ TEST_F(AmplifierTest, GateModeFollowsTheGateNotTheEnvelope)
     envelope.gate = {1.0f, 0.0f, 0.0f, 0.0f};
     EXPECT_FLOAT_EQ(Run(Amp::VariantFor(0, false), {1.0f, 1.0f, 0.0f, 0.0f}).left, 1.5f);
     EXPECT_FLOAT_EQ(Run(Amp::VariantFor(1, false), {1.0f, 0.0f, 0.0f, 0.0f}).left, 0.0f);
+}
+
+// A settled group keeps its amplitudes, and must give what the variant
+// gives whenever the frame or its envelopes have moved since.
+TEST_F(AmplifierTest, KeptAmplitudesFollowANewFrameAndAMovedEnvelope)
+{
+    const Floats signal{0.5f, -0.25f, 1.0f, 0.0f};
+    const auto group = [&](bool settled) {
+        SorlAmplifierSum sum;
+        Amp::AddGroup<1, false>(frame, lanes, envelope, settled, signal, vca, sum);
+        return Amp::Mix(sum, Amp::MixGains(0.0f, 1.0f));
+    };
+    const auto expected = [&] { return Run(Amp::VariantFor(1, false), signal); };
+
+    envelope.level = {0.5f, 0.8f, 1.0f, 0.0f};
+    EXPECT_EQ(group(true).left, expected().left);
+    frame.vcaGain = 0.3f;
+    frame.version = 2;
+    EXPECT_EQ(group(true).left, expected().left);
+    envelope.level = {0.2f, 0.8f, 1.0f, 0.0f};
+    EXPECT_EQ(group(false).left, expected().left);
+    EXPECT_EQ(group(true).left, expected().left);
 }
 
 TEST_F(AmplifierTest, MgScalesTheLevelByItsDepth)

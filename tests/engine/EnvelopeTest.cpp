@@ -90,6 +90,31 @@ TEST_F(EnvelopeTest, DecaySettlesOnSustainAndJumpsUpWhenSustainRises)
     EXPECT_EQ(lanes.level[0], 0.8f);
 }
 
+// Settled lanes are skipped while the rates keep their version; a state
+// change or a new version has them stepped again.
+TEST_F(EnvelopeTest, SettledLanesWakeOnAStateChangeOrNewRates)
+{
+    rates.version = 7;
+    for (int lane = 0; lane < SorlEnvelopeLanes::kLanes; ++lane) {
+        Set(lane, kEnvelopeDecay, 0.5f, 1.0f);
+    }
+    CSorlEnvelope::Step(lanes, rates);
+    ASSERT_EQ(lanes.settledWith, 7u);
+
+    rates.sustain = 0.8f; // same version: still taken as settled
+    CSorlEnvelope::Step(lanes, rates);
+    EXPECT_EQ(lanes.level[0], 0.5f);
+    rates.version = 8;
+    CSorlEnvelope::Step(lanes, rates);
+    EXPECT_EQ(lanes.level[0], 0.8f);
+
+    CSorlEnvelope::Step(lanes, rates);
+    ASSERT_EQ(lanes.settledWith, 8u);
+    lanes.SetState(1, kEnvelopeRelease);
+    CSorlEnvelope::Step(lanes, rates);
+    EXPECT_LT(lanes.gate[1], 1.0f);
+}
+
 TEST_F(EnvelopeTest, DecayIsCutAtMinusNinetySixDecibels)
 {
     rates.sustain = 0.00001f;

@@ -17,7 +17,8 @@ protected:
 
     SorlStereo Render(SorlStereo in, float volume = kFullVolume, float pan = kCentre)
     {
-        return stage.Render(volume, pan, in);
+        stage.SetLevels(volume, pan);
+        return stage.Render(in);
     }
 
     CSorlOutputStage stage;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs the tests under the sanitizers: every test with AddressSanitizer
-# and UndefinedBehaviorSanitizer in build-asan/, the threading tests with
-# ThreadSanitizer in build-tsan/. Any report fails the run.
+# and UndefinedBehaviorSanitizer in build-asan/ (the suites' own code with
+# AddressSanitizer only), the threading tests with ThreadSanitizer in build-tsan/.
+# Any report fails the run.
 #     scripts/sanitize.sh [address|thread]   (both when no argument is given)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)

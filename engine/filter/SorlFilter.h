@@ -112,7 +112,7 @@ private:
     {
         const SorlLaneFloats v = SorlLoadLanes(lanes);
         const SorlLaneFloats zero{};
-        SorlStoreLanes(lanes, (v > SorlSplat(kSilence)) | (v < SorlSplat(-kSilence)) ? v : zero);
+        SorlStoreLanes(lanes, ((v > SorlSplat(kSilence)) | (v < SorlSplat(-kSilence))) ? v : zero);
     }
 
     static void SetCoefficients(SorlFilterLanes& lanes, SorlLaneFloats x, float resonance,

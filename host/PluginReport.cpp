@@ -30,6 +30,14 @@ constexpr std::array<const char*, 12> kCategoryNames{
     "room fx",  "surround fx", "restoration", "offline process", "shell",     "generator",
 };
 
+// The capabilities hosts ask plug-ins about, as the interface spells them.
+constexpr std::array<const char*, 16> kPluginCapabilities{
+    "sendVstEvents",    "sendVstMidiEvent",  "receiveVstEvents",    "receiveVstMidiEvent",
+    "receiveVstTimeInfo", "offline",         "midiProgramNames",    "bypass",
+    "sendVstTimeInfo",  "midiSingleNoteTuningChange", "midiKeyBasedInstrumentControl", "plugAsChannelInsert",
+    "plugAsSend",       "mixDialog",         "1in2out",             "2in2out",
+};
+
 constexpr int kTestNote = 60;
 constexpr int kTestVelocity = 100;
 constexpr const char* kIndent = "  ";
@@ -118,6 +126,7 @@ void PluginReport::print(std::ostream& out)
     printSummary(out);
     printParameters(out);
     printPrograms(out);
+    printCapabilities(out);
     printRender(out);
 }
 
@@ -169,6 +178,17 @@ void PluginReport::printPrograms(std::ostream& out)
     std::vector<std::vector<std::string>> rows{{"#", "name"}};
     for (VstInt32 index = 0; index < count; ++index) {
         rows.push_back({std::to_string(index), plugin_.dispatchText(effGetProgramNameIndexed, index)});
+    }
+    printTable(out, rows);
+}
+
+void PluginReport::printCapabilities(std::ostream& out)
+{
+    out << "\nCan do\n";
+    std::vector<std::vector<std::string>> rows{{"capability", "answer"}};
+    for (const char* capability : kPluginCapabilities) {
+        const VstIntPtr answer = plugin_.dispatch(effCanDo, 0, 0, const_cast<char*>(capability));
+        rows.push_back({capability, answer > 0 ? "yes" : answer < 0 ? "no" : "don't know"});
     }
     printTable(out, rows);
 }

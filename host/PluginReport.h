@@ -1,5 +1,5 @@
 // What sorrel-inspect prints about an opened plug-in: the effect record, the
-// strings and numbers the plug-in reports, its parameters and programs, and
+// strings and numbers the plug-in reports, its parameters, programs and canDo answers, and
 // the peak levels of one rendered block.
 #pragma once
 
@@ -19,6 +19,7 @@ private:
     void printSummary(std::ostream& out);
     void printParameters(std::ostream& out);
     void printPrograms(std::ostream& out);
+    void printCapabilities(std::ostream& out);
     void printRender(std::ostream& out);
 
     VstPlugin& plugin_;

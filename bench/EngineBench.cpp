@@ -5,8 +5,8 @@
 #include <array>
 #include <memory>
 
-#include "core/SorlDsp.h"
-#include "core/SorlParameterTable.h"
+#include "engine/core/SorlDsp.h"
+#include "engine/core/SorlParameterTable.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // at scale 1 and 2. The counter "pixels" is device pixels blended per second.
 #include <benchmark/benchmark.h>
 
-#include "graphics/MoxOffscreenContext.h"
+#include "toolkit/graphics/MoxOffscreenContext.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "CallbackRouter.h"
+#include "host/CallbackRouter.h"
 
-#include "HostContext.h"
+#include "host/HostContext.h"
 
 namespace sorrel::host {
 

@@ -5,7 +5,7 @@
 // points at the instance's HostContext.
 #pragma once
 
-#include "VstAbi.h"
+#include "plugin/vst/abi/VstAbi.h"
 
 namespace sorrel::host {
 

@@ -1,8 +1,8 @@
-#include "EditorHost.h"
+#include "host/EditorHost.h"
 
-#include "HostError.h"
-#include "graphics/MoxBmp.h"
-#include "graphics/MoxPngWriter.h"
+#include "host/HostError.h"
+#include "toolkit/graphics/MoxBmp.h"
+#include "toolkit/graphics/MoxPngWriter.h"
 
 #include <X11/Xutil.h>
 

@@ -4,7 +4,7 @@
 // audioMasterSizeWindow requests. Used by sorrel-inspect and the GUI tests.
 #pragma once
 
-#include "VstPlugin.h"
+#include "host/VstPlugin.h"
 
 #include <X11/Xlib.h>
 

@@ -3,7 +3,7 @@
 // HostContext setters change them afterwards.
 #pragma once
 
-#include "VstAbi.h"
+#include "plugin/vst/abi/VstAbi.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "HostContext.h"
+#include "host/HostContext.h"
 
 #include <algorithm>
 #include <array>

@@ -3,9 +3,9 @@
 // threads at once.
 #pragma once
 
-#include "HostConfig.h"
-#include "HostTransport.h"
-#include "VstAbi.h"
+#include "host/HostConfig.h"
+#include "host/HostTransport.h"
+#include "plugin/vst/abi/VstAbi.h"
 
 #include <mutex>
 #include <string>

@@ -1,4 +1,4 @@
-#include "HostTransport.h"
+#include "host/HostTransport.h"
 
 #include <cmath>
 

@@ -2,8 +2,8 @@
 // Not synchronised: HostContext guards it.
 #pragma once
 
-#include "SongTimeline.h"
-#include "VstAbi.h"
+#include "host/SongTimeline.h"
+#include "plugin/vst/abi/VstAbi.h"
 
 #include <optional>
 

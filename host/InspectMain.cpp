@@ -2,9 +2,9 @@
 // sorrel-inspect --editor --screenshot FILE.png PLUGIN.so: open the editor in a
 // window of ours, let it draw, and write what the window shows. --hold MS keeps
 // it open that long first (to measure it idle or to drive it by hand).
-#include "EditorHost.h"
-#include "PluginReport.h"
-#include "VstPlugin.h"
+#include "host/EditorHost.h"
+#include "host/PluginReport.h"
+#include "host/VstPlugin.h"
 
 #include <algorithm>
 #include <cstdlib>

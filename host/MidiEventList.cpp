@@ -1,6 +1,6 @@
-#include "MidiEventList.h"
+#include "host/MidiEventList.h"
 
-#include "HostError.h"
+#include "host/HostError.h"
 
 #include <algorithm>
 #include <memory>

@@ -3,8 +3,8 @@
 // (events at the same frame keep the order they were added in).
 #pragma once
 
-#include "VstAbi.h"
-#include "VstSysExEvent.h"
+#include "plugin/vst/abi/VstAbi.h"
+#include "host/VstSysExEvent.h"
 
 #include <cstddef>
 #include <vector>

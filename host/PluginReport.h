@@ -3,7 +3,7 @@
 // the peak levels of one rendered block.
 #pragma once
 
-#include "VstPlugin.h"
+#include "host/VstPlugin.h"
 
 #include <ostream>
 

@@ -1,6 +1,6 @@
-#include "VstModule.h"
+#include "host/VstModule.h"
 
-#include "HostError.h"
+#include "host/HostError.h"
 
 #include <dlfcn.h>
 

@@ -1,7 +1,7 @@
-#include "VstPlugin.h"
+#include "host/VstPlugin.h"
 
-#include "CallbackRouter.h"
-#include "HostError.h"
+#include "host/CallbackRouter.h"
+#include "host/HostError.h"
 
 #include <algorithm>
 #include <array>

@@ -3,11 +3,11 @@
 // in a process and the plug-in's host calls reach the right one.
 #pragma once
 
-#include "HostConfig.h"
-#include "HostContext.h"
-#include "MidiEventList.h"
-#include "VstAbi.h"
-#include "VstModule.h"
+#include "host/HostConfig.h"
+#include "host/HostContext.h"
+#include "host/MidiEventList.h"
+#include "plugin/vst/abi/VstAbi.h"
+#include "host/VstModule.h"
 
 #include <string>
 #include <vector>

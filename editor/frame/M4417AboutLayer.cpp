@@ -1,10 +1,10 @@
-#include "frame/M4417AboutLayer.h"
+#include "editor/frame/M4417AboutLayer.h"
 
-#include "core/MoxMouse.h"
-#include "framework/QVAInstallerInfo.h"
-#include "frame/M4417VstEditor.h"
-#include "graphics/MoxOffscreenContext.h"
-#include "layout/FrameLayout.h"
+#include "toolkit/core/MoxMouse.h"
+#include "plugin/framework/QVAInstallerInfo.h"
+#include "editor/frame/M4417VstEditor.h"
+#include "toolkit/graphics/MoxOffscreenContext.h"
+#include "editor/layout/FrameLayout.h"
 
 #include <cstdio>
 

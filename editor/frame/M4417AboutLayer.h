@@ -2,7 +2,7 @@
 // the installer's and the plug-in's versions. A left click anywhere closes it.
 #pragma once
 
-#include "frame/M4417LayerBase.h"
+#include "editor/frame/M4417LayerBase.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
-#include "frame/M4417BackLayer.h"
+#include "editor/frame/M4417BackLayer.h"
 
-#include "frame/M4417VstEditor.h"
-#include "graphics/MoxOffscreenContext.h"
+#include "editor/frame/M4417VstEditor.h"
+#include "toolkit/graphics/MoxOffscreenContext.h"
 
 void CM4417BackLayer::ShowParameterTip(int parameter, bool) { editor_->SetTipParameter(parameter); }
 

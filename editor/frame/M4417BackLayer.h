@@ -3,7 +3,7 @@
 // or hides the controller assignments.
 #pragma once
 
-#include "frame/M4417LayerBase.h"
+#include "editor/frame/M4417LayerBase.h"
 
 class CMoxControl;
 

@@ -1,6 +1,6 @@
-#include "frame/M4417CtrlCCDisplay.h"
+#include "editor/frame/M4417CtrlCCDisplay.h"
 
-#include "graphics/MoxDrawContext.h"
+#include "toolkit/graphics/MoxDrawContext.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // over the panel picture. While it is the learn target it blinks in the learn fill.
 #pragma once
 
-#include "controls/MoxControl.h"
+#include "toolkit/controls/MoxControl.h"
 
 #include <string>
 

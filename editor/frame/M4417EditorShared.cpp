@@ -1,7 +1,7 @@
-#include "frame/M4417EditorShared.h"
+#include "editor/frame/M4417EditorShared.h"
 
-#include "platform/MoxLog.h"
-#include "platform/posix/MoxSemaphore.h"
+#include "toolkit/platform/MoxLog.h"
+#include "toolkit/platform/posix/MoxSemaphore.h"
 
 #include <array>
 #include <mutex>

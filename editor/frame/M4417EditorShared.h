@@ -4,7 +4,7 @@
 // window at scale 2 loads that set when it first asks); the last release frees all.
 #pragma once
 
-#include "graphics/MoxBmp.h"
+#include "toolkit/graphics/MoxBmp.h"
 
 #include <memory>
 #include <span>

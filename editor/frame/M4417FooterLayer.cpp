@@ -1,11 +1,11 @@
-#include "frame/M4417FooterLayer.h"
+#include "editor/frame/M4417FooterLayer.h"
 
-#include "controls/MoxCtrlButton.h"
-#include "controls/MoxCtrlCharEditText.h"
-#include "core/MoxMouse.h"
-#include "frame/M4417VstEditor.h"
-#include "graphics/MoxOffscreenContext.h"
-#include "layout/FrameLayout.h"
+#include "toolkit/controls/MoxCtrlButton.h"
+#include "toolkit/controls/MoxCtrlCharEditText.h"
+#include "toolkit/core/MoxMouse.h"
+#include "editor/frame/M4417VstEditor.h"
+#include "toolkit/graphics/MoxOffscreenContext.h"
+#include "editor/layout/FrameLayout.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -4,8 +4,8 @@
 // and the program step buttons.
 #pragma once
 
-#include "frame/M4417LayerBase.h"
-#include "platform/MoxPopupMenu.h"
+#include "editor/frame/M4417LayerBase.h"
+#include "toolkit/platform/MoxPopupMenu.h"
 
 #include <array>
 #include <memory>

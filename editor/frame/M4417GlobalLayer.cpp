@@ -1,15 +1,15 @@
-#include "frame/M4417GlobalLayer.h"
+#include "editor/frame/M4417GlobalLayer.h"
 
-#include "controls/MoxCtrlCharEditText.h"
-#include "controls/MoxCtrlSlideSwitch.h"
-#include "core/MoxMouse.h"
-#include "frame/ControlConversions.h"
-#include "frame/M4417VstEditor.h"
-#include "layout/GlobalPanelLayout.h"
-#include "panels/PanelControls.h"
-#include "panels/TypedNumber.h"
-#include "platform/MoxLog.h"
-#include "records/GlobalSettings.h"
+#include "toolkit/controls/MoxCtrlCharEditText.h"
+#include "toolkit/controls/MoxCtrlSlideSwitch.h"
+#include "toolkit/core/MoxMouse.h"
+#include "editor/frame/ControlConversions.h"
+#include "editor/frame/M4417VstEditor.h"
+#include "editor/layout/GlobalPanelLayout.h"
+#include "editor/panels/PanelControls.h"
+#include "editor/panels/TypedNumber.h"
+#include "toolkit/platform/MoxLog.h"
+#include "plugin/records/GlobalSettings.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,8 +5,8 @@
 // to global-setting numbers. The instrument supplies the images.
 #pragma once
 
-#include "frame/M4417BackLayer.h"
-#include "platform/MoxPopupMenu.h"
+#include "editor/frame/M4417BackLayer.h"
+#include "toolkit/platform/MoxPopupMenu.h"
 
 #include <array>
 #include <memory>

@@ -1,9 +1,9 @@
-#include "frame/M4417LayerBase.h"
+#include "editor/frame/M4417LayerBase.h"
 
-#include "frame/M4417EditorShared.h"
-#include "frame/M4417VstEditor.h"
-#include "framework/M4417Vst.h"
-#include "platform/MoxLog.h"
+#include "editor/frame/M4417EditorShared.h"
+#include "editor/frame/M4417VstEditor.h"
+#include "plugin/framework/M4417Vst.h"
+#include "toolkit/platform/MoxLog.h"
 
 bool CM4417LayerBase::Create(int x, int y, CM4417VstEditor* editor, CM4417Vst* plugin)
 {

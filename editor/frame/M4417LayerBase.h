@@ -3,8 +3,8 @@
 // suspended and starts with a full reload of its controls when one was asked for.
 #pragma once
 
-#include "controls/MoxControlListener.h"
-#include "core/MoxWindowLayer.h"
+#include "toolkit/controls/MoxControlListener.h"
+#include "toolkit/core/MoxWindowLayer.h"
 
 class CM4417Vst;
 class CMoxBmp;

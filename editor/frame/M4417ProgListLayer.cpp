@@ -1,10 +1,10 @@
-#include "frame/M4417ProgListLayer.h"
+#include "editor/frame/M4417ProgListLayer.h"
 
-#include "controls/MoxCtrlButton.h"
-#include "core/MoxMouse.h"
-#include "frame/M4417VstEditor.h"
-#include "graphics/MoxOffscreenContext.h"
-#include "layout/FrameLayout.h"
+#include "toolkit/controls/MoxCtrlButton.h"
+#include "toolkit/core/MoxMouse.h"
+#include "editor/frame/M4417VstEditor.h"
+#include "toolkit/graphics/MoxOffscreenContext.h"
+#include "editor/layout/FrameLayout.h"
 
 #include <algorithm>
 #include <cstdio>

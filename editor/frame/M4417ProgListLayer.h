@@ -3,7 +3,7 @@
 // write mode a click picks the slot that OK writes the edit buffer into.
 #pragma once
 
-#include "frame/M4417LayerBase.h"
+#include "editor/frame/M4417LayerBase.h"
 
 #include <array>
 #include <memory>

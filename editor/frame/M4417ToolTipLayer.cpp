@@ -1,6 +1,6 @@
-#include "frame/M4417ToolTipLayer.h"
+#include "editor/frame/M4417ToolTipLayer.h"
 
-#include "graphics/MoxOffscreenContext.h"
+#include "toolkit/graphics/MoxOffscreenContext.h"
 
 #include <algorithm>
 #include <cctype>

@@ -3,7 +3,7 @@
 // line or its width changed.
 #pragma once
 
-#include "core/MoxWindowLayer.h"
+#include "toolkit/core/MoxWindowLayer.h"
 
 #include <array>
 #include <cstdint>

@@ -1,15 +1,15 @@
-#include "frame/M4417VstEditor.h"
+#include "editor/frame/M4417VstEditor.h"
 
-#include "core/MoxMouse.h"
-#include "frame/M4417AboutLayer.h"
-#include "frame/M4417EditorShared.h"
-#include "frame/M4417FooterLayer.h"
-#include "frame/M4417ProgListLayer.h"
-#include "frame/M4417ToolTipLayer.h"
-#include "frame/M4417LayerBase.h"
-#include "platform/MoxMessageBox.h"
-#include "platform/MoxPlatform.h"
-#include "platform/MoxUiLock.h"
+#include "toolkit/core/MoxMouse.h"
+#include "editor/frame/M4417AboutLayer.h"
+#include "editor/frame/M4417EditorShared.h"
+#include "editor/frame/M4417FooterLayer.h"
+#include "editor/frame/M4417ProgListLayer.h"
+#include "editor/frame/M4417ToolTipLayer.h"
+#include "editor/frame/M4417LayerBase.h"
+#include "toolkit/platform/MoxMessageBox.h"
+#include "toolkit/platform/MoxPlatform.h"
+#include "toolkit/platform/MoxUiLock.h"
 
 #include <algorithm>
 #include <cstring>

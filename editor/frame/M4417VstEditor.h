@@ -7,12 +7,12 @@
 // the instance lock for their length, as the host's calls do.
 #pragma once
 
-#include "framework/M4417Vst.h"
-#include "framework/M4417VstListener.h"
-#include "platform/MoxFileDialogListener.h"
-#include "platform/MoxPopupMenu.h"
-#include "platform/posix/MoxSemaphore.h"
-#include "vst/MoxVstEditor.h"
+#include "plugin/framework/M4417Vst.h"
+#include "plugin/framework/M4417VstListener.h"
+#include "toolkit/platform/MoxFileDialogListener.h"
+#include "toolkit/platform/MoxPopupMenu.h"
+#include "toolkit/platform/posix/MoxSemaphore.h"
+#include "toolkit/vst/MoxVstEditor.h"
 
 #include <cstdint>
 #include <mutex>

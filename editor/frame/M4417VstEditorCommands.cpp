@@ -1,13 +1,13 @@
 // The editor's commands: the three menus, the program clipboard and the file dialogs.
-#include "frame/M4417VstEditor.h"
+#include "editor/frame/M4417VstEditor.h"
 
-#include "frame/M4417BackLayer.h"
-#include "platform/MoxClipboard.h"
-#include "platform/MoxMessageBox.h"
-#include "platform/MoxOpenFileDialog.h"
-#include "platform/MoxSaveFileDialog.h"
-#include "platform/posix/MoxFile.h"
-#include "records/ControllerNames.h"
+#include "editor/frame/M4417BackLayer.h"
+#include "toolkit/platform/MoxClipboard.h"
+#include "toolkit/platform/MoxMessageBox.h"
+#include "toolkit/platform/MoxOpenFileDialog.h"
+#include "toolkit/platform/MoxSaveFileDialog.h"
+#include "toolkit/platform/posix/MoxFile.h"
+#include "plugin/records/ControllerNames.h"
 
 #include <cstdio>
 #include <memory>

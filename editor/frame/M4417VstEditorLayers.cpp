@@ -1,14 +1,14 @@
 // The layers over the panel: footer, tool tip, program list and about box. Each
 // exists only while the window is open; the list and the about box only while
 // they are wanted.
-#include "frame/M4417VstEditor.h"
+#include "editor/frame/M4417VstEditor.h"
 
-#include "frame/M4417AboutLayer.h"
-#include "frame/M4417EditorShared.h"
-#include "frame/M4417FooterLayer.h"
-#include "frame/M4417ProgListLayer.h"
-#include "frame/M4417ToolTipLayer.h"
-#include "layout/FrameLayout.h"
+#include "editor/frame/M4417AboutLayer.h"
+#include "editor/frame/M4417EditorShared.h"
+#include "editor/frame/M4417FooterLayer.h"
+#include "editor/frame/M4417ProgListLayer.h"
+#include "editor/frame/M4417ToolTipLayer.h"
+#include "editor/layout/FrameLayout.h"
 
 #include <new>
 

@@ -1,11 +1,11 @@
-#include "frame/SorlVstEditor.h"
+#include "editor/frame/SorlVstEditor.h"
 
-#include "instrument/SorlVst.h"
-#include "layout/FrameLayout.h"
-#include "layout/ImageTable.h"
-#include "panels/SorlBackLayerEdit.h"
-#include "panels/SorlBackLayerMain.h"
-#include "panels/SorlGlobalLayer.h"
+#include "plugin/instrument/SorlVst.h"
+#include "editor/layout/FrameLayout.h"
+#include "editor/layout/ImageTable.h"
+#include "editor/panels/SorlBackLayerEdit.h"
+#include "editor/panels/SorlBackLayerMain.h"
+#include "editor/panels/SorlGlobalLayer.h"
 
 #include <new>
 

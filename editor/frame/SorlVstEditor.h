@@ -2,7 +2,7 @@
 // images of the image table, with its programs on the "QTRN" clipboard format.
 #pragma once
 
-#include "frame/M4417VstEditor.h"
+#include "editor/frame/M4417VstEditor.h"
 
 class CSorlVst;
 

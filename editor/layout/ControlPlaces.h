@@ -2,7 +2,7 @@
 // and what it stands for. Parameter numbers are the plug-in's parameter indices; -1 is none.
 #pragma once
 
-#include "layout/Geometry.h"
+#include "editor/layout/Geometry.h"
 
 namespace sorrel::layout {
 

@@ -1,8 +1,8 @@
 // The Edit panel (view 1). Every control takes the panel picture behind it as background.
 #pragma once
 
-#include "layout/ControlPlaces.h"
-#include "layout/ImageTable.h"
+#include "editor/layout/ControlPlaces.h"
+#include "editor/layout/ImageTable.h"
 
 #include <array>
 

@@ -2,8 +2,8 @@
 // the program list and the about box.
 #pragma once
 
-#include "layout/ControlPlaces.h"
-#include "layout/ImageTable.h"
+#include "editor/layout/ControlPlaces.h"
+#include "editor/layout/ImageTable.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
 // The Global panel (view 2): controls bound to global settings, not to parameters.
 #pragma once
 
-#include "layout/ControlPlaces.h"
-#include "layout/ImageTable.h"
+#include "editor/layout/ControlPlaces.h"
+#include "editor/layout/ImageTable.h"
 
 #include <array>
 

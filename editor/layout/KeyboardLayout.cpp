@@ -1,4 +1,4 @@
-#include "layout/KeyboardLayout.h"
+#include "editor/layout/KeyboardLayout.h"
 
 #include <algorithm>
 #include <cmath>

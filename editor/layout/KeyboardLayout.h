@@ -3,7 +3,7 @@
 // chosen by the state bits of the keys in it: even white keys, odd white keys, black keys.
 #pragma once
 
-#include "layout/Geometry.h"
+#include "editor/layout/Geometry.h"
 
 #include <array>
 #include <cstdint>

@@ -2,8 +2,8 @@
 // Main controls have no background bitmap, so their pictures carry the panel behind them.
 #pragma once
 
-#include "layout/ControlPlaces.h"
-#include "layout/ImageTable.h"
+#include "editor/layout/ControlPlaces.h"
+#include "editor/layout/ImageTable.h"
 
 #include <array>
 

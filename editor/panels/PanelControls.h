@@ -1,9 +1,9 @@
 // Small helpers the panels share to set their controls up from the layout tables.
 #pragma once
 
-#include "controls/MoxControl.h"
-#include "controls/MoxControlSetups.h"
-#include "layout/Geometry.h"
+#include "toolkit/controls/MoxControl.h"
+#include "toolkit/controls/MoxControlSetups.h"
+#include "editor/layout/Geometry.h"
 
 #include <cstdint>
 

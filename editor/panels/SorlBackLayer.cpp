@@ -1,16 +1,16 @@
-#include "panels/SorlBackLayer.h"
+#include "editor/panels/SorlBackLayer.h"
 
-#include "controls/MoxCtrlKnob.h"
-#include "controls/MoxCtrlLed.h"
-#include "controls/MoxCtrlSelectKnob.h"
-#include "controls/MoxCtrlSlideSwitch.h"
-#include "controls/MoxCtrlSwitch.h"
-#include "core/MoxMouse.h"
-#include "frame/M4417CtrlCCDisplay.h"
-#include "frame/M4417VstEditor.h"
-#include "instrument/SorlVst.h"
-#include "layout/FrameLayout.h"
-#include "panels/PanelControls.h"
+#include "toolkit/controls/MoxCtrlKnob.h"
+#include "toolkit/controls/MoxCtrlLed.h"
+#include "toolkit/controls/MoxCtrlSelectKnob.h"
+#include "toolkit/controls/MoxCtrlSlideSwitch.h"
+#include "toolkit/controls/MoxCtrlSwitch.h"
+#include "toolkit/core/MoxMouse.h"
+#include "editor/frame/M4417CtrlCCDisplay.h"
+#include "editor/frame/M4417VstEditor.h"
+#include "plugin/instrument/SorlVst.h"
+#include "editor/layout/FrameLayout.h"
+#include "editor/panels/PanelControls.h"
 
 #include <cstdio>
 #include <new>

@@ -6,9 +6,9 @@
 // assigned to its parameter.
 #pragma once
 
-#include "controls/MoxControlSetups.h"
-#include "frame/M4417BackLayer.h"
-#include "layout/ControlPlaces.h"
+#include "toolkit/controls/MoxControlSetups.h"
+#include "editor/frame/M4417BackLayer.h"
+#include "editor/layout/ControlPlaces.h"
 
 #include <algorithm>
 #include <memory>
@@ -116,10 +116,10 @@ private:
     void ShowSwappedTip(const sorrel::layout::KnobPlace& place, bool fromPlugin);
 };
 
-#include "controls/MoxCtrlKnob.h"
-#include "frame/ControlConversions.h"
-#include "frame/M4417VstEditor.h"
-#include "records/ParameterIndices.h"
+#include "toolkit/controls/MoxCtrlKnob.h"
+#include "editor/frame/ControlConversions.h"
+#include "editor/frame/M4417VstEditor.h"
+#include "plugin/records/ParameterIndices.h"
 
 template <typename Position>
 void CSorlBackLayer::FollowTempoSync(int index, float value, std::span<const sorrel::layout::KnobPlace> places,

@@ -6,10 +6,10 @@
 // at the next idle tick.
 #pragma once
 
-#include "frame/M4417CtrlCCDisplay.h"
-#include "layout/EditPanelLayout.h"
-#include "panels/SorlBackLayer.h"
-#include "platform/MoxPopupMenu.h"
+#include "editor/frame/M4417CtrlCCDisplay.h"
+#include "editor/layout/EditPanelLayout.h"
+#include "editor/panels/SorlBackLayer.h"
+#include "toolkit/platform/MoxPopupMenu.h"
 
 #include <array>
 #include <memory>

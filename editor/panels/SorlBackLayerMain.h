@@ -5,9 +5,9 @@
 // the control follows the stored value at the next idle tick.
 #pragma once
 
-#include "frame/M4417CtrlCCDisplay.h"
-#include "layout/MainPanelLayout.h"
-#include "panels/SorlBackLayer.h"
+#include "editor/frame/M4417CtrlCCDisplay.h"
+#include "editor/layout/MainPanelLayout.h"
+#include "editor/panels/SorlBackLayer.h"
 
 #include <array>
 #include <memory>

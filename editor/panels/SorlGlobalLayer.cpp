@@ -1,6 +1,6 @@
-#include "panels/SorlGlobalLayer.h"
+#include "editor/panels/SorlGlobalLayer.h"
 
-#include "layout/GlobalPanelLayout.h"
+#include "editor/layout/GlobalPanelLayout.h"
 
 namespace G = sorrel::layout::globalpanel;
 

@@ -1,7 +1,7 @@
 // The Global panel of this instrument: its images.
 #pragma once
 
-#include "frame/M4417GlobalLayer.h"
+#include "editor/frame/M4417GlobalLayer.h"
 
 class CSorlGlobalLayer : public CM4417GlobalLayer {
 public:

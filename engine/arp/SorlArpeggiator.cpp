@@ -1,10 +1,10 @@
-#include "arp/SorlArpeggiator.h"
+#include "engine/arp/SorlArpeggiator.h"
 
 #include <algorithm>
 
-#include "voice/SorlKeyAssign.h"
-#include "mod/SorlModulationGenerator.h"
-#include "voice/SorlVoices.h"
+#include "engine/voice/SorlKeyAssign.h"
+#include "engine/mod/SorlModulationGenerator.h"
+#include "engine/voice/SorlVoices.h"
 
 namespace {
 

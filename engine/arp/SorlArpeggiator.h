@@ -8,8 +8,8 @@
 #include <array>
 #include <cstdint>
 
-#include "voice/SorlKeyTables.h"
-#include "core/SorlSettings.h"
+#include "engine/voice/SorlKeyTables.h"
+#include "engine/core/SorlSettings.h"
 
 class CSorlKeyAssign;
 class CSorlModulationGenerator;

@@ -1,4 +1,4 @@
-#include "core/M4417Dsp.h"
+#include "engine/core/M4417Dsp.h"
 
 CM4417Dsp::~CM4417Dsp() = default;
 

@@ -1,9 +1,9 @@
-#include "core/SorlControlBank.h"
+#include "engine/core/SorlControlBank.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "core/SorlLaneVector.h"
+#include "engine/core/SorlLaneVector.h"
 
 namespace {
 

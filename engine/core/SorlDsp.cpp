@@ -1,11 +1,11 @@
-#include "core/SorlDsp.h"
+#include "engine/core/SorlDsp.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <new>
 
-#include "core/SorlParameterTable.h"
+#include "engine/core/SorlParameterTable.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/SorlEventQueue.h"
+#include "engine/core/SorlEventQueue.h"
 
 #include <cstdint>
 

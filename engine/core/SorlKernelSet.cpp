@@ -1,4 +1,4 @@
-#include "core/SorlKernelSet.h"
+#include "engine/core/SorlKernelSet.h"
 
 SorlKernelSet SorlDetectKernels()
 {

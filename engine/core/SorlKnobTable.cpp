@@ -1,4 +1,4 @@
-#include "core/SorlKnobTable.h"
+#include "engine/core/SorlKnobTable.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "core/SorlOnePole.h"
+#include "engine/core/SorlOnePole.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "core/SorlOutputStage.h"
+#include "engine/core/SorlOutputStage.h"
 
 #include <algorithm>
 #include <array>
 
-#include "core/SorlSwitchPosition.h"
+#include "engine/core/SorlSwitchPosition.h"
 
 namespace {
 

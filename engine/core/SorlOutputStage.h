@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "core/SorlStereo.h"
+#include "engine/core/SorlStereo.h"
 
 class CSorlOutputStage {
 public:

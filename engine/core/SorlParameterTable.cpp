@@ -1,12 +1,12 @@
-#include "core/SorlParameterTable.h"
+#include "engine/core/SorlParameterTable.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <span>
 
-#include "core/SorlDsp.h"
-#include "core/SorlSwitchPosition.h"
+#include "engine/core/SorlDsp.h"
+#include "engine/core/SorlSwitchPosition.h"
 
 namespace {
 

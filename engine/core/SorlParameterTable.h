@@ -2,7 +2,7 @@
 // once. Handlers decode the value into engine fields and control targets.
 #pragma once
 
-#include "core/SorlEngineInput.h"
+#include "engine/core/SorlEngineInput.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "core/SorlRandomTable.h"
+#include "engine/core/SorlRandomTable.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "core/SorlRateTables.h"
+#include "engine/core/SorlRateTables.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "core/SorlOnePole.h"
+#include "engine/core/SorlOnePole.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdint>
 
-#include "filter/SorlFilterTables.h"
-#include "core/SorlKnobTable.h"
+#include "engine/filter/SorlFilterTables.h"
+#include "engine/core/SorlKnobTable.h"
 
 struct CSorlRateTables {
     static constexpr int kNoteCount = 128;

@@ -1,4 +1,4 @@
-#include "env/SorlAmplifier.h"
+#include "engine/env/SorlAmplifier.h"
 
 namespace {
 

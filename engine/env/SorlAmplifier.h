@@ -8,11 +8,11 @@
 #include <array>
 #include <cstdint>
 
-#include "env/SorlEnvelope.h"
-#include "core/SorlKernelSet.h"
-#include "core/SorlLaneVector.h"
-#include "core/SorlStereo.h"
-#include "env/SorlVcaTable.h"
+#include "engine/env/SorlEnvelope.h"
+#include "engine/core/SorlKernelSet.h"
+#include "engine/core/SorlLaneVector.h"
+#include "engine/core/SorlStereo.h"
+#include "engine/env/SorlVcaTable.h"
 
 // One group's amplifier lanes; part of the voice group record. All are
 // fixed at voice start.

@@ -1,4 +1,4 @@
-#include "env/SorlEnvelope.h"
+#include "engine/env/SorlEnvelope.h"
 
 namespace {
 

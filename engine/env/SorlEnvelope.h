@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/SorlLaneVector.h"
+#include "engine/core/SorlLaneVector.h"
 
 enum SorlEnvelopeState : std::int32_t {
     kEnvelopeAttack,

@@ -1,4 +1,4 @@
-#include "env/SorlVcaTable.h"
+#include "engine/env/SorlVcaTable.h"
 
 #include <cmath>
 #include <cstddef>

@@ -1,8 +1,8 @@
-#include "filter/SorlFilter.h"
+#include "engine/filter/SorlFilter.h"
 
 #include <algorithm>
 
-#include "core/SorlLaneVector.h"
+#include "engine/core/SorlLaneVector.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <array>
 #include <cstdint>
 
-#include "filter/SorlFilterTables.h"
-#include "core/SorlLaneVector.h"
+#include "engine/filter/SorlFilterTables.h"
+#include "engine/core/SorlLaneVector.h"
 
 // One group's filter lanes; part of the voice group record.
 struct alignas(16) SorlFilterLanes {

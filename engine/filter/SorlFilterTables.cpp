@@ -1,10 +1,10 @@
-#include "filter/SorlFilterTables.h"
+#include "engine/filter/SorlFilterTables.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "core/SorlOnePole.h"
+#include "engine/core/SorlOnePole.h"
 
 namespace {
 

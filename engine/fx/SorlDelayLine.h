@@ -7,7 +7,7 @@
 #include <array>
 #include <cstddef>
 
-#include "core/SorlLaneVector.h"
+#include "engine/core/SorlLaneVector.h"
 
 class CSorlDelayLine {
 public:

@@ -1,9 +1,9 @@
-#include "fx/SorlEffect.h"
+#include "engine/fx/SorlEffect.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "core/SorlRateTables.h"
+#include "engine/core/SorlRateTables.h"
 
 namespace {
 

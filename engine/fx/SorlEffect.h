@@ -8,10 +8,10 @@
 #include <array>
 #include <utility>
 
-#include "core/SorlKernelSet.h"
-#include "core/SorlLaneVector.h"
-#include "fx/SorlDelayLine.h"
-#include "core/SorlStereo.h"
+#include "engine/core/SorlKernelSet.h"
+#include "engine/core/SorlLaneVector.h"
+#include "engine/fx/SorlDelayLine.h"
+#include "engine/core/SorlStereo.h"
 
 struct CSorlRateTables;
 

@@ -1,9 +1,9 @@
-#include "mod/SorlExtMod.h"
+#include "engine/mod/SorlExtMod.h"
 
 #include <array>
 
-#include "core/SorlControlBank.h"
-#include "core/SorlSettings.h"
+#include "engine/core/SorlControlBank.h"
+#include "engine/core/SorlSettings.h"
 
 namespace {
 

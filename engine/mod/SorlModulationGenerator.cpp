@@ -1,4 +1,4 @@
-#include "mod/SorlModulationGenerator.h"
+#include "engine/mod/SorlModulationGenerator.h"
 
 void CSorlModulationGenerator::RestartDelay()
 {

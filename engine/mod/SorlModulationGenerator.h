@@ -3,7 +3,7 @@
 // phase 0 begins at the triangle's positive peak.
 #pragma once
 
-#include "mod/SorlMgOutputs.h"
+#include "engine/mod/SorlMgOutputs.h"
 
 // Per-sample coefficients the generator steps with.
 struct SorlMgRates {

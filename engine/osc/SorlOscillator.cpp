@@ -1,4 +1,4 @@
-#include "osc/SorlOscillator.h"
+#include "engine/osc/SorlOscillator.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <array>
 #include <cstdint>
 
-#include "core/SorlKernelSet.h"
-#include "core/SorlLaneVector.h"
-#include "core/SorlRateTables.h"
-#include "osc/SorlWavetables.h"
+#include "engine/core/SorlKernelSet.h"
+#include "engine/core/SorlLaneVector.h"
+#include "engine/core/SorlRateTables.h"
+#include "engine/osc/SorlWavetables.h"
 
 // One group's oscillator lanes; part of the voice group record.
 struct alignas(16) SorlOscillatorLanes {

@@ -1,4 +1,4 @@
-#include "osc/SorlOscillatorPwm.h"
+#include "engine/osc/SorlOscillatorPwm.h"
 
 void CSorlOscillatorPwm::Advance(float rate)
 {

@@ -1,4 +1,4 @@
-#include "osc/SorlWavetables.h"
+#include "engine/osc/SorlWavetables.h"
 
 #include <algorithm>
 #include <cmath>

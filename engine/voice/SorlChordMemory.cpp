@@ -1,4 +1,4 @@
-#include "voice/SorlChordMemory.h"
+#include "engine/voice/SorlChordMemory.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,9 +1,9 @@
-#include "voice/SorlKeyAssign.h"
+#include "engine/voice/SorlKeyAssign.h"
 
 #include <algorithm>
 #include <array>
 
-#include "voice/SorlVoices.h"
+#include "engine/voice/SorlVoices.h"
 
 namespace {
 

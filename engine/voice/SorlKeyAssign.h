@@ -5,10 +5,10 @@
 // from and written to the engine's settings.
 #pragma once
 
-#include "voice/SorlChordMemory.h"
-#include "voice/SorlKeyRecords.h"
-#include "voice/SorlKeyTables.h"
-#include "core/SorlSettings.h"
+#include "engine/voice/SorlChordMemory.h"
+#include "engine/voice/SorlKeyRecords.h"
+#include "engine/voice/SorlKeyTables.h"
+#include "engine/core/SorlSettings.h"
 
 class CSorlVoices;
 

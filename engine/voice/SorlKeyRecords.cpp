@@ -1,4 +1,4 @@
-#include "voice/SorlKeyRecords.h"
+#include "engine/voice/SorlKeyRecords.h"
 
 void CSorlKeyRecords::Rebuild(int count)
 {

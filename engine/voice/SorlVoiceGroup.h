@@ -7,10 +7,10 @@
 #include <array>
 #include <cstdint>
 
-#include "env/SorlAmplifier.h"
-#include "env/SorlEnvelope.h"
-#include "filter/SorlFilter.h"
-#include "osc/SorlOscillator.h"
+#include "engine/env/SorlAmplifier.h"
+#include "engine/env/SorlEnvelope.h"
+#include "engine/filter/SorlFilter.h"
+#include "engine/osc/SorlOscillator.h"
 
 struct alignas(16) SorlVoiceGroup {
     static constexpr int kLanes = 4;

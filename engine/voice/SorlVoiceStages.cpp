@@ -1,12 +1,12 @@
-#include "voice/SorlVoiceStages.h"
+#include "engine/voice/SorlVoiceStages.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <span>
 
-#include "core/SorlDsp.h"
-#include "core/SorlLaneVector.h"
+#include "engine/core/SorlDsp.h"
+#include "engine/core/SorlLaneVector.h"
 
 namespace {
 

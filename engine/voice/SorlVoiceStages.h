@@ -9,9 +9,9 @@
 #include <array>
 #include <utility>
 
-#include "core/SorlKernelSet.h"
-#include "env/SorlAmplifier.h"
-#include "osc/SorlOscillator.h"
+#include "engine/core/SorlKernelSet.h"
+#include "engine/env/SorlAmplifier.h"
+#include "engine/osc/SorlOscillator.h"
 
 class CSorlDsp;
 

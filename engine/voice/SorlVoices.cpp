@@ -1,11 +1,11 @@
-#include "voice/SorlVoices.h"
+#include "engine/voice/SorlVoices.h"
 
 #include <algorithm>
 #include <bit>
 
-#include "mod/SorlExtMod.h"
-#include "core/SorlRandomTable.h"
-#include "core/SorlSettings.h"
+#include "engine/mod/SorlExtMod.h"
+#include "engine/core/SorlRandomTable.h"
+#include "engine/core/SorlSettings.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <random>
 #include <span>
 
-#include "voice/SorlVoiceGroup.h"
-#include "voice/SorlVoiceLayout.h"
+#include "engine/voice/SorlVoiceGroup.h"
+#include "engine/voice/SorlVoiceLayout.h"
 
 class CSorlExtMod;
 class CSorlFilterTables;

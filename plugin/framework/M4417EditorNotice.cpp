@@ -1,6 +1,6 @@
-#include "M4417EditorNotice.h"
+#include "plugin/framework/M4417EditorNotice.h"
 
-#include "M4417VstListener.h"
+#include "plugin/framework/M4417VstListener.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "M4417MidiEventOrder.h"
+#include "plugin/framework/M4417MidiEventOrder.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // the audio thread allocates nothing.
 #pragma once
 
-#include "VstAbi.h"
+#include "plugin/vst/abi/VstAbi.h"
 
 #include <array>
 

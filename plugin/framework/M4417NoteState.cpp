@@ -1,4 +1,4 @@
-#include "framework/M4417NoteState.h"
+#include "plugin/framework/M4417NoteState.h"
 
 #include <algorithm>
 

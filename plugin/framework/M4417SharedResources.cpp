@@ -1,4 +1,4 @@
-#include "framework/M4417SharedResources.h"
+#include "plugin/framework/M4417SharedResources.h"
 
 #include <memory>
 

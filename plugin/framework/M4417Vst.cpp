@@ -1,10 +1,10 @@
-#include "framework/M4417Vst.h"
+#include "plugin/framework/M4417Vst.h"
 
-#include "framework/DenormalGuard.h"
-#include "framework/M4417SharedResources.h"
-#include "framework/QVAInstallerInfo.h"
-#include "core/SorlDsp.h"
-#include "framework/Trace.h"
+#include "plugin/framework/DenormalGuard.h"
+#include "plugin/framework/M4417SharedResources.h"
+#include "plugin/framework/QVAInstallerInfo.h"
+#include "engine/core/SorlDsp.h"
+#include "plugin/framework/Trace.h"
 
 #include <algorithm>
 #include <array>

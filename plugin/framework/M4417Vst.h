@@ -3,14 +3,14 @@
 // recognition.
 #pragma once
 
-#include "vst/AudioEffectX.h"
-#include "records/GlobalBlock.h"
-#include "framework/M4417VstListener.h"
-#include "platform/posix/MoxSemaphore.h"
-#include "framework/M4417NoteState.h"
-#include "framework/M4417EditorNotice.h"
-#include "framework/M4417MessageQueue.h"
-#include "framework/M4417MidiEventOrder.h"
+#include "plugin/vst/AudioEffectX.h"
+#include "plugin/records/GlobalBlock.h"
+#include "plugin/framework/M4417VstListener.h"
+#include "toolkit/platform/posix/MoxSemaphore.h"
+#include "plugin/framework/M4417NoteState.h"
+#include "plugin/framework/M4417EditorNotice.h"
+#include "plugin/framework/M4417MessageQueue.h"
+#include "plugin/framework/M4417MidiEventOrder.h"
 
 #include <array>
 #include <atomic>

@@ -1,9 +1,9 @@
 // Global settings: tuning, reception switches and the assignable controllers.
-#include "framework/M4417Vst.h"
+#include "plugin/framework/M4417Vst.h"
 
-#include "records/GlobalSettings.h"
-#include "records/ParameterConversions.h"
-#include "core/SorlDsp.h"
+#include "plugin/records/GlobalSettings.h"
+#include "plugin/records/ParameterConversions.h"
+#include "engine/core/SorlDsp.h"
 
 #include <algorithm>
 #include <atomic>

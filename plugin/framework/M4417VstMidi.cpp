@@ -1,11 +1,11 @@
 // MIDI intake, note and controller state, and the controller map.
-#include "framework/M4417Vst.h"
+#include "plugin/framework/M4417Vst.h"
 
-#include "records/M4417ControllerMapFile.h"
-#include "platform/posix/MoxFile.h"
-#include "records/ParameterConversions.h"
-#include "records/ParameterTable.h"
-#include "core/SorlDsp.h"
+#include "plugin/records/M4417ControllerMapFile.h"
+#include "toolkit/platform/posix/MoxFile.h"
+#include "plugin/records/ParameterConversions.h"
+#include "plugin/records/ParameterTable.h"
+#include "engine/core/SorlDsp.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,11 +1,11 @@
 // Host chunks, program and bank files, and the default files.
-#include "framework/M4417Vst.h"
+#include "plugin/framework/M4417Vst.h"
 
-#include "platform/posix/MoxFile.h"
-#include "platform/posix/MoxSpecialFolder.h"
-#include "framework/M4417SharedResources.h"
-#include "records/M4417StateFileHeader.h"
-#include "framework/Trace.h"
+#include "toolkit/platform/posix/MoxFile.h"
+#include "toolkit/platform/posix/MoxSpecialFolder.h"
+#include "plugin/framework/M4417SharedResources.h"
+#include "plugin/records/M4417StateFileHeader.h"
+#include "plugin/framework/Trace.h"
 
 #include <zlib.h>
 

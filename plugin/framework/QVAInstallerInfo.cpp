@@ -1,6 +1,6 @@
-#include "framework/QVAInstallerInfo.h"
+#include "plugin/framework/QVAInstallerInfo.h"
 
-#include "platform/posix/MoxSpecialFolder.h"
+#include "toolkit/platform/posix/MoxSpecialFolder.h"
 
 #include <cctype>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "framework/Trace.h"
+#include "plugin/framework/Trace.h"
 
 #include <cstdarg>
 #include <cstdio>

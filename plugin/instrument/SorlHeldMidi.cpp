@@ -1,4 +1,4 @@
-#include "SorlHeldMidi.h"
+#include "plugin/instrument/SorlHeldMidi.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "instrument/SorlProgramFade.h"
+#include "plugin/instrument/SorlProgramFade.h"
 
 void CSorlProgramFade::start(float sampleRate, int muteMs, int fadeMs, float level)
 {

@@ -2,7 +2,7 @@
 // while muted are held and handed over when the mute ends, then the level fades in.
 #pragma once
 
-#include "core/SorlEngineInput.h"
+#include "engine/core/SorlEngineInput.h"
 
 #include <array>
 #include <cstdint>

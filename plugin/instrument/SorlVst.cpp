@@ -1,9 +1,9 @@
-#include "instrument/SorlVst.h"
+#include "plugin/instrument/SorlVst.h"
 
-#include "frame/SorlVstEditor.h"
-#include "records/ParameterConversions.h"
-#include "records/ParameterIndices.h"
-#include "core/SorlDsp.h"
+#include "editor/frame/SorlVstEditor.h"
+#include "plugin/records/ParameterConversions.h"
+#include "plugin/records/ParameterIndices.h"
+#include "engine/core/SorlDsp.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,13 +1,13 @@
 // The instrument: its parameters, programs and engine on top of the framework.
 #pragma once
 
-#include "instrument/SorlArpClock.h"
-#include "records/BankImage.h"
-#include "framework/M4417Vst.h"
-#include "records/ParameterTable.h"
-#include "instrument/SorlProgramFade.h"
-#include "records/ProgramRecord.h"
-#include "instrument/SorlHeldMidi.h"
+#include "plugin/instrument/SorlArpClock.h"
+#include "plugin/records/BankImage.h"
+#include "plugin/framework/M4417Vst.h"
+#include "plugin/records/ParameterTable.h"
+#include "plugin/instrument/SorlProgramFade.h"
+#include "plugin/records/ProgramRecord.h"
+#include "plugin/instrument/SorlHeldMidi.h"
 
 #include <atomic>
 #include <memory>

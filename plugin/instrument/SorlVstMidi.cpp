@@ -1,10 +1,10 @@
 // The instrument's side of MIDI intake: notes with key sync, mapped controllers and
 // the modulation sources.
-#include "instrument/SorlVst.h"
+#include "plugin/instrument/SorlVst.h"
 
-#include "records/ParameterConversions.h"
-#include "records/ParameterIndices.h"
-#include "core/SorlDsp.h"
+#include "plugin/records/ParameterConversions.h"
+#include "plugin/records/ParameterIndices.h"
+#include "engine/core/SorlDsp.h"
 
 using namespace sorrel;
 

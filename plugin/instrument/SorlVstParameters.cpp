@@ -1,9 +1,9 @@
 // The change functions of the parameters: the one path every parameter change takes.
-#include "instrument/SorlVst.h"
+#include "plugin/instrument/SorlVst.h"
 
-#include "records/ParameterConversions.h"
-#include "records/ParameterIndices.h"
-#include "core/SorlDsp.h"
+#include "plugin/records/ParameterConversions.h"
+#include "plugin/records/ParameterIndices.h"
+#include "engine/core/SorlDsp.h"
 
 #include <algorithm>
 #include <cmath>

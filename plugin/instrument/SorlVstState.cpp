@@ -1,10 +1,10 @@
 // Building and applying chunks: the edit buffer alone, or the whole bank with its trailer.
-#include "instrument/SorlVst.h"
+#include "plugin/instrument/SorlVst.h"
 
-#include "records/ParameterIndices.h"
-#include "records/RecordUpgrade.h"
-#include "framework/M4417SharedResources.h"
-#include "core/SorlDsp.h"
+#include "plugin/records/ParameterIndices.h"
+#include "plugin/records/RecordUpgrade.h"
+#include "plugin/framework/M4417SharedResources.h"
+#include "engine/core/SorlDsp.h"
 
 #include <algorithm>
 #include <cstring>

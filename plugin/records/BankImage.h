@@ -2,8 +2,8 @@
 // bank chunk is a plain copy of it.
 #pragma once
 
-#include "records/GlobalBlock.h"
-#include "records/ProgramRecord.h"
+#include "plugin/records/GlobalBlock.h"
+#include "plugin/records/ProgramRecord.h"
 
 #include <cstddef>
 #include <cstdint>

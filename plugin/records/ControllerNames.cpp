@@ -1,4 +1,4 @@
-#include "records/ControllerNames.h"
+#include "plugin/records/ControllerNames.h"
 
 #include <array>
 

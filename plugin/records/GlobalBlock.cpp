@@ -1,4 +1,4 @@
-#include "records/GlobalBlock.h"
+#include "plugin/records/GlobalBlock.h"
 
 #include <algorithm>
 #include <iterator>

@@ -2,7 +2,7 @@
 // switches, assignable controllers, controller map). Held and saved little-endian.
 #pragma once
 
-#include "records/RecordVersion.h"
+#include "plugin/records/RecordVersion.h"
 
 #include <bit>
 #include <cstddef>

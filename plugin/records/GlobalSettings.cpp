@@ -1,7 +1,7 @@
-#include "records/GlobalSettings.h"
+#include "plugin/records/GlobalSettings.h"
 
-#include "records/ControllerNames.h"
-#include "records/ParameterConversions.h"
+#include "plugin/records/ControllerNames.h"
+#include "plugin/records/ParameterConversions.h"
 
 #include <cstdio>
 

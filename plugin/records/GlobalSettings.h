@@ -2,7 +2,7 @@
 // value in 0..1, and shown as text. Side effects of setting them live in CM4417Vst.
 #pragma once
 
-#include "records/GlobalBlock.h"
+#include "plugin/records/GlobalBlock.h"
 
 #include <cstddef>
 

@@ -1,7 +1,7 @@
-#include "records/M4417ControllerMapFile.h"
+#include "plugin/records/M4417ControllerMapFile.h"
 
-#include "platform/posix/MoxFile.h"
-#include "records/BigEndian.h"
+#include "toolkit/platform/posix/MoxFile.h"
+#include "plugin/records/BigEndian.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "records/M4417StateFileHeader.h"
+#include "plugin/records/M4417StateFileHeader.h"
 
-#include "records/BigEndian.h"
+#include "plugin/records/BigEndian.h"
 
 #include <cstring>
 

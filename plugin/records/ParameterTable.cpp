@@ -1,9 +1,9 @@
-#include "records/ParameterTable.h"
+#include "plugin/records/ParameterTable.h"
 
-#include "core/SorlEngineInput.h"
-#include "records/ControllerNames.h"
-#include "records/ParameterConversions.h"
-#include "records/ParameterIndices.h"
+#include "engine/core/SorlEngineInput.h"
+#include "plugin/records/ControllerNames.h"
+#include "plugin/records/ParameterConversions.h"
+#include "plugin/records/ParameterIndices.h"
 
 #include <algorithm>
 #include <array>

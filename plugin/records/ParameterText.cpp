@@ -1,7 +1,7 @@
-#include "records/ParameterText.h"
+#include "plugin/records/ParameterText.h"
 
-#include "records/ParameterConversions.h"
-#include "records/ParameterTable.h"
+#include "plugin/records/ParameterConversions.h"
+#include "plugin/records/ParameterTable.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "records/ProgramRecord.h"
+#include "plugin/records/ProgramRecord.h"
 
-#include "records/ParameterTable.h"
+#include "plugin/records/ParameterTable.h"
 
 #include <algorithm>
 #include <atomic>

@@ -2,7 +2,7 @@
 // descriptor table, and the chord memory. Held and saved in little-endian byte order.
 #pragma once
 
-#include "records/RecordVersion.h"
+#include "plugin/records/RecordVersion.h"
 
 #include <bit>
 #include <cstddef>

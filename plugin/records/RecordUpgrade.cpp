@@ -1,8 +1,8 @@
-#include "records/RecordUpgrade.h"
+#include "plugin/records/RecordUpgrade.h"
 
-#include "records/ParameterConversions.h"
-#include "records/ParameterIndices.h"
-#include "records/ParameterTable.h"
+#include "plugin/records/ParameterConversions.h"
+#include "plugin/records/ParameterIndices.h"
+#include "plugin/records/ParameterTable.h"
 
 #include <algorithm>
 #include <cmath>

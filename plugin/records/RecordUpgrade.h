@@ -2,9 +2,9 @@
 // what no record of any release may hold: non-finite values and unterminated names.
 #pragma once
 
-#include "records/BankImage.h"
-#include "records/GlobalBlock.h"
-#include "records/ProgramRecord.h"
+#include "plugin/records/BankImage.h"
+#include "plugin/records/GlobalBlock.h"
+#include "plugin/records/ProgramRecord.h"
 
 namespace sorrel {
 

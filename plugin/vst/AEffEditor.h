@@ -1,7 +1,7 @@
 // The editor as the host-facing layer sees it: window size, open, close, idle and keys.
 #pragma once
 
-#include "VstAbi.h"
+#include "plugin/vst/abi/VstAbi.h"
 
 class AEffEditor {
 public:

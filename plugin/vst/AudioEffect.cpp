@@ -1,6 +1,6 @@
-#include "vst/AudioEffect.h"
+#include "plugin/vst/AudioEffect.h"
 
-#include "vst/AEffEditor.h"
+#include "plugin/vst/AEffEditor.h"
 
 #include <cstdint>
 

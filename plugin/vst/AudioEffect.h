@@ -2,7 +2,7 @@
 // the basic state, and answers the VST 1 dispatcher opcodes.
 #pragma once
 
-#include "VstAbi.h"
+#include "plugin/vst/abi/VstAbi.h"
 
 #include <atomic>
 

@@ -1,6 +1,6 @@
-#include "vst/AudioEffectX.h"
+#include "plugin/vst/AudioEffectX.h"
 
-#include "vst/AEffEditor.h"
+#include "plugin/vst/AEffEditor.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Plug-in side of the VST 2.x interface: the 2.x dispatcher opcodes and the host calls.
 #pragma once
 
-#include "vst/AudioEffect.h"
+#include "plugin/vst/AudioEffect.h"
 
 class AudioEffectX : public AudioEffect {
 public:

@@ -1,7 +1,7 @@
 // The exported entry point that a VST 2.4 host looks up: VSTPluginMain, also as "main".
 
-#include "instrument/SorlVst.h"
-#include "platform/x11/MoxX11Platform.h"
+#include "plugin/instrument/SorlVst.h"
+#include "toolkit/platform/x11/MoxX11Platform.h"
 
 #include <memory>
 #include <new>

@@ -1,17 +1,17 @@
 // The Edit panel through the plug-in object: every control sets its parameter and
 // follows the host, the LCD fields open their menus or take typed counts, and
 // Control-click puts the program's value back.
-#include "PanelTest.h"
+#include "tests/editor/PanelTest.h"
 
-#include "controls/MoxCtrlCharEditText.h"
-#include "controls/MoxCtrlKnob.h"
-#include "controls/MoxCtrlLed.h"
-#include "controls/MoxCtrlSelectKnob.h"
-#include "controls/MoxCtrlSlideSwitch.h"
-#include "controls/MoxCtrlSwitch.h"
-#include "frame/M4417EditorShared.h"
-#include "layout/EditPanelLayout.h"
-#include "panels/SorlBackLayerEdit.h"
+#include "toolkit/controls/MoxCtrlCharEditText.h"
+#include "toolkit/controls/MoxCtrlKnob.h"
+#include "toolkit/controls/MoxCtrlLed.h"
+#include "toolkit/controls/MoxCtrlSelectKnob.h"
+#include "toolkit/controls/MoxCtrlSlideSwitch.h"
+#include "toolkit/controls/MoxCtrlSwitch.h"
+#include "editor/frame/M4417EditorShared.h"
+#include "editor/layout/EditPanelLayout.h"
+#include "editor/panels/SorlBackLayerEdit.h"
 
 namespace sorrel::test {
 namespace {

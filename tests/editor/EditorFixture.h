@@ -3,17 +3,17 @@
 // read the window's pixels.
 #pragma once
 
-#include "CallbackRouter.h"
-#include "DataFolders.h"
-#include "HostContext.h"
-#include "core/MoxKey.h"
-#include "core/MoxMouse.h"
-#include "frame/SorlVstEditor.h"
-#include "instrument/SorlVst.h"
-#include "panels/SorlBackLayerMain.h"
-#include "platform/MoxNativeEvent.h"
-#include "platform/headless/MoxHeadlessPlatform.h"
-#include "platform/headless/MoxHeadlessWindow.h"
+#include "host/CallbackRouter.h"
+#include "tests/support/DataFolders.h"
+#include "host/HostContext.h"
+#include "toolkit/core/MoxKey.h"
+#include "toolkit/core/MoxMouse.h"
+#include "editor/frame/SorlVstEditor.h"
+#include "plugin/instrument/SorlVst.h"
+#include "editor/panels/SorlBackLayerMain.h"
+#include "toolkit/platform/MoxNativeEvent.h"
+#include "toolkit/platform/headless/MoxHeadlessPlatform.h"
+#include "toolkit/platform/headless/MoxHeadlessWindow.h"
 
 #include <gtest/gtest.h>
 

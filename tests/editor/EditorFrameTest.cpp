@@ -1,14 +1,14 @@
 // The editor frame: the window it opens, views, the menus, the program clipboard
 // between instances, the file dialogs and confirmations, and the idle tick's cost.
-#include "EditorFixture.h"
+#include "tests/editor/EditorFixture.h"
 
-#include "controls/MoxCtrlKnob.h"
-#include "frame/M4417EditorShared.h"
-#include "graphics/MoxBmp.h"
-#include "layout/ImageTable.h"
-#include "layout/MainPanelLayout.h"
-#include "platform/MoxClipboard.h"
-#include "records/ParameterIndices.h"
+#include "toolkit/controls/MoxCtrlKnob.h"
+#include "editor/frame/M4417EditorShared.h"
+#include "toolkit/graphics/MoxBmp.h"
+#include "editor/layout/ImageTable.h"
+#include "editor/layout/MainPanelLayout.h"
+#include "toolkit/platform/MoxClipboard.h"
+#include "plugin/records/ParameterIndices.h"
 
 #include <filesystem>
 #include <fstream>

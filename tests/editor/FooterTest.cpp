@@ -1,16 +1,16 @@
 // The footer, the parameter tip, controller learn and the about box on the
 // headless platform, driven by the mouse as a user does.
-#include "EditorFixture.h"
-#include "TempPath.h"
+#include "tests/editor/EditorFixture.h"
+#include "tests/support/TempPath.h"
 
-#include "controls/MoxCtrlButton.h"
-#include "controls/MoxCtrlCharEditText.h"
-#include "controls/MoxCtrlKnob.h"
-#include "frame/M4417AboutLayer.h"
-#include "frame/M4417FooterLayer.h"
-#include "frame/M4417ToolTipLayer.h"
-#include "framework/QVAInstallerInfo.h"
-#include "records/ParameterIndices.h"
+#include "toolkit/controls/MoxCtrlButton.h"
+#include "toolkit/controls/MoxCtrlCharEditText.h"
+#include "toolkit/controls/MoxCtrlKnob.h"
+#include "editor/frame/M4417AboutLayer.h"
+#include "editor/frame/M4417FooterLayer.h"
+#include "editor/frame/M4417ToolTipLayer.h"
+#include "plugin/framework/QVAInstallerInfo.h"
+#include "plugin/records/ParameterIndices.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,13 +1,13 @@
 // The Global panel through the plug-in object: its fields and switches reach the
 // global block and the engine's tuning, typed text is checked, and what it sets
 // survives the host's bank chunk.
-#include "PanelTest.h"
+#include "tests/editor/PanelTest.h"
 
-#include "controls/MoxCtrlCharEditText.h"
-#include "controls/MoxCtrlSlideSwitch.h"
-#include "frame/M4417EditorShared.h"
-#include "frame/M4417GlobalLayer.h"
-#include "layout/GlobalPanelLayout.h"
+#include "toolkit/controls/MoxCtrlCharEditText.h"
+#include "toolkit/controls/MoxCtrlSlideSwitch.h"
+#include "editor/frame/M4417EditorShared.h"
+#include "editor/frame/M4417GlobalLayer.h"
+#include "editor/layout/GlobalPanelLayout.h"
 
 namespace sorrel::test {
 namespace {

@@ -1,7 +1,7 @@
-#include "PngPicture.h"
+#include "tests/editor/PngPicture.h"
 
-#include "layout/ImageTable.h"
-#include "layout/KeyboardLayout.h"
+#include "editor/layout/ImageTable.h"
+#include "editor/layout/KeyboardLayout.h"
 
 #include <gtest/gtest.h>
 

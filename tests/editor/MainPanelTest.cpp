@@ -1,18 +1,18 @@
 // The Main panel through the plug-in object: what the user does reaches the plug-in
 // and the host, and what the plug-in holds is what the controls show.
-#include "EditorFixture.h"
+#include "tests/editor/EditorFixture.h"
 
-#include "controls/MoxCtrlKeyboard.h"
-#include "controls/MoxCtrlKnob.h"
-#include "controls/MoxCtrlLed.h"
-#include "controls/MoxCtrlSelectKnob.h"
-#include "controls/MoxCtrlSlideSwitch.h"
-#include "controls/MoxCtrlSwitch.h"
-#include "controls/MoxCtrlWheel.h"
-#include "MidiEventBlock.h"
-#include "layout/KeyboardLayout.h"
-#include "layout/MainPanelLayout.h"
-#include "records/ParameterIndices.h"
+#include "toolkit/controls/MoxCtrlKeyboard.h"
+#include "toolkit/controls/MoxCtrlKnob.h"
+#include "toolkit/controls/MoxCtrlLed.h"
+#include "toolkit/controls/MoxCtrlSelectKnob.h"
+#include "toolkit/controls/MoxCtrlSlideSwitch.h"
+#include "toolkit/controls/MoxCtrlSwitch.h"
+#include "toolkit/controls/MoxCtrlWheel.h"
+#include "tests/support/MidiEventBlock.h"
+#include "editor/layout/KeyboardLayout.h"
+#include "editor/layout/MainPanelLayout.h"
+#include "plugin/records/ParameterIndices.h"
 
 #include <cmath>
 

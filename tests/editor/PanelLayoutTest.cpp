@@ -1,7 +1,7 @@
-#include "layout/EditPanelLayout.h"
-#include "layout/FrameLayout.h"
-#include "layout/GlobalPanelLayout.h"
-#include "layout/MainPanelLayout.h"
+#include "editor/layout/EditPanelLayout.h"
+#include "editor/layout/FrameLayout.h"
+#include "editor/layout/GlobalPanelLayout.h"
+#include "editor/layout/MainPanelLayout.h"
 
 #include <gtest/gtest.h>
 

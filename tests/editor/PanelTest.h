@@ -3,9 +3,9 @@
 // a note the instance renders.
 #pragma once
 
-#include "EditorFixture.h"
-#include "MidiEventBlock.h"
-#include "records/ParameterIndices.h"
+#include "tests/editor/EditorFixture.h"
+#include "tests/support/MidiEventBlock.h"
+#include "plugin/records/ParameterIndices.h"
 
 #include <cmath>
 #include <complex>

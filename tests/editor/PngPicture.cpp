@@ -1,4 +1,4 @@
-#include "PngPicture.h"
+#include "tests/editor/PngPicture.h"
 
 #include <png.h>
 

@@ -1,12 +1,12 @@
 // The program list: browsing, writing the edit buffer into a slot, its file
 // buttons and what it shows after renames and writes.
-#include "EditorFixture.h"
+#include "tests/editor/EditorFixture.h"
 
-#include "controls/MoxCtrlButton.h"
-#include "frame/M4417FooterLayer.h"
-#include "frame/M4417ProgListLayer.h"
-#include "layout/FrameLayout.h"
-#include "records/ParameterIndices.h"
+#include "toolkit/controls/MoxCtrlButton.h"
+#include "editor/frame/M4417FooterLayer.h"
+#include "editor/frame/M4417ProgListLayer.h"
+#include "editor/layout/FrameLayout.h"
+#include "plugin/records/ParameterIndices.h"
 
 #include <filesystem>
 #include <fstream>

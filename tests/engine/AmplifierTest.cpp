@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "env/SorlAmplifier.h"
+#include "engine/env/SorlAmplifier.h"
 
 namespace {
 

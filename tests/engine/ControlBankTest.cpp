@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/SorlControlBank.h"
+#include "engine/core/SorlControlBank.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <numbers>
 #include <vector>
 
-#include "fx/SorlEffect.h"
-#include "core/SorlKnobTable.h"
-#include "core/SorlRateTables.h"
+#include "engine/fx/SorlEffect.h"
+#include "engine/core/SorlKnobTable.h"
+#include "engine/core/SorlRateTables.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/SorlDsp.h"
+#include "engine/core/SorlDsp.h"
 
 class EngineTest : public ::testing::Test {
 protected:

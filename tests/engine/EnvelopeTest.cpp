@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "env/SorlEnvelope.h"
-#include "core/SorlKnobTable.h"
-#include "core/SorlRateTables.h"
+#include "engine/env/SorlEnvelope.h"
+#include "engine/core/SorlKnobTable.h"
+#include "engine/core/SorlRateTables.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/SorlEventQueue.h"
+#include "engine/core/SorlEventQueue.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <complex>
 #include <numbers>
 
-#include "filter/SorlFilterTables.h"
+#include "engine/filter/SorlFilterTables.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <numbers>
 #include <vector>
 
-#include "filter/SorlFilter.h"
+#include "engine/filter/SorlFilter.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/SorlDsp.h"
-#include "core/SorlParameterTable.h"
+#include "engine/core/SorlDsp.h"
+#include "engine/core/SorlParameterTable.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/SorlKnobTable.h"
+#include "engine/core/SorlKnobTable.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // the engine's state and its rendered output.
 #include <cmath>
 
-#include "EngineFixture.h"
-#include "SoundFixture.h"
-#include "core/SorlParameterTable.h"
+#include "tests/engine/EngineFixture.h"
+#include "tests/engine/SoundFixture.h"
+#include "engine/core/SorlParameterTable.h"
 
 namespace {
 

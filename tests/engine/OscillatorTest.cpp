@@ -5,11 +5,11 @@
 #include <set>
 #include <vector>
 
-#include "Spectrum.h"
-#include "core/SorlKnobTable.h"
-#include "osc/SorlOscillator.h"
-#include "osc/SorlOscillatorPwm.h"
-#include "core/SorlRateTables.h"
+#include "tests/support/Spectrum.h"
+#include "engine/core/SorlKnobTable.h"
+#include "engine/osc/SorlOscillator.h"
+#include "engine/osc/SorlOscillatorPwm.h"
+#include "engine/core/SorlRateTables.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/SorlOutputStage.h"
+#include "engine/core/SorlOutputStage.h"
 
 namespace {
 

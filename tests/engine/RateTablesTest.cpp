@@ -3,9 +3,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/SorlKnobTable.h"
-#include "core/SorlOnePole.h"
-#include "core/SorlRateTables.h"
+#include "engine/core/SorlKnobTable.h"
+#include "engine/core/SorlOnePole.h"
+#include "engine/core/SorlRateTables.h"
 
 namespace {
 

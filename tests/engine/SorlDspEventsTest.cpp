@@ -1,7 +1,7 @@
 #include <limits>
 
-#include "EngineFixture.h"
-#include "core/SorlParameterTable.h"
+#include "tests/engine/EngineFixture.h"
+#include "engine/core/SorlParameterTable.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <cmath>
 #include <limits>
 
-#include "EngineFixture.h"
-#include "core/SorlParameterTable.h"
+#include "tests/engine/EngineFixture.h"
+#include "engine/core/SorlParameterTable.h"
 
 namespace {
 

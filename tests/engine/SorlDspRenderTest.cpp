@@ -4,8 +4,8 @@
 #include <limits>
 #include <vector>
 
-#include "EngineFixture.h"
-#include "core/SorlParameterTable.h"
+#include "tests/engine/EngineFixture.h"
+#include "engine/core/SorlParameterTable.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The effect in the engine's chain, measured on the rendered output.
 #include <cmath>
 
-#include "SoundFixture.h"
+#include "tests/engine/SoundFixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Envelope, amplifier and voice finishing, measured through the engine.
 #include <cmath>
 
-#include "SoundFixture.h"
+#include "tests/engine/SoundFixture.h"
 
 namespace {
 

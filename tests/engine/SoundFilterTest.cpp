@@ -1,7 +1,7 @@
 // The voice filter heard through the engine.
 #include <cmath>
 
-#include "SoundFixture.h"
+#include "tests/engine/SoundFixture.h"
 
 namespace {
 

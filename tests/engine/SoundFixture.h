@@ -13,9 +13,9 @@
 #include <span>
 #include <vector>
 
-#include "Spectrum.h"
-#include "core/SorlDsp.h"
-#include "core/SorlParameterTable.h"
+#include "tests/support/Spectrum.h"
+#include "engine/core/SorlDsp.h"
+#include "engine/core/SorlParameterTable.h"
 
 class SoundTest : public ::testing::Test {
 protected:

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "SoundFixture.h"
+#include "tests/engine/SoundFixture.h"
 
 namespace {
 

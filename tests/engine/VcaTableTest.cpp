@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "env/SorlVcaTable.h"
+#include "engine/env/SorlVcaTable.h"
 
 namespace {
 

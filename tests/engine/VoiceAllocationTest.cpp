@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "VoiceFixture.h"
+#include "tests/engine/VoiceFixture.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "EngineFixture.h"
-#include "core/SorlParameterTable.h"
+#include "tests/engine/EngineFixture.h"
+#include "engine/core/SorlParameterTable.h"
 
 class VoiceTest : public EngineTest {
 protected:

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "VoiceFixture.h"
+#include "tests/engine/VoiceFixture.h"
 
 namespace {
 

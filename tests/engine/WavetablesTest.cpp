@@ -5,8 +5,8 @@
 #include <span>
 #include <thread>
 
-#include "Spectrum.h"
-#include "osc/SorlWavetables.h"
+#include "tests/support/Spectrum.h"
+#include "engine/osc/SorlWavetables.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Controller-map (.cmap) files with any bytes. A refused file must leave the map
 // exactly as it was.
-#include "FuzzInstrument.h"
-#include "MemoryFile.h"
+#include "tests/fuzz/FuzzInstrument.h"
+#include "tests/fuzz/MemoryFile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "FuzzInstrument.h"
+#include "tests/fuzz/FuzzInstrument.h"
 
 #include <cmath>
 #include <cstdio>

@@ -3,7 +3,7 @@
 // every target shares.
 #pragma once
 
-#include "instrument/SorlVst.h"
+#include "plugin/instrument/SorlVst.h"
 
 #include <cstdint>
 #include <memory>

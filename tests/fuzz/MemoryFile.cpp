@@ -1,4 +1,4 @@
-#include "MemoryFile.h"
+#include "tests/fuzz/MemoryFile.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 // A read-only CMoxFile over bytes in memory, for readers that take a file.
 #pragma once
 
-#include "platform/posix/MoxFile.h"
+#include "toolkit/platform/posix/MoxFile.h"
 
 #include <cstddef>
 #include <cstdint>

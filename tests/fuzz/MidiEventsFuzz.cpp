@@ -4,8 +4,8 @@
 // three bytes give the block's length; bit 1 makes the event a SysEx-typed record
 // that must be skipped. Offsets may be negative or beyond the block, as from a
 // careless host.
-#include "FuzzInstrument.h"
-#include "MidiEventBlock.h"
+#include "tests/fuzz/FuzzInstrument.h"
+#include "tests/support/MidiEventBlock.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Standard MIDI Files with any bytes through sorrel-render's reader: a file is
 // read or refused with a RenderError, never anything else.
-#include "MidiFile.h"
-#include "RenderError.h"
+#include "tools/render/MidiFile.h"
+#include "tools/render/RenderError.h"
 
 #include <cstddef>
 #include <cstdint>

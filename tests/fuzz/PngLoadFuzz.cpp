@@ -1,7 +1,7 @@
 // Any bytes through the PNG loader at both scales: an image is loaded whole, or
 // refused with the bitmap left empty, and never more pixels than the limits.
-#include "graphics/MoxBmp.h"
-#include "graphics/MoxPngReader.h"
+#include "toolkit/graphics/MoxBmp.h"
+#include "toolkit/graphics/MoxPngReader.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,8 +3,8 @@
 // Each target's folder gets files that its fuzzer reads (see the targets for the
 // leading selector byte). The MIDI file seeds are examples/demo.mid, copied by
 // scripts/fuzz.sh, and the small files written here.
-#include "FuzzInstrument.h"
-#include "records/M4417StateFileHeader.h"
+#include "tests/fuzz/FuzzInstrument.h"
+#include "plugin/records/M4417StateFileHeader.h"
 
 #include <zlib.h>
 

@@ -2,7 +2,7 @@
 // chunk, the rest is the chunk. Bank chunks with the compressed flag go through
 // the inflater. A refusal must leave the state exactly as it was; what is
 // accepted must render.
-#include "FuzzInstrument.h"
+#include "tests/fuzz/FuzzInstrument.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // kind (odd: program), the rest is the file. The check-only read changes nothing
 // and passes every file that loads; a refused file leaves the state exactly as it
 // was; a loaded one renders.
-#include "FuzzInstrument.h"
+#include "tests/fuzz/FuzzInstrument.h"
 
 #include <cstddef>
 #include <cstdint>

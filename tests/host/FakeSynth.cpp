@@ -2,9 +2,9 @@
 // delivery visible: left = level parameter + sum of held note numbers, right =
 // the negative of that. It asks the host what a real synth asks and keeps the
 // answers for the tests (see FakeSynthProbe.h).
-#include "FakeSynthProbe.h"
-#include "VstAbi.h"
-#include "VstSysExEvent.h"
+#include "tests/host/FakeSynthProbe.h"
+#include "plugin/vst/abi/VstAbi.h"
+#include "host/VstSysExEvent.h"
 
 #include <algorithm>
 #include <array>

@@ -2,8 +2,8 @@
 // read what the fake synth observed.
 #pragma once
 
-#include "FakeSynthProbe.h"
-#include "VstPlugin.h"
+#include "tests/host/FakeSynthProbe.h"
+#include "host/VstPlugin.h"
 
 #include <array>
 #include <vector>

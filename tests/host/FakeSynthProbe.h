@@ -2,7 +2,7 @@
 // opcode: the host answers it received and the events it was given.
 #pragma once
 
-#include "VstAbi.h"
+#include "plugin/vst/abi/VstAbi.h"
 
 namespace fake_synth {
 

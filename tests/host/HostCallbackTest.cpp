@@ -1,7 +1,7 @@
-#include "CallbackRouter.h"
-#include "FakeSynthFixture.h"
-#include "HostContext.h"
-#include "VstPlugin.h"
+#include "host/CallbackRouter.h"
+#include "tests/host/FakeSynthFixture.h"
+#include "host/HostContext.h"
+#include "host/VstPlugin.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

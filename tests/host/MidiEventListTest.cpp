@@ -1,7 +1,7 @@
-#include "FakeSynthFixture.h"
-#include "HostError.h"
-#include "MidiEventList.h"
-#include "VstPlugin.h"
+#include "tests/host/FakeSynthFixture.h"
+#include "host/HostError.h"
+#include "host/MidiEventList.h"
+#include "host/VstPlugin.h"
 
 #include <gtest/gtest.h>
 

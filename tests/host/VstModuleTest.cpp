@@ -1,6 +1,6 @@
-#include "HostError.h"
-#include "VstModule.h"
-#include "VstPlugin.h"
+#include "host/HostError.h"
+#include "host/VstModule.h"
+#include "host/VstPlugin.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

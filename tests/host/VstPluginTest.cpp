@@ -1,6 +1,6 @@
-#include "FakeSynthFixture.h"
-#include "HostError.h"
-#include "VstPlugin.h"
+#include "tests/host/FakeSynthFixture.h"
+#include "host/HostError.h"
+#include "host/VstPlugin.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The dispatcher opcodes as a host meets them.
-#include "SorrelModule.h"
+#include "tests/support/SorrelModule.h"
 
 #include <gtest/gtest.h>
 

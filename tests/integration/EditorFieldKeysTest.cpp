@@ -2,12 +2,12 @@
 // the window takes while a field edits, and with keys a host that keeps the
 // keyboard forwards through effEditKeyDown. The editor runs in this process on
 // the X11 platform, so that the test can open it on its Edit view.
-#include "EditorFixture.h"
-#include "XvfbDisplay.h"
+#include "tests/editor/EditorFixture.h"
+#include "tests/support/XvfbDisplay.h"
 
-#include "layout/EditPanelLayout.h"
-#include "platform/x11/MoxX11Platform.h"
-#include "records/ParameterIndices.h"
+#include "editor/layout/EditPanelLayout.h"
+#include "toolkit/platform/x11/MoxX11Platform.h"
+#include "plugin/records/ParameterIndices.h"
 
 #include <X11/keysym.h>
 

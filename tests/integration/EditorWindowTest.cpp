@@ -1,11 +1,11 @@
 // Sorrel.so's editor in a host window on a private X server: what it shows is the
 // headless composite of the same state, and the pointer works it as a user does.
-#include "EditorFixture.h"
-#include "SorrelModule.h"
-#include "XvfbDisplay.h"
+#include "tests/editor/EditorFixture.h"
+#include "tests/support/SorrelModule.h"
+#include "tests/support/XvfbDisplay.h"
 
-#include "layout/EditPanelLayout.h"
-#include "records/ParameterIndices.h"
+#include "editor/layout/EditPanelLayout.h"
+#include "plugin/records/ParameterIndices.h"
 
 #include <chrono>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "HostError.h"
-#include "SorrelModule.h"
-#include "records/ParameterIndices.h"
+#include "host/HostError.h"
+#include "tests/support/SorrelModule.h"
+#include "plugin/records/ParameterIndices.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Event offsets as hosts really send them: at or past the end of the block, far
 // beyond it, and listed out of time order. None may silence the instrument.
-#include "SorrelModule.h"
+#include "tests/support/SorrelModule.h"
 
 #include <gtest/gtest.h>
 

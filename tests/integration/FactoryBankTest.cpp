@@ -1,8 +1,8 @@
 // The factory bank as a host meets it: loaded as a chunk and as the default bank, saved
 // back unchanged, and every program heard with a short phrase (the one of
 // tools/make_sound_phrase.py: a chord, a melody and a held note).
-#include "DataFolders.h"
-#include "SorrelModule.h"
+#include "tests/support/DataFolders.h"
+#include "tests/support/SorrelModule.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // MIDI through the module: what reaches the parameters, and arbitrary bytes.
-#include "SorrelModule.h"
+#include "tests/support/SorrelModule.h"
 
 #include <gtest/gtest.h>
 

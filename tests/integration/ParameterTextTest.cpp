@@ -1,7 +1,7 @@
 // What a host reads of the 96 parameters of "Init Program".
-#include "InitProgramTable.h"
-#include "SorrelModule.h"
-#include "records/ParameterIndices.h"
+#include "tests/support/InitProgramTable.h"
+#include "tests/support/SorrelModule.h"
+#include "plugin/records/ParameterIndices.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // A program change under a held chord mutes and fades back in without a click.
-#include "SorrelModule.h"
+#include "tests/support/SorrelModule.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Program opcodes as a host meets them.
-#include "SorrelModule.h"
-#include "records/ParameterIndices.h"
+#include "tests/support/SorrelModule.h"
+#include "plugin/records/ParameterIndices.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Rendering through the module: any block size, with and without events.
-#include "SorrelModule.h"
+#include "tests/support/SorrelModule.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Host chunks and default files through the module, as a host meets them.
-#include "DataFolders.h"
-#include "SorrelModule.h"
-#include "records/M4417StateFileHeader.h"
-#include "records/ParameterIndices.h"
+#include "tests/support/DataFolders.h"
+#include "tests/support/SorrelModule.h"
+#include "plugin/records/M4417StateFileHeader.h"
+#include "plugin/records/ParameterIndices.h"
 
 #include <gtest/gtest.h>
 

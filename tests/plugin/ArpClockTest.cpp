@@ -1,8 +1,8 @@
-#include "instrument/SorlArpClock.h"
-#include "InstrumentFixture.h"
-#include "records/ParameterIndices.h"
+#include "plugin/instrument/SorlArpClock.h"
+#include "tests/plugin/InstrumentFixture.h"
+#include "plugin/records/ParameterIndices.h"
 
-#include "core/SorlDsp.h"
+#include "engine/core/SorlDsp.h"
 
 #include <vector>
 

@@ -1,12 +1,12 @@
 // A tempo-synced arpeggio through the plug-in object: every note starts on
 // the sample of the clock tick the plug-in schedules for it.
-#include "instrument/SorlArpClock.h"
-#include "InstrumentFixture.h"
-#include "records/ParameterConversions.h"
-#include "records/ParameterIndices.h"
+#include "plugin/instrument/SorlArpClock.h"
+#include "tests/plugin/InstrumentFixture.h"
+#include "plugin/records/ParameterConversions.h"
+#include "plugin/records/ParameterIndices.h"
 
-#include "core/SorlDsp.h"
-#include "core/SorlParameterTable.h"
+#include "engine/core/SorlDsp.h"
+#include "engine/core/SorlParameterTable.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
 // The controller map: factory table, learning, and the .cmap file.
-#include "InstrumentFixture.h"
-#include "TempPath.h"
+#include "tests/plugin/InstrumentFixture.h"
+#include "tests/support/TempPath.h"
 
-#include "records/M4417ControllerMapFile.h"
-#include "platform/posix/MoxFile.h"
+#include "plugin/records/M4417ControllerMapFile.h"
+#include "toolkit/platform/posix/MoxFile.h"
 
 #include <cstdio>
 #include <cstring>

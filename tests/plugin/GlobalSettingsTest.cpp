@@ -1,9 +1,9 @@
 // The 32 global settings: storage, text, tuning sent to the engine, and the rule that
 // a controller feeds one assignable slot at most.
-#include "InstrumentFixture.h"
+#include "tests/plugin/InstrumentFixture.h"
 
-#include "records/GlobalSettings.h"
-#include "records/ParameterConversions.h"
+#include "plugin/records/GlobalSettings.h"
+#include "plugin/records/ParameterConversions.h"
 
 #include <cmath>
 #include <string>

@@ -1,6 +1,6 @@
 // The messages that wait for a program's mute: kept in order, and whatever the
 // table holds or refuses, no note is left sounding after a note-ending message.
-#include "instrument/SorlHeldMidi.h"
+#include "plugin/instrument/SorlHeldMidi.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // the editor notifications recorded.
 #pragma once
 
-#include "DataFolders.h"
-#include "MidiEventBlock.h"
-#include "core/SorlDsp.h"
-#include "instrument/SorlVst.h"
+#include "tests/support/DataFolders.h"
+#include "tests/support/MidiEventBlock.h"
+#include "engine/core/SorlDsp.h"
+#include "plugin/instrument/SorlVst.h"
 
 #include <gtest/gtest.h>
 

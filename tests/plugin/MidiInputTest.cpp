@@ -1,10 +1,10 @@
 // MIDI intake on the plug-in object: note and pedal state, controllers, program
 // changes, wheels and robustness against arbitrary bytes.
-#include "InstrumentFixture.h"
-#include "records/ParameterIndices.h"
+#include "tests/plugin/InstrumentFixture.h"
+#include "plugin/records/ParameterIndices.h"
 
-#include "records/ParameterConversions.h"
-#include "core/SorlDsp.h"
+#include "plugin/records/ParameterConversions.h"
+#include "engine/core/SorlDsp.h"
 
 #include <random>
 

@@ -1,7 +1,7 @@
-#include "InitProgramTable.h"
-#include "records/ParameterConversions.h"
-#include "records/ParameterTable.h"
-#include "records/ProgramRecord.h"
+#include "tests/support/InitProgramTable.h"
+#include "plugin/records/ParameterConversions.h"
+#include "plugin/records/ParameterTable.h"
+#include "plugin/records/ProgramRecord.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "records/ParameterConversions.h"
-#include "records/ParameterText.h"
+#include "plugin/records/ParameterConversions.h"
+#include "plugin/records/ParameterText.h"
 
 #include <gtest/gtest.h>
 

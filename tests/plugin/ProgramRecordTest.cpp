@@ -1,5 +1,5 @@
-#include "records/ParameterTable.h"
-#include "records/ProgramRecord.h"
+#include "plugin/records/ParameterTable.h"
+#include "plugin/records/ProgramRecord.h"
 
 #include <gtest/gtest.h>
 

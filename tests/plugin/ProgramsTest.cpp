@@ -1,10 +1,10 @@
 // Programs and banks on the plug-in object: selection, writing, naming and the mute
 // that carries a program change to the engine.
-#include "InstrumentFixture.h"
-#include "records/ParameterIndices.h"
+#include "tests/plugin/InstrumentFixture.h"
+#include "plugin/records/ParameterIndices.h"
 
-#include "records/ParameterConversions.h"
-#include "core/SorlDsp.h"
+#include "plugin/records/ParameterConversions.h"
+#include "engine/core/SorlDsp.h"
 
 #include <cstring>
 #include <string>

@@ -1,6 +1,6 @@
 // Upgrading records of older releases, threshold by threshold, and repairing damage.
-#include "records/ParameterIndices.h"
-#include "records/RecordUpgrade.h"
+#include "plugin/records/ParameterIndices.h"
+#include "plugin/records/RecordUpgrade.h"
 
 #include <gtest/gtest.h>
 

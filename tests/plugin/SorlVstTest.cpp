@@ -1,9 +1,9 @@
-#include "InstrumentFixture.h"
-#include "records/ParameterIndices.h"
+#include "tests/plugin/InstrumentFixture.h"
+#include "plugin/records/ParameterIndices.h"
 
-#include "records/ParameterConversions.h"
-#include "framework/M4417SharedResources.h"
-#include "core/SorlDsp.h"
+#include "plugin/records/ParameterConversions.h"
+#include "plugin/framework/M4417SharedResources.h"
+#include "engine/core/SorlDsp.h"
 
 #include <cmath>
 

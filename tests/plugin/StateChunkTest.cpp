@@ -1,10 +1,10 @@
 // Host chunks: exact round trips, older and damaged chunks, and refusals that leave
 // the state alone.
-#include "InstrumentFixture.h"
+#include "tests/plugin/InstrumentFixture.h"
 
-#include "records/ParameterConversions.h"
-#include "records/ParameterIndices.h"
-#include "framework/M4417SharedResources.h"
+#include "plugin/records/ParameterConversions.h"
+#include "plugin/records/ParameterIndices.h"
+#include "plugin/framework/M4417SharedResources.h"
 
 #include <zlib.h>
 

@@ -1,10 +1,10 @@
 // Program and bank files, the remembered path and file-name proposal, and the
 // default bank and controller map in the per-user and all-users folders.
-#include "InstrumentFixture.h"
+#include "tests/plugin/InstrumentFixture.h"
 
-#include "platform/posix/MoxFile.h"
-#include "records/BigEndian.h"
-#include "records/ParameterIndices.h"
+#include "toolkit/platform/posix/MoxFile.h"
+#include "plugin/records/BigEndian.h"
+#include "plugin/records/ParameterIndices.h"
 
 #include <cstring>
 #include <filesystem>

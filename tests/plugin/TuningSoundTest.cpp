@@ -1,8 +1,8 @@
 // The tuning scales measured on the instrument's rendered output.
-#include "InstrumentFixture.h"
+#include "tests/plugin/InstrumentFixture.h"
 
-#include "Spectrum.h"
-#include "records/ParameterConversions.h"
+#include "tests/support/Spectrum.h"
+#include "plugin/records/ParameterConversions.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "AudioThreadProbe.h"
+#include "tests/robustness/AudioThreadProbe.h"
 
 #include <dlfcn.h>
 #include <pthread.h>

@@ -5,7 +5,7 @@
 // write the edit buffer those reads see). Run under ThreadSanitizer
 // it must report nothing; afterwards the state must be the last one loaded and
 // nothing may keep sounding after all notes are off.
-#include "SorrelModule.h"
+#include "tests/support/SorrelModule.h"
 
 #include <gtest/gtest.h>
 

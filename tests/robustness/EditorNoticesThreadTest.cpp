@@ -2,8 +2,8 @@
 // audio thread keeps playing and pushing more. Under ThreadSanitizer it must
 // report nothing; every controller message reaches the editor once and in order,
 // and whatever a full queue had to drop is answered by a full refresh.
-#include "instrument/SorlVst.h"
-#include "records/ParameterIndices.h"
+#include "plugin/instrument/SorlVst.h"
+#include "plugin/records/ParameterIndices.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // The editor of one instance works on its UI thread (events, ticks, drawing) while
 // an audio thread renders, a host thread automates and a MIDI thread plays. Under
 // ThreadSanitizer nothing may race; the audio thread never waits for drawing.
-#include "MidiEventBlock.h"
-#include "frame/SorlVstEditor.h"
-#include "instrument/SorlVst.h"
-#include "core/MoxKey.h"
-#include "core/MoxMouse.h"
-#include "platform/MoxNativeEvent.h"
-#include "platform/headless/MoxHeadlessPlatform.h"
-#include "platform/headless/MoxHeadlessWindow.h"
+#include "tests/support/MidiEventBlock.h"
+#include "editor/frame/SorlVstEditor.h"
+#include "plugin/instrument/SorlVst.h"
+#include "toolkit/core/MoxKey.h"
+#include "toolkit/core/MoxMouse.h"
+#include "toolkit/platform/MoxNativeEvent.h"
+#include "toolkit/platform/headless/MoxHeadlessPlatform.h"
+#include "toolkit/platform/headless/MoxHeadlessWindow.h"
 
 #include <gtest/gtest.h>
 

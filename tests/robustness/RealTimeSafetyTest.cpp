@@ -3,12 +3,12 @@
 // modes. The instance lock that these calls take at entry is a semaphore without a
 // mutex behind it and is not counted; every mutex, rwlock, spin lock and POSIX
 // semaphore is.
-#include "AudioThreadProbe.h"
-#include "MidiEventBlock.h"
-#include "records/ParameterIndices.h"
-#include "instrument/SorlVst.h"
-#include "VstAbi.h"
-#include "VstModule.h"
+#include "tests/robustness/AudioThreadProbe.h"
+#include "tests/support/MidiEventBlock.h"
+#include "plugin/records/ParameterIndices.h"
+#include "plugin/instrument/SorlVst.h"
+#include "plugin/vst/abi/VstAbi.h"
+#include "host/VstModule.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@
 #include <vector>
 
 // Last: Xlib defines names that other headers use.
-#include "XvfbDisplay.h"
+#include "tests/support/XvfbDisplay.h"
 
 using sorrel::test::AudioThreadProbe;
 using sorrel::test::MidiEventBlock;

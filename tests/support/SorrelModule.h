@@ -1,7 +1,7 @@
 // Loads the built Sorrel.so through our host library, as a host does.
 #pragma once
 
-#include "VstPlugin.h"
+#include "host/VstPlugin.h"
 
 #include <memory>
 

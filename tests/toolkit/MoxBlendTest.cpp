@@ -1,5 +1,5 @@
 // The per-pixel loops: over-blend, opacity, lighten and tint, on single pixels.
-#include "graphics/MoxBlend.h"
+#include "toolkit/graphics/MoxBlend.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Bitmaps: PNG decoding in every layout, refusal of bad data, module resources at
 // scale 1 and 2, .bmp resources and files.
-#include "TempPath.h"
-#include "TestImages.h"
-#include "ToolkitFixture.h"
-#include "graphics/MoxBmp.h"
-#include "platform/MoxModule.h"
+#include "tests/support/TempPath.h"
+#include "tests/toolkit/support/TestImages.h"
+#include "tests/toolkit/support/ToolkitFixture.h"
+#include "toolkit/graphics/MoxBmp.h"
+#include "toolkit/platform/MoxModule.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,16 @@
 // One control of each kind in a window, composited at scale 1 and 2 and written
 // to controls-1x.png and controls-2x.png in the build folder.
-#include "ControlFixture.h"
-#include "SceneArt.h"
-#include "controls/MoxCtrlButton.h"
-#include "controls/MoxCtrlCharEditText.h"
-#include "controls/MoxCtrlKeyboard.h"
-#include "controls/MoxCtrlKnob.h"
-#include "controls/MoxCtrlLed.h"
-#include "controls/MoxCtrlSelectKnob.h"
-#include "controls/MoxCtrlSlideSwitch.h"
-#include "controls/MoxCtrlSwitch.h"
-#include "controls/MoxCtrlWheel.h"
+#include "tests/toolkit/support/ControlFixture.h"
+#include "tests/toolkit/support/SceneArt.h"
+#include "toolkit/controls/MoxCtrlButton.h"
+#include "toolkit/controls/MoxCtrlCharEditText.h"
+#include "toolkit/controls/MoxCtrlKeyboard.h"
+#include "toolkit/controls/MoxCtrlKnob.h"
+#include "toolkit/controls/MoxCtrlLed.h"
+#include "toolkit/controls/MoxCtrlSelectKnob.h"
+#include "toolkit/controls/MoxCtrlSlideSwitch.h"
+#include "toolkit/controls/MoxCtrlSwitch.h"
+#include "toolkit/controls/MoxCtrlWheel.h"
 
 #include <gtest/gtest.h>
 

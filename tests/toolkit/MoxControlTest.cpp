@@ -1,16 +1,16 @@
 // The control base: set-up failures of every control, the focus frame, hiding and
 // erasing, plain index storage, positions and the screen-point test.
-#include "ControlFixture.h"
-#include "RoutingProbes.h"
-#include "controls/MoxCtrlButton.h"
-#include "controls/MoxCtrlCharEditText.h"
-#include "controls/MoxCtrlKeyboard.h"
-#include "controls/MoxCtrlKnob.h"
-#include "controls/MoxCtrlLed.h"
-#include "controls/MoxCtrlSelectKnob.h"
-#include "controls/MoxCtrlSlideSwitch.h"
-#include "controls/MoxCtrlSwitch.h"
-#include "controls/MoxCtrlWheel.h"
+#include "tests/toolkit/support/ControlFixture.h"
+#include "tests/toolkit/support/RoutingProbes.h"
+#include "toolkit/controls/MoxCtrlButton.h"
+#include "toolkit/controls/MoxCtrlCharEditText.h"
+#include "toolkit/controls/MoxCtrlKeyboard.h"
+#include "toolkit/controls/MoxCtrlKnob.h"
+#include "toolkit/controls/MoxCtrlLed.h"
+#include "toolkit/controls/MoxCtrlSelectKnob.h"
+#include "toolkit/controls/MoxCtrlSlideSwitch.h"
+#include "toolkit/controls/MoxCtrlSwitch.h"
+#include "toolkit/controls/MoxCtrlWheel.h"
 
 #include <gtest/gtest.h>
 

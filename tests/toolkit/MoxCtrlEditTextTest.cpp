@@ -1,10 +1,10 @@
 // The edit engine (keys, selection, click and drag, caret, growing buffer) and
 // the edit text control: drags in both variants, editing through the window's
 // key focus, commit and cancel.
-#include "ControlFixture.h"
-#include "controls/MoxCtrlCharEditText.h"
-#include "controls/MoxEditTextEngine.h"
-#include "controls/MoxEditTextEngineListener.h"
+#include "tests/toolkit/support/ControlFixture.h"
+#include "toolkit/controls/MoxCtrlCharEditText.h"
+#include "toolkit/controls/MoxEditTextEngine.h"
+#include "toolkit/controls/MoxEditTextEngineListener.h"
 
 #include <gtest/gtest.h>
 

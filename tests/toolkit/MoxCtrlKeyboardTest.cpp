@@ -1,7 +1,7 @@
 // The keyboard: notes on and off while pressing and gliding, the key states that
 // pick each image's row, and redrawing only the keys that changed.
-#include "ControlFixture.h"
-#include "controls/MoxCtrlKeyboard.h"
+#include "tests/toolkit/support/ControlFixture.h"
+#include "toolkit/controls/MoxCtrlKeyboard.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Knob and select knob: the angle arithmetic, the three drag modes with their
 // limits and wrap-around, detents, frames, and what a drag redraws.
-#include "ControlFixture.h"
-#include "controls/MoxCtrlKnob.h"
-#include "controls/MoxCtrlSelectKnob.h"
+#include "tests/toolkit/support/ControlFixture.h"
+#include "toolkit/controls/MoxCtrlKnob.h"
+#include "toolkit/controls/MoxCtrlSelectKnob.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Slide switch, switch, lamp, button and wheel: what each gesture reports and
 // which frame each state shows.
-#include "ControlFixture.h"
-#include "controls/MoxCtrlButton.h"
-#include "controls/MoxCtrlLed.h"
-#include "controls/MoxCtrlSlideSwitch.h"
-#include "controls/MoxCtrlSwitch.h"
-#include "controls/MoxCtrlWheel.h"
+#include "tests/toolkit/support/ControlFixture.h"
+#include "toolkit/controls/MoxCtrlButton.h"
+#include "toolkit/controls/MoxCtrlLed.h"
+#include "toolkit/controls/MoxCtrlSlideSwitch.h"
+#include "toolkit/controls/MoxCtrlSwitch.h"
+#include "toolkit/controls/MoxCtrlWheel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // Bitmap copies through the draw contexts: clipping, clearing, scrolling, text,
 // tint, the window context, and the offscreen's life.
-#include "BitmapTools.h"
-#include "ToolkitFixture.h"
-#include "graphics/MoxDrawContext.h"
-#include "graphics/MoxOffscreenContext.h"
-#include "graphics/MoxProportionalFont.h"
-#include "platform/MoxNativeEventSink.h"
-#include "platform/headless/MoxHeadlessWindow.h"
+#include "tests/toolkit/support/BitmapTools.h"
+#include "tests/toolkit/support/ToolkitFixture.h"
+#include "toolkit/graphics/MoxDrawContext.h"
+#include "toolkit/graphics/MoxOffscreenContext.h"
+#include "toolkit/graphics/MoxProportionalFont.h"
+#include "toolkit/platform/MoxNativeEventSink.h"
+#include "toolkit/platform/headless/MoxHeadlessWindow.h"
 
 #include <gtest/gtest.h>
 

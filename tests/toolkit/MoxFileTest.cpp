@@ -1,7 +1,7 @@
 // Files, folder creation and the XDG data folders.
-#include "DataFolders.h"
-#include "platform/posix/MoxFile.h"
-#include "platform/posix/MoxSpecialFolder.h"
+#include "tests/support/DataFolders.h"
+#include "toolkit/platform/posix/MoxFile.h"
+#include "toolkit/platform/posix/MoxSpecialFolder.h"
 
 #include <gtest/gtest.h>
 

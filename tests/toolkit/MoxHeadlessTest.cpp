@@ -1,10 +1,10 @@
 // The headless backend: windows that take injected events, gather exposes,
 // count the pixels they show and write them to PNG; the clock and focus.
-#include "BitmapTools.h"
-#include "TempPath.h"
-#include "ToolkitFixture.h"
-#include "platform/MoxNativeEventSink.h"
-#include "platform/headless/MoxHeadlessWindow.h"
+#include "tests/toolkit/support/BitmapTools.h"
+#include "tests/support/TempPath.h"
+#include "tests/toolkit/support/ToolkitFixture.h"
+#include "toolkit/platform/MoxNativeEventSink.h"
+#include "toolkit/platform/headless/MoxHeadlessWindow.h"
 
 #include <gtest/gtest.h>
 

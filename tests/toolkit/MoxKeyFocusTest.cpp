@@ -1,9 +1,9 @@
 // Keyboard focus: the window's key-focus holder gets keys in the toolkit's codes
 // while it edits; otherwise the window passes the editing keys to the key router.
-#include "RoutingProbes.h"
-#include "WindowFixture.h"
-#include "core/MoxKeyFocusListener.h"
-#include "core/MoxKeyListener.h"
+#include "tests/toolkit/support/RoutingProbes.h"
+#include "tests/toolkit/support/WindowFixture.h"
+#include "toolkit/core/MoxKeyFocusListener.h"
+#include "toolkit/core/MoxKeyListener.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // Popup menus, message boxes, the clipboard, file dialogs with their list
 // filter, the recursive mutex and the log, on the headless platform.
-#include "ToolkitFixture.h"
-#include "platform/MoxClipboard.h"
-#include "platform/MoxFileDialogListener.h"
-#include "platform/MoxFolderListing.h"
-#include "platform/MoxMessageBox.h"
-#include "platform/MoxOpenFileDialog.h"
-#include "platform/MoxPopupMenu.h"
-#include "platform/MoxSaveFileDialog.h"
-#include "platform/posix/MoxMutex.h"
+#include "tests/toolkit/support/ToolkitFixture.h"
+#include "toolkit/platform/MoxClipboard.h"
+#include "toolkit/platform/MoxFileDialogListener.h"
+#include "toolkit/platform/MoxFolderListing.h"
+#include "toolkit/platform/MoxMessageBox.h"
+#include "toolkit/platform/MoxOpenFileDialog.h"
+#include "toolkit/platform/MoxPopupMenu.h"
+#include "toolkit/platform/MoxSaveFileDialog.h"
+#include "toolkit/platform/posix/MoxMutex.h"
 
 #include <gtest/gtest.h>
 

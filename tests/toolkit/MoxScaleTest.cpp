@@ -1,9 +1,9 @@
 // At scale 2 every copy and blend of pixel-doubled bitmaps gives exactly the
 // pixel-doubled result of scale 1.
-#include "BitmapTools.h"
-#include "ToolkitFixture.h"
-#include "graphics/MoxOffscreenContext.h"
-#include "graphics/MoxProportionalFont.h"
+#include "tests/toolkit/support/BitmapTools.h"
+#include "tests/toolkit/support/ToolkitFixture.h"
+#include "toolkit/graphics/MoxOffscreenContext.h"
+#include "toolkit/graphics/MoxProportionalFont.h"
 
 #include <gtest/gtest.h>
 

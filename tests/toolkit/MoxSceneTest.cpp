@@ -1,12 +1,12 @@
 // A small scene of the drawing layer: a panel, a knob, a lamp, an LCD text and a
 // translucent tip, composited layer over layer and copied to a headless window,
 // which writes it to scene-1x.png and scene-2x.png in the build folder.
-#include "SceneArt.h"
-#include "ToolkitFixture.h"
-#include "graphics/MoxDrawContext.h"
-#include "graphics/MoxOffscreenContext.h"
-#include "platform/MoxNativeEventSink.h"
-#include "platform/headless/MoxHeadlessWindow.h"
+#include "tests/toolkit/support/SceneArt.h"
+#include "tests/toolkit/support/ToolkitFixture.h"
+#include "toolkit/graphics/MoxDrawContext.h"
+#include "toolkit/graphics/MoxOffscreenContext.h"
+#include "toolkit/platform/MoxNativeEventSink.h"
+#include "toolkit/platform/headless/MoxHeadlessWindow.h"
 
 #include <gtest/gtest.h>
 

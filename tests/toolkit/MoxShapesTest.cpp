@@ -1,8 +1,8 @@
 // Anti-aliased shapes: crisp edges on whole coordinates, partial coverage on
 // fractions, the areas of pies and arcs, and clearing.
-#include "BitmapTools.h"
-#include "ToolkitFixture.h"
-#include "graphics/MoxOffscreenContext.h"
+#include "tests/toolkit/support/BitmapTools.h"
+#include "tests/toolkit/support/ToolkitFixture.h"
+#include "toolkit/graphics/MoxOffscreenContext.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Steady drawing allocates nothing: once warmed up, a control change, the idle
 // flush with compositing and painting, shapes and text take no heap memory.
-#include "ControlFixture.h"
-#include "SceneArt.h"
-#include "controls/MoxCtrlKnob.h"
+#include "tests/toolkit/support/ControlFixture.h"
+#include "tests/toolkit/support/SceneArt.h"
+#include "toolkit/controls/MoxCtrlKnob.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Windows and layers: hit testing, capture, compositing, the layer stack and the
 // dirty-rectangle bookkeeping, on a headless window.
-#include "RoutingProbes.h"
-#include "WindowFixture.h"
-#include "graphics/MoxOffscreenContext.h"
-#include "platform/MoxPopupMenu.h"
+#include "tests/toolkit/support/RoutingProbes.h"
+#include "tests/toolkit/support/WindowFixture.h"
+#include "toolkit/graphics/MoxOffscreenContext.h"
+#include "toolkit/platform/MoxPopupMenu.h"
 
 #include <gtest/gtest.h>
 

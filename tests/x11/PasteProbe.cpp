@@ -1,8 +1,8 @@
 // A second process for the clipboard test: opens the test editor module in a
 // window of its own and prints what it pastes.
-#include "EditorHost.h"
-#include "TestEditorProbe.h"
-#include "VstPlugin.h"
+#include "host/EditorHost.h"
+#include "tests/x11/TestEditorProbe.h"
+#include "host/VstPlugin.h"
 
 #include <iostream>
 

@@ -1,7 +1,7 @@
-#include "TestScene.h"
+#include "tests/x11/TestScene.h"
 
-#include "SceneArt.h"
-#include "core/MoxWindow.h"
+#include "tests/toolkit/support/SceneArt.h"
+#include "toolkit/core/MoxWindow.h"
 
 namespace sorrel::test {
 

@@ -3,11 +3,11 @@
 // tests build it on the headless platform to compare pixels.
 #pragma once
 
-#include "controls/MoxControlListener.h"
-#include "controls/MoxCtrlCharEditText.h"
-#include "controls/MoxCtrlKnob.h"
-#include "core/MoxWindowLayer.h"
-#include "graphics/MoxOffscreenContext.h"
+#include "toolkit/controls/MoxControlListener.h"
+#include "toolkit/controls/MoxCtrlCharEditText.h"
+#include "toolkit/controls/MoxCtrlKnob.h"
+#include "toolkit/core/MoxWindowLayer.h"
+#include "toolkit/graphics/MoxOffscreenContext.h"
 
 #include <memory>
 #include <mutex>

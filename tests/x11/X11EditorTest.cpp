@@ -1,12 +1,12 @@
 // The editor window on X11, driven as a Linux host drives it: the test module
 // loaded with dlopen, its editor opened in a top-level window of ours, input
 // made with XTest, pixels read back from the server.
-#include "CommandRun.h"
-#include "TestEditorProbe.h"
-#include "TestScene.h"
-#include "core/MoxWindow.h"
-#include "core/MoxWindowLayer.h"
-#include "graphics/MoxOffscreenContext.h"
+#include "tests/support/CommandRun.h"
+#include "tests/x11/TestEditorProbe.h"
+#include "tests/x11/TestScene.h"
+#include "toolkit/core/MoxWindow.h"
+#include "toolkit/core/MoxWindowLayer.h"
+#include "toolkit/graphics/MoxOffscreenContext.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +18,10 @@
 #include <thread>
 
 // Xlib's macros (None, FocusIn, Bool ...) must come after the toolkit's and the test framework's names.
-#include "EditorHost.h"
-#include "VstPlugin.h"
-#include "platform/x11/MoxX11FileBrowser.h"
-#include "XvfbDisplay.h"
+#include "host/EditorHost.h"
+#include "host/VstPlugin.h"
+#include "toolkit/platform/x11/MoxX11FileBrowser.h"
+#include "tests/support/XvfbDisplay.h"
 
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>

@@ -1,12 +1,12 @@
-#include "controls/MoxControl.h"
+#include "toolkit/controls/MoxControl.h"
 
-#include "controls/MoxControlListener.h"
-#include "core/MoxKey.h"
-#include "core/MoxMouse.h"
-#include "core/MoxWindow.h"
-#include "core/MoxWindowLayer.h"
-#include "graphics/MoxBmp.h"
-#include "graphics/MoxOffscreenContext.h"
+#include "toolkit/controls/MoxControlListener.h"
+#include "toolkit/core/MoxKey.h"
+#include "toolkit/core/MoxMouse.h"
+#include "toolkit/core/MoxWindow.h"
+#include "toolkit/core/MoxWindowLayer.h"
+#include "toolkit/graphics/MoxBmp.h"
+#include "toolkit/graphics/MoxOffscreenContext.h"
 
 #include <algorithm>
 

@@ -3,12 +3,12 @@
 // frame, and the plumbing from routed events to its handlers and its listener.
 #pragma once
 
-#include "controls/MoxControlSetups.h"
-#include "core/MoxDragListener.h"
-#include "core/MoxKeyFocusListener.h"
-#include "core/MoxKeyListener.h"
-#include "core/MoxMouseListener.h"
-#include "graphics/MoxRect.h"
+#include "toolkit/controls/MoxControlSetups.h"
+#include "toolkit/core/MoxDragListener.h"
+#include "toolkit/core/MoxKeyFocusListener.h"
+#include "toolkit/core/MoxKeyListener.h"
+#include "toolkit/core/MoxMouseListener.h"
+#include "toolkit/graphics/MoxRect.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // queries answer false.
 #pragma once
 
-#include "core/MoxModifiers.h"
+#include "toolkit/core/MoxModifiers.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "controls/MoxCtrlButton.h"
+#include "toolkit/controls/MoxCtrlButton.h"
 
-#include "graphics/MoxDrawContext.h"
+#include "toolkit/graphics/MoxDrawContext.h"
 
 bool CMoxCtrlButton::Setup(const MoxFramesSetup* setup, std::int32_t tag, std::int32_t subTag)
 {

@@ -2,7 +2,7 @@
 // release over it reports the index, a release elsewhere nothing.
 #pragma once
 
-#include "controls/MoxControl.h"
+#include "toolkit/controls/MoxControl.h"
 
 class CMoxCtrlButton : public CMoxControl {
 public:

@@ -1,11 +1,11 @@
-#include "controls/MoxCtrlCharEditText.h"
+#include "toolkit/controls/MoxCtrlCharEditText.h"
 
-#include "controls/MoxControlListener.h"
-#include "controls/MoxLinearDrag.h"
-#include "graphics/MoxBmp.h"
-#include "graphics/MoxDrawContext.h"
-#include "platform/MoxLog.h"
-#include "platform/MoxPlatform.h"
+#include "toolkit/controls/MoxControlListener.h"
+#include "toolkit/controls/MoxLinearDrag.h"
+#include "toolkit/graphics/MoxBmp.h"
+#include "toolkit/graphics/MoxDrawContext.h"
+#include "toolkit/platform/MoxLog.h"
+#include "toolkit/platform/MoxPlatform.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,9 +4,9 @@
 // steps with the arrow keys, and after a double click edits its text.
 #pragma once
 
-#include "controls/MoxControl.h"
-#include "controls/MoxEditTextEngine.h"
-#include "controls/MoxEditTextEngineListener.h"
+#include "toolkit/controls/MoxControl.h"
+#include "toolkit/controls/MoxEditTextEngine.h"
+#include "toolkit/controls/MoxEditTextEngineListener.h"
 
 #include <vector>
 

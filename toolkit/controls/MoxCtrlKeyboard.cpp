@@ -1,9 +1,9 @@
-#include "controls/MoxCtrlKeyboard.h"
+#include "toolkit/controls/MoxCtrlKeyboard.h"
 
-#include "core/MoxWindowLayer.h"
-#include "graphics/MoxBmp.h"
-#include "graphics/MoxOffscreenContext.h"
-#include "platform/MoxLog.h"
+#include "toolkit/core/MoxWindowLayer.h"
+#include "toolkit/graphics/MoxBmp.h"
+#include "toolkit/graphics/MoxOffscreenContext.h"
+#include "toolkit/platform/MoxLog.h"
 
 #include <algorithm>
 #include <climits>

@@ -5,7 +5,7 @@
 // arpeggiator looks different. Only changed images are drawn.
 #pragma once
 
-#include "controls/MoxControl.h"
+#include "toolkit/controls/MoxControl.h"
 
 #include <vector>
 

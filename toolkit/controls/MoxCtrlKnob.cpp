@@ -1,8 +1,8 @@
-#include "controls/MoxCtrlKnob.h"
+#include "toolkit/controls/MoxCtrlKnob.h"
 
-#include "controls/MoxControlListener.h"
-#include "controls/MoxLinearDrag.h"
-#include "graphics/MoxDrawContext.h"
+#include "toolkit/controls/MoxControlListener.h"
+#include "toolkit/controls/MoxLinearDrag.h"
+#include "toolkit/graphics/MoxDrawContext.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // degrees left of straight down and turns 312 degrees clockwise.
 #pragma once
 
-#include "controls/MoxRotaryControl.h"
+#include "toolkit/controls/MoxRotaryControl.h"
 
 class CMoxCtrlKnob : public CMoxRotaryControl {
 public:

@@ -1,7 +1,7 @@
-#include "controls/MoxCtrlLed.h"
+#include "toolkit/controls/MoxCtrlLed.h"
 
-#include "controls/MoxControlListener.h"
-#include "graphics/MoxDrawContext.h"
+#include "toolkit/controls/MoxControlListener.h"
+#include "toolkit/graphics/MoxDrawContext.h"
 
 bool CMoxCtrlLed::Setup(const MoxLedSetup* setup, std::int32_t tag, std::int32_t subTag)
 {

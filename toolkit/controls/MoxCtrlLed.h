@@ -2,7 +2,7 @@
 // index | 0x80000000, the release the plain index.
 #pragma once
 
-#include "controls/MoxControl.h"
+#include "toolkit/controls/MoxControl.h"
 
 class CMoxCtrlLed : public CMoxControl {
 public:

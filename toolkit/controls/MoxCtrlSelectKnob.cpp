@@ -1,6 +1,6 @@
-#include "controls/MoxCtrlSelectKnob.h"
+#include "toolkit/controls/MoxCtrlSelectKnob.h"
 
-#include "graphics/MoxDrawContext.h"
+#include "toolkit/graphics/MoxDrawContext.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // descriptor's start and sweep angles.
 #pragma once
 
-#include "controls/MoxRotaryControl.h"
+#include "toolkit/controls/MoxRotaryControl.h"
 
 class CMoxCtrlSelectKnob : public CMoxRotaryControl {
 public:

@@ -1,7 +1,7 @@
-#include "controls/MoxCtrlSlideSwitch.h"
+#include "toolkit/controls/MoxCtrlSlideSwitch.h"
 
-#include "controls/MoxControlListener.h"
-#include "graphics/MoxDrawContext.h"
+#include "toolkit/controls/MoxControlListener.h"
+#include "toolkit/graphics/MoxDrawContext.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // pointer's height, the top being the highest position.
 #pragma once
 
-#include "controls/MoxControl.h"
+#include "toolkit/controls/MoxControl.h"
 
 class CMoxCtrlSlideSwitch : public CMoxControl {
 public:

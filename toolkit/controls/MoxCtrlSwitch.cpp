@@ -1,7 +1,7 @@
-#include "controls/MoxCtrlSwitch.h"
+#include "toolkit/controls/MoxCtrlSwitch.h"
 
-#include "controls/MoxControlListener.h"
-#include "graphics/MoxDrawContext.h"
+#include "toolkit/controls/MoxControlListener.h"
+#include "toolkit/graphics/MoxDrawContext.h"
 
 bool CMoxCtrlSwitch::Setup(const MoxSwitchSetup* setup, std::int32_t tag, std::int32_t subTag)
 {

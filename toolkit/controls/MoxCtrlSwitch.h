@@ -2,7 +2,7 @@
 // reports index | 0x80000000 while pressed and the plain index on release.
 #pragma once
 
-#include "controls/MoxControl.h"
+#include "toolkit/controls/MoxControl.h"
 
 class CMoxCtrlSwitch : public CMoxControl {
 public:

@@ -1,8 +1,8 @@
-#include "controls/MoxCtrlWheel.h"
+#include "toolkit/controls/MoxCtrlWheel.h"
 
-#include "controls/MoxControlListener.h"
-#include "controls/MoxLinearDrag.h"
-#include "graphics/MoxDrawContext.h"
+#include "toolkit/controls/MoxControlListener.h"
+#include "toolkit/controls/MoxLinearDrag.h"
+#include "toolkit/graphics/MoxDrawContext.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // its rest position when let go, wherever the pointer is.
 #pragma once
 
-#include "controls/MoxControl.h"
+#include "toolkit/controls/MoxControl.h"
 
 class CMoxCtrlWheel : public CMoxControl {
 public:

@@ -1,8 +1,8 @@
-#include "controls/MoxEditTextEngine.h"
+#include "toolkit/controls/MoxEditTextEngine.h"
 
-#include "controls/MoxEditTextEngineListener.h"
-#include "graphics/MoxBmp.h"
-#include "graphics/MoxDrawContext.h"
+#include "toolkit/controls/MoxEditTextEngineListener.h"
+#include "toolkit/graphics/MoxBmp.h"
+#include "toolkit/graphics/MoxDrawContext.h"
 
 #include <algorithm>
 #include <cstring>

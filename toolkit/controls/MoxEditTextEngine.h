@@ -5,8 +5,8 @@
 // the listener.
 #pragma once
 
-#include "core/MoxModifiers.h"
-#include "graphics/MoxRect.h"
+#include "toolkit/core/MoxModifiers.h"
+#include "toolkit/graphics/MoxRect.h"
 
 #include <cstddef>
 #include <cstdint>

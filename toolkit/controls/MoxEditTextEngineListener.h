@@ -1,7 +1,7 @@
 // Hears what the edit engine did.
 #pragma once
 
-#include "core/MoxModifiers.h"
+#include "toolkit/core/MoxModifiers.h"
 
 class CMoxEditTextEngine;
 

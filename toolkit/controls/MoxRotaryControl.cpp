@@ -1,6 +1,6 @@
-#include "controls/MoxRotaryControl.h"
+#include "toolkit/controls/MoxRotaryControl.h"
 
-#include "controls/MoxControlListener.h"
+#include "toolkit/controls/MoxControlListener.h"
 
 #include <algorithm>
 #include <atomic>

@@ -4,8 +4,8 @@
 // mode and toggled by Alt at the press.
 #pragma once
 
-#include "controls/MoxControl.h"
-#include "graphics/MoxPoint.h"
+#include "toolkit/controls/MoxControl.h"
+#include "toolkit/graphics/MoxPoint.h"
 
 class CMoxRotaryControl : public CMoxControl {
 public:

@@ -1,7 +1,7 @@
-#include "core/MoxKey.h"
+#include "toolkit/core/MoxKey.h"
 
-#include "core/MoxKeyListener.h"
-#include "platform/MoxLog.h"
+#include "toolkit/core/MoxKeyListener.h"
+#include "toolkit/platform/MoxLog.h"
 
 bool CMoxKey::KeyDown(std::uint32_t code, std::uint32_t data)
 {

@@ -2,7 +2,7 @@
 // focus. It exists between the first Create and the last Release on that thread.
 #pragma once
 
-#include "core/MoxThreadSingleton.h"
+#include "toolkit/core/MoxThreadSingleton.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
-#include "core/MoxKeyFocus.h"
+#include "toolkit/core/MoxKeyFocus.h"
 
-#include "core/MoxKeyFocusListener.h"
-#include "platform/MoxNativeEvent.h"
-#include "platform/MoxNativeWindow.h"
+#include "toolkit/core/MoxKeyFocusListener.h"
+#include "toolkit/platform/MoxNativeEvent.h"
+#include "toolkit/platform/MoxNativeWindow.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // keyboard for themselves, and a plug-in must not take it on every click.
 #pragma once
 
-#include "core/MoxModifiers.h"
+#include "toolkit/core/MoxModifiers.h"
 
 #include <cstdint>
 

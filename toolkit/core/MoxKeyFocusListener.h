@@ -3,7 +3,7 @@
 // other keys their virtual-key code) and characters 32-127.
 #pragma once
 
-#include "core/MoxModifiers.h"
+#include "toolkit/core/MoxModifiers.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
-#include "core/MoxMouse.h"
+#include "toolkit/core/MoxMouse.h"
 
-#include "core/MoxMouseListener.h"
-#include "core/MoxWindow.h"
-#include "platform/MoxNativeWindow.h"
+#include "toolkit/core/MoxMouseListener.h"
+#include "toolkit/core/MoxWindow.h"
+#include "toolkit/platform/MoxNativeWindow.h"
 
 #include <array>
 

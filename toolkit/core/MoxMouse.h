@@ -4,9 +4,9 @@
 // "process-wide" means for one editor).
 #pragma once
 
-#include "core/MoxModifiers.h"
-#include "core/MoxThreadSingleton.h"
-#include "graphics/MoxPoint.h"
+#include "toolkit/core/MoxModifiers.h"
+#include "toolkit/core/MoxThreadSingleton.h"
+#include "toolkit/graphics/MoxPoint.h"
 
 class CMoxMouseListener;
 class CMoxWindow;

@@ -2,7 +2,7 @@
 // which modifiers.
 #pragma once
 
-#include "core/MoxModifiers.h"
+#include "toolkit/core/MoxModifiers.h"
 
 enum class MoxMouseEvent {
     LButtonDown,

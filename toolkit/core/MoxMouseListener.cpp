@@ -1,4 +1,4 @@
-#include "core/MoxMouseListener.h"
+#include "toolkit/core/MoxMouseListener.h"
 
 bool CMoxMouseListener::OnMouseEvent(CMoxMouse* mouse, const MoxMouseArgs& args)
 {

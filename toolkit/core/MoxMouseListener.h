@@ -4,7 +4,7 @@
 // handler returns true when it handled the event, which ends the routing.
 #pragma once
 
-#include "core/MoxMouseEvent.h"
+#include "toolkit/core/MoxMouseEvent.h"
 
 class CMoxMouse;
 

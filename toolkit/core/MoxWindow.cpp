@@ -1,13 +1,13 @@
-#include "core/MoxWindow.h"
+#include "toolkit/core/MoxWindow.h"
 
-#include "core/MoxKey.h"
-#include "core/MoxMouse.h"
-#include "core/MoxWindowLayer.h"
-#include "graphics/MoxDrawContext.h"
-#include "graphics/MoxOffscreenContext.h"
-#include "platform/MoxLog.h"
-#include "platform/MoxMessageBox.h"
-#include "platform/MoxPlatform.h"
+#include "toolkit/core/MoxKey.h"
+#include "toolkit/core/MoxMouse.h"
+#include "toolkit/core/MoxWindowLayer.h"
+#include "toolkit/graphics/MoxDrawContext.h"
+#include "toolkit/graphics/MoxOffscreenContext.h"
+#include "toolkit/platform/MoxLog.h"
+#include "toolkit/platform/MoxMessageBox.h"
+#include "toolkit/platform/MoxPlatform.h"
 
 #include <algorithm>
 #include <new>

@@ -4,12 +4,12 @@
 // dirty rectangles into composited pixels on screen.
 #pragma once
 
-#include "core/MoxDragListener.h"
-#include "core/MoxKeyFocus.h"
-#include "core/MoxMouseListener.h"
-#include "graphics/MoxRect.h"
-#include "platform/MoxNativeEventSink.h"
-#include "platform/MoxNativeWindow.h"
+#include "toolkit/core/MoxDragListener.h"
+#include "toolkit/core/MoxKeyFocus.h"
+#include "toolkit/core/MoxMouseListener.h"
+#include "toolkit/graphics/MoxRect.h"
+#include "toolkit/platform/MoxNativeEventSink.h"
+#include "toolkit/platform/MoxNativeWindow.h"
 
 #include <memory>
 #include <vector>

@@ -1,11 +1,11 @@
-#include "core/MoxWindowLayer.h"
+#include "toolkit/core/MoxWindowLayer.h"
 
-#include "controls/MoxControl.h"
-#include "core/MoxKey.h"
-#include "core/MoxMouse.h"
-#include "core/MoxWindow.h"
-#include "graphics/MoxOffscreenContext.h"
-#include "platform/MoxUiLock.h"
+#include "toolkit/controls/MoxControl.h"
+#include "toolkit/core/MoxKey.h"
+#include "toolkit/core/MoxMouse.h"
+#include "toolkit/core/MoxWindow.h"
+#include "toolkit/graphics/MoxOffscreenContext.h"
+#include "toolkit/platform/MoxUiLock.h"
 
 #include <algorithm>
 

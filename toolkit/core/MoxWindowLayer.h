@@ -3,11 +3,11 @@
 // hit-tested top to bottom; within a layer the control added first wins.
 #pragma once
 
-#include "core/MoxDragListener.h"
-#include "core/MoxKeyFocusListener.h"
-#include "core/MoxKeyListener.h"
-#include "core/MoxMouseListener.h"
-#include "graphics/MoxRect.h"
+#include "toolkit/core/MoxDragListener.h"
+#include "toolkit/core/MoxKeyFocusListener.h"
+#include "toolkit/core/MoxKeyListener.h"
+#include "toolkit/core/MoxMouseListener.h"
+#include "toolkit/graphics/MoxRect.h"
 
 #include <memory>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "graphics/MoxBlend.h"
+#include "toolkit/graphics/MoxBlend.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
-#include "graphics/MoxBmp.h"
+#include "toolkit/graphics/MoxBmp.h"
 
-#include "graphics/MoxBlend.h"
-#include "graphics/MoxDibReader.h"
-#include "graphics/MoxPngReader.h"
-#include "platform/MoxLog.h"
-#include "platform/MoxModule.h"
-#include "platform/posix/MoxFile.h"
+#include "toolkit/graphics/MoxBlend.h"
+#include "toolkit/graphics/MoxDibReader.h"
+#include "toolkit/graphics/MoxPngReader.h"
+#include "toolkit/platform/MoxLog.h"
+#include "toolkit/platform/MoxModule.h"
+#include "toolkit/platform/posix/MoxFile.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "graphics/MoxDibReader.h"
+#include "toolkit/graphics/MoxDibReader.h"
 
-#include "graphics/MoxPngReader.h"
+#include "toolkit/graphics/MoxPngReader.h"
 
 #include <cstdlib>
 #include <new>

@@ -1,8 +1,8 @@
-#include "graphics/MoxDrawContext.h"
+#include "toolkit/graphics/MoxDrawContext.h"
 
-#include "graphics/MoxProportionalFont.h"
-#include "platform/MoxLog.h"
-#include "platform/MoxNativeWindow.h"
+#include "toolkit/graphics/MoxProportionalFont.h"
+#include "toolkit/platform/MoxLog.h"
+#include "toolkit/platform/MoxNativeWindow.h"
 
 #include <algorithm>
 #include <cmath>

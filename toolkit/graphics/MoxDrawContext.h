@@ -9,9 +9,9 @@
 // through pixel centres, so a 1-pixel line at a whole coordinate covers one row.
 #pragma once
 
-#include "graphics/MoxBmp.h"
-#include "graphics/MoxRasterizer.h"
-#include "graphics/MoxRect.h"
+#include "toolkit/graphics/MoxBmp.h"
+#include "toolkit/graphics/MoxRasterizer.h"
+#include "toolkit/graphics/MoxRect.h"
 
 #include <cstdint>
 #include <optional>

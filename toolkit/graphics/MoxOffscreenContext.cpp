@@ -1,8 +1,8 @@
-#include "graphics/MoxOffscreenContext.h"
+#include "toolkit/graphics/MoxOffscreenContext.h"
 
-#include "graphics/MoxBlend.h"
-#include "platform/MoxLog.h"
-#include "platform/MoxMessageBox.h"
+#include "toolkit/graphics/MoxBlend.h"
+#include "toolkit/platform/MoxLog.h"
+#include "toolkit/platform/MoxMessageBox.h"
 
 #include <algorithm>
 #include <cmath>

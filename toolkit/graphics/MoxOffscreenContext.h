@@ -3,7 +3,7 @@
 // transparent black. Every layer of a window holds one.
 #pragma once
 
-#include "graphics/MoxDrawContext.h"
+#include "toolkit/graphics/MoxDrawContext.h"
 
 class CMoxOffscreenContext : public CMoxDrawContext {
 public:

@@ -1,4 +1,4 @@
-#include "graphics/MoxPngReader.h"
+#include "toolkit/graphics/MoxPngReader.h"
 
 #include <png.h>
 

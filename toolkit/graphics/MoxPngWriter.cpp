@@ -1,7 +1,7 @@
-#include "graphics/MoxPngWriter.h"
+#include "toolkit/graphics/MoxPngWriter.h"
 
-#include "graphics/MoxBmp.h"
-#include "platform/MoxLog.h"
+#include "toolkit/graphics/MoxBmp.h"
+#include "toolkit/platform/MoxLog.h"
 
 #include <png.h>
 

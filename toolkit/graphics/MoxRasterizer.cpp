@@ -1,4 +1,4 @@
-#include "graphics/MoxRasterizer.h"
+#include "toolkit/graphics/MoxRasterizer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 // and are kept, so steady drawing allocates nothing.
 #pragma once
 
-#include "graphics/MoxRect.h"
+#include "toolkit/graphics/MoxRect.h"
 
 #include <span>
 #include <vector>

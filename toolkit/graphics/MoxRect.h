@@ -2,7 +2,7 @@
 // inside when left <= x < right and top <= y < bottom.
 #pragma once
 
-#include "graphics/MoxPoint.h"
+#include "toolkit/graphics/MoxPoint.h"
 
 #include <algorithm>
 #include <cstdint>

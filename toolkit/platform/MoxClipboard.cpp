@@ -1,7 +1,7 @@
-#include "platform/MoxClipboard.h"
+#include "toolkit/platform/MoxClipboard.h"
 
-#include "platform/MoxLog.h"
-#include "platform/MoxPlatform.h"
+#include "toolkit/platform/MoxLog.h"
+#include "toolkit/platform/MoxPlatform.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "platform/MoxEventLoop.h"
+#include "toolkit/platform/MoxEventLoop.h"
 
 void CMoxEventLoop::SetTick(std::function<void()> tick, int periodMs)
 {

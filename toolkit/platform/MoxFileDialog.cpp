@@ -1,8 +1,8 @@
-#include "platform/MoxFileDialog.h"
+#include "toolkit/platform/MoxFileDialog.h"
 
-#include "platform/MoxFileDialogListener.h"
-#include "platform/MoxLog.h"
-#include "platform/MoxPlatform.h"
+#include "toolkit/platform/MoxFileDialogListener.h"
+#include "toolkit/platform/MoxLog.h"
+#include "toolkit/platform/MoxPlatform.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 // and the list filter that lets the listener hide folders and files.
 #pragma once
 
-#include "platform/MoxFileDialogTypes.h"
+#include "toolkit/platform/MoxFileDialogTypes.h"
 
 #include <cstddef>
 #include <cstdint>

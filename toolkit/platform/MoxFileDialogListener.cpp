@@ -1,6 +1,6 @@
-#include "platform/MoxFileDialogListener.h"
+#include "toolkit/platform/MoxFileDialogListener.h"
 
-#include "platform/MoxFileDialog.h"
+#include "toolkit/platform/MoxFileDialog.h"
 
 void CMoxFileDialogListener::OnDialogDone(CMoxFileDialog* dialog, std::intptr_t)
 {

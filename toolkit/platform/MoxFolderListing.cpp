@@ -1,4 +1,4 @@
-#include "platform/MoxFolderListing.h"
+#include "toolkit/platform/MoxFolderListing.h"
 
 #include <algorithm>
 #include <cctype>

@@ -3,7 +3,7 @@
 // lets them through, sorted by name. Hidden entries (a leading dot) are left out.
 #pragma once
 
-#include "platform/MoxFileDialogTypes.h"
+#include "toolkit/platform/MoxFileDialogTypes.h"
 
 #include <string>
 #include <vector>

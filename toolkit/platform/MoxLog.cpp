@@ -1,4 +1,4 @@
-#include "platform/MoxLog.h"
+#include "toolkit/platform/MoxLog.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "platform/MoxMessageBox.h"
+#include "toolkit/platform/MoxMessageBox.h"
 
-#include "platform/MoxPlatform.h"
+#include "toolkit/platform/MoxPlatform.h"
 
 int MoxShowMessage(const char* text, const char* caption, CMoxNativeWindow* owner, int buttons, int icon)
 {

@@ -1,4 +1,4 @@
-#include "platform/MoxModule.h"
+#include "toolkit/platform/MoxModule.h"
 
 #include <atomic>
 #include <strings.h>

@@ -2,7 +2,7 @@
 // client coordinates.
 #pragma once
 
-#include "graphics/MoxRect.h"
+#include "toolkit/graphics/MoxRect.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // Receives the events of one native window, on the thread that owns it.
 #pragma once
 
-#include "platform/MoxNativeEvent.h"
+#include "toolkit/platform/MoxNativeEvent.h"
 
 class CMoxNativeEventSink {
 public:

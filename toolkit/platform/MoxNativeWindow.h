@@ -4,8 +4,8 @@
 // screen. Destroying the object destroys the window.
 #pragma once
 
-#include "graphics/MoxPoint.h"
-#include "graphics/MoxRect.h"
+#include "toolkit/graphics/MoxPoint.h"
+#include "toolkit/graphics/MoxRect.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // Chooses an existing file to read.
 #pragma once
 
-#include "platform/MoxFileDialog.h"
+#include "toolkit/platform/MoxFileDialog.h"
 
 class CMoxOpenFileDialog : public CMoxFileDialog {
 public:

@@ -1,7 +1,7 @@
-#include "platform/MoxPlatform.h"
+#include "toolkit/platform/MoxPlatform.h"
 
-#include "platform/MoxTimerLoop.h"
-#include "platform/headless/MoxHeadlessPlatform.h"
+#include "toolkit/platform/MoxTimerLoop.h"
+#include "toolkit/platform/headless/MoxHeadlessPlatform.h"
 
 #include <atomic>
 

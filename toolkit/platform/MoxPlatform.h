@@ -3,9 +3,9 @@
 // millisecond clock. Two backends implement it: X11 and headless (for tests).
 #pragma once
 
-#include "platform/MoxFileDialogTypes.h"
-#include "platform/MoxNativeWindow.h"
-#include "platform/MoxPopupMenuItem.h"
+#include "toolkit/platform/MoxFileDialogTypes.h"
+#include "toolkit/platform/MoxNativeWindow.h"
+#include "toolkit/platform/MoxPopupMenuItem.h"
 
 #include <cstddef>
 #include <cstdint>

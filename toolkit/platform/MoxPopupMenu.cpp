@@ -1,9 +1,9 @@
-#include "platform/MoxPopupMenu.h"
+#include "toolkit/platform/MoxPopupMenu.h"
 
-#include "core/MoxMouse.h"
-#include "platform/MoxLog.h"
-#include "platform/MoxNativeWindow.h"
-#include "platform/MoxPlatform.h"
+#include "toolkit/core/MoxMouse.h"
+#include "toolkit/platform/MoxLog.h"
+#include "toolkit/platform/MoxNativeWindow.h"
+#include "toolkit/platform/MoxPlatform.h"
 
 CMoxPopupMenu::~CMoxPopupMenu() { Destroy(); }
 

@@ -2,7 +2,7 @@
 // answered with the chosen command.
 #pragma once
 
-#include "platform/MoxPopupMenuItem.h"
+#include "toolkit/platform/MoxPopupMenuItem.h"
 
 #include <vector>
 

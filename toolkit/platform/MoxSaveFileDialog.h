@@ -1,7 +1,7 @@
 // Chooses a file to write, proposing a name and confirming a replacement.
 #pragma once
 
-#include "platform/MoxFileDialog.h"
+#include "toolkit/platform/MoxFileDialog.h"
 
 class CMoxSaveFileDialog : public CMoxFileDialog {
 public:

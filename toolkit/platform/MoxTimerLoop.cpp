@@ -1,4 +1,4 @@
-#include "platform/MoxTimerLoop.h"
+#include "toolkit/platform/MoxTimerLoop.h"
 
 #include <chrono>
 

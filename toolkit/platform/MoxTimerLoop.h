@@ -2,7 +2,7 @@
 // headless one): Step only sleeps until the tick or Quit.
 #pragma once
 
-#include "platform/MoxEventLoop.h"
+#include "toolkit/platform/MoxEventLoop.h"
 
 #include <condition_variable>
 #include <mutex>

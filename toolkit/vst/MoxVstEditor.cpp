@@ -1,14 +1,14 @@
-#include "vst/MoxVstEditor.h"
+#include "toolkit/vst/MoxVstEditor.h"
 
-#include "controls/MoxRotaryControl.h"
-#include "core/MoxKey.h"
-#include "core/MoxMouse.h"
-#include "core/MoxWindowLayer.h"
-#include "graphics/MoxDrawContext.h"
-#include "platform/MoxEventLoop.h"
-#include "platform/MoxLog.h"
-#include "platform/MoxPlatform.h"
-#include "platform/MoxUiLock.h"
+#include "toolkit/controls/MoxRotaryControl.h"
+#include "toolkit/core/MoxKey.h"
+#include "toolkit/core/MoxMouse.h"
+#include "toolkit/core/MoxWindowLayer.h"
+#include "toolkit/graphics/MoxDrawContext.h"
+#include "toolkit/platform/MoxEventLoop.h"
+#include "toolkit/platform/MoxLog.h"
+#include "toolkit/platform/MoxPlatform.h"
+#include "toolkit/platform/MoxUiLock.h"
 
 #include <cstdlib>
 #include <cstring>

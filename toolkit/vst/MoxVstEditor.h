@@ -8,9 +8,9 @@
 // through PostToUiThread.
 #pragma once
 
-#include "core/MoxKeyListener.h"
-#include "core/MoxWindow.h"
-#include "vst/AEffEditor.h"
+#include "toolkit/core/MoxKeyListener.h"
+#include "toolkit/core/MoxWindow.h"
+#include "plugin/vst/AEffEditor.h"
 
 #include <atomic>
 #include <functional>

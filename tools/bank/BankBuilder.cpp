@@ -1,12 +1,12 @@
-#include "BankBuilder.h"
+#include "tools/bank/BankBuilder.h"
 
-#include "BankError.h"
-#include "records/ParameterConversions.h"
-#include "records/ParameterIndices.h"
-#include "records/ParameterTable.h"
-#include "records/ParameterText.h"
-#include "ParameterValueFinder.h"
-#include "instrument/SorlVst.h"
+#include "tools/bank/BankError.h"
+#include "plugin/records/ParameterConversions.h"
+#include "plugin/records/ParameterIndices.h"
+#include "plugin/records/ParameterTable.h"
+#include "plugin/records/ParameterText.h"
+#include "tools/bank/ParameterValueFinder.h"
+#include "plugin/instrument/SorlVst.h"
 
 #include <cstddef>
 #include <vector>

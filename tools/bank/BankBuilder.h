@@ -4,9 +4,9 @@
 // written to its slot; the bank file is then saved by the plug-in's own file code.
 #pragma once
 
-#include "BankSource.h"
-#include "IsolatedDataFolders.h"
-#include "ParameterValueFinder.h"
+#include "tools/bank/BankSource.h"
+#include "tools/bank/IsolatedDataFolders.h"
+#include "tools/bank/ParameterValueFinder.h"
 
 #include <memory>
 #include <string>

@@ -1,8 +1,8 @@
 // sorrel-bank: writes a bank file (.fxb) from its readable source through the plug-in's
 // own code, so the file is exactly what the plug-in saves.
-#include "BankBuilder.h"
-#include "BankError.h"
-#include "BankSource.h"
+#include "tools/bank/BankBuilder.h"
+#include "tools/bank/BankError.h"
+#include "tools/bank/BankSource.h"
 
 #include <cstdio>
 #include <fstream>

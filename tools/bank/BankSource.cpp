@@ -1,7 +1,7 @@
-#include "BankSource.h"
+#include "tools/bank/BankSource.h"
 
-#include "BankError.h"
-#include "records/ParameterTable.h"
+#include "tools/bank/BankError.h"
+#include "plugin/records/ParameterTable.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
-#include "IsolatedDataFolders.h"
+#include "tools/bank/IsolatedDataFolders.h"
 
-#include "BankError.h"
+#include "tools/bank/BankError.h"
 
 #include <cstdlib>
 #include <filesystem>

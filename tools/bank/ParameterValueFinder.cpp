@@ -1,8 +1,8 @@
-#include "ParameterValueFinder.h"
+#include "tools/bank/ParameterValueFinder.h"
 
-#include "records/ParameterConversions.h"
-#include "records/ParameterTable.h"
-#include "records/ParameterText.h"
+#include "plugin/records/ParameterConversions.h"
+#include "plugin/records/ParameterTable.h"
+#include "plugin/records/ParameterText.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,8 +1,8 @@
-#include "ButtonPainter.h"
+#include "tools/images/ButtonPainter.h"
 
-#include "Palette.h"
+#include "tools/images/Palette.h"
 
-#include "Shapes.h"
+#include "tools/images/Shapes.h"
 
 #include <cmath>
 #include <cstring>

@@ -2,7 +2,7 @@
 // carry the accent.
 #pragma once
 
-#include "Lettering.h"
+#include "tools/images/Lettering.h"
 
 #include <cairo.h>
 

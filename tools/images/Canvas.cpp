@@ -1,4 +1,4 @@
-#include "Canvas.h"
+#include "tools/images/Canvas.h"
 
 #include <stdexcept>
 

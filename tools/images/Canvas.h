@@ -2,7 +2,7 @@
 // larger, so the same drawing code gives the 1x and the 2x picture.
 #pragma once
 
-#include "layout/Geometry.h"
+#include "editor/layout/Geometry.h"
 
 #include <cairo.h>
 

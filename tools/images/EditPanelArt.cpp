@@ -1,6 +1,6 @@
-#include "PanelArt.h"
+#include "tools/images/PanelArt.h"
 
-#include "layout/EditPanelLayout.h"
+#include "editor/layout/EditPanelLayout.h"
 
 using namespace sorrel::layout::editpanel;
 

@@ -1,10 +1,10 @@
-#include "FramePainter.h"
+#include "tools/images/FramePainter.h"
 
-#include "Palette.h"
-#include "PanelPainter.h"
-#include "Shapes.h"
-#include "Wordmark.h"
-#include "layout/FrameLayout.h"
+#include "tools/images/Palette.h"
+#include "tools/images/PanelPainter.h"
+#include "tools/images/Shapes.h"
+#include "tools/images/Wordmark.h"
+#include "editor/layout/FrameLayout.h"
 
 namespace fl = sorrel::layout;
 

@@ -1,6 +1,6 @@
-#include "PanelArt.h"
+#include "tools/images/PanelArt.h"
 
-#include "layout/GlobalPanelLayout.h"
+#include "editor/layout/GlobalPanelLayout.h"
 
 using namespace sorrel::layout::globalpanel;
 

@@ -1,16 +1,16 @@
-#include "ImageSet.h"
+#include "tools/images/ImageSet.h"
 
-#include "ButtonPainter.h"
-#include "FramePainter.h"
-#include "KeyboardPainter.h"
-#include "KnobPainter.h"
-#include "LcdFont.h"
-#include "PanelPainter.h"
-#include "SwitchPainter.h"
-#include "WheelPainter.h"
-#include "Wordmark.h"
-#include "layout/ImageTable.h"
-#include "layout/MainPanelLayout.h"
+#include "tools/images/ButtonPainter.h"
+#include "tools/images/FramePainter.h"
+#include "tools/images/KeyboardPainter.h"
+#include "tools/images/KnobPainter.h"
+#include "tools/images/LcdFont.h"
+#include "tools/images/PanelPainter.h"
+#include "tools/images/SwitchPainter.h"
+#include "tools/images/WheelPainter.h"
+#include "tools/images/Wordmark.h"
+#include "editor/layout/ImageTable.h"
+#include "editor/layout/MainPanelLayout.h"
 
 #include <functional>
 #include <optional>

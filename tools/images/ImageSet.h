@@ -2,8 +2,8 @@
 // controls have no background bitmap, so their strips carry the panel behind them.
 #pragma once
 
-#include "Canvas.h"
-#include "Lettering.h"
+#include "tools/images/Canvas.h"
+#include "tools/images/Lettering.h"
 
 #include <memory>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "KeyboardPainter.h"
+#include "tools/images/KeyboardPainter.h"
 
-#include "Palette.h"
-#include "layout/KeyboardLayout.h"
+#include "tools/images/Palette.h"
+#include "editor/layout/KeyboardLayout.h"
 
 namespace kb = sorrel::layout::keyboard;
 

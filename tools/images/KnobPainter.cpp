@@ -1,8 +1,8 @@
-#include "KnobPainter.h"
+#include "tools/images/KnobPainter.h"
 
-#include "Palette.h"
+#include "tools/images/Palette.h"
 
-#include "Shapes.h"
+#include "tools/images/Shapes.h"
 
 #include <cmath>
 

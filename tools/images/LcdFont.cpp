@@ -1,4 +1,4 @@
-#include "LcdFont.h"
+#include "tools/images/LcdFont.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // block at 127 and blanks below 32.
 #pragma once
 
-#include "Palette.h"
+#include "tools/images/Palette.h"
 
 #include <cairo.h>
 

@@ -1,4 +1,4 @@
-#include "Lettering.h"
+#include "tools/images/Lettering.h"
 
 #include <cairo-ft.h>
 #include <ft2build.h>

@@ -1,6 +1,6 @@
-#include "PanelArt.h"
+#include "tools/images/PanelArt.h"
 
-#include "layout/MainPanelLayout.h"
+#include "editor/layout/MainPanelLayout.h"
 
 using namespace sorrel::layout::mainpanel;
 

@@ -3,8 +3,8 @@
 // follows the controls.
 #pragma once
 
-#include "Lettering.h"
-#include "layout/Geometry.h"
+#include "tools/images/Lettering.h"
+#include "editor/layout/Geometry.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "PanelArt.h"
+#include "tools/images/PanelArt.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "PanelPainter.h"
+#include "tools/images/PanelPainter.h"
 
-#include "Palette.h"
-#include "Shapes.h"
-#include "Wordmark.h"
+#include "tools/images/Palette.h"
+#include "tools/images/Shapes.h"
+#include "tools/images/Wordmark.h"
 
 #include <cmath>
 #include <cstdint>

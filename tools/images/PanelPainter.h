@@ -2,9 +2,9 @@
 // scales, legends, LCD windows and wordmarks.
 #pragma once
 
-#include "Canvas.h"
-#include "Lettering.h"
-#include "PanelArt.h"
+#include "tools/images/Canvas.h"
+#include "tools/images/Lettering.h"
+#include "tools/images/PanelArt.h"
 
 void paintPanel(Canvas& canvas, const Lettering& lettering, const PanelArt& art);
 

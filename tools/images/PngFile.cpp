@@ -1,4 +1,4 @@
-#include "PngFile.h"
+#include "tools/images/PngFile.h"
 
 #include <png.h>
 

@@ -1,11 +1,11 @@
-#include "Preview.h"
+#include "tools/images/Preview.h"
 
-#include "Palette.h"
-#include "layout/EditPanelLayout.h"
-#include "layout/FrameLayout.h"
-#include "layout/GlobalPanelLayout.h"
-#include "layout/KeyboardLayout.h"
-#include "layout/MainPanelLayout.h"
+#include "tools/images/Palette.h"
+#include "editor/layout/EditPanelLayout.h"
+#include "editor/layout/FrameLayout.h"
+#include "editor/layout/GlobalPanelLayout.h"
+#include "editor/layout/KeyboardLayout.h"
+#include "editor/layout/MainPanelLayout.h"
 
 #include <algorithm>
 #include <string>

@@ -2,9 +2,9 @@
 // picture at its place in a default frame, with the footer; and a contact sheet.
 #pragma once
 
-#include "Canvas.h"
-#include "ImageSet.h"
-#include "Lettering.h"
+#include "tools/images/Canvas.h"
+#include "tools/images/ImageSet.h"
+#include "tools/images/Lettering.h"
 
 #include <memory>
 

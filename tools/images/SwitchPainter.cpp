@@ -1,7 +1,7 @@
-#include "SwitchPainter.h"
+#include "tools/images/SwitchPainter.h"
 
 #include <algorithm>
-#include "Shapes.h"
+#include "tools/images/Shapes.h"
 
 #include <cmath>
 

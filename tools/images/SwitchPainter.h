@@ -1,7 +1,7 @@
 // Push-switch caps with a lamp window, slide switches and lamps.
 #pragma once
 
-#include "Palette.h"
+#include "tools/images/Palette.h"
 
 #include <cairo.h>
 

@@ -1,6 +1,6 @@
-#include "WheelPainter.h"
+#include "tools/images/WheelPainter.h"
 
-#include "Palette.h"
+#include "tools/images/Palette.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
-#include "Wordmark.h"
+#include "tools/images/Wordmark.h"
 
 #include <algorithm>
-#include "Shapes.h"
+#include "tools/images/Shapes.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // and the maker ("VELTA", wide geometric capitals). Each is drawn to fit a box.
 #pragma once
 
-#include "Palette.h"
+#include "tools/images/Palette.h"
 
 #include <cairo.h>
 

@@ -1,10 +1,10 @@
 // sorrel-images: draws the editor's 99 pictures at scale 1 and 2 into the resources
 // folder, and the panel previews and contact sheet into the documentation folder.
-#include "ImageSet.h"
-#include "Lettering.h"
-#include "PngFile.h"
-#include "Preview.h"
-#include "layout/ImageTable.h"
+#include "tools/images/ImageSet.h"
+#include "tools/images/Lettering.h"
+#include "tools/images/PngFile.h"
+#include "tools/images/Preview.h"
+#include "editor/layout/ImageTable.h"
 
 #include <cstdio>
 #include <exception>

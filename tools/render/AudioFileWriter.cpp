@@ -1,6 +1,6 @@
-#include "AudioFileWriter.h"
+#include "tools/render/AudioFileWriter.h"
 
-#include "RenderError.h"
+#include "tools/render/RenderError.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "ByteReader.h"
+#include "tools/render/ByteReader.h"
 
 namespace sorrel::render {
 

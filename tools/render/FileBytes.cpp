@@ -1,6 +1,6 @@
-#include "FileBytes.h"
+#include "tools/render/FileBytes.h"
 
-#include "RenderError.h"
+#include "tools/render/RenderError.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "FourCharCode.h"
+#include "tools/render/FourCharCode.h"
 
 #include <cctype>
 #include <cstdint>

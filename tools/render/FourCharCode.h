@@ -1,7 +1,7 @@
 // Four-character codes (plug-in IDs, file magics) as text for messages.
 #pragma once
 
-#include "VstAbi.h"
+#include "plugin/vst/abi/VstAbi.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "InfoReport.h"
+#include "tools/render/InfoReport.h"
 
-#include "FourCharCode.h"
+#include "tools/render/FourCharCode.h"
 
 #include <algorithm>
 #include <array>

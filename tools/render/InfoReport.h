@@ -1,9 +1,9 @@
 // What --info and --list-params print.
 #pragma once
 
-#include "MidiFile.h"
-#include "TempoMap.h"
-#include "VstPlugin.h"
+#include "tools/render/MidiFile.h"
+#include "tools/render/TempoMap.h"
+#include "host/VstPlugin.h"
 
 #include <ostream>
 

@@ -1,4 +1,4 @@
-#include "LevelMeter.h"
+#include "tools/render/LevelMeter.h"
 
 #include <algorithm>
 #include <cmath>

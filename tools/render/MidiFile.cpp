@@ -1,8 +1,8 @@
-#include "MidiFile.h"
+#include "tools/render/MidiFile.h"
 
-#include "ByteReader.h"
-#include "FileBytes.h"
-#include "RenderError.h"
+#include "tools/render/ByteReader.h"
+#include "tools/render/FileBytes.h"
+#include "tools/render/RenderError.h"
 
 #include <algorithm>
 #include <array>

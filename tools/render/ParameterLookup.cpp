@@ -1,6 +1,6 @@
-#include "ParameterLookup.h"
+#include "tools/render/ParameterLookup.h"
 
-#include "RenderError.h"
+#include "tools/render/RenderError.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
 // Finds a plug-in parameter from what the user typed after --param.
 #pragma once
 
-#include "VstPlugin.h"
+#include "host/VstPlugin.h"
 
 #include <string>
 

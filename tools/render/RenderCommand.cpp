@@ -1,10 +1,10 @@
-#include "RenderCommand.h"
+#include "tools/render/RenderCommand.h"
 
-#include "HostError.h"
-#include "InfoReport.h"
-#include "ParameterLookup.h"
-#include "ProgressBar.h"
-#include "RenderError.h"
+#include "host/HostError.h"
+#include "tools/render/InfoReport.h"
+#include "tools/render/ParameterLookup.h"
+#include "tools/render/ProgressBar.h"
+#include "tools/render/RenderError.h"
 
 #include <array>
 #include <cmath>

@@ -3,9 +3,9 @@
 // Every input is checked before the output is created.
 #pragma once
 
-#include "RenderOptions.h"
-#include "RenderSession.h"
-#include "StateFile.h"
+#include "tools/render/RenderOptions.h"
+#include "tools/render/RenderSession.h"
+#include "tools/render/StateFile.h"
 
 #include <memory>
 #include <optional>

@@ -1,8 +1,8 @@
 // sorrel-render [options] INPUT.mid -o OUTPUT.wav: plays a Standard MIDI File
 // through a VST 2.4 instrument and writes what it plays to a sound file.
-#include "HostError.h"
-#include "RenderCommand.h"
-#include "RenderError.h"
+#include "host/HostError.h"
+#include "tools/render/RenderCommand.h"
+#include "tools/render/RenderError.h"
 
 #include <csignal>
 #include <filesystem>

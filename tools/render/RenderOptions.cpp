@@ -1,6 +1,6 @@
-#include "RenderOptions.h"
+#include "tools/render/RenderOptions.h"
 
-#include "RenderError.h"
+#include "tools/render/RenderError.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,7 +1,7 @@
 // The sorrel-render command line.
 #pragma once
 
-#include "AudioFileWriter.h"
+#include "tools/render/AudioFileWriter.h"
 
 #include <optional>
 #include <span>

@@ -1,7 +1,7 @@
-#include "RenderSession.h"
+#include "tools/render/RenderSession.h"
 
-#include "RenderError.h"
-#include "SongTimeline.h"
+#include "tools/render/RenderError.h"
+#include "host/SongTimeline.h"
 
 #include <algorithm>
 #include <cmath>

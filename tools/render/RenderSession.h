@@ -3,10 +3,10 @@
 // the block's first frame; the host's time info follows the file's tempo map.
 #pragma once
 
-#include "LevelMeter.h"
-#include "MidiFile.h"
-#include "TempoMap.h"
-#include "VstPlugin.h"
+#include "tools/render/LevelMeter.h"
+#include "tools/render/MidiFile.h"
+#include "tools/render/TempoMap.h"
+#include "host/VstPlugin.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,9 +1,9 @@
-#include "StateFile.h"
+#include "tools/render/StateFile.h"
 
-#include "ByteReader.h"
-#include "FileBytes.h"
-#include "FourCharCode.h"
-#include "RenderError.h"
+#include "tools/render/ByteReader.h"
+#include "tools/render/FileBytes.h"
+#include "tools/render/FourCharCode.h"
+#include "tools/render/RenderError.h"
 
 #include <algorithm>
 #include <bit>

@@ -3,7 +3,7 @@
 // 'FxBk'). All headers are big-endian; the chunk is passed on untouched.
 #pragma once
 
-#include "VstPlugin.h"
+#include "host/VstPlugin.h"
 
 #include <cstdint>
 #include <ostream>

@@ -1,4 +1,4 @@
-#include "TempoMap.h"
+#include "tools/render/TempoMap.h"
 
 #include <algorithm>
 #include <cmath>

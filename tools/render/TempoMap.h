@@ -4,8 +4,8 @@
 // beat the plug-in sees.
 #pragma once
 
-#include "MidiFile.h"
-#include "SongTimeline.h"
+#include "tools/render/MidiFile.h"
+#include "host/SongTimeline.h"
 
 #include <cstdint>
 #include <vector>

@@ -2,7 +2,7 @@
 // pixel-doubled copy that scale 2 must reproduce.
 #pragma once
 
-#include "graphics/MoxBmp.h"
+#include "toolkit/graphics/MoxBmp.h"
 
 #include <cstdint>
 #include <functional>

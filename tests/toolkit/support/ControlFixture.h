@@ -3,11 +3,11 @@
 // owner does.
 #pragma once
 
-#include "BitmapTools.h"
-#include "WindowFixture.h"
-#include "controls/MoxControl.h"
-#include "core/MoxWindowLayer.h"
-#include "graphics/MoxOffscreenContext.h"
+#include "tests/toolkit/support/BitmapTools.h"
+#include "tests/toolkit/support/WindowFixture.h"
+#include "toolkit/controls/MoxControl.h"
+#include "toolkit/core/MoxWindowLayer.h"
+#include "toolkit/graphics/MoxOffscreenContext.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,7 +1,7 @@
 // Writes the images of the toolkit tests' module into a folder:
 //     make_test_images <folder>
 // or, with --seeds, the PNG fuzzer's seeds (one file per image layout).
-#include "TestImages.h"
+#include "tests/toolkit/support/TestImages.h"
 
 #include <cstdio>
 #include <filesystem>

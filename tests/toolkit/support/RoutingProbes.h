@@ -1,10 +1,10 @@
 // A layer and a control that write down the mouse events they receive.
 #pragma once
 
-#include "BitmapTools.h"
-#include "controls/MoxControl.h"
-#include "core/MoxWindowLayer.h"
-#include "graphics/MoxOffscreenContext.h"
+#include "tests/toolkit/support/BitmapTools.h"
+#include "toolkit/controls/MoxControl.h"
+#include "toolkit/core/MoxWindowLayer.h"
+#include "toolkit/graphics/MoxOffscreenContext.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 // seven-segment font and the frames of each control kind.
 #pragma once
 
-#include "graphics/MoxOffscreenContext.h"
+#include "toolkit/graphics/MoxOffscreenContext.h"
 
 #include <array>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "TestImages.h"
+#include "tests/toolkit/support/TestImages.h"
 
 #include <png.h>
 

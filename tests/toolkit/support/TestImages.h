@@ -1,7 +1,7 @@
 // The images compiled into the toolkit tests' own module, and what they hold.
 #pragma once
 
-#include "TestPng.h"
+#include "tests/toolkit/support/TestPng.h"
 
 #include <cstdint>
 #include <string>

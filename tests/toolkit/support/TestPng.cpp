@@ -1,4 +1,4 @@
-#include "TestPng.h"
+#include "tests/toolkit/support/TestPng.h"
 
 #include <png.h>
 #include <zlib.h>

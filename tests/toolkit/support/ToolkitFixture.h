@@ -2,10 +2,10 @@
 // the log lines written meanwhile, for the life of the object.
 #pragma once
 
-#include "platform/MoxLog.h"
-#include "platform/MoxModule.h"
-#include "platform/MoxPlatform.h"
-#include "platform/headless/MoxHeadlessPlatform.h"
+#include "toolkit/platform/MoxLog.h"
+#include "toolkit/platform/MoxModule.h"
+#include "toolkit/platform/MoxPlatform.h"
+#include "toolkit/platform/headless/MoxHeadlessPlatform.h"
 
 #include <algorithm>
 #include <string>

@@ -2,13 +2,13 @@
 // this thread, and events injected as the system would send them.
 #pragma once
 
-#include "ToolkitFixture.h"
-#include "controls/MoxControlListener.h"
-#include "core/MoxKey.h"
-#include "core/MoxMouse.h"
-#include "core/MoxWindow.h"
-#include "platform/MoxNativeEvent.h"
-#include "platform/headless/MoxHeadlessWindow.h"
+#include "tests/toolkit/support/ToolkitFixture.h"
+#include "toolkit/controls/MoxControlListener.h"
+#include "toolkit/core/MoxKey.h"
+#include "toolkit/core/MoxMouse.h"
+#include "toolkit/core/MoxWindow.h"
+#include "toolkit/platform/MoxNativeEvent.h"
+#include "toolkit/platform/headless/MoxHeadlessWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Programs built inside the plug-in: display texts become the values the plug-in shows,
 // chords become chord memory, and settings the plug-in does not take are refused with
 // their line.
-#include "DataFolders.h"
-#include "BankBuilder.h"
-#include "BankError.h"
-#include "records/ParameterTable.h"
-#include "ParameterValueFinder.h"
+#include "tests/support/DataFolders.h"
+#include "tools/bank/BankBuilder.h"
+#include "tools/bank/BankError.h"
+#include "plugin/records/ParameterTable.h"
+#include "tools/bank/ParameterValueFinder.h"
 
 #include <gtest/gtest.h>
 

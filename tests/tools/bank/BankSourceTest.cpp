@@ -1,7 +1,7 @@
 // The readable bank source: what it takes, and a clear message with the line for what
 // it does not.
-#include "BankError.h"
-#include "BankSource.h"
+#include "tools/bank/BankError.h"
+#include "tools/bank/BankSource.h"
 
 #include <gtest/gtest.h>
 

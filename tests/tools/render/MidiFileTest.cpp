@@ -1,6 +1,6 @@
-#include "MidiFile.h"
-#include "RenderError.h"
-#include "RenderTestSupport.h"
+#include "tools/render/MidiFile.h"
+#include "tools/render/RenderError.h"
+#include "tests/tools/render/RenderTestSupport.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "RenderSession.h"
+#include "tools/render/RenderSession.h"
 
-#include "FakeSynthProbe.h"
-#include "RenderError.h"
-#include "RenderTestSupport.h"
-#include "SongTimeline.h"
+#include "tests/host/FakeSynthProbe.h"
+#include "tools/render/RenderError.h"
+#include "tests/tools/render/RenderTestSupport.h"
+#include "host/SongTimeline.h"
 
 #include <gtest/gtest.h>
 

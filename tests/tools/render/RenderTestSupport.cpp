@@ -1,4 +1,4 @@
-#include "RenderTestSupport.h"
+#include "tests/tools/render/RenderTestSupport.h"
 
 #include <algorithm>
 #include <fstream>

@@ -1,7 +1,7 @@
 // sorrel-render run as a user runs it: exit codes, messages, and the files it
 // writes (or leaves alone).
-#include "CommandRun.h"
-#include "RenderTestSupport.h"
+#include "tests/support/CommandRun.h"
+#include "tests/tools/render/RenderTestSupport.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "StateFile.h"
+#include "tools/render/StateFile.h"
 
-#include "RenderError.h"
-#include "RenderTestSupport.h"
+#include "tools/render/RenderError.h"
+#include "tests/tools/render/RenderTestSupport.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

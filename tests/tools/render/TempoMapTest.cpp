@@ -1,6 +1,6 @@
-#include "TempoMap.h"
+#include "tools/render/TempoMap.h"
 
-#include "RenderTestSupport.h"
+#include "tests/tools/render/RenderTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "platform/headless/MoxHeadlessPlatform.h"
+#include "toolkit/platform/headless/MoxHeadlessPlatform.h"
 
-#include "platform/headless/MoxHeadlessWindow.h"
+#include "toolkit/platform/headless/MoxHeadlessWindow.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // clipboard and a clock that moves only when told.
 #pragma once
 
-#include "platform/MoxPlatform.h"
+#include "toolkit/platform/MoxPlatform.h"
 
 #include <cstdint>
 #include <deque>

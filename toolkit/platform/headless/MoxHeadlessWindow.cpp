@@ -1,8 +1,8 @@
-#include "platform/headless/MoxHeadlessWindow.h"
+#include "toolkit/platform/headless/MoxHeadlessWindow.h"
 
-#include "graphics/MoxPngWriter.h"
-#include "platform/MoxNativeEventSink.h"
-#include "platform/headless/MoxHeadlessPlatform.h"
+#include "toolkit/graphics/MoxPngWriter.h"
+#include "toolkit/platform/MoxNativeEventSink.h"
+#include "toolkit/platform/headless/MoxHeadlessPlatform.h"
 
 CMoxHeadlessWindow::CMoxHeadlessWindow(CMoxHeadlessPlatform& platform, MoxNativeHandle handle, MoxNativeHandle parent,
                                        int scale, CMoxNativeEventSink& sink)

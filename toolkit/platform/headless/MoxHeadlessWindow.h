@@ -2,8 +2,8 @@
 // events come from Inject, and every copy to the "screen" is counted.
 #pragma once
 
-#include "graphics/MoxBmp.h"
-#include "platform/MoxNativeWindow.h"
+#include "toolkit/graphics/MoxBmp.h"
+#include "toolkit/platform/MoxNativeWindow.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "platform/posix/MoxFile.h"
+#include "toolkit/platform/posix/MoxFile.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "platform/posix/MoxSpecialFolder.h"
+#include "toolkit/platform/posix/MoxSpecialFolder.h"
 
-#include "platform/posix/MoxFile.h"
+#include "toolkit/platform/posix/MoxFile.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "platform/x11/MoxX11Clipboard.h"
+#include "toolkit/platform/x11/MoxX11Clipboard.h"
 
-#include "platform/x11/MoxX11Connection.h"
+#include "toolkit/platform/x11/MoxX11Connection.h"
 
 #include <X11/Xatom.h>
 

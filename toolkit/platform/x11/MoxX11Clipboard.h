@@ -6,7 +6,7 @@
 // asks the owner otherwise, with a time limit.
 #pragma once
 
-#include "platform/x11/MoxX11Xlib.h"
+#include "toolkit/platform/x11/MoxX11Xlib.h"
 
 #include <cstdint>
 #include <span>

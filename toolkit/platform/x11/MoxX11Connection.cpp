@@ -1,9 +1,9 @@
-#include "platform/x11/MoxX11Connection.h"
+#include "toolkit/platform/x11/MoxX11Connection.h"
 
-#include "platform/MoxLog.h"
-#include "platform/x11/MoxX11Clipboard.h"
-#include "platform/x11/MoxX11ErrorTrap.h"
-#include "platform/x11/MoxX11Window.h"
+#include "toolkit/platform/MoxLog.h"
+#include "toolkit/platform/x11/MoxX11Clipboard.h"
+#include "toolkit/platform/x11/MoxX11ErrorTrap.h"
+#include "toolkit/platform/x11/MoxX11Window.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>

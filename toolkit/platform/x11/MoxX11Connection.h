@@ -3,9 +3,9 @@
 // thread that opened it is the only one that uses it (Quit excepted).
 #pragma once
 
-#include "platform/MoxEventLoop.h"
+#include "toolkit/platform/MoxEventLoop.h"
 
-#include "platform/x11/MoxX11Xlib.h"
+#include "toolkit/platform/x11/MoxX11Xlib.h"
 
 #include <atomic>
 #include <map>

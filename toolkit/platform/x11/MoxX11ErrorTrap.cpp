@@ -1,6 +1,6 @@
-#include "platform/x11/MoxX11ErrorTrap.h"
+#include "toolkit/platform/x11/MoxX11ErrorTrap.h"
 
-#include "platform/MoxLog.h"
+#include "toolkit/platform/MoxLog.h"
 
 #include <atomic>
 #include <map>

@@ -5,7 +5,7 @@
 // another meanwhile, which then stays).
 #pragma once
 
-#include "platform/x11/MoxX11Xlib.h"
+#include "toolkit/platform/x11/MoxX11Xlib.h"
 
 #include <cstdint>
 

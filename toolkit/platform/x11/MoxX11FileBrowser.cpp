@@ -1,9 +1,9 @@
-#include "platform/x11/MoxX11FileBrowser.h"
+#include "toolkit/platform/x11/MoxX11FileBrowser.h"
 
-#include "graphics/MoxOffscreenContext.h"
-#include "platform/MoxNativeEvent.h"
-#include "platform/x11/MoxX11MessageBox.h"
-#include "platform/x11/MoxX11Window.h"
+#include "toolkit/graphics/MoxOffscreenContext.h"
+#include "toolkit/platform/MoxNativeEvent.h"
+#include "toolkit/platform/x11/MoxX11MessageBox.h"
+#include "toolkit/platform/x11/MoxX11Window.h"
 
 #include <algorithm>
 #include <cstdlib>

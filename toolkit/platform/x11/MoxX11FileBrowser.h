@@ -5,9 +5,9 @@
 // it lists and the path it accepts pass the request's item filter first.
 #pragma once
 
-#include "platform/MoxFileDialogTypes.h"
-#include "platform/MoxFolderListing.h"
-#include "platform/x11/MoxX11Overlay.h"
+#include "toolkit/platform/MoxFileDialogTypes.h"
+#include "toolkit/platform/MoxFolderListing.h"
+#include "toolkit/platform/x11/MoxX11Overlay.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
-#include "platform/x11/MoxX11FileDialog.h"
+#include "toolkit/platform/x11/MoxX11FileDialog.h"
 
-#include "platform/x11/MoxX11Connection.h"
-#include "platform/x11/MoxX11FileBrowser.h"
+#include "toolkit/platform/x11/MoxX11Connection.h"
+#include "toolkit/platform/x11/MoxX11FileBrowser.h"
 
 #include <fcntl.h>
 #include <signal.h>

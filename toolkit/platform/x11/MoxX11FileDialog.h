@@ -3,7 +3,7 @@
 // chosen path is offered to the request's item filter before it is accepted.
 #pragma once
 
-#include "platform/MoxFileDialogTypes.h"
+#include "toolkit/platform/MoxFileDialogTypes.h"
 
 class CMoxX11Connection;
 class CMoxX11Window;

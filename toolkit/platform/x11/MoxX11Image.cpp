@@ -1,8 +1,8 @@
-#include "platform/x11/MoxX11Image.h"
+#include "toolkit/platform/x11/MoxX11Image.h"
 
-#include "graphics/MoxBmp.h"
-#include "platform/MoxLog.h"
-#include "platform/x11/MoxX11ErrorTrap.h"
+#include "toolkit/graphics/MoxBmp.h"
+#include "toolkit/platform/MoxLog.h"
+#include "toolkit/platform/x11/MoxX11ErrorTrap.h"
 
 #include <X11/Xutil.h>
 

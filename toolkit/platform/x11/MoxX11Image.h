@@ -4,7 +4,7 @@
 // masks shows as they are.
 #pragma once
 
-#include "platform/x11/MoxX11Xlib.h"
+#include "toolkit/platform/x11/MoxX11Xlib.h"
 #include <X11/extensions/XShm.h>
 
 class CMoxBmp;

@@ -1,6 +1,6 @@
-#include "platform/x11/MoxX11Keys.h"
+#include "toolkit/platform/x11/MoxX11Keys.h"
 
-#include "platform/MoxNativeEvent.h"
+#include "toolkit/platform/MoxNativeEvent.h"
 
 #include <X11/Xutil.h>
 #include <X11/keysym.h>

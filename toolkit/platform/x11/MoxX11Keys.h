@@ -1,7 +1,7 @@
 // X key events in the toolkit's terms: the virtual-key code and the character.
 #pragma once
 
-#include "platform/x11/MoxX11Xlib.h"
+#include "toolkit/platform/x11/MoxX11Xlib.h"
 
 #include <cstdint>
 

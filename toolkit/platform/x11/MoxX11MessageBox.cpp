@@ -1,8 +1,8 @@
-#include "platform/x11/MoxX11MessageBox.h"
+#include "toolkit/platform/x11/MoxX11MessageBox.h"
 
-#include "graphics/MoxOffscreenContext.h"
-#include "platform/MoxNativeEvent.h"
-#include "platform/x11/MoxX11Window.h"
+#include "toolkit/graphics/MoxOffscreenContext.h"
+#include "toolkit/platform/MoxNativeEvent.h"
+#include "toolkit/platform/x11/MoxX11Window.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 // lines, an icon mark and one or two buttons, answered with the mouse.
 #pragma once
 
-#include "platform/MoxPlatform.h"
-#include "platform/x11/MoxX11Overlay.h"
+#include "toolkit/platform/MoxPlatform.h"
+#include "toolkit/platform/x11/MoxX11Overlay.h"
 
 #include <string>
 #include <vector>

@@ -1,9 +1,9 @@
-#include "platform/x11/MoxX11Overlay.h"
+#include "toolkit/platform/x11/MoxX11Overlay.h"
 
-#include "graphics/MoxDrawContext.h"
-#include "graphics/MoxOffscreenContext.h"
-#include "platform/x11/MoxX11Connection.h"
-#include "platform/x11/MoxX11Window.h"
+#include "toolkit/graphics/MoxDrawContext.h"
+#include "toolkit/graphics/MoxOffscreenContext.h"
+#include "toolkit/platform/x11/MoxX11Connection.h"
+#include "toolkit/platform/x11/MoxX11Window.h"
 
 #include <algorithm>
 

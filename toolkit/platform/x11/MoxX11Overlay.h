@@ -3,9 +3,9 @@
 // run modal on the UI thread until they finish or the loop quits.
 #pragma once
 
-#include "graphics/MoxBmp.h"
-#include "graphics/MoxRect.h"
-#include "platform/MoxNativeEventSink.h"
+#include "toolkit/graphics/MoxBmp.h"
+#include "toolkit/graphics/MoxRect.h"
+#include "toolkit/platform/MoxNativeEventSink.h"
 
 #include <memory>
 #include <string_view>

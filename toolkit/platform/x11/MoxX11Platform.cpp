@@ -1,12 +1,12 @@
-#include "platform/x11/MoxX11Platform.h"
+#include "toolkit/platform/x11/MoxX11Platform.h"
 
-#include "platform/MoxLog.h"
-#include "platform/x11/MoxX11Clipboard.h"
-#include "platform/x11/MoxX11Connection.h"
-#include "platform/x11/MoxX11FileDialog.h"
-#include "platform/x11/MoxX11MessageBox.h"
-#include "platform/x11/MoxX11PopupMenu.h"
-#include "platform/x11/MoxX11Window.h"
+#include "toolkit/platform/MoxLog.h"
+#include "toolkit/platform/x11/MoxX11Clipboard.h"
+#include "toolkit/platform/x11/MoxX11Connection.h"
+#include "toolkit/platform/x11/MoxX11FileDialog.h"
+#include "toolkit/platform/x11/MoxX11MessageBox.h"
+#include "toolkit/platform/x11/MoxX11PopupMenu.h"
+#include "toolkit/platform/x11/MoxX11Window.h"
 
 #include <X11/Xresource.h>
 

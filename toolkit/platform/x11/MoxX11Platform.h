@@ -4,7 +4,7 @@
 // file dialogs are zenity or kdialog.
 #pragma once
 
-#include "platform/MoxPlatform.h"
+#include "toolkit/platform/MoxPlatform.h"
 
 class CMoxX11Platform : public CMoxPlatform {
 public:

@@ -1,7 +1,7 @@
-#include "platform/x11/MoxX11PopupMenu.h"
+#include "toolkit/platform/x11/MoxX11PopupMenu.h"
 
-#include "graphics/MoxOffscreenContext.h"
-#include "platform/MoxNativeEvent.h"
+#include "toolkit/graphics/MoxOffscreenContext.h"
+#include "toolkit/platform/MoxNativeEvent.h"
 
 #include <algorithm>
 

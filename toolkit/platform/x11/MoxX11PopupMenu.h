@@ -4,8 +4,8 @@
 // comes onto it.
 #pragma once
 
-#include "platform/MoxPopupMenuItem.h"
-#include "platform/x11/MoxX11Overlay.h"
+#include "toolkit/platform/MoxPopupMenuItem.h"
+#include "toolkit/platform/x11/MoxX11Overlay.h"
 
 #include <optional>
 #include <span>

@@ -1,10 +1,10 @@
-#include "platform/x11/MoxX11Window.h"
+#include "toolkit/platform/x11/MoxX11Window.h"
 
-#include "platform/MoxLog.h"
-#include "platform/MoxNativeEventSink.h"
-#include "platform/x11/MoxX11Connection.h"
-#include "platform/x11/MoxX11ErrorTrap.h"
-#include "platform/x11/MoxX11Keys.h"
+#include "toolkit/platform/MoxLog.h"
+#include "toolkit/platform/MoxNativeEventSink.h"
+#include "toolkit/platform/x11/MoxX11Connection.h"
+#include "toolkit/platform/x11/MoxX11ErrorTrap.h"
+#include "toolkit/platform/x11/MoxX11Keys.h"
 
 #include <X11/cursorfont.h>
 

@@ -5,12 +5,12 @@
 // close in time and place, wheel buttons become +-120 deltas.
 #pragma once
 
-#include "graphics/MoxBmp.h"
-#include "platform/MoxNativeEvent.h"
-#include "platform/MoxNativeWindow.h"
-#include "platform/x11/MoxX11Image.h"
+#include "toolkit/graphics/MoxBmp.h"
+#include "toolkit/platform/MoxNativeEvent.h"
+#include "toolkit/platform/MoxNativeWindow.h"
+#include "toolkit/platform/x11/MoxX11Image.h"
 
-#include "platform/x11/MoxX11Xlib.h"
+#include "toolkit/platform/x11/MoxX11Xlib.h"
 
 #include <array>
 #include <memory>

@@ -5,8 +5,8 @@
 #include <array>
 #include <memory>
 
-#include "engine/core/SorlDsp.h"
-#include "engine/core/SorlParameterTable.h"
+#include "engine/core/Engine.h"
+#include "engine/core/InputHandlers.h"
 
 namespace {
 
@@ -15,13 +15,13 @@ constexpr int kBlock = 256;
 
 enum Wave { kSawWithSub, kPwmWithSub };
 
-void RenderBlocks(benchmark::State& state, CSorlDsp& engine)
+void RenderBlocks(benchmark::State& state, sorrel::engine::Engine& engine)
 {
     std::array<float, kBlock> left{};
     std::array<float, kBlock> right{};
     float* outputs[2] = {left.data(), right.data()};
     for (auto _ : state) {
-        engine.ProcessReplacing(nullptr, outputs, kBlock);
+        engine.processReplacing(nullptr, outputs, kBlock);
         benchmark::DoNotOptimize(left.data());
         benchmark::ClobberMemory();
     }
@@ -33,35 +33,35 @@ void RenderHeldNotes(benchmark::State& state)
 {
     const int voices = static_cast<int>(state.range(0));
     const auto wave = static_cast<Wave>(state.range(1));
-    const auto engine = CSorlDsp::Create(kRate, voices);
-    const std::pair<SorlEngineInput, float> patch[] = {
-        {kInputWaveForm, wave == kSawWithSub ? 0.0f : 1.0f},
-        {kInputSubOsc, 0.5f}, // one octave down
-        {kInputPwmSpeed, 0.5f},
-        {kInputPwmAdjust, 0.3f},
-        {kInputVcoOctave, 0.5f},
-        {kInputTune, 0.5f},
-        {kInputCutoff, 0.7f},
-        {kInputResonance, 0.4f},
-        {kInputEgIntensity, 0.7f},
-        {kInputKbdTrack, 0.5f},
-        {kInputEgSustain, 0.8f},
-        {kInputMgDestination, 1.0f}, // VCO
-        {kInputVoicesTotal, static_cast<float>(voices - 1) / 32.0f},
+    const auto engine = sorrel::engine::Engine::create(kRate, voices);
+    const std::pair<sorrel::engine::EngineInput, float> patch[] = {
+        {sorrel::engine::kInputWaveForm, wave == kSawWithSub ? 0.0f : 1.0f},
+        {sorrel::engine::kInputSubOsc, 0.5f}, // one octave down
+        {sorrel::engine::kInputPwmSpeed, 0.5f},
+        {sorrel::engine::kInputPwmAdjust, 0.3f},
+        {sorrel::engine::kInputVcoOctave, 0.5f},
+        {sorrel::engine::kInputTune, 0.5f},
+        {sorrel::engine::kInputCutoff, 0.7f},
+        {sorrel::engine::kInputResonance, 0.4f},
+        {sorrel::engine::kInputEgIntensity, 0.7f},
+        {sorrel::engine::kInputKbdTrack, 0.5f},
+        {sorrel::engine::kInputEgSustain, 0.8f},
+        {sorrel::engine::kInputMgDestination, 1.0f}, // VCO
+        {sorrel::engine::kInputVoicesTotal, static_cast<float>(voices - 1) / 32.0f},
     };
     for (const auto& [input, value] : patch) {
-        engine->SetParameter(0, input, value);
+        engine->setParameter(0, input, value);
     }
-    engine->Resume();
+    engine->resume();
     for (int v = 0; v < voices; ++v) {
-        engine->QueueNote(0, 36 + (v * 7) % 60, 100);
+        engine->queueNote(0, 36 + (v * 7) % 60, 100);
     }
 
     std::array<float, kBlock> left{};
     std::array<float, kBlock> right{};
     float* outputs[2] = {left.data(), right.data()};
-    engine->ProcessReplacing(nullptr, outputs, kBlock);
-    if (engine->NonIdleVoices() != voices) {
+    engine->processReplacing(nullptr, outputs, kBlock);
+    if (engine->nonIdleVoices() != voices) {
         state.SkipWithError("not every voice is sounding");
         return;
     }
@@ -76,20 +76,20 @@ BENCHMARK(RenderHeldNotes)
 // FX Mode values for Off, Chorus, Phase and Ensemble.
 constexpr float kFxModes[] = {0.0f, 0.3f, 0.6f, 1.0f};
 
-void SetUpEffect(CSorlDsp& engine, int mode)
+void SetUpEffect(sorrel::engine::Engine& engine, int mode)
 {
-    engine.SetParameter(0, kInputFxMode, kFxModes[mode]);
-    engine.SetParameter(0, kInputFxSpeed, 0.5f);
-    engine.SetParameter(0, kInputFxSpread, 1.0f);
-    engine.Resume();
+    engine.setParameter(0, sorrel::engine::kInputFxMode, kFxModes[mode]);
+    engine.setParameter(0, sorrel::engine::kInputFxSpeed, 0.5f);
+    engine.setParameter(0, sorrel::engine::kInputFxSpread, 1.0f);
+    engine.resume();
 }
 
 // One held note through each effect mode.
 void RenderEffectModes(benchmark::State& state)
 {
-    const auto engine = CSorlDsp::Create(kRate, 6);
+    const auto engine = sorrel::engine::Engine::create(kRate, 6);
     SetUpEffect(*engine, static_cast<int>(state.range(0)));
-    engine->QueueNote(0, 48, 100);
+    engine->queueNote(0, 48, 100);
     RenderBlocks(state, *engine);
 }
 
@@ -100,20 +100,20 @@ BENCHMARK(RenderEffectModes)->ArgNames({"fx"})->DenseRange(0, 3)->Unit(benchmark
 // the effect would make the second case slower.
 void RenderSilence(benchmark::State& state)
 {
-    const auto engine = CSorlDsp::Create(kRate, 6);
+    const auto engine = sorrel::engine::Engine::create(kRate, 6);
     SetUpEffect(*engine, static_cast<int>(state.range(0)));
     if (state.range(1) != 0) {
         std::array<float, kBlock> left{};
         std::array<float, kBlock> right{};
         float* outputs[2] = {left.data(), right.data()};
-        engine->QueueNote(0, 48, 100);
+        engine->queueNote(0, 48, 100);
         const int noteBlocks = static_cast<int>(0.5f * kRate) / kBlock;
         const int tailBlocks = static_cast<int>(60.0f * kRate) / kBlock;
         for (int block = 0; block < noteBlocks + tailBlocks; ++block) {
             if (block == noteBlocks) {
-                engine->QueueNoteOff(0, 48, 0);
+                engine->queueNoteOff(0, 48, 0);
             }
-            engine->ProcessReplacing(nullptr, outputs, kBlock);
+            engine->processReplacing(nullptr, outputs, kBlock);
         }
     }
     RenderBlocks(state, *engine);

@@ -106,7 +106,7 @@ bool EditorHost::screenshot(const std::string& path) const
     if (image == nullptr)
         return false;
     CMoxBmp bitmap;
-    bool ok = bitmap.Create(width_, height_);
+    bool ok = bitmap.create(width_, height_);
     for (int y = 0; ok && y < height_; ++y) {
         std::uint32_t* row = bitmap.Row(y);
         for (int x = 0; x < width_; ++x)

@@ -65,7 +65,7 @@ void CM4417CtrlCCDisplay::SetIndex(std::int32_t index, bool markDirty)
     phaseMs_ = 0;
 }
 
-void CM4417CtrlCCDisplay::Tick(int elapsedMs)
+void CM4417CtrlCCDisplay::tick(int elapsedMs)
 {
     if (index_ != 1)
         return;

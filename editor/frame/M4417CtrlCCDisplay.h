@@ -31,7 +31,7 @@ public:
     // Index 1 blinks, 0 is steady.
     void SetIndex(std::int32_t index, bool markDirty) override;
     // Advances the blinking by the elapsed time.
-    void Tick(int elapsedMs);
+    void tick(int elapsedMs);
 
 private:
     static constexpr int kBlinkPeriodMs = 500;

@@ -48,7 +48,7 @@ bool CM4417EditorShared::Acquire(std::span<const char* const> names)
     return loadSet(*shared, 1);
 }
 
-void CM4417EditorShared::Release()
+void CM4417EditorShared::release()
 {
     std::lock_guard<std::mutex> guard(sharedMutex);
     if (instances > 0 && --instances == 0)

@@ -17,7 +17,7 @@ public:
     // False when an image of the table could not be loaded; the editor goes on
     // without it (a control with a missing image draws nothing).
     static bool Acquire(std::span<const char* const> names);
-    static void Release();
+    static void release();
 
     // The image at index and scale; null when it is missing or nothing is acquired.
     static const CMoxBmp* Image(int index, int scale);

@@ -102,7 +102,7 @@ bool CM4417FooterLayer::CreateControls()
         button->SetListener(this);
         button->Show(false);
     }
-    if (!programMenu_.Create())
+    if (!programMenu_.create())
         return false;
     for (int program = 0; program < F::kProgramMenuItems; ++program)
         programMenu_.InsertItem(-1, program + 1, "", 0);

@@ -126,12 +126,12 @@ bool CM4417GlobalLayer::CreateControls()
 bool CM4417GlobalLayer::CreateMenus()
 {
     const char* failure = nullptr;
-    if (!scaleMenu_.Create())
+    if (!scaleMenu_.create())
         failure = "Failed to create user scale menu.";
     for (int scale = 0; failure == nullptr && scale < kScales; ++scale)
         if (!scaleMenu_.InsertItem(-1, scale + 1, sorrel::scaleName(scale), 0))
             failure = "Out of memory for user scale menu.";
-    if (failure == nullptr && !scaleKeyMenu_.Create())
+    if (failure == nullptr && !scaleKeyMenu_.create())
         failure = "Failed to create scale key menu.";
     for (int key = 0; failure == nullptr && key < kScaleKeys; ++key)
         if (!scaleKeyMenu_.InsertItem(-1, key + 1, G::kScaleKeyItems[static_cast<std::size_t>(key)], 0))

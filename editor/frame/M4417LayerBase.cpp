@@ -5,11 +5,11 @@
 #include "plugin/framework/M4417Vst.h"
 #include "toolkit/platform/MoxLog.h"
 
-bool CM4417LayerBase::Create(int x, int y, CM4417VstEditor* editor, CM4417Vst* plugin)
+bool CM4417LayerBase::create(int x, int y, CM4417VstEditor* editor, CM4417Vst* plugin)
 {
     editor_ = editor;
     plugin_ = plugin;
-    if (!CMoxWindowLayer::Create(x, y, GetWidth(), GetHeight(), editor)) {
+    if (!CMoxWindowLayer::create(x, y, GetWidth(), GetHeight(), editor)) {
         MoxLogMessage("CM4417LayerBase::Create() - %s", "Failed to create the layer.");
         return false;
     }

@@ -15,7 +15,7 @@ public:
     static constexpr int kHandCursor = 10;
     static constexpr int kArrowCursor = 0;
 
-    virtual bool Create(int x, int y, CM4417VstEditor* editor, CM4417Vst* plugin);
+    virtual bool create(int x, int y, CM4417VstEditor* editor, CM4417Vst* plugin);
     virtual void Idle(int elapsedMs) { (void)elapsedMs; }
     virtual void DrawBackground() {}
     virtual void SetControlFromParameter(int index, float value, bool fromPlugin)
@@ -45,7 +45,7 @@ public:
     bool IsSuspended() const { return suspended_; }
     bool IsRefreshRequested() const { return refreshRequested_; }
 
-    using CMoxWindowLayer::Create;
+    using CMoxWindowLayer::create;
 
 protected:
     // Images of the editor's table at the window's scale (null when missing).

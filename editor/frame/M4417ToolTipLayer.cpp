@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cctype>
 
-bool CM4417ToolTipLayer::Create(int x, int y, int width, int height, CMoxWindow* window,
+bool CM4417ToolTipLayer::create(int x, int y, int width, int height, CMoxWindow* window,
                                 const M4417ToolTipStyle& style)
 {
     style_ = style;
-    return CMoxWindowLayer::Create(x, y, width, height, window);
+    return CMoxWindowLayer::create(x, y, width, height, window);
 }
 
 bool CM4417ToolTipLayer::OnCreate()
@@ -50,7 +50,7 @@ void CM4417ToolTipLayer::RequestFullRedraw(bool now)
         fullRedraw_ = true;
 }
 
-void CM4417ToolTipLayer::Tick(int)
+void CM4417ToolTipLayer::tick(int)
 {
     if (suspended_)
         return;

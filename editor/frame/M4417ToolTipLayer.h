@@ -24,13 +24,13 @@ class CM4417ToolTipLayer : public CMoxWindowLayer {
 public:
     static constexpr int kMaxCharacters = 32;
 
-    bool Create(int x, int y, int width, int height, CMoxWindow* window, const M4417ToolTipStyle& style);
+    bool create(int x, int y, int width, int height, CMoxWindow* window, const M4417ToolTipStyle& style);
     bool OnCreate() override;
 
     virtual void Draw();
     // Line 0 or 1; at most 32 bytes are kept.
     virtual void SetLine(int line, const char* text, bool requestRedraw);
-    virtual void Tick(int elapsedMs);
+    virtual void tick(int elapsedMs);
     virtual void SetRedrawRequested(bool requested) { redrawRequested_ = requested; }
 
     // 1 to 32 characters.
@@ -44,7 +44,7 @@ public:
     int BoxWidth() const { return style_.margin * 2 + style_.glyphWidth * width_; }
     int BoxHeight() const { return style_.margin * 2 + style_.glyphHeight * 2; }
 
-    using CMoxWindowLayer::Create;
+    using CMoxWindowLayer::create;
 
 private:
     M4417ToolTipStyle style_;

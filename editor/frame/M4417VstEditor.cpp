@@ -29,7 +29,7 @@ CM4417VstEditor::~CM4417VstEditor()
     close();
     Close();
     if (initialised_)
-        CM4417EditorShared::Release();
+        CM4417EditorShared::release();
 }
 
 bool CM4417VstEditor::Init()
@@ -274,7 +274,7 @@ bool CM4417VstEditor::SwitchView(int view)
         requestedView_ = currentView_ >= 0 ? currentView_ : requestedView_;
         return false;
     }
-    if (!layer->Create(0, 0, this, plugin_)) {
+    if (!layer->create(0, 0, this, plugin_)) {
         delete layer;
         requestedView_ = currentView_ >= 0 ? currentView_ : requestedView_;
         return false;

@@ -73,7 +73,7 @@ public:
     void OnNoteOn(int key, int velocity) override;
     void OnNoteOff(int key) override;
     void OnControlChangeReceived(int controller, int value) override;
-    void OnAllSoundOff() override { OnAllNotesReset(); }
+    void onAllSoundOff() override { OnAllNotesReset(); }
     void OnAllNotesReset() override;
     void OnProgramWritten(int program) override;
     void SuspendUpdates(bool suspended) override;

@@ -57,7 +57,7 @@ bool isProgram(int kind) { return kind == CM4417VstEditor::kLoadProgram || kind 
 void CM4417VstEditor::BuildControllerMenu()
 {
     controllerMenu_.Destroy();
-    controllerMenu_.Create();
+    controllerMenu_.create();
     controllerMenu_.InsertItem(-1, kControllerNone, "None", 0);
     for (int controller = 0; controller < kMappedControllers; ++controller) {
         const int flags = controller > 0 && controller % kColumnLength == 0 ? CMoxPopupMenu::kColumnBreak : 0;
@@ -81,7 +81,7 @@ void CM4417VstEditor::BuildContextMenu()
         "About " + name,
     };
     contextMenu_.Destroy();
-    contextMenu_.Create();
+    contextMenu_.create();
     int command = 1;
     for (const std::string& text : items) {
         contextMenu_.InsertItem(-1, command++, text.c_str(), text == "-" ? CMoxPopupMenu::kSeparator : 0);
@@ -91,7 +91,7 @@ void CM4417VstEditor::BuildContextMenu()
 void CM4417VstEditor::BuildControlChangeMenu()
 {
     controlChangeMenu_.Destroy();
-    controlChangeMenu_.Create();
+    controlChangeMenu_.create();
     controlChangeMenu_.InsertSubmenu(-1, "Control Change", controllerMenu_);
     controlChangeMenu_.InsertItem(-1, kLearn, "Learn", 0);
 }
@@ -185,7 +185,7 @@ bool CM4417VstEditor::CopyProgram()
     CMoxClipboard clipboard;
     if (chunk.empty() || clipboardFormat_ == 0 || !clipboard.Open(GetNativeWindow()))
         return false;
-    const bool copied = clipboard.Empty() && clipboard.SetData(clipboardFormat_, chunk.data(), chunk.size());
+    const bool copied = clipboard.empty() && clipboard.SetData(clipboardFormat_, chunk.data(), chunk.size());
     clipboard.Close();
     return copied;
 }

@@ -21,7 +21,7 @@ template <typename Layer>
 Layer* makeLayer(int x, int y, CM4417VstEditor* editor, CM4417Vst* plugin)
 {
     Layer* layer = new (std::nothrow) Layer();
-    if (layer != nullptr && !layer->Create(x, y, editor, plugin)) {
+    if (layer != nullptr && !layer->create(x, y, editor, plugin)) {
         delete layer;
         layer = nullptr;
     }
@@ -63,7 +63,7 @@ bool CM4417VstEditor::CreateToolTip()
     style.glyphHeight = L::tooltip::kGlyphHeight;
     style.margin = L::tooltip::kMargin;
     toolTip_ = new (std::nothrow) CM4417ToolTipLayer();
-    if (toolTip_ != nullptr && !toolTip_->Create(L::kToolTipLayer.x, L::kToolTipLayer.y, L::kToolTipLayer.width,
+    if (toolTip_ != nullptr && !toolTip_->create(L::kToolTipLayer.x, L::kToolTipLayer.y, L::kToolTipLayer.width,
                                                  L::kToolTipLayer.height, this, style)) {
         delete toolTip_;
         toolTip_ = nullptr;
@@ -122,7 +122,7 @@ void CM4417VstEditor::OverlayIdle()
                 tipMoved_ = false;
                 toolTip_->SetPosition(tipAt_.x, tipAt_.y, false);
             }
-            toolTip_->Tick(static_cast<int>(elapsed_));
+            toolTip_->tick(static_cast<int>(elapsed_));
         } else if (toolTip_->IsVisible()) {
             toolTip_->Hide(false);
         }

@@ -178,7 +178,7 @@ void CSorlBackLayer::DestroyDisplays() { displays_.clear(); }
 void CSorlBackLayer::TickDisplays(int elapsedMs)
 {
     for (auto& display : displays_)
-        display->Tick(elapsedMs);
+        display->tick(elapsedMs);
 }
 
 std::unique_ptr<CM4417CtrlCCDisplay> CSorlBackLayer::MakeDisplay(const L::DisplayPlace& place, int number,
@@ -265,7 +265,7 @@ bool CSorlBackLayer::AddPanelControl(CMoxControl* control)
     return true;
 }
 
-void CSorlBackLayer::SetParameter(int parameter, float value)
+void CSorlBackLayer::setParameter(int parameter, float value)
 {
     plugin_->setParameterAutomated(parameter, value);
     ShowParameterTip(parameter, true);

@@ -86,7 +86,7 @@ protected:
                                          int panelImage = sorrel::layout::kNone);
 
     // The plug-in's parameter, from a gesture: automated (and shown in the tip) or not.
-    void SetParameter(int parameter, float value);
+    void setParameter(int parameter, float value);
     void SetUnautomated(int parameter, float value);
     // Puts back the value the current program holds.
     void Revert(int parameter);

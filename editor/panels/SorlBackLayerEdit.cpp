@@ -7,7 +7,7 @@
 #include "toolkit/controls/MoxCtrlSlideSwitch.h"
 #include "toolkit/controls/MoxCtrlSwitch.h"
 #include "toolkit/core/MoxMouse.h"
-#include "engine/core/SorlDsp.h"
+#include "engine/core/Engine.h"
 #include "editor/frame/ControlConversions.h"
 #include "editor/frame/M4417VstEditor.h"
 #include "plugin/instrument/SorlVst.h"
@@ -131,7 +131,7 @@ bool CSorlBackLayerEdit::CreateControls()
 
 bool CSorlBackLayerEdit::CreateMenus()
 {
-    if (!baseNoteMenu_.Create() || !sourceMenu_.Create())
+    if (!baseNoteMenu_.create() || !sourceMenu_.create())
         return false;
     for (int item = 0; item < E::kBaseNoteItems; ++item) {
         const float value = positionValue(item, E::kBaseNoteItems);
@@ -207,7 +207,7 @@ void CSorlBackLayerEdit::OnValueChanged(CMoxControl* control, std::int32_t value
         const int parameter = ActiveParameter(place);
         const float set = positionValue(value, place.indexMaximum + 1);
         if (place.automated) {
-            SetParameter(parameter, set);
+            setParameter(parameter, set);
         } else {
             SetUnautomated(parameter, set);
             ShowParameterTip(parameter, true);
@@ -215,11 +215,11 @@ void CSorlBackLayerEdit::OnValueChanged(CMoxControl* control, std::int32_t value
         break;
     }
     case L::kTagSelectKnob:
-        SetParameter(E::kSelectKnobs[n].parameter, positionValue(value, E::kSelectKnobs[n].positions));
+        setParameter(E::kSelectKnobs[n].parameter, positionValue(value, E::kSelectKnobs[n].positions));
         break;
     case L::kTagSlideSwitch: {
         const L::SlideSwitchPlace& place = E::kSlideSwitches[n];
-        SetParameter(place.parameter, place.onOff ? static_cast<float>(value & 1) : positionValue(value, place.positions));
+        setParameter(place.parameter, place.onOff ? static_cast<float>(value & 1) : positionValue(value, place.positions));
         break;
     }
     case L::kTagEditSwitch:
@@ -245,7 +245,7 @@ void CSorlBackLayerEdit::PressSwitch(int s)
     const L::SwitchPlace& place = E::kSwitches[static_cast<std::size_t>(s)];
     switch (place.action) {
     case L::SwitchAction::Toggle:
-        SetParameter(place.parameter, isOn(editor_->ParameterValue(place.parameter)) ? 0.0f : 1.0f);
+        setParameter(place.parameter, isOn(editor_->ParameterValue(place.parameter)) ? 0.0f : 1.0f);
         break;
     case L::SwitchAction::SetKeyAssign:
         SetUnautomated(place.parameter, positionValue(place.argument, kKeyAssignSteps));
@@ -399,9 +399,9 @@ void CSorlBackLayerEdit::SetControlFromGlobal(int index, float value, bool)
 void CSorlBackLayerEdit::Idle(int elapsedMs)
 {
     HideTipOutside();
-    const CSorlDsp* engine = plugin_->getEngine();
-    const float mgLamp = engine != nullptr ? engine->GetLedState(0) : 0.0f;
-    const float arpLamp = engine != nullptr ? engine->GetLedState(1) : 0.0f;
+    const sorrel::engine::Engine* engine = plugin_->getEngine();
+    const float mgLamp = engine != nullptr ? engine->getLedState(0) : 0.0f;
+    const float arpLamp = engine != nullptr ? engine->getLedState(1) : 0.0f;
     for (std::size_t l = 0; l < E::kLeds.size(); ++l) {
         const std::int32_t frame = E::kLeds[l].shows == L::LampSource::Modulation
                                        ? (mgSync_ ? kMgLampLevels : 0) + knobPosition(mgLamp, kMgLampLevels)

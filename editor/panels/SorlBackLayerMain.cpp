@@ -9,7 +9,7 @@
 #include "toolkit/controls/MoxCtrlWheel.h"
 #include "toolkit/core/MoxMouse.h"
 #include "toolkit/core/MoxWindow.h"
-#include "engine/core/SorlDsp.h"
+#include "engine/core/Engine.h"
 #include "editor/frame/ControlConversions.h"
 #include "editor/frame/M4417VstEditor.h"
 #include "plugin/instrument/SorlVst.h"
@@ -193,14 +193,14 @@ void CSorlBackLayerMain::OnValueChanged(CMoxControl* control, std::int32_t value
     const auto n = static_cast<std::size_t>(control->GetSubTag());
     switch (static_cast<std::uint32_t>(control->GetTag())) {
     case L::kTagKnob:
-        SetParameter(ActiveParameter(M::kKnobs[n]), positionValue(value, M::kKnobs[n].indexMaximum + 1));
+        setParameter(ActiveParameter(M::kKnobs[n]), positionValue(value, M::kKnobs[n].indexMaximum + 1));
         break;
     case L::kTagSelectKnob:
-        SetParameter(M::kSelectKnobs[n].parameter, positionValue(value, M::kSelectKnobs[n].positions));
+        setParameter(M::kSelectKnobs[n].parameter, positionValue(value, M::kSelectKnobs[n].positions));
         break;
     case L::kTagSlideSwitch: {
         const L::SlideSwitchPlace& place = M::kSlideSwitches[n];
-        SetParameter(place.parameter, place.onOff ? static_cast<float>(value & 1)
+        setParameter(place.parameter, place.onOff ? static_cast<float>(value & 1)
                                                   : positionValue(value, place.positions));
         break;
     }
@@ -249,7 +249,7 @@ void CSorlBackLayerMain::PressSwitch(int s)
         editor_->OpenProgList(1);
         break;
     case L::SwitchAction::Toggle:
-        SetParameter(place.parameter, isOn(editor_->ParameterValue(place.parameter)) ? 0.0f : 1.0f);
+        setParameter(place.parameter, isOn(editor_->ParameterValue(place.parameter)) ? 0.0f : 1.0f);
         break;
     case L::SwitchAction::SetKeyAssign:
         SetUnautomated(place.parameter, positionValue(place.argument, kKeyAssignSteps));
@@ -392,9 +392,9 @@ void CSorlBackLayerMain::OnAllNotesReset()
 void CSorlBackLayerMain::Idle(int elapsedMs)
 {
     HideTipOutside();
-    const CSorlDsp* engine = plugin_->getEngine();
-    const float mgLamp = engine != nullptr ? engine->GetLedState(0) : 0.0f;
-    const float arpLamp = engine != nullptr ? engine->GetLedState(1) : 0.0f;
+    const sorrel::engine::Engine* engine = plugin_->getEngine();
+    const float mgLamp = engine != nullptr ? engine->getLedState(0) : 0.0f;
+    const float arpLamp = engine != nullptr ? engine->getLedState(1) : 0.0f;
     leds_[1]->SetIndex((mgSync_ ? kLedMgSyncedFrames : 0) + knobPosition(mgLamp, kLedMgSyncedFrames), true);
     leds_[0]->SetIndex((arpSync_ ? kLedArpSyncedFrames : 0) + (isOn(arpLamp) ? 1 : 0), true);
     TickDisplays(elapsedMs);

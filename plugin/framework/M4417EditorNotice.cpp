@@ -42,7 +42,7 @@ void M4417EditorNotice::deliverTo(CM4417VstListener& editor) const
         editor.OnControlChangeReceived(a, b);
         break;
     case Kind::AllSoundOff:
-        editor.OnAllSoundOff();
+        editor.onAllSoundOff();
         break;
     case Kind::AllNotesReset:
         editor.OnAllNotesReset();

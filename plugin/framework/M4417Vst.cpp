@@ -3,7 +3,7 @@
 #include "plugin/framework/DenormalGuard.h"
 #include "plugin/framework/M4417SharedResources.h"
 #include "plugin/framework/QVAInstallerInfo.h"
-#include "engine/core/SorlDsp.h"
+#include "engine/core/Engine.h"
 #include "plugin/framework/Trace.h"
 
 #include <algorithm>
@@ -39,7 +39,7 @@ CM4417Vst::~CM4417Vst()
 {
     engine.reset();
     if (counted) {
-        CQVAInstallerInfo::Release();
+        CQVAInstallerInfo::release();
         CM4417SharedResources::release();
     }
 }
@@ -113,12 +113,12 @@ void CM4417Vst::resume()
 void CM4417Vst::suspendEngine()
 {
     allSoundOff(0);
-    engine->Suspend();
+    engine->suspend();
 }
 
 void CM4417Vst::resumeEngine()
 {
-    engine->Resume();
+    engine->resume();
     sendProgramToEngine();
 
     // Let the engine settle (smoothing, program mute) before the host hears it.
@@ -146,7 +146,7 @@ void CM4417Vst::setSampleRate(float rate)
 
 void CM4417Vst::sampleRateChanged()
 {
-    engine->SetSampleRate(sampleRate);
+    engine->setSampleRate(sampleRate);
     sendProgramToEngine();
 }
 

@@ -21,7 +21,7 @@
 #include <string>
 
 class CMoxFile;
-class CSorlDsp;
+namespace sorrel::engine { class Engine; }
 
 class CM4417Vst : public AudioEffectX {
 public:
@@ -208,7 +208,7 @@ public:
     void showControllerAssignments(bool shown) { assignmentsShown = shown; }
 
     CMoxSemaphore& instanceLock() { return lock; }
-    CSorlDsp* getEngine() const { return engine.get(); }
+    sorrel::engine::Engine* getEngine() const { return engine.get(); }
 
 protected:
     void setEdited(bool on);
@@ -227,7 +227,7 @@ protected:
     // Set under the instance lock, taken and sent by whichever host call comes out of it.
     std::atomic<bool> displayUpdatePending{false};
     CM4417NoteState notes;
-    std::unique_ptr<CSorlDsp> engine;
+    std::unique_ptr<sorrel::engine::Engine> engine;
 
 private:
     template <typename Render>

@@ -3,7 +3,7 @@
 
 #include "plugin/records/GlobalSettings.h"
 #include "plugin/records/ParameterConversions.h"
-#include "engine/core/SorlDsp.h"
+#include "engine/core/Engine.h"
 
 #include <algorithm>
 #include <atomic>
@@ -72,11 +72,11 @@ void CM4417Vst::storeGlobalSetting(VstInt32 index, float value)
     }
 
     if (setting.tellsEngine)
-        engine->SetTuning(index, stored);
+        engine->setTuning(index, stored);
     if (setting.kind == GlobalSettingKind::Scale) {
         for (int note = 0; note < sorrel::kScaleNotes; ++note) {
             const float offset = sorrel::scaleOffsetValue(global, note);
-            engine->SetTuning(2 + note, offset);
+            engine->setTuning(2 + note, offset);
             notify({.kind = M4417EditorNotice::Kind::GlobalChanged, .a = 2 + note, .value = offset, .flag = true});
         }
     }
@@ -96,7 +96,7 @@ VstInt32 CM4417Vst::getGlobalSettingCount() { return sorrel::kGlobalSettingCount
 void CM4417Vst::sendTuningToEngine()
 {
     const sorrel::GlobalBlock& global = getGlobalBlock();
-    engine->SetTuning(0, std::clamp(global.masterTune, 0.0f, 1.0f));
+    engine->setTuning(0, std::clamp(global.masterTune, 0.0f, 1.0f));
     for (int note = 0; note < sorrel::kScaleNotes; ++note)
-        engine->SetTuning(2 + note, sorrel::scaleOffsetValue(global, note));
+        engine->setTuning(2 + note, sorrel::scaleOffsetValue(global, note));
 }

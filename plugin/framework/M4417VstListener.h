@@ -15,7 +15,7 @@ public:
     virtual void OnNoteOn(int /*key*/, int /*velocity*/) {}
     virtual void OnNoteOff(int /*key*/) {}
     virtual void OnControlChangeReceived(int /*controller*/, int /*value*/) {}
-    virtual void OnAllSoundOff() {}
+    virtual void onAllSoundOff() {}
     virtual void OnAllNotesReset() {}
     virtual void OnTempoChanged(float /*tempo*/) {}
     virtual void OnProgramWritten(int /*program*/) {}

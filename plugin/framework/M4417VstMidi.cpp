@@ -5,7 +5,7 @@
 #include "toolkit/platform/posix/MoxFile.h"
 #include "plugin/records/ParameterConversions.h"
 #include "plugin/records/ParameterTable.h"
-#include "engine/core/SorlDsp.h"
+#include "engine/core/Engine.h"
 
 #include <algorithm>
 #include <cstring>
@@ -114,7 +114,7 @@ void CM4417Vst::dispatchMidi(std::uint8_t status, std::uint8_t data1, std::uint8
 void CM4417Vst::noteOff(VstInt32 key, VstInt32 velocity, VstInt32 deltaFrames)
 {
     if (notes.release(key, controllerValues[kSustainController] >= 64))
-        engine->QueueNoteOff(engineOffset(deltaFrames), key, velocity);
+        engine->queueNoteOff(engineOffset(deltaFrames), key, velocity);
     notify({.kind = M4417EditorNotice::Kind::NoteOff, .a = key});
 }
 
@@ -158,7 +158,7 @@ void CM4417Vst::sustainPedal(VstInt32 value, VstInt32 deltaFrames)
 
 void CM4417Vst::releaseSustained(VstInt32 deltaFrames)
 {
-    notes.releaseSustained([&](int key) { engine->QueueNoteOff(engineOffset(deltaFrames), key, 0); });
+    notes.releaseSustained([&](int key) { engine->queueNoteOff(engineOffset(deltaFrames), key, 0); });
 }
 
 void CM4417Vst::programChange(VstInt32 program) { selectProgram(program); }
@@ -166,14 +166,14 @@ void CM4417Vst::programChange(VstInt32 program) { selectProgram(program); }
 void CM4417Vst::allSoundOff(VstInt32 deltaFrames)
 {
     notes.clear();
-    engine->QueueAllSoundOff(engineOffset(deltaFrames));
+    engine->queueAllSoundOff(engineOffset(deltaFrames));
     notify({.kind = M4417EditorNotice::Kind::AllSoundOff});
 }
 
 void CM4417Vst::allNotesOff(VstInt32 deltaFrames)
 {
     notes.clear();
-    engine->QueueAllNotesOff(engineOffset(deltaFrames));
+    engine->queueAllNotesOff(engineOffset(deltaFrames));
     notify({.kind = M4417EditorNotice::Kind::AllNotesReset});
 }
 
@@ -203,7 +203,7 @@ void CM4417Vst::queueExtModValue(int source, float value, VstInt32 deltaFrames)
 {
     for (int input = 0; input < 2; ++input) {
         if (extModSource(input) == source)
-            engine->QueueExtModValue(input, value, engineOffset(deltaFrames));
+            engine->queueExtModValue(input, value, engineOffset(deltaFrames));
     }
 }
 
@@ -225,7 +225,7 @@ void CM4417Vst::updateExtModSources(VstInt32 deltaFrames)
                 value = slot.bipolar != 0 ? x : x / 2.0f + 0.5f;
             }
         }
-        engine->QueueExtModValue(input, value, engineOffset(deltaFrames));
+        engine->queueExtModValue(input, value, engineOffset(deltaFrames));
     }
 }
 

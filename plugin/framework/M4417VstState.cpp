@@ -117,8 +117,8 @@ bool CM4417Vst::writeStateFile(CMoxFile& file, bool program)
     }
     const std::vector<std::uint8_t> header =
         CM4417StateFileHeader::build(program, getPluginId(), name, static_cast<std::uint32_t>(chunk.size()));
-    return file.Write(header.data(), header.size()) == header.size() &&
-           file.Write(chunk.data(), chunk.size()) == chunk.size();
+    return file.write(header.data(), header.size()) == header.size() &&
+           file.write(chunk.data(), chunk.size()) == chunk.size();
 }
 
 bool CM4417Vst::saveStateFile(const char* path, bool program, bool remember)
@@ -157,7 +157,7 @@ bool CM4417Vst::readStateChunk(const std::function<std::size_t(void*, std::size_
 
 bool CM4417Vst::readStateFile(CMoxFile& file, bool program, bool checkOnly)
 {
-    return readStateChunk([&file](void* buffer, std::size_t bytes) { return file.Read(buffer, bytes); }, program,
+    return readStateChunk([&file](void* buffer, std::size_t bytes) { return file.read(buffer, bytes); }, program,
                           checkOnly);
 }
 

@@ -83,7 +83,7 @@ void CQVAInstallerInfo::Acquire(const char* vendor, const char* effectName, bool
         Parse(path, state.name, state.version);
 }
 
-void CQVAInstallerInfo::Release()
+void CQVAInstallerInfo::release()
 {
     Shared& state = shared();
     std::lock_guard<std::mutex> guard(state.lock);

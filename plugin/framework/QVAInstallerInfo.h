@@ -12,7 +12,7 @@ public:
 
     // Counts a holder in; the first reads the file.
     static void Acquire(const char* vendor, const char* effectName, bool standalone);
-    static void Release();
+    static void release();
     static std::string Name();
     static std::uint32_t Version();
 

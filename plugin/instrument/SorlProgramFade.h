@@ -2,14 +2,14 @@
 // while muted are held and handed over when the mute ends, then the level fades in.
 #pragma once
 
-#include "engine/core/SorlEngineInput.h"
+#include "engine/core/EngineInput.h"
 
 #include <array>
 #include <cstdint>
 
 class CSorlProgramFade {
 public:
-    static constexpr int kEngineInputs = kInputCount;
+    static constexpr int kEngineInputs = sorrel::engine::kInputCount;
 
     enum class State : std::int32_t { Idle = 0, Muted = 1, FadingIn = 2 };
     enum class Step { None, MuteEnded, FadeEnded };

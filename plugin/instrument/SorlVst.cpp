@@ -3,7 +3,7 @@
 #include "editor/frame/SorlVstEditor.h"
 #include "plugin/records/ParameterConversions.h"
 #include "plugin/records/ParameterIndices.h"
-#include "engine/core/SorlDsp.h"
+#include "engine/core/Engine.h"
 
 #include <algorithm>
 #include <atomic>
@@ -50,7 +50,7 @@ CSorlVst::~CSorlVst() { editorObject.reset(); }
 
 bool CSorlVst::initializeInstrument()
 {
-    engine = CSorlDsp::Create(kEngineSampleRate, kEngineVoices);
+    engine = sorrel::engine::Engine::create(kEngineSampleRate, kEngineVoices);
     bank = std::make_unique<sorrel::BankImage>();
     if (engine == nullptr)
         return false;
@@ -177,7 +177,7 @@ void CSorlVst::renderReplacing(float** outputs, VstInt32 frames)
 {
     takeHostTempo(false);
     advanceArpClock(frames);
-    engine->ProcessReplacing(nullptr, outputs, frames);
+    engine->processReplacing(nullptr, outputs, frames);
     advanceFade(frames);
 }
 
@@ -185,7 +185,7 @@ void CSorlVst::renderAccumulating(float** outputs, VstInt32 frames)
 {
     takeHostTempo(false);
     advanceArpClock(frames);
-    engine->Process(nullptr, outputs, frames);
+    engine->process(nullptr, outputs, frames);
     advanceFade(frames);
 }
 
@@ -193,20 +193,20 @@ void CSorlVst::sendToEngine(VstInt32 engineInput, float value, VstInt32 deltaFra
 {
     if (engineInput < 0 || fade.hold(engineInput, value))
         return;
-    engine->SetParameter(static_cast<std::uint32_t>(deltaFrames), engineInput, value);
+    engine->setParameter(static_cast<std::uint32_t>(deltaFrames), engineInput, value);
 }
 
 void CSorlVst::startFade()
 {
     fade.start(sampleRate, kFadeMuteMs, kFadeInMs, 0.0f);
-    engine->SetMute(true);
+    engine->setMute(true);
 }
 
 void CSorlVst::resetPendingParameters()
 {
     fade.clearHeld();
-    engine->QueueExtModValue(0, 0.5f, 0);
-    engine->QueueExtModValue(1, 0.5f, 0);
+    engine->queueExtModValue(0, 0.5f, 0);
+    engine->queueExtModValue(1, 0.5f, 0);
 }
 
 void CSorlVst::advanceFade(VstInt32 frames)
@@ -216,7 +216,7 @@ void CSorlVst::advanceFade(VstInt32 frames)
         fadeMuteEnded();
         break;
     case CSorlProgramFade::Step::FadeEnded:
-        engine->SetMute(false);
+        engine->setMute(false);
         break;
     case CSorlProgramFade::Step::None:
         break;
@@ -229,9 +229,9 @@ void CSorlVst::fadeMuteEnded()
     selectKeyAssignInEngine();
     if (sorrel::parameterStep(kParamKeyAssign, edit.value(kParamKeyAssign)) == kKeyAssignStepChord)
         recordChordMemoryFromEngine();
-    engine->QueueAllSoundOff(0);
+    engine->queueAllSoundOff(0);
     notesPlayed = false;
-    fade.releaseHeld([this](int input, float value) { engine->SetParameter(0, input, value); });
+    fade.releaseHeld([this](int input, float value) { engine->setParameter(0, input, value); });
     sendChordMemoryToEngine();
     selectKeyAssignInEngine();
     // Last, as a re-layout among the held values empties the engine's queue.
@@ -244,13 +244,13 @@ void CSorlVst::suspendEngine()
     CM4417Vst::suspendEngine();
 }
 
-void CSorlVst::sendChordMemoryToEngine() { engine->SetChordMemory(edit.chordMemory, edit.chordMemoryCount); }
+void CSorlVst::sendChordMemoryToEngine() { engine->setChordMemory(edit.chordMemory, edit.chordMemoryCount); }
 
-void CSorlVst::recordChordMemoryFromEngine() { edit.chordMemoryCount = engine->GetChordMemory(edit.chordMemory); }
+void CSorlVst::recordChordMemoryFromEngine() { edit.chordMemoryCount = engine->getChordMemory(edit.chordMemory); }
 
 void CSorlVst::selectKeyAssignInEngine()
 {
-    engine->SetParameter(0, kInputKeyAssignChord + sorrel::parameterStep(kParamKeyAssign, edit.value(kParamKeyAssign)), 1.0f);
+    engine->setParameter(0, sorrel::engine::kInputKeyAssignChord + sorrel::parameterStep(kParamKeyAssign, edit.value(kParamKeyAssign)), 1.0f);
 }
 
 void CSorlVst::sendProgramToEngine()
@@ -259,7 +259,7 @@ void CSorlVst::sendProgramToEngine()
     notes.clear();
     notify({.kind = M4417EditorNotice::Kind::SuspendUpdates, .flag = true});
     notesPlayed = false;
-    engine->QueueAllNotesOff(0);
+    engine->queueAllNotesOff(0);
     sendChordMemoryToEngine();
     edit.setValue(kParamPitchBend, fromStep(lastPitchBend() - 1, 16383, 0));
     edit.setValue(kParamModulation, fromStep(lastControllerValue(1) - 1, 127, 0));
@@ -339,7 +339,7 @@ float CSorlVst::tempoPeriod(float tempo, VstInt32 baseNoteIndex, VstInt32 timesI
 void CSorlVst::updateMgTempoRate(float tempo)
 {
     mgPeriod = tempoPeriod(tempo, kParamMgBaseNote, kParamMgTimes);
-    engine->SetMgSyncRate(1.0f / mgPeriod);
+    engine->setMgSyncRate(1.0f / mgPeriod);
 }
 
 void CSorlVst::updateArpTempoRate(float tempo)
@@ -351,13 +351,13 @@ void CSorlVst::advanceArpClock(VstInt32 frames)
 {
     if (!isArpTempoSync())
         return;
-    arpClock.advance(frames, [this](int offset) { engine->QueueArpTick(static_cast<std::uint32_t>(offset)); });
+    arpClock.advance(frames, [this](int offset) { engine->queueArpTick(static_cast<std::uint32_t>(offset)); });
 }
 
 void CSorlVst::restartArpClock(VstInt32 deltaFrames)
 {
     arpClock.restart(deltaFrames);
-    engine->QueueArpTick(static_cast<std::uint32_t>(deltaFrames));
+    engine->queueArpTick(static_cast<std::uint32_t>(deltaFrames));
 }
 
-void CSorlVst::restartMg(VstInt32 deltaFrames) { engine->QueueMgPhase(0.0f, static_cast<std::uint32_t>(deltaFrames)); }
+void CSorlVst::restartMg(VstInt32 deltaFrames) { engine->queueMgPhase(0.0f, static_cast<std::uint32_t>(deltaFrames)); }

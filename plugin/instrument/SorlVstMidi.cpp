@@ -4,7 +4,7 @@
 
 #include "plugin/records/ParameterConversions.h"
 #include "plugin/records/ParameterIndices.h"
-#include "engine/core/SorlDsp.h"
+#include "engine/core/Engine.h"
 
 using namespace sorrel;
 
@@ -50,7 +50,7 @@ void CSorlVst::noteOn(VstInt32 key, VstInt32 velocity, VstInt32 deltaFrames)
         restartMg(deltaFrames);
     if (isArpKeySync() ? firstHeld : !notesPlayed)
         restartArpClock(deltaFrames);
-    engine->QueueNote(static_cast<std::uint32_t>(deltaFrames), key, velocity);
+    engine->queueNote(static_cast<std::uint32_t>(deltaFrames), key, velocity);
     notify({.kind = M4417EditorNotice::Kind::NoteOn, .a = key, .b = velocity});
     notesPlayed = true;
 }

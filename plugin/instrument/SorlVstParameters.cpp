@@ -3,7 +3,7 @@
 
 #include "plugin/records/ParameterConversions.h"
 #include "plugin/records/ParameterIndices.h"
-#include "engine/core/SorlDsp.h"
+#include "engine/core/Engine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,7 +54,7 @@ void CSorlVst::applyParameter(VstInt32 index, float value, VstInt32 deltaFrames,
         break;
     case Change::MgTempoSync:
         storeAndNotify(index, switchValue(value));
-        engine->SetMgTempoSync(isOn(value));
+        engine->setMgTempoSync(isOn(value));
         updateMgTempoRate(effectiveTempo());
         break;
     case Change::MgRate:
@@ -64,7 +64,7 @@ void CSorlVst::applyParameter(VstInt32 index, float value, VstInt32 deltaFrames,
     case Change::ArpTempoSync:
         storeAndNotify(index, switchValue(value));
         updateArpTempoRate(effectiveTempo());
-        engine->QueueArpClockMode(static_cast<std::uint32_t>(deltaFrames), isOn(value));
+        engine->queueArpClockMode(static_cast<std::uint32_t>(deltaFrames), isOn(value));
         break;
     case Change::ArpRate:
         storeAndNotify(index, sorrel::quantiseParameter(index, value));
@@ -114,7 +114,7 @@ void CSorlVst::changeArpeggio(float value, bool force)
     const float stored = switchValue(value);
     storeValue(kParamHold, 0.0f);
     storeValue(kParamArpeggio, stored);
-    sendToEngine(kInputArpeggio, stored, 0);
+    sendToEngine(sorrel::engine::kInputArpeggio, stored, 0);
     notifyParameterChanged(kParamHold, 0.0f, false);
     notifyParameterChanged(kParamArpeggio, stored, false);
 }
@@ -128,7 +128,7 @@ void CSorlVst::changeHold(float value)
     }
     const float stored = switchValue(value);
     storeValue(kParamHold, stored);
-    sendToEngine(kInputHold, stored, 0);
+    sendToEngine(sorrel::engine::kInputHold, stored, 0);
     notifyParameterChanged(kParamHold, stored, false);
 }
 
@@ -141,7 +141,7 @@ void CSorlVst::changeKeyAssign(float value, bool force)
         return;
     storeAndNotify(kParamHold, 0.0f);
     storeValue(kParamKeyAssign, stored);
-    sendToEngine(kInputKeyAssignChord + mode, 1.0f, 0);
+    sendToEngine(sorrel::engine::kInputKeyAssignChord + mode, 1.0f, 0);
     notifyParameterChanged(kParamKeyAssign, stored, false);
 }
 
@@ -153,7 +153,7 @@ void CSorlVst::changeVoicesTotal(float value)
     const float stored = parameterStepValue(kParamVoicesTotal, total);
     storeValue(kParamVoicesTotal, stored);
     startFade();
-    sendToEngine(kInputVoicesTotal, stored, 0);
+    sendToEngine(sorrel::engine::kInputVoicesTotal, stored, 0);
     notifyParameterChanged(kParamVoicesTotal, stored, false);
 }
 
@@ -164,7 +164,7 @@ void CSorlVst::changeVoicesUnison(float value)
     const float stored = parameterStepValue(kParamVoicesUnison, unison);
     storeValue(kParamVoicesUnison, stored);
     startFade();
-    sendToEngine(kInputVoicesUnison, stored, 0);
+    sendToEngine(sorrel::engine::kInputVoicesUnison, stored, 0);
     notifyParameterChanged(kParamVoicesUnison, stored, false);
 }
 
@@ -177,14 +177,14 @@ void CSorlVst::changeExtModSource(VstInt32 input, float value, VstInt32 deltaFra
     if (input == 0) {
         if (!force && source == parameterStep(own, edit.value(own)))
             return;
-        engine->QueueExtModValue(0, 0.5f, static_cast<std::uint32_t>(deltaFrames));
+        engine->queueExtModValue(0, 0.5f, static_cast<std::uint32_t>(deltaFrames));
     }
     // One source feeds at most one input.
     if (source != 0 && source == parameterStep(other, edit.value(other)))
         applyParameter(other, 0.0f, deltaFrames, false);
     const float stored = parameterStepValue(own, source);
     storeValue(own, stored);
-    engine->SetExtModSource(input, source);
+    engine->setExtModSource(input, source);
     notifyParameterChanged(own, stored, false);
 }
 

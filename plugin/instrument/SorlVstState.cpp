@@ -4,7 +4,7 @@
 #include "plugin/records/ParameterIndices.h"
 #include "plugin/records/RecordUpgrade.h"
 #include "plugin/framework/M4417SharedResources.h"
-#include "engine/core/SorlDsp.h"
+#include "engine/core/Engine.h"
 
 #include <algorithm>
 #include <cstring>
@@ -126,12 +126,12 @@ bool CSorlVst::applyBankChunk(const void* data, VstInt32 size)
 void CSorlVst::resetEngineForChunk()
 {
     for (int key = 0; key < kKeys; ++key)
-        engine->QueueNoteOff(0, key, 0);
-    sendToEngine(kInputHold, 0.0f, 0);
-    sendToEngine(kInputKeyAssignPoly, 1.0f, 0);
-    sendToEngine(kInputVoicesTotal, 0.0f, 0);
+        engine->queueNoteOff(0, key, 0);
+    sendToEngine(sorrel::engine::kInputHold, 0.0f, 0);
+    sendToEngine(sorrel::engine::kInputKeyAssignPoly, 1.0f, 0);
+    sendToEngine(sorrel::engine::kInputVoicesTotal, 0.0f, 0);
     sendProgramToEngine();
     // Rebuilds the voice layout even when the count did not change.
-    sendToEngine(kInputVoicesTotal, 0.0f, 0);
-    sendToEngine(kInputVoicesTotal, edit.value(kParamVoicesTotal), 0);
+    sendToEngine(sorrel::engine::kInputVoicesTotal, 0.0f, 0);
+    sendToEngine(sorrel::engine::kInputVoicesTotal, edit.value(kParamVoicesTotal), 0);
 }

@@ -28,7 +28,7 @@ enum class GlobalSettingKind : unsigned char {
 struct GlobalSetting {
     GlobalSettingKind kind;
     int item;         // note, switch or slot number within its kind
-    bool tellsEngine; // handed to the engine's SetTuning with its own index
+    bool tellsEngine; // handed to the engine's setTuning with its own index
 };
 
 // index must lie in 0 .. kGlobalSettingCount - 1.

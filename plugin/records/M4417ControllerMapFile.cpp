@@ -44,13 +44,13 @@ bool CM4417ControllerMapFile::write(CMoxFile& file, const Map& map, std::int32_t
     putField(bytes, kIdAt, pluginId);
     putField(bytes, kIdVersionAt, version);
     std::copy(map.begin(), map.end(), bytes.begin() + kMapOffset);
-    return file.Write(bytes.data(), bytes.size()) == bytes.size();
+    return file.write(bytes.data(), bytes.size()) == bytes.size();
 }
 
 std::optional<CM4417ControllerMapFile::Map> CM4417ControllerMapFile::read(CMoxFile& file, const IdCheck& isAcceptedId)
 {
     Bytes bytes{};
-    if (file.Read(bytes.data(), bytes.size()) != bytes.size())
+    if (file.read(bytes.data(), bytes.size()) != bytes.size())
         return std::nullopt;
 
     const std::int32_t littleVersion = fieldAt(bytes, kVersionAt, true);

@@ -28,7 +28,7 @@ protected:
         CMoxRotaryControl::SetDragMode(CMoxRotaryControl::kLinear);
         for (int sync : {kParamMgTempoSync, kParamArpTempoSync})
             Plugin().setParameter(sync, 0.0f);
-        Tick();
+        tick();
     }
     ~EditPanel() override { CMoxRotaryControl::SetDragMode(CMoxRotaryControl::kAbsoluteRotary); }
 
@@ -48,7 +48,7 @@ protected:
             std::lock_guard<CMoxSemaphore> guard(Plugin().instanceLock());
             Plugin().applyParameter(parameter, value, 0, false);
         }
-        Tick();
+        tick();
     }
     void Enter(CMoxControl& field, const std::string& text, std::uint32_t key = kMoxKeyReturn)
     {
@@ -56,7 +56,7 @@ protected:
         ASSERT_TRUE(static_cast<CMoxCtrlCharEditText&>(field).IsEditing());
         Type(text);
         Key(key);
-        Tick();
+        tick();
     }
 };
 
@@ -111,7 +111,7 @@ TEST_F(EditPanel, KeyAssignSwitchesSetItWithoutAutomationAndLightOneAtATime)
     for (int s = 6; s <= 8; ++s) {
         First().host.clearCalls();
         ClickControl(*Edit().Switch(s));
-        Tick();
+        tick();
         EXPECT_FLOAT_EQ(Value(kParamKeyAssign), (s - 6) / 2.0f);
         EXPECT_TRUE(Calls(audioMasterAutomate).empty());
         for (int other = 6; other <= 8; ++other)
@@ -159,7 +159,7 @@ TEST_F(EditPanel, TypingAVoiceCountSetsItEscapeAndBadTextChangeNothing)
     DoubleClickControl(unison);
     Key(kMoxKeyBack);
     Key(kMoxKeyReturn);
-    Tick();
+    tick();
     EXPECT_FLOAT_EQ(Value(kParamVoicesUnison), 0.4f);
     EXPECT_EQ(Edit().Field(CSorlBackLayerEdit::kUnisonVoices)->GetText(), shown);
 
@@ -177,8 +177,8 @@ TEST_F(EditPanel, DraggingACountFieldStepsTheCountWithoutAutomation)
     const CMoxPoint at = Centre(total);
     Press(at.x, at.y);
     Move(at.x, at.y - 3);
-    Release(at.x, at.y - 3);
-    Tick();
+    release(at.x, at.y - 3);
+    tick();
     EXPECT_FLOAT_EQ(Value(kParamVoicesTotal), 3.0f / 31.0f);
     EXPECT_EQ(total.GetIndex(), 4);
     EXPECT_TRUE(Calls(audioMasterAutomate).empty());
@@ -196,13 +196,13 @@ TEST_F(EditPanel, BaseNoteAndSourceFieldsOpenTheirMenusMarkedWithTheirOwnValue)
     for (std::size_t i = 0; i < shown.items.size(); ++i)
         EXPECT_EQ(shown.items[i].checked, i == 4u) << i;
     EXPECT_FLOAT_EQ(Value(kParamArpBaseNote), 6.0f / 9.0f);
-    Tick();
+    tick();
     char text[64] = {};
     Plugin().getParameterDisplay(kParamArpBaseNote, text);
     EXPECT_STREQ(Edit().Field(CSorlBackLayerEdit::kArpBaseNote)->GetText(), text);
 
     Plugin().setGlobalSetting(23, 7.0f / 127.0f);
-    Tick();
+    tick();
     ClickControl(*Edit().Field(CSorlBackLayerEdit::kSource1));
     const auto& sources = platform.ShownMenus().back();
     EXPECT_EQ(sources.screen, Editor().ClientToScreen({59, 278}));
@@ -218,7 +218,7 @@ TEST_F(EditPanel, BaseNoteAndSourceFieldsOpenTheirMenusMarkedWithTheirOwnValue)
 TEST_F(EditPanel, TempoSyncSwapsTheSpeedKnobsAndTheirSwitchesLight)
 {
     ClickControl(*Edit().Switch(4)); // Arp Tempo Sync
-    Tick();
+    tick();
     EXPECT_FLOAT_EQ(Value(kParamArpTempoSync), 1.0f);
     EXPECT_EQ(Edit().Switch(4)->GetIndex(), 1);
     HostSets(kParamArpTimes, 0.0f);
@@ -236,11 +236,11 @@ TEST_F(EditPanel, TipsSitBesideTheirControlsAndTheLogosOpenTheContextMenu)
     const CMoxPoint attenuator = Centre(*Edit().SelectKnob(2));
     Press(attenuator.x, attenuator.y);
     Move(attenuator.x, attenuator.y - 1);
-    Tick();
+    tick();
     EXPECT_EQ(Editor().GetShownParameter(), kParamVcaAttenuator);
     EXPECT_EQ(Editor().TipPosition().x, 600);
     EXPECT_EQ(Editor().TipPosition().y, 26);
-    Release(attenuator.x, attenuator.y - 1);
+    release(attenuator.x, attenuator.y - 1);
 
     ClickControl(*Edit().Switch(10));
     ASSERT_FALSE(platform.ShownMenus().empty());

@@ -47,14 +47,14 @@ protected:
     EditorTest()
     {
         MoxSetPlatform(&platform);
-        CMoxMouse::Create();
-        CMoxKey::Create();
+        CMoxMouse::create();
+        CMoxKey::create();
     }
     ~EditorTest() override
     {
         instances.clear();
-        CMoxKey::Release();
-        CMoxMouse::Release();
+        CMoxKey::release();
+        CMoxMouse::release();
         MoxSetPlatform(nullptr);
     }
 
@@ -65,7 +65,7 @@ protected:
         instances.push_back(std::make_unique<Instance>());
         Instance& made = *instances.back();
         EXPECT_TRUE(made.editor().Open(7, 792, 452, scale));
-        Tick();
+        tick();
         return made;
     }
 
@@ -85,7 +85,7 @@ protected:
 
     // The UI tick of every open editor: 16 ms pass, notices are drained, idle work
     // runs and what changed reaches the screen.
-    void Tick()
+    void tick()
     {
         platform.AdvanceTicks(16);
         for (auto& instance : instances) {
@@ -107,12 +107,12 @@ protected:
         Native(Editor()).Inject(event);
     }
     void Press(int x, int y, MoxModifiers modifiers = 0) { Mouse(MoxEventKind::ButtonDown, x, y, modifiers); }
-    void Release(int x, int y) { Mouse(MoxEventKind::ButtonUp, x, y); }
+    void release(int x, int y) { Mouse(MoxEventKind::ButtonUp, x, y); }
     void Move(int x, int y) { Mouse(MoxEventKind::Motion, x, y); }
     void Click(int x, int y, MoxModifiers modifiers = 0)
     {
         Press(x, y, modifiers);
-        Release(x, y);
+        release(x, y);
     }
     void RightClick(int x, int y)
     {

@@ -63,10 +63,10 @@ TEST_F(EditorFrame, TheViewRequestedLastComesBackAfterReopening)
     Open();
     CM4417LayerBase* main = Editor().GetPanel();
     Editor().RequestView(CM4417VstEditor::kViewMain);
-    Tick();
+    tick();
     EXPECT_EQ(Editor().GetPanel(), main); // the shown view is not rebuilt
     Editor().RequestView(CM4417VstEditor::kViewGlobal);
-    Tick();
+    tick();
     EXPECT_EQ(Editor().GetCurrentView(), CM4417VstEditor::kViewGlobal);
     Editor().Close();
     EXPECT_EQ(Editor().GetCurrentView(), -1);
@@ -75,7 +75,7 @@ TEST_F(EditorFrame, TheViewRequestedLastComesBackAfterReopening)
     EXPECT_EQ(Editor().GetCurrentView(), CM4417VstEditor::kViewGlobal);
 
     Editor().RequestView(7);
-    Tick();
+    tick();
     ASSERT_FALSE(platform.ShownMessages().empty());
     EXPECT_EQ(platform.ShownMessages().back().text, "Illegal View");
     EXPECT_EQ(Editor().GetCurrentView(), CM4417VstEditor::kViewGlobal);
@@ -86,9 +86,9 @@ TEST_F(EditorFrame, ParameterChangesWhileClosedAreShownWhenItOpens)
     Open();
     Editor().Close();
     Plugin().setParameter(kParamVcfResonance, 0.75f);
-    Tick();
+    tick();
     ASSERT_TRUE(Editor().Open(7, 792, 452, 1));
-    Tick();
+    tick();
     EXPECT_EQ(Main().Knob(5)->GetIndex(), 750);
 }
 
@@ -162,7 +162,7 @@ TEST_F(EditorFrame, AProgramCopiedInOneInstancePastesIntoAnother)
     EXPECT_FLOAT_EQ(target.plugin->getParameter(kParamVcfCutoff), source.plugin->getParameter(kParamVcfCutoff));
     EXPECT_FLOAT_EQ(target.plugin->getParameter(kParamEgAttack), 0.8f);
     EXPECT_GE(target.host.updateDisplayCount(), 1);
-    Tick();
+    tick();
     auto* main = dynamic_cast<CSorlBackLayerMain*>(target.editor().GetPanel());
     EXPECT_EQ(main->Knob(13)->GetIndex(), 800);
 }
@@ -177,7 +177,7 @@ TEST_F(EditorFrame, ForeignOrShortClipboardDataChangesNothing)
     for (const auto* data : {&shortData, &foreign}) {
         CMoxClipboard clipboard;
         ASSERT_TRUE(clipboard.Open(nullptr));
-        clipboard.Empty();
+        clipboard.empty();
         clipboard.SetData(format, data->data(), data->size());
         clipboard.Close();
         EXPECT_FALSE(Editor().PasteProgram());
@@ -285,15 +285,15 @@ TEST_F(EditorFrame, AnIdleEditorCopiesNothingAndAKnobRedrawsOnlyItsRectangle)
     // The program is edited already: its first change also marks the footer.
     Plugin().setParameter(kParamVcfResonance, 0.3f);
     for (int i = 0; i < 5; ++i)
-        Tick();
+        tick();
     CMoxHeadlessWindow& native = Native(Editor());
     native.ResetPresentCounters();
     for (int i = 0; i < 60; ++i)
-        Tick();
+        tick();
     EXPECT_EQ(native.PresentCount(), 0);
 
     Plugin().setParameter(kParamVcfResonance, 0.42f);
-    Tick();
+    tick();
     EXPECT_EQ(native.PresentCount(), 1);
     EXPECT_EQ(native.PresentedPixels(), 18 * 18);
 }

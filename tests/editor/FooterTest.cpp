@@ -30,7 +30,7 @@ protected:
     {
         const CMoxRect& r = Bar().GetButton(button)->GetRect();
         Click(r.left + r.Width() / 2, kFooterTop + r.top + r.Height() / 2);
-        Tick();
+        tick();
     }
 };
 
@@ -38,7 +38,7 @@ TEST_F(Footer, ShowsNumberNameAndTheEditedMarkAfterAKnobTurn)
 {
     Open();
     Plugin().setProgram(5);
-    Tick();
+    tick();
     char name[64] = {};
     Plugin().getProgramName(name);
     EXPECT_EQ(Number(), "005:");
@@ -47,8 +47,8 @@ TEST_F(Footer, ShowsNumberNameAndTheEditedMarkAfterAKnobTurn)
     Press(52, 126); // Volume, dragged
     Move(46, 114);
     Move(58, 114);
-    Release(58, 114);
-    Tick();
+    release(58, 114);
+    tick();
     ASSERT_TRUE(Plugin().isEdited());
     EXPECT_EQ(Number(), "005*");
 }
@@ -63,7 +63,7 @@ TEST_F(Footer, StepButtonsChangeTheProgramWithinTheBank)
     EXPECT_EQ(Number(), "001:");
     EXPECT_GE(First().host.updateDisplayCount(), 1);
     Plugin().setProgram(31);
-    Tick();
+    tick();
     ClickButton(CM4417FooterLayer::kProgInc);
     EXPECT_EQ(Plugin().getProgram(), 31);
     ClickButton(CM4417FooterLayer::kProgDec);
@@ -76,7 +76,7 @@ TEST_F(Footer, ViewButtonsSwitchPanelsAndLightTheirButton)
     EXPECT_EQ(Bar().GetButton(CM4417FooterLayer::kMain)->GetIndex(), 1);
     for (int view : {CM4417VstEditor::kViewEdit, CM4417VstEditor::kViewGlobal, CM4417VstEditor::kViewMain}) {
         ClickButton(view);
-        Tick();
+        tick();
         EXPECT_EQ(Editor().GetCurrentView(), view);
         for (int b = 0; b < 3; ++b)
             EXPECT_EQ(Bar().GetButton(b)->GetIndex(), b == view ? 1 : 0) << view;
@@ -100,11 +100,11 @@ TEST_F(Footer, TypedNumbersAreLimitedAndTypedNamesRenameTheEditBuffer)
     };
     for (const Case& c : {Case{"40", 31}, Case{"-3", 0}, Case{"7", 7}}) {
         Bar().OnTextChanged(Bar().GetField(CM4417FooterLayer::kNumberField), c.typed);
-        Tick();
+        tick();
         EXPECT_EQ(Plugin().getProgram(), c.program) << c.typed;
     }
     Bar().OnTextChanged(Bar().GetField(CM4417FooterLayer::kNameField), "Night Bells");
-    Tick();
+    tick();
     char name[64] = {};
     Plugin().getProgramName(name);
     EXPECT_STREQ(name, "Night Bells");
@@ -134,8 +134,8 @@ TEST_F(Footer, HoveringAKnobShowsItsTipAtTheAnchorAndDraggingUpdatesIt)
     Open();
     Plugin().setParameter(kParamVcfCutoff, 0.25f);
     Move(282, 120);
-    Tick();
-    Tick();
+    tick();
+    tick();
     CM4417ToolTipLayer& tip = *Editor().GetToolTip();
     ASSERT_EQ(Editor().GetShownParameter(), kParamVcfCutoff);
     ASSERT_TRUE(Editor().IsTipVisible());
@@ -148,15 +148,15 @@ TEST_F(Footer, HoveringAKnobShowsItsTipAtTheAnchorAndDraggingUpdatesIt)
 
     Press(282, 120);
     Move(282, 90);
-    Tick();
+    tick();
     Plugin().getParameterDisplay(kParamVcfCutoff, display);
     EXPECT_NE(tip.GetLine(1).find(display), std::string::npos) << tip.GetLine(1);
-    Release(282, 90);
+    release(282, 90);
     Native(Editor()).WritePng((std::string(SORREL_TEST_OUTPUT) + "/tip.png").c_str());
 
     Move(300, 430); // over the footer
-    Tick();
-    Tick();
+    tick();
+    tick();
     EXPECT_FALSE(tip.IsVisible());
 }
 
@@ -164,14 +164,14 @@ TEST_F(Footer, ATipIsAsWideAsItsLongerLineWithTheValueRightAligned)
 {
     Open();
     Editor().ShowParameterTip("Resonance!", "12.5");
-    Tick();
+    tick();
     CM4417ToolTipLayer& tip = *Editor().GetToolTip();
     EXPECT_EQ(tip.GetWidthInCharacters(), 10);
     EXPECT_EQ(tip.BoxWidth(), 66);
     EXPECT_EQ(tip.BoxHeight(), 24);
     // Composed tips pad the value to the name's length.
     Editor().SetTipParameter(kParamVcfResonance);
-    Tick();
+    tick();
     EXPECT_EQ(tip.GetLine(0).size(), tip.GetLine(1).size());
     EXPECT_EQ(tip.GetLine(1).front(), ' ');
 }
@@ -184,7 +184,7 @@ protected:
     {
         platform.QueueMenuChoice(command);
         RightClick(52, 120);
-        Tick();
+        tick();
     }
     void SendController(int controller, int value)
     {
@@ -221,20 +221,20 @@ TEST_F(Learn, TheNextControllerFromTheHostIsAssignedAndMovesTheKnob)
     Native(Editor()).WritePng((std::string(SORREL_TEST_OUTPUT) + "/learn-blinking.png").c_str());
 
     SendController(20, 64);
-    Tick();
+    tick();
     EXPECT_EQ(Plugin().findControllerForParameter(kParamVolume), 20);
     EXPECT_EQ(Main().GetLearnTarget(), -1);
     EXPECT_EQ(VolumeDisplay().GetIndex(), 0);
     EXPECT_FALSE(VolumeDisplay().IsVisible());
 
     SendController(20, 127);
-    Tick();
+    tick();
     EXPECT_FLOAT_EQ(Plugin().getParameter(kParamVolume), 1.0f);
     EXPECT_EQ(Main().Knob(0)->GetIndex(), 1000);
 
     platform.QueueMenuChoice(CM4417VstEditor::kToggleAssignments);
     Editor().ShowContextMenu(602, 195);
-    Tick();
+    tick();
     EXPECT_EQ(VolumeDisplay().GetText(), "20");
     Native(Editor()).WritePng((std::string(SORREL_TEST_OUTPUT) + "/learn-assigned.png").c_str());
 }
@@ -255,7 +255,7 @@ TEST_F(Learn, TheMenuMarksTheControllerOffersCancelAndNoneRemovesIt)
     EXPECT_EQ(Plugin().findControllerForParameter(kParamVolume), -1);
     platform.QueueMenuChoice(CM4417VstEditor::kToggleAssignments);
     Editor().ShowContextMenu(602, 195);
-    Tick();
+    tick();
     EXPECT_EQ(VolumeDisplay().GetText(), "--");
 }
 
@@ -269,9 +269,9 @@ TEST_F(Learn, ClosingTheEditorCancelsLearningAndLeavesTheMapAlone)
     Editor().Close();
     SendController(21, 10);
     ASSERT_TRUE(Editor().Open(7, 792, 452, 1));
-    Tick();
+    tick();
     SendController(22, 10);
-    Tick();
+    tick();
     for (int controller = 0; controller < 96; ++controller)
         EXPECT_EQ(Plugin().getControllerParameter(controller), before[static_cast<std::size_t>(controller)]);
     EXPECT_EQ(Main().GetLearnTarget(), -1);
@@ -284,7 +284,7 @@ TEST_F(Footer, TheAboutBoxShowsTheVersionsAndAClickClosesIt)
     Open();
     platform.QueueMenuChoice(CM4417VstEditor::kAbout);
     Editor().ShowContextMenu(602, 195);
-    Tick();
+    tick();
     CM4417AboutLayer* about = Editor().GetAbout();
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(about->PluginText(), "Sorrel Ver. 1.3.0");
@@ -292,7 +292,7 @@ TEST_F(Footer, TheAboutBoxShowsTheVersionsAndAClickClosesIt)
     Native(Editor()).WritePng((std::string(SORREL_TEST_OUTPUT) + "/about.png").c_str());
     const int program = Plugin().getProgram();
     Click(300, 300); // over a program switch of the panel: the panel hears nothing
-    Tick();
+    tick();
     EXPECT_EQ(Editor().GetAbout(), nullptr);
     EXPECT_EQ(Plugin().getProgram(), program);
 }

@@ -48,26 +48,26 @@ protected:
         Key(kMoxKeyBack); // the whole text is selected
         Type(text);
         Key(key);
-        Tick();
+        tick();
     }
     void ChooseScale(int item)
     {
         platform.QueueMenuChoice(item + 1);
         ClickControl(Field(CM4417GlobalLayer::kScale));
-        Tick();
+        tick();
     }
 };
 
 TEST_F(GlobalPanel, DraggingTheFrequencyOneStepMovesTheTuningATenthOfAHertz)
 {
     Plugin().setGlobalSetting(kTune, 0.5f);
-    Tick();
+    tick();
     EXPECT_EQ(Text(kTuningField), " 440.00");
     const CMoxPoint at = Centre(Field(kTuningField));
     Press(at.x, at.y);
     Move(at.x, at.y - 1);
-    Release(at.x, at.y - 1);
-    Tick();
+    release(at.x, at.y - 1);
+    tick();
     EXPECT_NEAR(GlobalSetting(kTune), tuneOf(440.1), 1e-6f);
     EXPECT_EQ(Text(kTuningField), " 440.10");
     for (int f : {4, 5, 6})
@@ -108,7 +108,7 @@ TEST_F(GlobalPanel, BadTextIsRefusedAndNumbersOutOfRangeAreClamped)
     for (const Case& c : cases) {
         Plugin().setGlobalSetting(kTune, tune);
         Plugin().setGlobalSetting(kOffsetC, offset);
-        Tick();
+        tick();
         Enter(kTuningField, c.text);
         EXPECT_NEAR(GlobalSetting(kTune), c.tune, 1e-6f) << '"' << c.text << '"';
         Enter(kOffsetFieldC, c.text);
@@ -156,7 +156,7 @@ TEST_F(GlobalPanel, TheScaleAndKeyMenusMarkTheCurrentItemAndSetTheirSetting)
 
     platform.QueueMenuChoice(3); // "D "
     ClickControl(Field(CM4417GlobalLayer::kScaleKey));
-    Tick();
+    tick();
     EXPECT_FLOAT_EQ(GlobalSetting(30), 2.0f / 11.0f);
     ClickControl(Field(CM4417GlobalLayer::kScaleKey));
     const auto& keys = platform.ShownMenus().back().items;
@@ -169,7 +169,7 @@ TEST_F(GlobalPanel, ControllerMenusStoreTheControllerOrNoneAndMarkIt)
 {
     platform.QueueMenuChoice(CM4417VstEditor::kFirstController + 7);
     ClickControl(Field(0));
-    Tick();
+    tick();
     EXPECT_FLOAT_EQ(GlobalSetting(kController1), 7.0f / 127.0f);
     EXPECT_NE(Text(0).find("Volume"), std::string::npos) << Text(0);
     ClickControl(Field(0));
@@ -178,7 +178,7 @@ TEST_F(GlobalPanel, ControllerMenusStoreTheControllerOrNoneAndMarkIt)
 
     platform.QueueMenuChoice(CM4417VstEditor::kControllerNone);
     ClickControl(Field(0));
-    Tick();
+    tick();
     EXPECT_FLOAT_EQ(GlobalSetting(kController1), 1.0f);
     ClickControl(Field(0)); // dismissed: nothing changes
     const auto& items = platform.ShownMenus().back().items;
@@ -192,7 +192,7 @@ TEST_F(GlobalPanel, SlideSwitchesStoreTheirSettingsTheOnOffOnesInverted)
     const CMoxRect& enable = Global().Slide(4)->GetRect();
     Click(enable.left + 4, enable.top + 2);
     EXPECT_FLOAT_EQ(GlobalSetting(14), 0.0f);
-    Tick();
+    tick();
     EXPECT_EQ(Global().Slide(4)->GetIndex(), 1);
     Click(enable.left + 4, enable.bottom - 2);
     EXPECT_FLOAT_EQ(GlobalSetting(14), 1.0f);
@@ -200,7 +200,7 @@ TEST_F(GlobalPanel, SlideSwitchesStoreTheirSettingsTheOnOffOnesInverted)
     Click(polarity.left + 4, polarity.top + 2);
     EXPECT_FLOAT_EQ(GlobalSetting(26), 1.0f);
     Plugin().setGlobalSetting(26, 0.0f);
-    Tick();
+    tick();
     EXPECT_EQ(Global().Slide(0)->GetIndex(), 0);
 }
 
@@ -208,7 +208,7 @@ TEST_F(GlobalPanel, MasterTuneAndAUserOffsetChangeRenderedPitchesAndSurviveTheBa
 {
     SteadyTone(Plugin());
     Plugin().setGlobalSetting(kTune, 0.5f);
-    Tick();
+    tick();
     const double a440 = NotePitch(Plugin(), 69, 440.0);
     EXPECT_NEAR(a440, 440.0, 0.1);
 

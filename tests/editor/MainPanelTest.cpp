@@ -53,12 +53,12 @@ TEST_F(MainPanel, DraggingTheVolumeKnobAutomatesParameterZeroAndTheKnobFollows)
 {
     CMoxRotaryControl::SetDragMode(CMoxRotaryControl::kLinear);
     Plugin().setParameter(kParamVolume, 0.2f);
-    Tick();
+    tick();
     const CMoxPoint at = Centre(*Main().Knob(0));
     Press(at.x, at.y);
     for (int step = 1; step <= 5; ++step)
         Move(at.x, at.y - 4 * step);
-    Release(at.x, at.y - 20);
+    release(at.x, at.y - 20);
 
     const auto automated = Calls(audioMasterAutomate);
     ASSERT_EQ(Calls(audioMasterBeginEdit).size(), 1u);
@@ -73,7 +73,7 @@ TEST_F(MainPanel, DraggingTheVolumeKnobAutomatesParameterZeroAndTheKnobFollows)
         }
     }
     EXPECT_FLOAT_EQ(Plugin().getParameter(kParamVolume), automated.back().opt);
-    Tick();
+    tick();
     EXPECT_EQ(Main().Knob(0)->GetIndex(), 400);
 }
 
@@ -97,7 +97,7 @@ TEST_F(MainPanel, HostValuesMoveEveryKindOfControlAtTheNextTick)
     };
     for (const Case& c : cases) {
         Plugin().setParameter(c.parameter, c.value);
-        Tick();
+        tick();
         EXPECT_EQ(c.control->GetIndex(), c.index) << "parameter " << c.parameter << " = " << c.value;
     }
 }
@@ -107,13 +107,13 @@ TEST_F(MainPanel, SelectKnobSlideSwitchAndSwitchSetTheirParametersThroughTheHost
     CMoxRotaryControl::SetDragMode(CMoxRotaryControl::kLinear);
     Plugin().setParameter(kParamFxMode, 0.0f);
     Plugin().setParameter(kParamArpeggio, 0.0f);
-    Tick();
+    tick();
     First().host.clearCalls();
 
     const CMoxPoint fx = Centre(*Main().SelectKnob(3));
     Press(fx.x, fx.y);
     Move(fx.x, fx.y - 20); // 16 pixels a position
-    Release(fx.x, fx.y - 20);
+    release(fx.x, fx.y - 20);
     EXPECT_FLOAT_EQ(Plugin().getParameter(kParamFxMode), 1.0f / 3.0f);
 
     const CMoxRect& latch = Main().Slide(4)->GetRect(); // two positions, the top one on
@@ -122,7 +122,7 @@ TEST_F(MainPanel, SelectKnobSlideSwitchAndSwitchSetTheirParametersThroughTheHost
 
     ClickControl(*Main().Switch(5));
     EXPECT_FLOAT_EQ(Plugin().getParameter(kParamArpeggio), 1.0f);
-    Tick();
+    tick();
     EXPECT_EQ(Main().SelectKnob(3)->GetIndex(), 1);
     EXPECT_EQ(Main().Slide(4)->GetIndex(), 1);
     EXPECT_EQ(Main().Switch(5)->GetIndex(), 1);
@@ -144,7 +144,7 @@ TEST_F(MainPanel, KeyAssignSwitchesLightExactlyOne)
 {
     for (int step = 0; step < 3; ++step) {
         ClickControl(*Main().Switch(7 + step));
-        Tick();
+        tick();
         EXPECT_FLOAT_EQ(Plugin().getParameter(kParamKeyAssign), 0.5f * static_cast<float>(step));
         for (int s = 0; s < 3; ++s)
             EXPECT_EQ(Main().Switch(7 + s)->GetIndex(), s == step ? 1 : 0) << "step " << step;
@@ -155,22 +155,22 @@ TEST_F(MainPanel, TempoSyncSwapsTheArpSpeedKnobToArpTimes)
 {
     Plugin().setParameter(kParamArpTempoSync, 1.0f);
     Plugin().setParameter(kParamArpTimes, 0.25f);
-    Tick();
+    tick();
     const float times = Plugin().getParameter(kParamArpTimes);
     const std::int32_t shown = Main().Knob(8)->GetIndex();
     EXPECT_EQ(shown, static_cast<int>(1001 * times - 1.0 / 2002));
     Plugin().setParameter(kParamArpSpeed, 0.9f); // not shown while synced
-    Tick();
+    tick();
     EXPECT_EQ(Main().Knob(8)->GetIndex(), shown);
 
     CMoxRotaryControl::SetDragMode(CMoxRotaryControl::kLinear);
     const CMoxPoint at = Centre(*Main().Knob(8));
     Press(at.x, at.y);
     Move(at.x, at.y - 30);
-    Release(at.x, at.y - 30);
+    release(at.x, at.y - 30);
     EXPECT_GT(Plugin().getParameter(kParamArpTimes), times);
     EXPECT_FLOAT_EQ(Plugin().getParameter(kParamArpSpeed), 0.9f);
-    Tick();
+    tick();
     EXPECT_EQ(Editor().GetShownParameter(), kParamArpTimes);
     EXPECT_EQ(Editor().TipLine(0), "Arp Times");
 }
@@ -180,7 +180,7 @@ TEST_F(MainPanel, BankThenProgramSwitchSelectsTheProgramAndEveryControlFollows)
     ClickControl(*Main().Switch(2)); // bank C
     ClickControl(*Main().Switch(13)); // program 4
     EXPECT_EQ(Plugin().getProgram(), 19);
-    Tick();
+    tick();
     EXPECT_EQ(Main().GetSelectedBank(), 2);
     EXPECT_EQ(Main().GetLitProgram(), 3);
     EXPECT_EQ(Main().Switch(2)->GetIndex(), 1);
@@ -198,7 +198,7 @@ TEST_F(MainPanel, BankThenProgramSwitchSelectsTheProgramAndEveryControlFollows)
 TEST_F(MainPanel, AProgramChangedByTheHostLightsItsBankAndProgram)
 {
     Plugin().getAeffect()->dispatcher(Plugin().getAeffect(), effSetProgram, 0, 30, nullptr, 0.0f);
-    Tick();
+    tick();
     EXPECT_EQ(Main().GetSelectedBank(), 3);
     EXPECT_EQ(Main().Switch(3)->GetIndex(), 1);
     EXPECT_EQ(Main().Switch(16)->GetIndex(), 1); // program 7 of bank D
@@ -209,7 +209,7 @@ TEST_F(MainPanel, ControlClickRevertsToTheStoredProgramAndProgramSwitchesIgnoreI
 {
     const float stored = Plugin().getParameter(kParamVolume);
     Plugin().setParameter(kParamVolume, stored > 0.5f ? 0.1f : 0.9f);
-    Tick();
+    tick();
     First().host.clearCalls();
     ClickControl(*Main().Knob(0), kMoxControl);
     EXPECT_FLOAT_EQ(Plugin().getParameter(kParamVolume), stored);
@@ -229,11 +229,11 @@ TEST_F(MainPanel, AKeyClickSoundsAndItsReleaseEndsTheNote)
     const int y = keys.top + 100; // white keys only, below the black ones
     Press(x, y);
     EXPECT_GT(Rendered(), 0.01f);
-    Tick();
+    tick();
     const int note = M::kKeyboard.lowestNote + Main().Keyboard()->KeyAt(300, 100);
     EXPECT_EQ(Plugin().noteState().heldKey(note), 1);
-    Release(x, y);
-    Tick();
+    release(x, y);
+    tick();
     EXPECT_EQ(Plugin().noteState().heldKey(note), 0);
     for (int block = 0; block < 40; ++block)
         Rendered();
@@ -252,7 +252,7 @@ TEST_F(MainPanel, AMidiNoteLightsItsKeyUntilEverySourceLetsGo)
     MidiEventBlock on;
     on.add(0, 0x90, note, 100);
     Plugin().processEvents(on.events());
-    Tick();
+    tick();
     EXPECT_TRUE(lit());
 
     // The same key from the on-screen keyboard, then MIDI lets go: still lit.
@@ -260,10 +260,10 @@ TEST_F(MainPanel, AMidiNoteLightsItsKeyUntilEverySourceLetsGo)
     MidiEventBlock off;
     off.add(0, 0x80, note, 0);
     Plugin().processEvents(off.events());
-    Tick();
+    tick();
     EXPECT_TRUE(lit());
     Main().OnValueChanged(Main().Keyboard(), note);
-    Tick();
+    tick();
     EXPECT_FALSE(lit());
 }
 
@@ -286,10 +286,10 @@ TEST_F(MainPanel, WheelsSendBendAndModulationWithTheirEdgeValues)
 TEST_F(MainPanel, TheMgLampFollowsTheEngineAndItsTempoSync)
 {
     Plugin().setParameter(kParamMgTempoSync, 1.0f);
-    Tick();
+    tick();
     EXPECT_GE(Main().Led(1)->GetIndex(), 11);
     Plugin().setParameter(kParamMgTempoSync, 0.0f);
-    Tick();
+    tick();
     EXPECT_LE(Main().Led(1)->GetIndex(), 10);
 }
 

@@ -31,7 +31,7 @@ protected:
         const CMoxPoint at = Centre(control);
         Click(at.x, at.y);
         Mouse(MoxEventKind::ButtonDoubleClick, at.x, at.y);
-        Release(at.x, at.y);
+        release(at.x, at.y);
     }
     // A vertical drag from the control's centre, in steps of a few pixels.
     void DragUp(const CMoxControl& control, int pixels)
@@ -41,7 +41,7 @@ protected:
         const int step = pixels >= 0 ? 2 : -2;
         for (int moved = step; moved / step <= pixels / step; moved += step)
             Move(at.x, at.y - moved);
-        Release(at.x, at.y - pixels);
+        release(at.x, at.y - pixels);
     }
     void Key(std::uint32_t key)
     {
@@ -114,7 +114,7 @@ protected:
     void ShowView(int view)
     {
         Editor().RequestView(view);
-        Tick();
+        tick();
         ASSERT_EQ(Editor().GetCurrentView(), view);
     }
 };

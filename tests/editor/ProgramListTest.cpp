@@ -22,29 +22,29 @@ protected:
     void OpenList(int mode)
     {
         Editor().OpenProgList(mode);
-        Tick();
+        tick();
         ASSERT_NE(Editor().GetProgList(), nullptr);
     }
     void ClickCell(int program)
     {
         const auto box = P::cellBox(program);
         Click(box.x + 20, box.y + 5);
-        Tick();
+        tick();
     }
     void DoubleClickCell(int program)
     {
         const auto box = P::cellBox(program);
         Press(box.x + 20, box.y + 5);
-        Release(box.x + 20, box.y + 5);
+        release(box.x + 20, box.y + 5);
         Mouse(MoxEventKind::ButtonDoubleClick, box.x + 20, box.y + 5);
-        Release(box.x + 20, box.y + 5);
-        Tick();
+        release(box.x + 20, box.y + 5);
+        tick();
     }
     void ClickListButton(int button)
     {
         const CMoxRect& r = List().GetButton(button)->GetRect();
         Click(r.left + r.Width() / 2, r.top + r.Height() / 2);
-        Tick();
+        tick();
     }
     std::string ProgramName(int program) const
     {
@@ -93,9 +93,9 @@ TEST_F(ProgramList, WriteModeWritesTheEditBufferIntoTheChosenSlot)
     Open();
     Plugin().setParameter(kParamVcfCutoff, 0.123f);
     Press(707, 122); // the Main panel's Write switch: the list opens in write mode
-    Release(707, 122);
-    Tick();
-    Tick();
+    release(707, 122);
+    tick();
+    tick();
     ASSERT_NE(Editor().GetProgList(), nullptr);
     ASSERT_EQ(List().GetMode(), CM4417ProgListLayer::kWrite);
     EXPECT_FALSE(List().GetButton(0)->IsVisible());
@@ -109,7 +109,7 @@ TEST_F(ProgramList, WriteModeWritesTheEditBufferIntoTheChosenSlot)
     EXPECT_EQ(Plugin().getProgram(), 13);
     EXPECT_FLOAT_EQ(Plugin().getProgramParameter(13, kParamVcfCutoff), 0.123f);
     EXPECT_EQ(ProgramName(13), ProgramName(0));
-    Tick();
+    tick();
     EXPECT_EQ(Editor().GetProgList(), nullptr); // opened from the panel: closed again
 }
 
@@ -149,14 +149,14 @@ TEST_F(ProgramList, RenamedAndWrittenProgramsShowAtOnce)
     const auto before = cellPixels(0);
     char name[] = "Renamed";
     Plugin().setProgramName(name);
-    Tick();
+    tick();
     EXPECT_NE(cellPixels(0), before);
     const auto slot = cellPixels(9);
     Plugin().getAeffect()->dispatcher(Plugin().getAeffect(), effSetProgram, 0, 0, nullptr, 0.0f);
     ClickListButton(6);
     ClickCell(9);
     ClickListButton(4);
-    Tick();
+    tick();
     EXPECT_EQ(ProgramName(9), "Renamed");
     EXPECT_NE(cellPixels(9), slot);
 }

@@ -2,42 +2,42 @@
 
 #include <cmath>
 
-#include "engine/env/SorlAmplifier.h"
+#include "engine/env/Amplifier.h"
 
 namespace {
 
-using Amp = CSorlAmplifier;
+using Amp = sorrel::engine::Amplifier;
 using Floats = Amp::Floats;
 
 class AmplifierTest : public ::testing::Test {
 protected:
-    SorlStereo Run(Amp::Variant variant, const Floats& signal, float spread = 0.0f, float attenuator = 1.0f)
+    sorrel::engine::Stereo run(Amp::Variant variant, const Floats& signal, float spread = 0.0f, float attenuator = 1.0f)
     {
-        SorlAmplifierSum sum;
+        sorrel::engine::AmplifierSum sum;
         variant(frame, lanes, envelope, signal, vca, sum);
-        return Amp::Mix(sum, Amp::MixGains(spread, attenuator));
+        return Amp::mix(sum, Amp::mixGains(spread, attenuator));
     }
 
-    const CSorlVcaTable vca;
-    SorlAmplifierFrame frame;
-    SorlAmplifierLanes lanes;
-    SorlEnvelopeLanes envelope;
+    const sorrel::engine::VcaTable vca;
+    sorrel::engine::AmplifierFrame frame;
+    sorrel::engine::AmplifierLanes lanes;
+    sorrel::engine::EnvelopeLanes envelope;
 };
 
 TEST_F(AmplifierTest, VoiceGainIsCurveTimesHalfTimesAttenuatorTimesThree)
 {
     envelope.level = {1.0f, 0.2f, 0.06f, 0.0f};
-    const Amp::Variant eg = Amp::VariantFor(1, false);
-    EXPECT_FLOAT_EQ(Run(eg, {1.0f, 0.0f, 0.0f, 0.0f}).left, 0.5f * 3.0f);
-    EXPECT_FLOAT_EQ(Run(eg, {0.0f, 1.0f, 0.0f, 0.0f}, 0.0f, 0.5f).right, vca[100] * 0.5f * 1.5f);
+    const Amp::Variant eg = Amp::variantFor(1, false);
+    EXPECT_FLOAT_EQ(run(eg, {1.0f, 0.0f, 0.0f, 0.0f}).left, 0.5f * 3.0f);
+    EXPECT_FLOAT_EQ(run(eg, {0.0f, 1.0f, 0.0f, 0.0f}, 0.0f, 0.5f).right, vca[100] * 0.5f * 1.5f);
     // Below 34/500 the curve is silent.
-    EXPECT_EQ(Run(eg, {0.0f, 0.0f, 1.0f, 0.0f}).left, 0.0f);
+    EXPECT_EQ(run(eg, {0.0f, 0.0f, 1.0f, 0.0f}).left, 0.0f);
 }
 
 TEST_F(AmplifierTest, SilentLanesAddNothingEvenWhenTheirSignalIsNotFinite)
 {
     envelope.level = {0.5f, 0.0f, 0.0f, 0.0f};
-    const SorlStereo out = Run(Amp::VariantFor(1, false), {0.1f, NAN, INFINITY, NAN});
+    const sorrel::engine::Stereo out = run(Amp::variantFor(1, false), {0.1f, NAN, INFINITY, NAN});
     EXPECT_TRUE(std::isfinite(out.left));
     EXPECT_GT(out.left, 0.0f);
 }
@@ -46,8 +46,8 @@ TEST_F(AmplifierTest, GateModeFollowsTheGateNotTheEnvelope)
 {
     envelope.level = {0.0f, 1.0f, 0.0f, 0.0f};
     envelope.gate = {1.0f, 0.0f, 0.0f, 0.0f};
-    EXPECT_FLOAT_EQ(Run(Amp::VariantFor(0, false), {1.0f, 1.0f, 0.0f, 0.0f}).left, 1.5f);
-    EXPECT_FLOAT_EQ(Run(Amp::VariantFor(1, false), {1.0f, 0.0f, 0.0f, 0.0f}).left, 0.0f);
+    EXPECT_FLOAT_EQ(run(Amp::variantFor(0, false), {1.0f, 1.0f, 0.0f, 0.0f}).left, 1.5f);
+    EXPECT_FLOAT_EQ(run(Amp::variantFor(1, false), {1.0f, 0.0f, 0.0f, 0.0f}).left, 0.0f);
 }
 
 // A settled group keeps its amplitudes, and must give what the variant
@@ -56,11 +56,11 @@ TEST_F(AmplifierTest, KeptAmplitudesFollowANewFrameAndAMovedEnvelope)
 {
     const Floats signal{0.5f, -0.25f, 1.0f, 0.0f};
     const auto group = [&](bool settled) {
-        SorlAmplifierSum sum;
+        sorrel::engine::AmplifierSum sum;
         Amp::AddGroup<1, false>(frame, lanes, envelope, settled, signal, vca, sum);
-        return Amp::Mix(sum, Amp::MixGains(0.0f, 1.0f));
+        return Amp::mix(sum, Amp::mixGains(0.0f, 1.0f));
     };
-    const auto expected = [&] { return Run(Amp::VariantFor(1, false), signal); };
+    const auto expected = [&] { return run(Amp::variantFor(1, false), signal); };
 
     envelope.level = {0.5f, 0.8f, 1.0f, 0.0f};
     EXPECT_EQ(group(true).left, expected().left);
@@ -78,22 +78,22 @@ TEST_F(AmplifierTest, MgScalesTheLevelByItsDepth)
     lanes.mgOffset = {0.0f, -1.0f, 0.0f, 0.0f};
     frame.mgDepth = 1.0f;
     frame.mgSweep = -1.0f;
-    const Amp::Variant withMg = Amp::VariantFor(1, true);
+    const Amp::Variant withMg = Amp::variantFor(1, true);
     // Lane 0 is swept to silence; lane 1's own offset takes its depth to 0.
-    EXPECT_FLOAT_EQ(Run(withMg, {1.0f, 0.0f, 0.0f, 0.0f}).left, 0.0f);
-    EXPECT_FLOAT_EQ(Run(withMg, {0.0f, 1.0f, 0.0f, 0.0f}).left, vca[250] * 1.5f);
+    EXPECT_FLOAT_EQ(run(withMg, {1.0f, 0.0f, 0.0f, 0.0f}).left, 0.0f);
+    EXPECT_FLOAT_EQ(run(withMg, {0.0f, 1.0f, 0.0f, 0.0f}).left, vca[250] * 1.5f);
     frame.mgSweep = 1.0f;
-    EXPECT_FLOAT_EQ(Run(withMg, {1.0f, 0.0f, 0.0f, 0.0f}).left, 1.5f);
+    EXPECT_FLOAT_EQ(run(withMg, {1.0f, 0.0f, 0.0f, 0.0f}).left, 1.5f);
 }
 
 TEST_F(AmplifierTest, ExternalGainIsHeldBetweenNearZeroAndOne)
 {
     envelope.level = {1.0f, 1.0f, 0.0f, 0.0f};
     lanes.vcaOffset = {2.0f, -2.0f, 0.0f, 0.0f};
-    const Amp::Variant eg = Amp::VariantFor(1, false);
-    EXPECT_FLOAT_EQ(Run(eg, {1.0f, 0.0f, 0.0f, 0.0f}).left, 3.0f);
+    const Amp::Variant eg = Amp::variantFor(1, false);
+    EXPECT_FLOAT_EQ(run(eg, {1.0f, 0.0f, 0.0f, 0.0f}).left, 3.0f);
     // The mix's denormal flush rounds to steps of 2^-23.
-    EXPECT_NEAR(Run(eg, {0.0f, 1.0f, 0.0f, 0.0f}).left, 0.00001f * 3.0f, 1.2e-7f);
+    EXPECT_NEAR(run(eg, {0.0f, 1.0f, 0.0f, 0.0f}).left, 0.00001f * 3.0f, 1.2e-7f);
 }
 
 struct CompensationCase {
@@ -105,7 +105,7 @@ class AmplifierCompensation : public ::testing::TestWithParam<CompensationCase> 
 
 TEST_P(AmplifierCompensation, RisesWithResonanceUpToTwoPointZeroTwo)
 {
-    EXPECT_FLOAT_EQ(Amp::ResonanceCompensation(GetParam().resonance), GetParam().gain);
+    EXPECT_FLOAT_EQ(Amp::resonanceCompensation(GetParam().resonance), GetParam().gain);
 }
 
 INSTANTIATE_TEST_SUITE_P(Resonances, AmplifierCompensation,
@@ -117,22 +117,22 @@ TEST_F(AmplifierTest, UnisonSpreadSendsSidesApart)
 {
     envelope.level = {1.0f, 1.0f, 1.0f, 0.0f};
     lanes.side = {0, 1, 2, 0};
-    const Amp::Variant eg = Amp::VariantFor(1, false);
+    const Amp::Variant eg = Amp::variantFor(1, false);
     const Floats centre{1.0f, 0.0f, 0.0f, 0.0f};
     const Floats sideOne{0.0f, 1.0f, 0.0f, 0.0f};
     const Floats sideTwo{0.0f, 0.0f, 1.0f, 0.0f};
 
-    const SorlStereo spreadCentre = Run(eg, centre, 1.0f);
+    const sorrel::engine::Stereo spreadCentre = run(eg, centre, 1.0f);
     EXPECT_FLOAT_EQ(spreadCentre.left, 1.5f);
     EXPECT_FLOAT_EQ(spreadCentre.right, 1.5f);
-    const SorlStereo spreadOne = Run(eg, sideOne, 1.0f);
+    const sorrel::engine::Stereo spreadOne = run(eg, sideOne, 1.0f);
     EXPECT_EQ(spreadOne.left, 0.0f);
     EXPECT_FLOAT_EQ(spreadOne.right, 1.5f);
-    const SorlStereo spreadTwo = Run(eg, sideTwo, 1.0f);
+    const sorrel::engine::Stereo spreadTwo = run(eg, sideTwo, 1.0f);
     EXPECT_FLOAT_EQ(spreadTwo.left, 1.5f);
     EXPECT_EQ(spreadTwo.right, 0.0f);
 
-    const SorlStereo narrow = Run(eg, sideOne, 0.0f);
+    const sorrel::engine::Stereo narrow = run(eg, sideOne, 0.0f);
     EXPECT_FLOAT_EQ(narrow.left, 0.75f);
     EXPECT_FLOAT_EQ(narrow.right, 0.75f);
 }

@@ -20,17 +20,17 @@ protected:
     {
         VoiceTest::SetUp();
         SetLayout(6, 1);
-        engine->QueueArpClockMode(0, true);
+        engine->queueArpClockMode(0, true);
         RenderBlock(1);
     }
 
-    void Set(SorlEngineInput input, float value) { engine->SetParameter(0, input, value); }
+    void Set(sorrel::engine::EngineInput input, float value) { engine->setParameter(0, input, value); }
 
-    void Start(float pattern, float range)
+    void start(float pattern, float range)
     {
-        Set(kInputArpMode, pattern);
-        Set(kInputArpRange, range);
-        Set(kInputArpeggio, 1.0f);
+        Set(sorrel::engine::kInputArpMode, pattern);
+        Set(sorrel::engine::kInputArpRange, range);
+        Set(sorrel::engine::kInputArpeggio, 1.0f);
     }
 
     // The note each of the next n ticks starts, or kNoNote.
@@ -38,9 +38,9 @@ protected:
     {
         std::vector<int> notes;
         for (int i = 0; i < n; ++i) {
-            engine->QueueArpTick(0);
+            engine->queueArpTick(0);
             RenderBlock(1);
-            const int voice = engine->Arpeggiator().SlotCounter();
+            const int voice = engine->arpeggiator().slotCounter();
             notes.push_back(Sounding(voice) ? NoteOf(voice) : kNoNote);
         }
         return notes;
@@ -75,9 +75,9 @@ TEST_F(ArpeggiatorTest, PatternsWalkTheHeldKeysOverTheOctaves)
         {"up with only the top key plays nothing", kUp, kTwoOctaves, {127}, {kNoNote, kNoNote}},
     };
     for (const Case& c : cases) {
-        engine->QueueAllSoundOff(0);
+        engine->queueAllSoundOff(0);
         RenderBlock(1);
-        Start(c.pattern, c.range);
+        start(c.pattern, c.range);
         for (const int key : c.keys) {
             Press(key);
         }
@@ -86,23 +86,23 @@ TEST_F(ArpeggiatorTest, PatternsWalkTheHeldKeysOverTheOctaves)
         for (const int key : c.keys) {
             Lift(key);
         }
-        Set(kInputArpeggio, 0.0f);
+        Set(sorrel::engine::kInputArpeggio, 0.0f);
     }
 }
 
 TEST_F(ArpeggiatorTest, LoweringTheRangeLimitsTheOctaveAtOnce)
 {
-    Start(kDown, kSixOctaves);
+    start(kDown, kSixOctaves);
     Press(60); // the first key starts the scan at the top octave
     ASSERT_EQ(Steps(3), (std::vector<int>{120, 108, 96}));
-    Set(kInputArpRange, kTwoOctaves); // octave 4 becomes 2 before the next step
+    Set(sorrel::engine::kInputArpRange, kTwoOctaves); // octave 4 becomes 2 before the next step
     EXPECT_EQ(Steps(3), (std::vector<int>{60, 72, 60}));
 }
 
 TEST_F(ArpeggiatorTest, LatchKeepsPlayingAndANewKeyStartsANewSet)
 {
-    Set(kInputArpLatch, 1.0f);
-    Start(kUp, kOneOctave);
+    Set(sorrel::engine::kInputArpLatch, 1.0f);
+    start(kUp, kOneOctave);
     Press(60);
     Press(64);
     Lift(60);
@@ -116,38 +116,38 @@ TEST_F(ArpeggiatorTest, LatchKeepsPlayingAndANewKeyStartsANewSet)
 
 TEST_F(ArpeggiatorTest, WithoutLatchReleasingTheKeysEndsTheArpeggio)
 {
-    Start(kUp, kOneOctave);
+    start(kUp, kOneOctave);
     Press(60);
     ASSERT_EQ(Steps(1), std::vector<int>{60});
     Lift(60);
     EXPECT_EQ(Steps(1), std::vector<int>{kNoNote});
     EXPECT_EQ(SoundingVoices(), 0);
-    EXPECT_GT(engine->NonIdleVoices(), 0) << "the last note's release tail";
+    EXPECT_GT(engine->nonIdleVoices(), 0) << "the last note's release tail";
 }
 
 TEST_F(ArpeggiatorTest, PolyNotesRotateThroughTheSlotsAndRestartTheMgDelay)
 {
-    Start(kUp, kOneOctave);
+    start(kUp, kOneOctave);
     Press(60);
     RenderBlock(2000); // the MG fades in
     Steps(1);
-    ASSERT_EQ(engine->Arpeggiator().SlotCounter(), 1);
+    ASSERT_EQ(engine->arpeggiator().slotCounter(), 1);
     for (const int slot : {2, 3, 4, 5, 0, 1}) {
         RenderBlock(500);
-        const float fadeBefore = engine->ModulationGenerator().Fade();
+        const float fadeBefore = engine->modulationGenerator().fade();
         Steps(1);
-        EXPECT_EQ(engine->Arpeggiator().SlotCounter(), slot);
+        EXPECT_EQ(engine->arpeggiator().slotCounter(), slot);
         EXPECT_TRUE(Sounding(slot));
         const int previous = (slot + 5) % 6;
-        EXPECT_EQ(State(previous), kEnvelopeRelease) << "its tail overlaps the new note";
-        EXPECT_LT(engine->ModulationGenerator().Fade(), 0.01f * fadeBefore);
+        EXPECT_EQ(State(previous), sorrel::engine::kEnvelopeRelease) << "its tail overlaps the new note";
+        EXPECT_LT(engine->modulationGenerator().fade(), 0.01f * fadeBefore);
     }
 }
 
 TEST_F(ArpeggiatorTest, UnisonRetriggersTheWholeStack)
 {
-    SetMode(kInputKeyAssignUnison);
-    Start(kUp, kOneOctave);
+    SetMode(sorrel::engine::kInputKeyAssignUnison);
+    start(kUp, kOneOctave);
     Press(60);
     Press(64);
     for (const int note : {60, 64, 60}) {
@@ -162,8 +162,8 @@ TEST_F(ArpeggiatorTest, UnisonRetriggersTheWholeStack)
 
 TEST_F(ArpeggiatorTest, TheFreeClockStepsAtArpSpeedAndATickRestartsIt)
 {
-    engine->QueueArpClockMode(0, false);
-    Start(kUp, kOneOctave);
+    engine->queueArpClockMode(0, false);
+    start(kUp, kOneOctave);
     Press(60);
     struct Case {
         float speed;
@@ -172,15 +172,15 @@ TEST_F(ArpeggiatorTest, TheFreeClockStepsAtArpSpeedAndATickRestartsIt)
     // 39.6 C + 0.4 steps per second, C the knob curve.
     const Case cases[] = {{1.0f, 40.0}, {0.5f, 0.4 + 39.6 * 0.24264}};
     for (const Case& c : cases) {
-        Set(kInputArpSpeed, c.speed);
-        engine->QueueArpTick(0);
+        Set(sorrel::engine::kInputArpSpeed, c.speed);
+        engine->queueArpTick(0);
         int steps = 0;
-        int slot = engine->Arpeggiator().SlotCounter();
+        int slot = engine->arpeggiator().slotCounter();
         constexpr int kBlocks = 1766; // 4.0045 s, clear of a step at exactly 4 s
         for (int block = 0; block < kBlocks; ++block) {
             RenderBlock(100);
-            steps += engine->Arpeggiator().SlotCounter() != slot ? 1 : 0;
-            slot = engine->Arpeggiator().SlotCounter();
+            steps += engine->arpeggiator().slotCounter() != slot ? 1 : 0;
+            slot = engine->arpeggiator().slotCounter();
         }
         // The tick steps at once, then the clock runs from a full period.
         EXPECT_EQ(steps, 1 + static_cast<int>(kBlocks * 100 / 44100.0 * c.stepsPerSecond)) << c.speed;
@@ -190,13 +190,13 @@ TEST_F(ArpeggiatorTest, TheFreeClockStepsAtArpSpeedAndATickRestartsIt)
 TEST_F(ArpeggiatorTest, TheLampLightsForATenthOfASecondOnEveryStep)
 {
     RenderBlock(5000);
-    EXPECT_EQ(engine->GetLedState(1), 0.0f);
+    EXPECT_EQ(engine->getLedState(1), 0.0f);
     Steps(1); // the arpeggiator is off, the lamp still shows the clock
-    EXPECT_EQ(engine->GetLedState(1), 1.0f);
+    EXPECT_EQ(engine->getLedState(1), 1.0f);
     RenderBlock(4400);
-    EXPECT_EQ(engine->GetLedState(1), 1.0f);
+    EXPECT_EQ(engine->getLedState(1), 1.0f);
     RenderBlock(20);
-    EXPECT_EQ(engine->GetLedState(1), 0.0f);
+    EXPECT_EQ(engine->getLedState(1), 0.0f);
 }
 
 } // namespace

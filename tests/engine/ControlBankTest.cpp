@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "engine/core/SorlControlBank.h"
+#include "engine/core/ControlBank.h"
 
 namespace {
 
-using Bank = CSorlControlBank;
+using Bank = sorrel::engine::ControlBank;
 
 struct TargetCase {
     Bank::Entry entry;
@@ -20,9 +20,9 @@ TEST_P(ControlBankTargets, TargetIsAHundredthOfTheSettlingValue)
 {
     const TargetCase& c = GetParam();
     Bank bank;
-    bank.SetSampleRate(48000.0f);
-    bank.SetTarget(c.entry, c.x);
-    EXPECT_NEAR(bank.Target(c.entry), 0.01f * c.settlesAt, 1e-6f * std::abs(c.settlesAt));
+    bank.setSampleRate(48000.0f);
+    bank.setTarget(c.entry, c.x);
+    EXPECT_NEAR(bank.target(c.entry), 0.01f * c.settlesAt, 1e-6f * std::abs(c.settlesAt));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -46,33 +46,33 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ControlBank, RestValues)
 {
     Bank bank;
-    bank.SetSampleRate(48000.0f);
-    bank.RestAll();
+    bank.setSampleRate(48000.0f);
+    bank.restAll();
     const float expected[Bank::kCount] = {1,    3, 2,    1,    3,    12,   1024, 128,  6,    315,
                                           1.5f, 1, 1,    0.0016f * 48000.0f,    1,    1,    2048, 256,
                                           2,    2, 2048, 256,  2,    2,    1,    1,    1.5f, 1.5f};
     for (int i = 0; i < Bank::kCount; ++i) {
-        EXPECT_FLOAT_EQ(bank.Current(static_cast<Bank::Entry>(i)), expected[i]) << "entry " << i;
+        EXPECT_FLOAT_EQ(bank.current(static_cast<Bank::Entry>(i)), expected[i]) << "entry " << i;
     }
 }
 
 TEST(ControlBank, SmoothingGlidesFromRestToTheTarget)
 {
     Bank bank;
-    bank.RestAll();
-    bank.SetTarget(Bank::kCutoff, 1.0f); // rest 128, settles at 256
+    bank.restAll();
+    bank.setTarget(Bank::kCutoff, 1.0f); // rest 128, settles at 256
 
-    bank.Smooth();
-    EXPECT_FLOAT_EQ(bank.Current(Bank::kCutoff), 0.99f * 128.0f + 2.56f);
+    bank.smooth();
+    EXPECT_FLOAT_EQ(bank.current(Bank::kCutoff), 0.99f * 128.0f + 2.56f);
     for (int tick = 1; tick < 100; ++tick) {
-        bank.Smooth();
+        bank.smooth();
     }
     // One time constant: about 63 % of the way.
-    EXPECT_NEAR(bank.Current(Bank::kCutoff), 256.0f - 128.0f * std::pow(0.99f, 100.0f), 0.01f);
+    EXPECT_NEAR(bank.current(Bank::kCutoff), 256.0f - 128.0f * std::pow(0.99f, 100.0f), 0.01f);
     for (int tick = 0; tick < 3000; ++tick) {
-        bank.Smooth();
+        bank.smooth();
     }
-    EXPECT_NEAR(bank.Current(Bank::kCutoff), 256.0f, 0.001f);
+    EXPECT_NEAR(bank.current(Bank::kCutoff), 256.0f, 0.001f);
 }
 
 // Single-precision steps stall short of the value; the entry must still land
@@ -80,17 +80,17 @@ TEST(ControlBank, SmoothingGlidesFromRestToTheTarget)
 TEST(ControlBank, GlidesEndExactlyOnTheValueFromEitherSide)
 {
     Bank bank;
-    bank.RestAll();
+    bank.restAll();
     for (const float x : {0.0f, 0.37f, 1.0f, 0.5f, 0.9f, 0.5f}) {
-        bank.SetTarget(Bank::kTune, x);
-        bank.SetTarget(Bank::kCutoff, x);
+        bank.setTarget(Bank::kTune, x);
+        bank.setTarget(Bank::kCutoff, x);
         for (int tick = 0; tick < 3000; ++tick) {
-            bank.Smooth();
+            bank.smooth();
         }
         for (int tick = 0; tick < 4; ++tick) {
-            bank.Smooth();
-            EXPECT_EQ(bank.Current(Bank::kTune), 2.0f * (x + 1.0f)) << x;
-            EXPECT_EQ(bank.Current(Bank::kCutoff), 128.0f * (x + 1.0f)) << x;
+            bank.smooth();
+            EXPECT_EQ(bank.current(Bank::kTune), 2.0f * (x + 1.0f)) << x;
+            EXPECT_EQ(bank.current(Bank::kCutoff), 128.0f * (x + 1.0f)) << x;
         }
     }
 }
@@ -98,28 +98,28 @@ TEST(ControlBank, GlidesEndExactlyOnTheValueFromEitherSide)
 TEST(ControlBank, RestingOneEntryLeavesTargetsAndOtherEntries)
 {
     Bank bank;
-    bank.RestAll();
-    bank.SetTarget(Bank::kExtInput1, 1.0f);
-    bank.SetTarget(Bank::kVolume, 1.0f);
+    bank.restAll();
+    bank.setTarget(Bank::kExtInput1, 1.0f);
+    bank.setTarget(Bank::kVolume, 1.0f);
     for (int tick = 0; tick < 10; ++tick) {
-        bank.Smooth();
+        bank.smooth();
     }
-    const float volume = bank.Current(Bank::kVolume);
-    bank.Rest(Bank::kExtInput1);
-    EXPECT_FLOAT_EQ(bank.Current(Bank::kExtInput1), 1.5f);
-    EXPECT_FLOAT_EQ(bank.Target(Bank::kExtInput1), 0.02f);
-    EXPECT_FLOAT_EQ(bank.Current(Bank::kVolume), volume);
+    const float volume = bank.current(Bank::kVolume);
+    bank.rest(Bank::kExtInput1);
+    EXPECT_FLOAT_EQ(bank.current(Bank::kExtInput1), 1.5f);
+    EXPECT_FLOAT_EQ(bank.target(Bank::kExtInput1), 0.02f);
+    EXPECT_FLOAT_EQ(bank.current(Bank::kVolume), volume);
 }
 
 TEST(ControlBank, SampleRateChangeKeepsTargetsSetEarlier)
 {
     Bank bank;
-    bank.SetSampleRate(44100.0f);
-    bank.SetTarget(Bank::kEnsembleRate, 0.0f);
-    bank.SetSampleRate(96000.0f);
-    EXPECT_FLOAT_EQ(bank.Target(Bank::kEnsembleRate), 0.01f * 0.0016f * 44100.0f);
-    bank.SetTarget(Bank::kEnsembleRate, 0.0f);
-    EXPECT_FLOAT_EQ(bank.Target(Bank::kEnsembleRate), 0.01f * 0.0016f * 96000.0f);
+    bank.setSampleRate(44100.0f);
+    bank.setTarget(Bank::kEnsembleRate, 0.0f);
+    bank.setSampleRate(96000.0f);
+    EXPECT_FLOAT_EQ(bank.target(Bank::kEnsembleRate), 0.01f * 0.0016f * 44100.0f);
+    bank.setTarget(Bank::kEnsembleRate, 0.0f);
+    EXPECT_FLOAT_EQ(bank.target(Bank::kEnsembleRate), 0.01f * 0.0016f * 96000.0f);
 }
 
 } // namespace

@@ -5,28 +5,28 @@
 #include <numbers>
 #include <vector>
 
-#include "engine/fx/SorlEffect.h"
-#include "engine/core/SorlKnobTable.h"
-#include "engine/core/SorlRateTables.h"
+#include "engine/fx/Effect.h"
+#include "engine/core/KnobTable.h"
+#include "engine/core/RateTables.h"
 
 namespace {
 
 // The effect on its own, fed a mono signal, at a given rate and settings.
 class EffectTest : public ::testing::Test {
 protected:
-    void Create(float sampleRate)
+    void create(float sampleRate)
     {
         rate = sampleRate;
-        rates.Rebuild(sampleRate, CSorlKnobTable::KnobCurve(), 1.0f);
-        effect = std::make_unique<CSorlEffect>(rates);
+        rates.rebuild(sampleRate, sorrel::engine::KnobTable::knobCurve(), 1.0f);
+        effect = std::make_unique<sorrel::engine::Effect>(rates);
         SetSpeed(0.5f);
     }
 
-    void SetUp() override { Create(44100.0f); }
+    void SetUp() override { create(44100.0f); }
 
     void SetSpeed(float x)
     {
-        controls.rate = rates.effectSpeed.Lookup(x);
+        controls.rate = rates.effectSpeed.lookup(x);
         controls.ensembleDepth = 0.0128f * rate * (0.125f + 0.375f * x);
     }
     void SetSpread(float x) { controls.spread = x * x; }
@@ -35,28 +35,28 @@ protected:
     void Select(int mode)
     {
         effect->Select(mode);
-        Run(std::vector<float>(static_cast<std::size_t>(0.05 * rate), 0.0f));
+        run(std::vector<float>(static_cast<std::size_t>(0.05 * rate), 0.0f));
     }
 
     // Runs input through the effect in the active mode.
-    void Run(const std::vector<float>& input)
+    void run(const std::vector<float>& input)
     {
         left.clear();
         right.clear();
         for (const float x : input) {
-            SorlStereo out;
-            switch (effect->ActiveMode()) {
-            case CSorlEffect::kOff:
-                effect->Process<CSorlEffect::kOff>({x, x}, controls, out);
+            sorrel::engine::Stereo out;
+            switch (effect->activeMode()) {
+            case sorrel::engine::Effect::kOff:
+                effect->process<sorrel::engine::Effect::kOff>({x, x}, controls, out);
                 break;
-            case CSorlEffect::kChorus:
-                effect->Process<CSorlEffect::kChorus>({x, x}, controls, out);
+            case sorrel::engine::Effect::kChorus:
+                effect->process<sorrel::engine::Effect::kChorus>({x, x}, controls, out);
                 break;
-            case CSorlEffect::kPhase:
-                effect->Process<CSorlEffect::kPhase>({x, x}, controls, out);
+            case sorrel::engine::Effect::kPhase:
+                effect->process<sorrel::engine::Effect::kPhase>({x, x}, controls, out);
                 break;
             default:
-                effect->Process<CSorlEffect::kEnsemble>({x, x}, controls, out);
+                effect->process<sorrel::engine::Effect::kEnsemble>({x, x}, controls, out);
                 break;
             }
             left.push_back(out.left);
@@ -108,9 +108,9 @@ protected:
     }
 
     float rate = 44100.0f;
-    CSorlRateTables rates;
-    SorlEffectControls controls;
-    std::unique_ptr<CSorlEffect> effect;
+    sorrel::engine::RateTables rates;
+    sorrel::engine::EffectControls controls;
+    std::unique_ptr<sorrel::engine::Effect> effect;
     std::vector<float> left;
     std::vector<float> right;
 };
@@ -127,7 +127,7 @@ TEST_F(EffectTest, OffPassesSmallSignalsAtUnityAndLimitsAtOne)
         {-1.5f, -1.0f, 0.0f},    {4.0f, 1.0f, 0.0f},      {-100.0f, -1.0f, 0.0f},
     };
     for (const Case& c : cases) {
-        Run({c.input});
+        run({c.input});
         EXPECT_NEAR(left[0], c.output, c.tolerance) << c.input;
         EXPECT_EQ(left[0], right[0]);
     }
@@ -142,14 +142,14 @@ TEST_F(EffectTest, SpreadDecorrelatesChorusAndEnsemble)
         double highest;
     };
     const Case cases[] = {
-        {CSorlEffect::kChorus, 0.0f, 0.9999, 1.0001},  {CSorlEffect::kChorus, 1.0f, 0.0, 0.85},
-        {CSorlEffect::kEnsemble, 0.0f, 0.9999, 1.0001}, {CSorlEffect::kEnsemble, 1.0f, -1.0, 0.6},
+        {sorrel::engine::Effect::kChorus, 0.0f, 0.9999, 1.0001},  {sorrel::engine::Effect::kChorus, 1.0f, 0.0, 0.85},
+        {sorrel::engine::Effect::kEnsemble, 0.0f, 0.9999, 1.0001}, {sorrel::engine::Effect::kEnsemble, 1.0f, -1.0, 0.6},
     };
     for (const Case& c : cases) {
-        Create(44100.0f);
+        create(44100.0f);
         SetSpread(c.spread);
         Select(c.mode);
-        Run(Noise(2.0));
+        run(Noise(2.0));
         const double correlation = Correlation(static_cast<std::size_t>(0.1 * rate));
         EXPECT_GE(correlation, c.lowest) << "mode " << c.mode << " spread " << c.spread;
         EXPECT_LE(correlation, c.highest) << "mode " << c.mode << " spread " << c.spread;
@@ -162,7 +162,7 @@ TEST_F(EffectTest, SpreadDecorrelatesChorusAndEnsemble)
 TEST_F(EffectTest, PhaseMixesASweptShortDelayWithTheDrySignal)
 {
     SetSpeed(1.0f);
-    Select(CSorlEffect::kPhase);
+    Select(sorrel::engine::Effect::kPhase);
     const float centre = 0.001024f * rate;
     const float depth = 0.2f * 0.004096f * rate;
     const std::size_t spacing = 512;
@@ -170,7 +170,7 @@ TEST_F(EffectTest, PhaseMixesASweptShortDelayWithTheDrySignal)
     for (std::size_t i = 0; i < impulses.size(); i += spacing) {
         impulses[i] = 0.01f;
     }
-    Run(impulses);
+    run(impulses);
 
     float shortest = 1e9f;
     float longest = 0.0f;
@@ -208,13 +208,13 @@ TEST_F(EffectTest, PhaseMixesASweptShortDelayWithTheDrySignal)
 TEST_F(EffectTest, ModeChangesFadeThroughSilenceWithoutAClick)
 {
     const std::vector<float> tone = Sine(440.0, 0.3, 0.5f);
-    Run(tone);
+    run(tone);
     const float steadyOff = LargestStep(left, left.size() / 2, left.size());
 
-    effect->Select(CSorlEffect::kChorus);
-    Run(tone);
+    effect->Select(sorrel::engine::Effect::kChorus);
+    run(tone);
     const auto fadeEnd = static_cast<std::size_t>(0.04 * rate);
-    EXPECT_EQ(effect->ActiveMode(), CSorlEffect::kChorus);
+    EXPECT_EQ(effect->activeMode(), sorrel::engine::Effect::kChorus);
     const float steady = std::max(steadyOff, LargestStep(left, fadeEnd, left.size()));
     EXPECT_LT(LargestStep(left, 0, fadeEnd), 1.05f * steady);
     const auto halfway = static_cast<std::size_t>(0.02 * rate);
@@ -224,32 +224,32 @@ TEST_F(EffectTest, ModeChangesFadeThroughSilenceWithoutAClick)
 TEST_F(EffectTest, ASecondChangeReplacesThePendingModeWithoutRestartingTheFade)
 {
     const std::vector<float> tenMs(static_cast<std::size_t>(0.01 * rate), 0.0f);
-    effect->Select(CSorlEffect::kChorus);
-    Run(tenMs);
-    const float fadingOut = effect->FadePosition();
+    effect->Select(sorrel::engine::Effect::kChorus);
+    run(tenMs);
+    const float fadingOut = effect->fadePosition();
     ASSERT_NEAR(fadingOut, -0.5f, 0.01f);
-    effect->Select(CSorlEffect::kPhase);
-    EXPECT_EQ(effect->FadePosition(), fadingOut);
-    Run(tenMs);
-    Run(tenMs);
-    EXPECT_EQ(effect->ActiveMode(), CSorlEffect::kPhase);
+    effect->Select(sorrel::engine::Effect::kPhase);
+    EXPECT_EQ(effect->fadePosition(), fadingOut);
+    run(tenMs);
+    run(tenMs);
+    EXPECT_EQ(effect->activeMode(), sorrel::engine::Effect::kPhase);
 
     // Half way back up, a change turns round at the same level.
-    const float fadingIn = effect->FadePosition();
+    const float fadingIn = effect->fadePosition();
     ASSERT_NEAR(fadingIn, 0.5f, 0.01f);
-    effect->Select(CSorlEffect::kEnsemble);
-    EXPECT_EQ(effect->FadePosition(), -fadingIn);
-    EXPECT_EQ(effect->ActiveMode(), CSorlEffect::kPhase);
-    Run(std::vector<float>(static_cast<std::size_t>(0.06 * rate), 0.0f));
-    EXPECT_EQ(effect->ActiveMode(), CSorlEffect::kEnsemble);
-    EXPECT_EQ(effect->FadePosition(), 1.0f);
+    effect->Select(sorrel::engine::Effect::kEnsemble);
+    EXPECT_EQ(effect->fadePosition(), -fadingIn);
+    EXPECT_EQ(effect->activeMode(), sorrel::engine::Effect::kPhase);
+    run(std::vector<float>(static_cast<std::size_t>(0.06 * rate), 0.0f));
+    EXPECT_EQ(effect->activeMode(), sorrel::engine::Effect::kEnsemble);
+    EXPECT_EQ(effect->fadePosition(), 1.0f);
 }
 
 TEST_F(EffectTest, TheLongestEnsembleTapFitsTheLinesAt192kHz)
 {
-    Create(192000.0f);
+    create(192000.0f);
     SetSpeed(1.0f);
-    Select(CSorlEffect::kEnsemble);
+    Select(sorrel::engine::Effect::kEnsemble);
     // The last tap's modulators start at the top of their sweep.
     const float longest = (0.499966f + 0.041663814f) * 2.0000353f * controls.ensembleDepth;
     ASSERT_NEAR(longest, 1331.0f, 1.0f);
@@ -257,7 +257,7 @@ TEST_F(EffectTest, TheLongestEnsembleTapFitsTheLinesAt192kHz)
 
     std::vector<float> impulse(4096, 0.0f);
     impulse[0] = 0.01f;
-    Run(impulse);
+    run(impulse);
     std::size_t last = 0;
     for (std::size_t i = 0; i < left.size(); ++i) {
         if (left[i] != 0.0f) {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/SorlDsp.h"
+#include "engine/core/Engine.h"
 
 class EngineTest : public ::testing::Test {
 protected:
@@ -15,23 +15,23 @@ protected:
 
     void SetUp() override
     {
-        engine = CSorlDsp::Create(kSampleRate, 6);
+        engine = sorrel::engine::Engine::create(kSampleRate, 6);
         ASSERT_NE(engine, nullptr);
     }
 
-    // Renders one block with ProcessReplacing into left and right.
+    // Renders one block with processReplacing into left and right.
     void RenderBlock(std::int32_t frames)
     {
         left.assign(static_cast<std::size_t>(frames), 0.0f);
         right.assign(static_cast<std::size_t>(frames), 0.0f);
         float* outputs[2] = {left.data(), right.data()};
-        engine->ProcessReplacing(nullptr, outputs, frames);
+        engine->processReplacing(nullptr, outputs, frames);
     }
 
-    float Current(CSorlControlBank::Entry entry) const { return engine->Controls().Current(entry); }
-    float Target(CSorlControlBank::Entry entry) const { return engine->Controls().Target(entry); }
+    float current(sorrel::engine::ControlBank::Entry entry) const { return engine->controls().current(entry); }
+    float target(sorrel::engine::ControlBank::Entry entry) const { return engine->controls().target(entry); }
 
-    std::unique_ptr<CSorlDsp> engine;
+    std::unique_ptr<sorrel::engine::Engine> engine;
     std::vector<float> left;
     std::vector<float> right;
 };

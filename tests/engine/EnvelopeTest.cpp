@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/env/SorlEnvelope.h"
-#include "engine/core/SorlKnobTable.h"
-#include "engine/core/SorlRateTables.h"
+#include "engine/env/Envelope.h"
+#include "engine/core/KnobTable.h"
+#include "engine/core/RateTables.h"
 
 namespace {
 
@@ -14,12 +14,12 @@ class EnvelopeTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        tables.Rebuild(kRate, CSorlKnobTable::KnobCurve(), 1.0f);
+        tables.rebuild(kRate, sorrel::engine::KnobTable::knobCurve(), 1.0f);
         rates = {tables.egAttackRate[0], tables.egDecayRate[0], tables.egReleaseRate[0],
                  tables.fastAttackRate, tables.fastReleaseRate, 0.5f};
     }
 
-    void Set(int lane, SorlEnvelopeState state, float level, float gate)
+    void Set(int lane, sorrel::engine::EnvelopeState state, float level, float gate)
     {
         lanes.state[lane] = state;
         lanes.level[lane] = level;
@@ -27,20 +27,20 @@ protected:
     }
 
     // Steps until lane's state differs from `state`, returning the samples taken.
-    int StepsWhile(int lane, SorlEnvelopeState state, int limit)
+    int StepsWhile(int lane, sorrel::engine::EnvelopeState state, int limit)
     {
         int steps = 0;
         while (lanes.state[lane] == state && steps < limit) {
-            last = CSorlEnvelope::Step(lanes, rates);
+            last = sorrel::engine::Envelope::Step(lanes, rates);
             ++steps;
         }
         return steps;
     }
 
-    CSorlRateTables tables;
-    SorlEnvelopeRates rates;
-    SorlEnvelopeLanes lanes;
-    SorlEnvelopeEvents last;
+    sorrel::engine::RateTables tables;
+    sorrel::engine::EnvelopeRates rates;
+    sorrel::engine::EnvelopeLanes lanes;
+    sorrel::engine::EnvelopeEvents last;
 };
 
 // Samples an exponential from `from` aimed at `target` takes to pass `to`.
@@ -51,27 +51,27 @@ double Samples(double rate, double from, double target, double to)
 
 TEST_F(EnvelopeTest, AttackTakesAboutOneAndAHalfMillisecondsAtZero)
 {
-    Set(0, kEnvelopeAttack, 0.0f, 0.0f);
-    const int steps = StepsWhile(0, kEnvelopeAttack, 1000000);
+    Set(0, sorrel::engine::kEnvelopeAttack, 0.0f, 0.0f);
+    const int steps = StepsWhile(0, sorrel::engine::kEnvelopeAttack, 1000000);
     EXPECT_NEAR(steps, Samples(rates.attack, 0.0, 1.3, 1.0), 2.0);
     EXPECT_NEAR(steps / kRate, 0.0015, 0.0001);
-    EXPECT_EQ(lanes.state[0], kEnvelopeDecay);
+    EXPECT_EQ(lanes.state[0], sorrel::engine::kEnvelopeDecay);
     EXPECT_EQ(lanes.level[0], 1.0f);
 }
 
 TEST_F(EnvelopeTest, AttackTakesAboutNineteenSecondsAtMaximum)
 {
-    rates.attack = tables.egAttackRate[CSorlKnobTable::kLastPosition];
-    Set(0, kEnvelopeAttack, 0.0f, 0.0f);
-    const int steps = StepsWhile(0, kEnvelopeAttack, 30 * static_cast<int>(kRate));
+    rates.attack = tables.egAttackRate[sorrel::engine::KnobTable::kLastPosition];
+    Set(0, sorrel::engine::kEnvelopeAttack, 0.0f, 0.0f);
+    const int steps = StepsWhile(0, sorrel::engine::kEnvelopeAttack, 30 * static_cast<int>(kRate));
     EXPECT_NEAR(steps / kRate, 13.001 * std::log(1.3 / 0.3), 0.02);
 }
 
 TEST_F(EnvelopeTest, GateRisesWithOneMillisecondWhileHeld)
 {
-    Set(0, kEnvelopeDecay, 1.0f, 0.0f);
+    Set(0, sorrel::engine::kEnvelopeDecay, 1.0f, 0.0f);
     for (int n = 0; n < static_cast<int>(0.001f * kRate); ++n) {
-        CSorlEnvelope::Step(lanes, rates);
+        sorrel::engine::Envelope::Step(lanes, rates);
     }
     EXPECT_NEAR(lanes.gate[0], 1.0 - std::exp(-1.0), 0.01);
 }
@@ -79,14 +79,14 @@ TEST_F(EnvelopeTest, GateRisesWithOneMillisecondWhileHeld)
 TEST_F(EnvelopeTest, DecaySettlesOnSustainAndJumpsUpWhenSustainRises)
 {
     rates.decay = tables.egDecayRate[64];
-    Set(0, kEnvelopeDecay, 1.0f, 1.0f);
+    Set(0, sorrel::engine::kEnvelopeDecay, 1.0f, 1.0f);
     for (int n = 0; n < 10 * static_cast<int>(kRate); ++n) {
-        CSorlEnvelope::Step(lanes, rates);
+        sorrel::engine::Envelope::Step(lanes, rates);
     }
     // Single precision stalls the last per mille of the approach.
     EXPECT_NEAR(lanes.level[0], 0.5f, 1e-3f);
     rates.sustain = 0.8f;
-    CSorlEnvelope::Step(lanes, rates);
+    sorrel::engine::Envelope::Step(lanes, rates);
     EXPECT_EQ(lanes.level[0], 0.8f);
 }
 
@@ -95,34 +95,34 @@ TEST_F(EnvelopeTest, DecaySettlesOnSustainAndJumpsUpWhenSustainRises)
 TEST_F(EnvelopeTest, SettledLanesWakeOnAStateChangeOrNewRates)
 {
     rates.version = 7;
-    for (int lane = 0; lane < SorlEnvelopeLanes::kLanes; ++lane) {
-        Set(lane, kEnvelopeDecay, 0.5f, 1.0f);
+    for (int lane = 0; lane < sorrel::engine::EnvelopeLanes::kLanes; ++lane) {
+        Set(lane, sorrel::engine::kEnvelopeDecay, 0.5f, 1.0f);
     }
-    CSorlEnvelope::Step(lanes, rates);
+    sorrel::engine::Envelope::Step(lanes, rates);
     ASSERT_EQ(lanes.settledWith, 7u);
 
     rates.sustain = 0.8f; // same version: still taken as settled
-    CSorlEnvelope::Step(lanes, rates);
+    sorrel::engine::Envelope::Step(lanes, rates);
     EXPECT_EQ(lanes.level[0], 0.5f);
     rates.version = 8;
-    CSorlEnvelope::Step(lanes, rates);
+    sorrel::engine::Envelope::Step(lanes, rates);
     EXPECT_EQ(lanes.level[0], 0.8f);
 
-    CSorlEnvelope::Step(lanes, rates);
+    sorrel::engine::Envelope::Step(lanes, rates);
     ASSERT_EQ(lanes.settledWith, 8u);
-    lanes.SetState(1, kEnvelopeRelease);
-    CSorlEnvelope::Step(lanes, rates);
+    lanes.setState(1, sorrel::engine::kEnvelopeRelease);
+    sorrel::engine::Envelope::Step(lanes, rates);
     EXPECT_LT(lanes.gate[1], 1.0f);
 }
 
 TEST_F(EnvelopeTest, DecayIsCutAtMinusNinetySixDecibels)
 {
     rates.sustain = 0.00001f;
-    Set(0, kEnvelopeDecay, 0.001f, 1.0f);
+    Set(0, sorrel::engine::kEnvelopeDecay, 0.001f, 1.0f);
     float before = lanes.level[0];
     for (int n = 0; n < 10000 && lanes.level[0] > 0.0f; ++n) {
         before = lanes.level[0];
-        CSorlEnvelope::Step(lanes, rates);
+        sorrel::engine::Envelope::Step(lanes, rates);
     }
     EXPECT_EQ(lanes.level[0], 0.0f);
     EXPECT_LT(before + (rates.sustain - before) * rates.decay, 0.000015848933f * 1.0001f);
@@ -132,52 +132,52 @@ TEST_F(EnvelopeTest, ReleaseEndsOnlyOnceBothEnvelopeAndGateAreSilent)
 {
     // Lane 0 releases slowly, lane 1 quickly; lane 2 is idle, lane 3 decays.
     rates.release = tables.egReleaseRate[32];
-    Set(0, kEnvelopeRelease, 1.0f, 1.0f);
-    Set(1, kEnvelopeRelease, 0.03f, 1.0f);
-    Set(2, kEnvelopeIdle, 0.0f, 0.0f);
-    Set(3, kEnvelopeDecay, 0.5f, 1.0f);
+    Set(0, sorrel::engine::kEnvelopeRelease, 1.0f, 1.0f);
+    Set(1, sorrel::engine::kEnvelopeRelease, 0.03f, 1.0f);
+    Set(2, sorrel::engine::kEnvelopeIdle, 0.0f, 0.0f);
+    Set(3, sorrel::engine::kEnvelopeDecay, 0.5f, 1.0f);
 
     // The gate falls with a 2 ms time constant and is cut below 0.04.
-    const int gateSteps = StepsWhile(1, kEnvelopeRelease, 100000);
+    const int gateSteps = StepsWhile(1, sorrel::engine::kEnvelopeRelease, 100000);
     EXPECT_NEAR(gateSteps, Samples(rates.fastRelease, 1.0, 0.0, 0.04) + 2.0, 2.0);
     EXPECT_EQ(last.finished, 0b0010u);
     EXPECT_EQ(lanes.level[1], 0.0f);
-    EXPECT_EQ(lanes.state[1], kEnvelopeIdle);
-    EXPECT_EQ(lanes.state[2], kEnvelopeIdle);
-    EXPECT_EQ(lanes.state[3], kEnvelopeDecay);
+    EXPECT_EQ(lanes.state[1], sorrel::engine::kEnvelopeIdle);
+    EXPECT_EQ(lanes.state[2], sorrel::engine::kEnvelopeIdle);
+    EXPECT_EQ(lanes.state[3], sorrel::engine::kEnvelopeDecay);
     EXPECT_EQ(lanes.gate[0], 0.0f);
     EXPECT_GT(lanes.level[0], 0.5f);
 
-    const int releaseSteps = StepsWhile(0, kEnvelopeRelease, 10 * static_cast<int>(kRate));
+    const int releaseSteps = StepsWhile(0, sorrel::engine::kEnvelopeRelease, 10 * static_cast<int>(kRate));
     EXPECT_NEAR(gateSteps + releaseSteps, Samples(rates.release, 1.0, 0.0, 0.04) + 1.0, 2.0);
     EXPECT_EQ(last.finished, 0b0001u);
 }
 
 TEST_F(EnvelopeTest, StealFadesBelowTheCutBeforeThePendingNoteStarts)
 {
-    Set(2, kEnvelopeSteal, 1.0f, 1.0f);
-    Set(3, kEnvelopeFastRelease, 1.0f, 1.0f);
+    Set(2, sorrel::engine::kEnvelopeSteal, 1.0f, 1.0f);
+    Set(3, sorrel::engine::kEnvelopeFastRelease, 1.0f, 1.0f);
     float quietest = 1.0f;
-    while (lanes.state[2] == kEnvelopeSteal) {
+    while (lanes.state[2] == sorrel::engine::kEnvelopeSteal) {
         quietest = lanes.level[2];
-        last = CSorlEnvelope::Step(lanes, rates);
+        last = sorrel::engine::Envelope::Step(lanes, rates);
         ASSERT_EQ(last.finished & 0b0100u, 0u);
     }
     EXPECT_LT(quietest, 0.04f);
     EXPECT_EQ(last.stolen, 0b0100u);
-    EXPECT_EQ(lanes.state[2], kEnvelopeAttack);
+    EXPECT_EQ(lanes.state[2], sorrel::engine::kEnvelopeAttack);
     EXPECT_EQ(lanes.level[2], 0.0f);
     EXPECT_EQ(lanes.gate[2], 0.0f);
     // Fast release ran in step and ends the voice instead.
     EXPECT_EQ(last.finished, 0b1000u);
-    EXPECT_EQ(lanes.state[3], kEnvelopeIdle);
+    EXPECT_EQ(lanes.state[3], sorrel::engine::kEnvelopeIdle);
 }
 
 TEST_F(EnvelopeTest, IdleOnlyRunsTheGateTail)
 {
-    Set(0, kEnvelopeIdle, 0.0f, 0.5f);
-    last = CSorlEnvelope::Step(lanes, rates);
-    EXPECT_EQ(lanes.state[0], kEnvelopeIdle);
+    Set(0, sorrel::engine::kEnvelopeIdle, 0.0f, 0.5f);
+    last = sorrel::engine::Envelope::Step(lanes, rates);
+    EXPECT_EQ(lanes.state[0], sorrel::engine::kEnvelopeIdle);
     EXPECT_FLOAT_EQ(lanes.gate[0], 0.5f - 0.5f * rates.fastRelease);
     EXPECT_EQ(last.finished, 0u);
 }

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/SorlEventQueue.h"
+#include "engine/core/EventQueue.h"
 
 namespace {
 
@@ -15,18 +15,18 @@ constexpr std::uint32_t kFarFuture = 5000;
 // Records which events were carried out and at which limit.
 class EventQueueTest : public ::testing::Test {
 protected:
-    void Push(std::uint32_t time, std::uint32_t id) { ASSERT_TRUE(queue.Push({time, kEventNote, id, 0})); }
+    void push(std::uint32_t time, std::uint32_t id) { ASSERT_TRUE(queue.push({time, sorrel::engine::kEventNote, id, 0})); }
 
     void DispatchBlock(std::uint32_t frames)
     {
         for (std::uint32_t i = 0; i < frames; ++i) {
-            Dispatch(i);
+            dispatch(i);
         }
     }
 
-    void Dispatch(std::uint32_t limit)
+    void dispatch(std::uint32_t limit)
     {
-        queue.Dispatch(limit, [&](const SorlEvent& e) { carriedOut.emplace_back(e.a, limit); });
+        queue.dispatch(limit, [&](const sorrel::engine::Event& e) { carriedOut.emplace_back(e.a, limit); });
     }
 
     std::vector<std::uint32_t> Ids() const
@@ -38,28 +38,28 @@ protected:
         return ids;
     }
 
-    CSorlEventQueue queue;
+    sorrel::engine::EventQueue queue;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> carriedOut; // id, limit
 };
 
 TEST_F(EventQueueTest, EventsRunAtTheirSampleInQueueOrder)
 {
-    Push(3, 1);
-    Push(3, 2);
-    Push(5, 3);
+    push(3, 1);
+    push(3, 2);
+    push(5, 3);
     DispatchBlock(8);
     const std::vector<std::pair<std::uint32_t, std::uint32_t>> expected{{1, 3}, {2, 3}, {3, 5}};
     EXPECT_EQ(carriedOut, expected);
-    EXPECT_EQ(queue.Count(), 0u);
+    EXPECT_EQ(queue.count(), 0u);
 }
 
 TEST_F(EventQueueTest, EventBeyondTheBlockWaitsForTheNextAndHoldsBackLaterOnes)
 {
-    Push(10, 1);
-    Push(0, 2); // due earlier, but queued behind the late one
+    push(10, 1);
+    push(0, 2); // due earlier, but queued behind the late one
     DispatchBlock(8);
     EXPECT_TRUE(carriedOut.empty());
-    EXPECT_EQ(queue.Count(), 2u);
+    EXPECT_EQ(queue.count(), 2u);
 
     DispatchBlock(16);
     const std::vector<std::pair<std::uint32_t, std::uint32_t>> expected{{1, 10}, {2, 10}};
@@ -68,87 +68,87 @@ TEST_F(EventQueueTest, EventBeyondTheBlockWaitsForTheNextAndHoldsBackLaterOnes)
 
 TEST_F(EventQueueTest, AtTheBlockEndEverythingPendingFallsDueAtTheNextDispatch)
 {
-    Push(10, 1);
-    Push(0xFFFFFFFFu, 2);
-    Push(0, 3);
+    push(10, 1);
+    push(0xFFFFFFFFu, 2);
+    push(0, 3);
     DispatchBlock(8);
     EXPECT_TRUE(carriedOut.empty());
-    queue.EndBlock();
+    queue.endBlock();
 
-    Push(5, 4); // queued for the next block: keeps its own time
+    push(5, 4); // queued for the next block: keeps its own time
     DispatchBlock(8);
     const std::vector<std::pair<std::uint32_t, std::uint32_t>> expected{{1, 0}, {2, 0}, {3, 0}, {4, 5}};
     EXPECT_EQ(carriedOut, expected);
-    EXPECT_EQ(queue.Count(), 0u);
+    EXPECT_EQ(queue.count(), 0u);
 }
 
 TEST_F(EventQueueTest, OffsetsCompareUnsigned)
 {
-    Push(0xFFFFFFFFu, 1);
+    push(0xFFFFFFFFu, 1);
     DispatchBlock(64);
     EXPECT_TRUE(carriedOut.empty());
-    Dispatch(0xFFFFFFFFu);
+    dispatch(0xFFFFFFFFu);
     EXPECT_EQ(Ids(), std::vector<std::uint32_t>{1});
 }
 
 TEST_F(EventQueueTest, The1024thEventFlushesTheOnesPendingBeforeIt)
 {
     for (std::uint32_t id = 0; id < 1022; ++id) {
-        Push(kFarFuture, id);
+        push(kFarFuture, id);
     }
-    Push(kFarFuture, 1022); // 1023 pending: still no flush
-    Dispatch(0);
+    push(kFarFuture, 1022); // 1023 pending: still no flush
+    dispatch(0);
     EXPECT_TRUE(carriedOut.empty());
 
-    Push(kFarFuture, 1023); // the 1024th
-    EXPECT_EQ(queue.Count(), 1024u);
-    Dispatch(0);
+    push(kFarFuture, 1023); // the 1024th
+    EXPECT_EQ(queue.count(), 1024u);
+    dispatch(0);
 
     std::vector<std::uint32_t> expected;
     for (std::uint32_t id = 0; id < 1023; ++id) {
         expected.push_back(id);
     }
     EXPECT_EQ(Ids(), expected) << "all 1023 carried out at once, in order; the new one keeps its time";
-    EXPECT_EQ(queue.Count(), 1u);
+    EXPECT_EQ(queue.count(), 1u);
 
     carriedOut.clear();
-    Dispatch(kFarFuture);
+    dispatch(kFarFuture);
     EXPECT_EQ(Ids(), std::vector<std::uint32_t>{1023});
 }
 
 TEST_F(EventQueueTest, AFullQueueDropsTheNewEventAndFlushesEverything)
 {
-    for (std::uint32_t id = 0; id < CSorlEventQueue::kCapacity; ++id) {
-        Push(kFarFuture, id);
+    for (std::uint32_t id = 0; id < sorrel::engine::EventQueue::kCapacity; ++id) {
+        push(kFarFuture, id);
     }
-    EXPECT_FALSE(queue.Push({0, kEventNote, 9999, 0}));
-    Dispatch(0);
-    ASSERT_EQ(carriedOut.size(), CSorlEventQueue::kCapacity);
-    EXPECT_EQ(carriedOut.back().first, CSorlEventQueue::kCapacity - 1);
-    EXPECT_EQ(queue.Count(), 0u);
+    EXPECT_FALSE(queue.push({0, sorrel::engine::kEventNote, 9999, 0}));
+    dispatch(0);
+    ASSERT_EQ(carriedOut.size(), sorrel::engine::EventQueue::kCapacity);
+    EXPECT_EQ(carriedOut.back().first, sorrel::engine::EventQueue::kCapacity - 1);
+    EXPECT_EQ(queue.count(), 0u);
 }
 
 TEST_F(EventQueueTest, ClearDiscardsPendingEventsAndAPendingFlush)
 {
     for (std::uint32_t id = 0; id < 1024; ++id) {
-        Push(kFarFuture, id);
+        push(kFarFuture, id);
     }
-    queue.Clear();
-    EXPECT_EQ(queue.Count(), 0u);
-    Push(kFarFuture, 7);
-    Dispatch(0);
+    queue.clear();
+    EXPECT_EQ(queue.count(), 0u);
+    push(kFarFuture, 7);
+    dispatch(0);
     EXPECT_TRUE(carriedOut.empty());
-    EXPECT_EQ(queue.Count(), 1u);
+    EXPECT_EQ(queue.count(), 1u);
 }
 
 TEST(EventQueueThreads, ConcurrentPushAndDispatchLoseAndRepeatNothing)
 {
     constexpr std::uint32_t kEvents = 200000;
-    CSorlEventQueue queue;
+    sorrel::engine::EventQueue queue;
     std::atomic<bool> stop{false};
     std::thread producer([&] {
         for (std::uint32_t id = 0; id < kEvents && !stop; ++id) {
-            while (!queue.Push({0, kEventNote, id, 0}) && !stop) {
+            while (!queue.push({0, sorrel::engine::kEventNote, id, 0}) && !stop) {
                 std::this_thread::yield();
             }
         }
@@ -160,7 +160,7 @@ TEST(EventQueueThreads, ConcurrentPushAndDispatchLoseAndRepeatNothing)
     // yields, so that a starved producer on a busy machine gets to run.
     for (long attempt = 0; next < kEvents && attempt < 10'000'000; ++attempt) {
         const std::uint32_t before = next;
-        queue.Dispatch(0, [&](const SorlEvent& e) {
+        queue.dispatch(0, [&](const sorrel::engine::Event& e) {
             inOrder = inOrder && e.a == next;
             ++next;
         });
@@ -172,7 +172,7 @@ TEST(EventQueueThreads, ConcurrentPushAndDispatchLoseAndRepeatNothing)
     producer.join();
     EXPECT_TRUE(inOrder);
     EXPECT_EQ(next, kEvents);
-    EXPECT_EQ(queue.Count(), 0u);
+    EXPECT_EQ(queue.count(), 0u);
 }
 
 } // namespace

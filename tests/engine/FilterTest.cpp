@@ -5,27 +5,27 @@
 #include <numbers>
 #include <vector>
 
-#include "engine/filter/SorlFilter.h"
+#include "engine/filter/Filter.h"
 
 namespace {
 
-using Floats = CSorlFilter::Floats;
+using Floats = sorrel::engine::Filter::Floats;
 constexpr float kRate = 44100.0f;
 
 class FilterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        tables.SetSampleRate(kRate);
-        CSorlFilter::Reset(lanes, tables);
+        tables.setSampleRate(kRate);
+        sorrel::engine::Filter::reset(lanes, tables);
         for (Floats& pole : lanes.pole) {
             pole.fill(0.0f);
         }
     }
 
-    void Tune(const Floats& position, float resonance) { CSorlFilter::Tune(lanes, position, resonance, tables); }
+    void tune(const Floats& position, float resonance) { sorrel::engine::Filter::tune(lanes, position, resonance, tables); }
 
-    void Run(const Floats& input) { CSorlFilter::Process(lanes, input, tables.Saturation()); }
+    void run(const Floats& input) { sorrel::engine::Filter::process(lanes, input, tables.saturation()); }
 
     // Peak output of each lane over the last half of a run of sines.
     Floats SinePeaks(const Floats& hz, float amplitude, int samples)
@@ -36,24 +36,24 @@ protected:
             for (int l = 0; l < 4; ++l) {
                 input[l] = amplitude * static_cast<float>(std::sin(2.0 * std::numbers::pi * hz[l] * n / kRate));
             }
-            Run(input);
+            run(input);
             for (int l = 0; l < 4 && n >= samples / 2; ++l) {
-                peak[l] = std::max(peak[l], std::abs(CSorlFilter::Output(lanes)[l]));
+                peak[l] = std::max(peak[l], std::abs(sorrel::engine::Filter::output(lanes)[l]));
             }
         }
         return peak;
     }
 
-    CSorlFilterTables tables;
-    SorlFilterLanes lanes;
+    sorrel::engine::FilterTables tables;
+    sorrel::engine::FilterLanes lanes;
 };
 
 TEST_F(FilterTest, ResetStartsAtPositionZeroWithAChargedFirstPole)
 {
-    CSorlFilter::Reset(lanes, tables);
+    sorrel::engine::Filter::reset(lanes, tables);
     for (int l = 0; l < 4; ++l) {
-        EXPECT_EQ(lanes.coefficient[l], tables.Coefficient(0));
-        EXPECT_EQ(lanes.compensation[l], tables.Compensation(0));
+        EXPECT_EQ(lanes.coefficient[l], tables.coefficient(0));
+        EXPECT_EQ(lanes.compensation[l], tables.compensation(0));
         EXPECT_EQ(lanes.feedback[l], 0.0f);
         EXPECT_EQ(lanes.pole[0][l], 0.1f);
         EXPECT_EQ(lanes.pole[3][l], 0.0f);
@@ -63,37 +63,37 @@ TEST_F(FilterTest, ResetStartsAtPositionZeroWithAChargedFirstPole)
 
 TEST_F(FilterTest, TuneHoldsPositionsToTheTableAndInterpolates)
 {
-    Tune({-12.0f, 64.25f, 140.0f, NAN}, 0.0f);
-    EXPECT_EQ(lanes.coefficient[0], tables.Coefficient(0));
-    EXPECT_FLOAT_EQ(lanes.coefficient[1], tables.Coefficient(64) + 0.25f * (tables.Coefficient(65) - tables.Coefficient(64)));
+    tune({-12.0f, 64.25f, 140.0f, NAN}, 0.0f);
+    EXPECT_EQ(lanes.coefficient[0], tables.coefficient(0));
+    EXPECT_FLOAT_EQ(lanes.coefficient[1], tables.coefficient(64) + 0.25f * (tables.coefficient(65) - tables.coefficient(64)));
     EXPECT_FLOAT_EQ(lanes.compensation[1],
-                    tables.Compensation(64) + 0.25f * (tables.Compensation(65) - tables.Compensation(64)));
-    EXPECT_EQ(lanes.coefficient[2], tables.Coefficient(128));
-    EXPECT_EQ(lanes.compensation[2], tables.Compensation(128));
-    EXPECT_EQ(lanes.coefficient[3], tables.Coefficient(0));
+                    tables.compensation(64) + 0.25f * (tables.compensation(65) - tables.compensation(64)));
+    EXPECT_EQ(lanes.coefficient[2], tables.coefficient(128));
+    EXPECT_EQ(lanes.compensation[2], tables.compensation(128));
+    EXPECT_EQ(lanes.coefficient[3], tables.coefficient(0));
     // Resonance 0 still feeds back a trace.
     EXPECT_EQ(lanes.feedback[0], 0.00001f);
 }
 
 TEST_F(FilterTest, FullResonanceIsHeldToTheLimitOfEachPosition)
 {
-    Tune({50.0f, 100.0f, 120.0f, 200.0f}, 6.0f);
+    tune({50.0f, 100.0f, 120.0f, 200.0f}, 6.0f);
     EXPECT_EQ(lanes.feedback[0], 6.0f);
-    EXPECT_FLOAT_EQ(lanes.feedback[1], tables.ResonanceLimit(100));
+    EXPECT_FLOAT_EQ(lanes.feedback[1], tables.resonanceLimit(100));
     EXPECT_FLOAT_EQ(lanes.feedback[2], 4.01f);
     EXPECT_FLOAT_EQ(lanes.feedback[3], 4.01f);
 }
 
 TEST(FilterCutoff, PositionCombinesKeyEnvelopeMgAndOffsets)
 {
-    SorlCutoffControls controls;
+    sorrel::engine::CutoffControls controls;
     controls.keyTrack = 1.0f;
     controls.egIntensity = 105.0f;
     controls.cutoff = 40.0f;
     controls.mgSweep = 38.4f;
     controls.mgDepth = 0.5f;
     const Floats position =
-        CSorlFilter::CutoffPosition(controls, {12.0f, -12.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f, 0.0f},
+        sorrel::engine::Filter::cutoffPosition(controls, {12.0f, -12.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f, 0.0f},
                                     {0.0f, 0.0f, 0.0f, 3.0f}, {-0.5f, -0.5f, -0.5f, 0.9f});
     EXPECT_FLOAT_EQ(position[0], 52.0f); // one position per semitone above note 48
     EXPECT_FLOAT_EQ(position[1], 28.0f);
@@ -105,7 +105,7 @@ TEST_F(FilterTest, LowCutoffRemovesHighSineAndHighCutoffPassesLowSine)
 {
     // Lanes: 75 Hz cutoff with a 5 kHz sine, 4.2 kHz cutoff with 200 Hz,
     // then the same two with the sines swapped.
-    Tune({30.0f, 100.0f, 100.0f, 30.0f}, 0.0f);
+    tune({30.0f, 100.0f, 100.0f, 30.0f}, 0.0f);
     const Floats peak = SinePeaks({5000.0f, 200.0f, 5000.0f, 200.0f}, 0.1f, 8192);
     EXPECT_LT(peak[0], 0.1f * 1e-5f);
     EXPECT_NEAR(peak[1], 0.1f, 0.01f);
@@ -116,18 +116,18 @@ TEST_F(FilterTest, LowCutoffRemovesHighSineAndHighCutoffPassesLowSine)
 
 TEST_F(FilterTest, FullResonanceRingsOnButStaysFinite)
 {
-    Tune({64.0f, 64.0f, 110.0f, 110.0f}, 6.0f);
+    tune({64.0f, 64.0f, 110.0f, 110.0f}, 6.0f);
     lanes.feedback[1] = 0.00001f;
     lanes.feedback[3] = 0.00001f;
-    Run({0.5f, 0.5f, 0.5f, 0.5f});
+    run({0.5f, 0.5f, 0.5f, 0.5f});
     Floats late{};
     for (int n = 0; n < static_cast<int>(kRate); ++n) {
-        Run({});
+        run({});
         for (int l = 0; l < 4; ++l) {
-            ASSERT_TRUE(std::isfinite(CSorlFilter::Output(lanes)[l]));
-            ASSERT_LT(std::abs(CSorlFilter::Output(lanes)[l]), 4.0f);
+            ASSERT_TRUE(std::isfinite(sorrel::engine::Filter::output(lanes)[l]));
+            ASSERT_LT(std::abs(sorrel::engine::Filter::output(lanes)[l]), 4.0f);
             if (n > kRate / 2) {
-                late[l] = std::max(late[l], std::abs(CSorlFilter::Output(lanes)[l]));
+                late[l] = std::max(late[l], std::abs(sorrel::engine::Filter::output(lanes)[l]));
             }
         }
     }
@@ -139,13 +139,13 @@ TEST_F(FilterTest, FullResonanceRingsOnButStaysFinite)
 
 TEST_F(FilterTest, LoudInputAtFullResonanceStaysBounded)
 {
-    Tune({0.0f, 40.0f, 90.0f, 128.0f}, 6.0f);
+    tune({0.0f, 40.0f, 90.0f, 128.0f}, 6.0f);
     for (int n = 0; n < static_cast<int>(kRate); ++n) {
         // A square of amplitude 1 (far above the oscillators' 0.2).
         const float x = (n / 100) % 2 ? 1.0f : -1.0f;
-        Run({x, x, x, x});
+        run({x, x, x, x});
         for (int l = 0; l < 4; ++l) {
-            ASSERT_LT(std::abs(CSorlFilter::Output(lanes)[l]), 10.0f) << "lane " << l << " sample " << n;
+            ASSERT_LT(std::abs(sorrel::engine::Filter::output(lanes)[l]), 10.0f) << "lane " << l << " sample " << n;
         }
     }
 }
@@ -153,17 +153,17 @@ TEST_F(FilterTest, LoudInputAtFullResonanceStaysBounded)
 TEST_F(FilterTest, DecayReachesExactZeroWithoutDenormals)
 {
     const Floats positions{0.0f, 64.0f, 100.0f, 128.0f};
-    Tune(positions, 3.0f);
+    tune(positions, 3.0f);
     for (int n = 0; n < 100; ++n) {
-        Run({0.2f, 0.2f, 0.2f, 0.2f});
+        run({0.2f, 0.2f, 0.2f, 0.2f});
     }
     const auto normalOrZero = [](float v) { return std::fpclassify(v) != FP_SUBNORMAL; };
     for (int n = 0; n < 20 * static_cast<int>(kRate); ++n) {
         // As the engine does: retuned every fourth sample.
         if (n % 4 == 0) {
-            Tune(positions, 3.0f);
+            tune(positions, 3.0f);
         }
-        Run({});
+        run({});
         for (int l = 0; l < 4; ++l) {
             ASSERT_TRUE(normalOrZero(lanes.allPass[l]));
             for (const Floats& pole : lanes.pole) {
@@ -172,7 +172,7 @@ TEST_F(FilterTest, DecayReachesExactZeroWithoutDenormals)
         }
     }
     for (int l = 0; l < 4; ++l) {
-        EXPECT_EQ(CSorlFilter::Output(lanes)[l], 0.0f) << l;
+        EXPECT_EQ(sorrel::engine::Filter::output(lanes)[l], 0.0f) << l;
     }
 }
 

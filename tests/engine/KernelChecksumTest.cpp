@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/SorlDsp.h"
-#include "engine/core/SorlParameterTable.h"
+#include "engine/core/Engine.h"
+#include "engine/core/InputHandlers.h"
 
 namespace {
 
@@ -27,39 +27,39 @@ constexpr int kBlocks = 96;
 
 struct Patch {
     const char* name;
-    std::vector<std::pair<SorlEngineInput, float>> settings;
+    std::vector<std::pair<sorrel::engine::EngineInput, float>> settings;
     std::uint64_t expectedHash;
 };
 
 // Eight voices in two groups, so that both a full and a partly used group run.
-const std::vector<std::pair<SorlEngineInput, float>> kCommon = {
-    {kInputVoicesTotal, 7.0f / 32.0f}, {kInputAnalog, 0.4f},      {kInputMgFrequency, 0.7f},
-    {kInputMgLevel, 0.5f},             {kInputKbdTrack, 0.6f},    {kInputEgIntensity, 0.75f},
-    {kInputEgDecay, 0.4f},             {kInputEgSustain, 0.6f},   {kInputCutoff, 0.55f},
-    {kInputModulation, 0.3f},          {kInputPitchBend, 0.6f},
+const std::vector<std::pair<sorrel::engine::EngineInput, float>> kCommon = {
+    {sorrel::engine::kInputVoicesTotal, 7.0f / 32.0f}, {sorrel::engine::kInputAnalog, 0.4f},      {sorrel::engine::kInputMgFrequency, 0.7f},
+    {sorrel::engine::kInputMgLevel, 0.5f},             {sorrel::engine::kInputKbdTrack, 0.6f},    {sorrel::engine::kInputEgIntensity, 0.75f},
+    {sorrel::engine::kInputEgDecay, 0.4f},             {sorrel::engine::kInputEgSustain, 0.6f},   {sorrel::engine::kInputCutoff, 0.55f},
+    {sorrel::engine::kInputModulation, 0.3f},          {sorrel::engine::kInputPitchBend, 0.6f},
 };
 
 const Patch kPatches[] = {
     {"saw, sub one octave, EG, resonance, MG to VCF",
-     {{kInputWaveForm, 0.0f}, {kInputSubOsc, 0.5f}, {kInputVcaMode, 1.0f}, {kInputResonance, 0.5f},
-      {kInputMgDestination, 0.5f}, {kInputEgRelease, 0.3f}},
+     {{sorrel::engine::kInputWaveForm, 0.0f}, {sorrel::engine::kInputSubOsc, 0.5f}, {sorrel::engine::kInputVcaMode, 1.0f}, {sorrel::engine::kInputResonance, 0.5f},
+      {sorrel::engine::kInputMgDestination, 0.5f}, {sorrel::engine::kInputEgRelease, 0.3f}},
      0xd5238f7b8463e959ull},
     {"PW, sub two octaves, gate, high resonance, MG to VCA",
-     {{kInputWaveForm, 0.5f}, {kInputSubOsc, 0.0f}, {kInputVcaMode, 0.0f}, {kInputResonance, 0.95f},
-      {kInputPwmAdjust, 0.6f}, {kInputMgDestination, 0.0f}},
+     {{sorrel::engine::kInputWaveForm, 0.5f}, {sorrel::engine::kInputSubOsc, 0.0f}, {sorrel::engine::kInputVcaMode, 0.0f}, {sorrel::engine::kInputResonance, 0.95f},
+      {sorrel::engine::kInputPwmAdjust, 0.6f}, {sorrel::engine::kInputMgDestination, 0.0f}},
      0xed9e5a3c77b2287dull},
     {"PWM, no sub, slow attack, MG to VCO, negative EG intensity",
-     {{kInputWaveForm, 1.0f}, {kInputSubOsc, 1.0f}, {kInputVcaMode, 1.0f}, {kInputPwmSpeed, 0.6f},
-      {kInputPwmAdjust, 0.4f}, {kInputEgAttack, 0.5f}, {kInputEgIntensity, 0.2f}, {kInputMgDestination, 1.0f},
-      {kInputEgRelease, 0.5f}, {kInputResonance, 0.2f}},
+     {{sorrel::engine::kInputWaveForm, 1.0f}, {sorrel::engine::kInputSubOsc, 1.0f}, {sorrel::engine::kInputVcaMode, 1.0f}, {sorrel::engine::kInputPwmSpeed, 0.6f},
+      {sorrel::engine::kInputPwmAdjust, 0.4f}, {sorrel::engine::kInputEgAttack, 0.5f}, {sorrel::engine::kInputEgIntensity, 0.2f}, {sorrel::engine::kInputMgDestination, 1.0f},
+      {sorrel::engine::kInputEgRelease, 0.5f}, {sorrel::engine::kInputResonance, 0.2f}},
      0x6e8b5c8625a023cdull},
     {"unison stack, detune and spread",
-     {{kInputWaveForm, 0.0f}, {kInputSubOsc, 0.5f}, {kInputVcaMode, 1.0f}, {kInputKeyAssignUnison, 1.0f},
-      {kInputUnisonDetune, 0.5f}, {kInputUnisonSpread, 0.7f}, {kInputResonance, 0.3f}, {kInputEgRelease, 0.4f}},
+     {{sorrel::engine::kInputWaveForm, 0.0f}, {sorrel::engine::kInputSubOsc, 0.5f}, {sorrel::engine::kInputVcaMode, 1.0f}, {sorrel::engine::kInputKeyAssignUnison, 1.0f},
+      {sorrel::engine::kInputUnisonDetune, 0.5f}, {sorrel::engine::kInputUnisonSpread, 0.7f}, {sorrel::engine::kInputResonance, 0.3f}, {sorrel::engine::kInputEgRelease, 0.4f}},
      0xca21cf0df6b8953eull},
     {"full sustain, so held voices settle",
-     {{kInputWaveForm, 0.0f}, {kInputSubOsc, 1.0f}, {kInputVcaMode, 1.0f}, {kInputEgSustain, 1.0f},
-      {kInputResonance, 0.6f}, {kInputEgRelease, 0.2f}},
+     {{sorrel::engine::kInputWaveForm, 0.0f}, {sorrel::engine::kInputSubOsc, 1.0f}, {sorrel::engine::kInputVcaMode, 1.0f}, {sorrel::engine::kInputEgSustain, 1.0f},
+      {sorrel::engine::kInputResonance, 0.6f}, {sorrel::engine::kInputEgRelease, 0.2f}},
      0x266e81d02ff2a979ull},
 };
 
@@ -86,16 +86,16 @@ struct Rendered {
 };
 
 // Chords with a voice steal, releases that overlap new notes, and a silent end.
-Rendered RenderPhrase(const Patch& patch, SorlKernelSet kernels)
+Rendered RenderPhrase(const Patch& patch, sorrel::engine::KernelSet kernels)
 {
-    const auto engine = CSorlDsp::Create(kSampleRate, 6);
-    engine->UseKernels(kernels);
+    const auto engine = sorrel::engine::Engine::create(kSampleRate, 6);
+    engine->useKernels(kernels);
     for (const auto& settings : {kCommon, patch.settings}) {
         for (const auto& [input, value] : settings) {
-            engine->SetParameter(0, input, value);
+            engine->setParameter(0, input, value);
         }
     }
-    engine->Resume();
+    engine->resume();
 
     std::vector<float> left(kBlock);
     std::vector<float> right(kBlock);
@@ -105,19 +105,19 @@ Rendered RenderPhrase(const Patch& patch, SorlKernelSet kernels)
     for (int block = 0; block < kBlocks; ++block) {
         if (block == 1) {
             for (const int key : {36, 48, 55, 60, 64, 67, 71}) {
-                engine->QueueNote(static_cast<std::uint32_t>(key), key, 40 + key);
+                engine->queueNote(static_cast<std::uint32_t>(key), key, 40 + key);
             }
         } else if (block == 30) {
-            engine->QueueNoteOff(10, 55, 64);
-            engine->QueueNoteOff(100, 64, 64);
-            engine->QueueNote(200, 79, 127);
-            engine->QueueNote(201, 84, 90);
+            engine->queueNoteOff(10, 55, 64);
+            engine->queueNoteOff(100, 64, 64);
+            engine->queueNote(200, 79, 127);
+            engine->queueNote(201, 84, 90);
         } else if (block == 60) {
             for (const int key : {36, 48, 60, 67, 71, 79, 84}) {
-                engine->QueueNoteOff(static_cast<std::uint32_t>(key), key, 64);
+                engine->queueNoteOff(static_cast<std::uint32_t>(key), key, 64);
             }
         }
-        engine->ProcessReplacing(nullptr, outputs, kBlock);
+        engine->processReplacing(nullptr, outputs, kBlock);
         hash.Add(left);
         hash.Add(right);
         for (const float sample : left) {
@@ -129,11 +129,11 @@ Rendered RenderPhrase(const Patch& patch, SorlKernelSet kernels)
 
 TEST(KernelChecksum, OutputMatchesTheRecordedHashForEveryPatchAndKernelSet)
 {
-    for (int kernels = kKernelsBaseline; kernels <= SorlDetectKernels(); ++kernels) {
+    for (int kernels = sorrel::engine::kKernelsBaseline; kernels <= sorrel::engine::detectKernels(); ++kernels) {
         SCOPED_TRACE(testing::Message() << "kernel set " << kernels);
         for (const Patch& patch : kPatches) {
             SCOPED_TRACE(patch.name);
-            const Rendered rendered = RenderPhrase(patch, static_cast<SorlKernelSet>(kernels));
+            const Rendered rendered = RenderPhrase(patch, static_cast<sorrel::engine::KernelSet>(kernels));
             EXPECT_GT(rendered.peak, 0.01f);
             EXPECT_EQ(rendered.hash, patch.expectedHash) << std::hex << "rendered 0x" << rendered.hash;
         }
@@ -142,7 +142,7 @@ TEST(KernelChecksum, OutputMatchesTheRecordedHashForEveryPatchAndKernelSet)
 
 TEST(KernelChecksum, TheEngineStartsWithTheWidestSetTheProcessorRuns)
 {
-    EXPECT_EQ(CSorlDsp::Create(kSampleRate, 6)->Kernels(), SorlDetectKernels());
+    EXPECT_EQ(sorrel::engine::Engine::create(kSampleRate, 6)->kernels(), sorrel::engine::detectKernels());
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/core/SorlKnobTable.h"
+#include "engine/core/KnobTable.h"
 
 namespace {
 
@@ -12,9 +12,9 @@ struct CurvePoint {
     double value;
 };
 
-TEST(KnobCurve, FollowsTheTaper)
+TEST(knobCurve, FollowsTheTaper)
 {
-    const CSorlKnobTable curve = CSorlKnobTable::KnobCurve();
+    const sorrel::engine::KnobTable curve = sorrel::engine::KnobTable::knobCurve();
     const CurvePoint points[] = {{0, 0.00001},       {1, 0.0027150306}, {32, 0.0979903017},
                                  {64, 0.2426406871}, {96, 0.4993592039}, {127, 0.9785720612}, {128, 1.0}};
     for (const CurvePoint& p : points) {
@@ -22,17 +22,17 @@ TEST(KnobCurve, FollowsTheTaper)
     }
 }
 
-TEST(KnobCurve, RisesStrictly)
+TEST(knobCurve, RisesStrictly)
 {
-    const CSorlKnobTable curve = CSorlKnobTable::KnobCurve();
-    for (int k = 1; k < CSorlKnobTable::kSize; ++k) {
+    const sorrel::engine::KnobTable curve = sorrel::engine::KnobTable::knobCurve();
+    for (int k = 1; k < sorrel::engine::KnobTable::kSize; ++k) {
         EXPECT_GT(curve[k], curve[k - 1]) << "k = " << k;
     }
 }
 
 TEST(KnobTableLookup, InterpolatesBetweenPositions)
 {
-    const CSorlKnobTable table = CSorlKnobTable::Built([](int k) { return k * k; });
+    const sorrel::engine::KnobTable table = sorrel::engine::KnobTable::built([](int k) { return k * k; });
     struct Case {
         float x;
         float expected;
@@ -46,17 +46,17 @@ TEST(KnobTableLookup, InterpolatesBetweenPositions)
         {std::nextafter(1.0f, 0.0f), 16384.0f},
     };
     for (const Case& c : cases) {
-        EXPECT_NEAR(table.Lookup(c.x), c.expected, 0.01f) << "x = " << c.x;
+        EXPECT_NEAR(table.lookup(c.x), c.expected, 0.01f) << "x = " << c.x;
     }
 }
 
 TEST(KnobTableLookup, ValuesOutsideTheKnobReadTheEnds)
 {
-    const CSorlKnobTable table = CSorlKnobTable::Built([](int k) { return k + 1; });
-    EXPECT_EQ(table.Lookup(-0.5f), 1.0f);
-    EXPECT_EQ(table.Lookup(2.0f), 129.0f);
-    EXPECT_EQ(table.Lookup(std::numeric_limits<float>::infinity()), 129.0f);
-    EXPECT_EQ(table.Lookup(std::numeric_limits<float>::quiet_NaN()), 1.0f);
+    const sorrel::engine::KnobTable table = sorrel::engine::KnobTable::built([](int k) { return k + 1; });
+    EXPECT_EQ(table.lookup(-0.5f), 1.0f);
+    EXPECT_EQ(table.lookup(2.0f), 129.0f);
+    EXPECT_EQ(table.lookup(std::numeric_limits<float>::infinity()), 129.0f);
+    EXPECT_EQ(table.lookup(std::numeric_limits<float>::quiet_NaN()), 1.0f);
 }
 
 } // namespace

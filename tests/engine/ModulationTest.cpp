@@ -4,24 +4,24 @@
 
 #include "tests/engine/EngineFixture.h"
 #include "tests/engine/SoundFixture.h"
-#include "engine/core/SorlParameterTable.h"
+#include "engine/core/InputHandlers.h"
 
 namespace {
 
-using Bank = CSorlControlBank;
+using Bank = sorrel::engine::ControlBank;
 
 // Cycles the generator runs through in the next n samples.
-double CyclesOver(CSorlDsp& engine, int n)
+double CyclesOver(sorrel::engine::Engine& engine, int n)
 {
     constexpr int kBlock = 32;
     std::vector<float> left(kBlock);
     std::vector<float> right(kBlock);
     float* outputs[2] = {left.data(), right.data()};
     double cycles = 0.0;
-    float phase = engine.MgPhase();
+    float phase = engine.mgPhase();
     for (int done = 0; done < n; done += kBlock) {
-        engine.ProcessReplacing(nullptr, outputs, kBlock);
-        const float next = engine.MgPhase();
+        engine.processReplacing(nullptr, outputs, kBlock);
+        const float next = engine.mgPhase();
         // The phase counts down and wraps from 0 to 1.
         cycles += next <= phase ? phase - next : 1.0 + phase - next;
         phase = next;
@@ -45,10 +45,10 @@ TEST_F(EngineTest, MgFrequencyCoversItsRangeFreeAndSynced)
         {1.0f, true, 0.75f, 0.0, 1.0}, // out of range: the synced rate stays 0
     };
     for (const Case& c : cases) {
-        engine->SetParameter(0, kInputMgFrequency, c.frequency);
-        engine->SetMgSyncRate(0.0f);
-        engine->SetMgSyncRate(c.syncRate);
-        engine->SetMgTempoSync(c.synced);
+        engine->setParameter(0, sorrel::engine::kInputMgFrequency, c.frequency);
+        engine->setMgSyncRate(0.0f);
+        engine->setMgSyncRate(c.syncRate);
+        engine->setMgTempoSync(c.synced);
         const auto n = static_cast<int>(c.seconds * kSampleRate);
         const double hz = CyclesOver(*engine, n) * kSampleRate / n;
         EXPECT_NEAR(hz, c.hz, 0.01 * c.hz + 1e-6) << c.frequency << (c.synced ? " synced" : " free");
@@ -57,45 +57,45 @@ TEST_F(EngineTest, MgFrequencyCoversItsRangeFreeAndSynced)
 
 TEST_F(EngineTest, KeySyncStartsTheTriangleAtItsPositivePeak)
 {
-    engine->SetParameter(0, kInputMgFrequency, 0.5f);
+    engine->setParameter(0, sorrel::engine::kInputMgFrequency, 0.5f);
     RenderBlock(1000);
-    engine->QueueMgPhase(0.0f, 100);
+    engine->queueMgPhase(0.0f, 100);
     RenderBlock(101);
-    const float start = engine->ModulationGenerator().Outputs().triangle;
+    const float start = engine->modulationGenerator().outputs().triangle;
     EXPECT_GT(start, 0.999f);
-    EXPECT_NEAR(engine->GetLedState(0), 1.0f, 0.001f);
+    EXPECT_NEAR(engine->getLedState(0), 1.0f, 0.001f);
     RenderBlock(100);
-    EXPECT_LT(engine->ModulationGenerator().Outputs().triangle, start) << "falling after the peak";
+    EXPECT_LT(engine->modulationGenerator().outputs().triangle, start) << "falling after the peak";
 }
 
 TEST_F(EngineTest, TheMgWaitsOutItsDelayThenFadesIn)
 {
     for (const float delayTime : {0.0f, 0.5f}) {
-        engine->SetParameter(0, kInputMgDelay, delayTime);
-        const auto delay = static_cast<int>(engine->RateTables().mgDelay.Lookup(delayTime));
+        engine->setParameter(0, sorrel::engine::kInputMgDelay, delayTime);
+        const auto delay = static_cast<int>(engine->rateTables().mgDelay.lookup(delayTime));
         const int timeConstant = static_cast<int>(0.0484f * kSampleRate);
-        engine->QueueNote(0, 60, 100);
+        engine->queueNote(0, 60, 100);
         if (delay > 100) {
             RenderBlock(delay - 100);
-            EXPECT_EQ(engine->ModulationGenerator().Fade(), 0.0f) << "still waiting";
+            EXPECT_EQ(engine->modulationGenerator().fade(), 0.0f) << "still waiting";
             RenderBlock(100 + timeConstant);
         } else {
             RenderBlock(delay + timeConstant);
         }
-        EXPECT_NEAR(engine->ModulationGenerator().Fade(), 1.0f - std::exp(-1.0f), 0.01f) << delayTime;
+        EXPECT_NEAR(engine->modulationGenerator().fade(), 1.0f - std::exp(-1.0f), 0.01f) << delayTime;
 
         // A second key while the first holds its slot does not restart it.
-        engine->QueueNote(0, 64, 100);
+        engine->queueNote(0, 64, 100);
         RenderBlock(1);
-        EXPECT_GT(engine->ModulationGenerator().Fade(), 0.6f);
+        EXPECT_GT(engine->modulationGenerator().fade(), 0.6f);
 
         // After all keys are up, the next key does.
-        engine->QueueNoteOff(0, 60, 0);
-        engine->QueueNoteOff(0, 64, 0);
-        engine->QueueNote(1, 67, 100);
+        engine->queueNoteOff(0, 60, 0);
+        engine->queueNoteOff(0, 64, 0);
+        engine->queueNote(1, 67, 100);
         RenderBlock(2);
-        EXPECT_LT(engine->ModulationGenerator().Fade(), 0.001f) << delayTime;
-        engine->QueueNoteOff(0, 67, 0);
+        EXPECT_LT(engine->modulationGenerator().fade(), 0.001f) << delayTime;
+        engine->queueNoteOff(0, 67, 0);
         RenderBlock(1);
     }
 }
@@ -108,9 +108,9 @@ protected:
     std::tuple<float, double, double> TriangleAndPitch(double semitonesAtPeak)
     {
         constexpr int kWindow = 1 << 12;
-        const float before = engine->ModulationGenerator().Outputs().triangle;
-        const std::vector<float> out = Render(kWindow);
-        const float triangle = 0.5f * (before + engine->ModulationGenerator().Outputs().triangle);
+        const float before = engine->modulationGenerator().outputs().triangle;
+        const std::vector<float> out = render(kWindow);
+        const float triangle = 0.5f * (before + engine->modulationGenerator().outputs().triangle);
         const double expected = 440.0 * std::exp2(semitonesAtPeak * triangle / 12.0);
         return {triangle, FundamentalHz(out, expected), expected};
     }
@@ -129,21 +129,21 @@ TEST_F(ModulationSoundTest, TheMgAndTheWheelSwingThePitch)
         {"MG level to the VCO", 0.125f, 0.0f, 3.0},                 // 24 x level
     };
     for (const Case& c : cases) {
-        Create(44100.0f);
-        Set(kInputMgFrequency, 0.0f); // 0.05 Hz: the triangle stands nearly still over a window
-        Set(kInputMgDestination, 1.0f);
-        Set(kInputMgLevel, c.level);
-        Set(kInputModulation, c.wheel);
-        Set(kInputVibratoInt, 1.0f);
-        Render(Seconds(0.5));
-        engine->QueueMgPhase(0.0f, 0);
+        create(44100.0f);
+        Set(sorrel::engine::kInputMgFrequency, 0.0f); // 0.05 Hz: the triangle stands nearly still over a window
+        Set(sorrel::engine::kInputMgDestination, 1.0f);
+        Set(sorrel::engine::kInputMgLevel, c.level);
+        Set(sorrel::engine::kInputModulation, c.wheel);
+        Set(sorrel::engine::kInputVibratoInt, 1.0f);
+        render(Seconds(0.5));
+        engine->queueMgPhase(0.0f, 0);
         Play(69);
-        Render(Seconds(0.3)); // the MG has faded in
+        render(Seconds(0.3)); // the MG has faded in
 
         const auto [atPeak, high, expectedHigh] = TriangleAndPitch(c.semitonesAtPeak);
         EXPECT_GT(atPeak, 0.9f) << c.name << ": key sync started at the positive peak";
         EXPECT_NEAR(high, expectedHigh, 0.5) << c.name;
-        Render(Seconds(10.0) - (1 << 12));
+        render(Seconds(10.0) - (1 << 12));
         const auto [atTrough, low, expectedLow] = TriangleAndPitch(c.semitonesAtPeak);
         EXPECT_LT(atTrough, -0.9f) << c.name;
         EXPECT_NEAR(low, expectedLow, 0.5) << c.name;
@@ -152,17 +152,17 @@ TEST_F(ModulationSoundTest, TheMgAndTheWheelSwingThePitch)
 
 TEST_F(ModulationSoundTest, TheMgToTheVcaSilencesTheTroughAtFullLevel)
 {
-    Create(44100.0f);
-    Set(kInputMgFrequency, 0.0f);
-    Set(kInputMgDestination, 0.0f); // VCA
-    Set(kInputMgLevel, 1.0f);
-    Render(Seconds(0.5));
-    engine->QueueMgPhase(0.0f, 0);
+    create(44100.0f);
+    Set(sorrel::engine::kInputMgFrequency, 0.0f);
+    Set(sorrel::engine::kInputMgDestination, 0.0f); // VCA
+    Set(sorrel::engine::kInputMgLevel, 1.0f);
+    render(Seconds(0.5));
+    engine->queueMgPhase(0.0f, 0);
     Play(69);
-    Render(Seconds(0.3)); // the delay fade is in
-    const double peak = Rms(Render(1 << 12));
-    Render(Seconds(10.0) - 2 * (1 << 12));
-    const double trough = Rms(Render(1 << 12));
+    render(Seconds(0.3)); // the delay fade is in
+    const double peak = Rms(render(1 << 12));
+    render(Seconds(10.0) - 2 * (1 << 12));
+    const double trough = Rms(render(1 << 12));
     EXPECT_GT(peak, 0.05);
     EXPECT_LT(trough, 0.01 * peak);
 }
@@ -171,19 +171,19 @@ class ExtModSoundTest : public SoundTest {
 protected:
     void SetUp() override
     {
-        Create(44100.0f);
-        Set(kInputVcaAttenuator, 0.0f); // -10 dB keeps the limiter out of the way
-        Set(kInputExtMod1VcaGain, 1.0f);
-        Render(Seconds(0.5));
+        create(44100.0f);
+        Set(sorrel::engine::kInputVcaAttenuator, 0.0f); // -10 dB keeps the limiter out of the way
+        Set(sorrel::engine::kInputExtMod1VcaGain, 1.0f);
+        render(Seconds(0.5));
     }
 
     double NoteLevel(int velocity)
     {
         Play(69, velocity);
-        Render(Seconds(0.2));
-        const double level = Rms(Render(1 << 12));
+        render(Seconds(0.2));
+        const double level = Rms(render(1 << 12));
         Lift(69);
-        Render(Seconds(0.3));
+        render(Seconds(0.3));
         return level;
     }
 };
@@ -191,7 +191,7 @@ protected:
 TEST_F(ExtModSoundTest, VelocityToVcaGainWeighsEachNote)
 {
     const double neutral = NoteLevel(100); // source None: weight 0.5
-    engine->SetExtModSource(0, 1);          // Velocity
+    engine->setExtModSource(0, 1);          // Velocity
     struct Case {
         int velocity;
         double weight;
@@ -210,35 +210,35 @@ TEST_F(ExtModSoundTest, VelocityToVcaGainWeighsEachNote)
 TEST_F(ExtModSoundTest, ASourceSwitchedToNoneGlidesBackToNeutral)
 {
     const double neutral = NoteLevel(100);
-    engine->SetExtModSource(0, 3); // Pressure
-    engine->QueueExtModValue(0, 1.0f, 0);
+    engine->setExtModSource(0, 3); // Pressure
+    engine->queueExtModValue(0, 1.0f, 0);
     Play(69, 100);
-    Render(Seconds(0.3));
-    const double pressed = Rms(Render(1 << 12));
+    render(Seconds(0.3));
+    const double pressed = Rms(render(1 << 12));
     EXPECT_NEAR(pressed / neutral, 2.0, 0.06) << "full pressure doubles the weight";
 
-    engine->SetExtModSource(0, 0);
+    engine->setExtModSource(0, 0);
     constexpr int kWindow = 100; // about one cycle of the note
     double previous = pressed;
     for (int window = 0; window < 40; ++window) {
-        const double level = Rms(Render(kWindow));
+        const double level = Rms(render(kWindow));
         EXPECT_LE(level, previous * 1.02) << "falls steadily, window " << window;
         EXPECT_GE(level, previous * 0.85) << "no jump, window " << window;
         previous = level;
     }
-    Render(Seconds(0.2));
-    EXPECT_NEAR(Rms(Render(1 << 12)) / neutral, 1.0, 0.02);
+    render(Seconds(0.2));
+    EXPECT_NEAR(Rms(render(1 << 12)) / neutral, 1.0, 0.02);
 }
 
 TEST_F(ExtModSoundTest, SoundingNotesKeepTheirOffsetsWhenTheSourceChanges)
 {
-    engine->SetExtModSource(0, 1); // Velocity
+    engine->setExtModSource(0, 1); // Velocity
     Play(69, 127);
-    Render(Seconds(0.2));
-    const double before = Rms(Render(1 << 12));
-    engine->SetExtModSource(0, 0);
-    Render(Seconds(0.2));
-    EXPECT_NEAR(Rms(Render(1 << 12)), before, 0.01 * before);
+    render(Seconds(0.2));
+    const double before = Rms(render(1 << 12));
+    engine->setExtModSource(0, 0);
+    render(Seconds(0.2));
+    EXPECT_NEAR(Rms(render(1 << 12)), before, 0.01 * before);
 }
 
 } // namespace

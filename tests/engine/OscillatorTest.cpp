@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "tests/support/Spectrum.h"
-#include "engine/core/SorlKnobTable.h"
-#include "engine/osc/SorlOscillator.h"
-#include "engine/osc/SorlOscillatorPwm.h"
-#include "engine/core/SorlRateTables.h"
+#include "engine/core/KnobTable.h"
+#include "engine/osc/Oscillator.h"
+#include "engine/osc/OscillatorPwm.h"
+#include "engine/core/RateTables.h"
 
 namespace {
 
-using Osc = CSorlOscillator;
+using Osc = sorrel::engine::Oscillator;
 using Floats = Osc::Floats;
 
 class OscillatorTest : public ::testing::Test {
@@ -21,17 +21,17 @@ protected:
     void SetRate(float rate)
     {
         sampleRate = rate;
-        rates.Rebuild(rate, CSorlKnobTable::KnobCurve(), 1.0f);
+        rates.rebuild(rate, sorrel::engine::KnobTable::knobCurve(), 1.0f);
     }
 
-    void Tune(float pitch) { Osc::Tune(lanes, {pitch, pitch, pitch, pitch}, rates); }
+    void tune(float pitch) { Osc::tune(lanes, {pitch, pitch, pitch, pitch}, rates); }
 
     // Lane 0's output over a run of samples.
-    std::vector<float> Render(Osc::Variant variant, int samples, const SorlOscillatorFrame& frame = {})
+    std::vector<float> render(Osc::Variant variant, int samples, const sorrel::engine::OscillatorFrame& frame = {})
     {
         std::vector<float> out;
         for (int n = 0; n < samples; ++n) {
-            variant(lanes, frame, CSorlWavetables::Shared());
+            variant(lanes, frame, sorrel::engine::Wavetables::Shared());
             out.push_back(lanes.output[0]);
         }
         return out;
@@ -55,11 +55,11 @@ protected:
     }
 
     float sampleRate = 44100.0f;
-    CSorlRateTables rates;
-    SorlOscillatorLanes lanes;
+    sorrel::engine::RateTables rates;
+    sorrel::engine::OscillatorLanes lanes;
 };
 
-double NoteHz(double note)
+double noteHz(double note)
 {
     return 440.0 * std::exp2((note - 69.0) / 12.0);
 }
@@ -69,7 +69,7 @@ TEST_F(OscillatorTest, NineDistinctVariants)
     std::set<Osc::Variant> variants;
     for (int wave = 0; wave < Osc::kWaveCount; ++wave) {
         for (int sub = 0; sub < Osc::kSubSettings; ++sub) {
-            variants.insert(Osc::VariantFor(wave, sub));
+            variants.insert(Osc::variantFor(wave, sub));
         }
     }
     EXPECT_EQ(variants.size(), 9u);
@@ -78,34 +78,34 @@ TEST_F(OscillatorTest, NineDistinctVariants)
 TEST_F(OscillatorTest, TuneHoldsPitchAndPicksRows)
 {
     SetRate(44100.0f);
-    Osc::Tune(lanes, {69.0f, 140.0f, -3.0f, 20.5f}, rates);
+    Osc::tune(lanes, {69.0f, 140.0f, -3.0f, 20.5f}, rates);
     EXPECT_FLOAT_EQ(lanes.increment[0], 2048.0f * 440.0f / 44100.0f);
     EXPECT_EQ(lanes.pitch[1], 127.0f);
     EXPECT_EQ(lanes.increment[1], rates.noteIncrement[127]);
     EXPECT_EQ(lanes.pitch[2], 0.0f);
-    EXPECT_EQ(lanes.row[3], 20 * CSorlWavetables::kRowLength);
-    EXPECT_EQ(lanes.subRow[0][3], 8 * CSorlWavetables::kRowLength);
+    EXPECT_EQ(lanes.row[3], 20 * sorrel::engine::Wavetables::kRowLength);
+    EXPECT_EQ(lanes.subRow[0][3], 8 * sorrel::engine::Wavetables::kRowLength);
     EXPECT_EQ(lanes.subRow[1][3], 0); // two octaves below note 20 reads row 0
     EXPECT_FLOAT_EQ(lanes.increment[3], rates.finePitch[64] * rates.noteIncrement[20]);
 }
 
 TEST(OscillatorPitch, OffsetsAddUp)
 {
-    SorlPitchControls c;
-    EXPECT_EQ(Osc::PitchOffset(c), 0.0f);
+    sorrel::engine::PitchControls c;
+    EXPECT_EQ(Osc::pitchOffset(c), 0.0f);
     c.bendRange = 24.0f; // 12 semitones
     c.bend = 4.0f;       // full up
-    EXPECT_FLOAT_EQ(Osc::PitchOffset(c), 12.0f);
+    EXPECT_FLOAT_EQ(Osc::pitchOffset(c), 12.0f);
     c.bend = 2.0f;
     c.octave = 12;
     c.transpose = -5;
     c.tune = 2.0f;
-    EXPECT_FLOAT_EQ(Osc::PitchOffset(c), -12.0f + 12.0f - 5.0f - 1.0f);
-    SorlPitchControls vibrato;
+    EXPECT_FLOAT_EQ(Osc::pitchOffset(c), -12.0f + 12.0f - 5.0f - 1.0f);
+    sorrel::engine::PitchControls vibrato;
     vibrato.modulation = 4.0f; // wheel fully up
     vibrato.vibrato = 2.0f;    // full depth
     vibrato.mgTriangle = -1.0f;
-    EXPECT_FLOAT_EQ(Osc::PitchOffset(vibrato), -2.0f);
+    EXPECT_FLOAT_EQ(Osc::pitchOffset(vibrato), -2.0f);
 }
 
 struct PitchCase {
@@ -119,17 +119,17 @@ TEST_P(OscillatorFrequency, SawAndSubsRunAtTheirPitch)
 {
     const PitchCase& c = GetParam();
     SetRate(c.rate);
-    Tune(c.note);
+    tune(c.note);
     const int samples = static_cast<int>(c.rate);
-    const double hz = NoteHz(c.note);
+    const double hz = noteHz(c.note);
 
-    lanes.phase.fill(100 * SorlOscillatorLanes::kPhaseUnit);
-    const std::vector<float> saw = Render(Osc::VariantFor(Osc::kSaw, 0), samples);
+    lanes.phase.fill(100 * sorrel::engine::OscillatorLanes::kPhaseUnit);
+    const std::vector<float> saw = render(Osc::variantFor(Osc::kSaw, 0), samples);
     EXPECT_NEAR(CrossingHz(saw), hz, 0.005 * hz);
 
     for (const int sub : {1, 2}) {
-        lanes.phase.fill(100 * SorlOscillatorLanes::kPhaseUnit);
-        std::vector<float> withSub = Render(Osc::VariantFor(Osc::kSaw, sub), samples);
+        lanes.phase.fill(100 * sorrel::engine::OscillatorLanes::kPhaseUnit);
+        std::vector<float> withSub = render(Osc::variantFor(Osc::kSaw, sub), samples);
         for (std::size_t n = 0; n < withSub.size(); ++n) {
             withSub[n] -= saw[n];
         }
@@ -156,9 +156,9 @@ TEST_P(OscillatorPulse, WidthSetsTheDutyCycle)
 {
     const WidthCase& c = GetParam();
     SetRate(44100.0f);
-    Tune(36.0f);
+    tune(36.0f);
     lanes.pulseWidthOffset.fill(c.offset);
-    const std::vector<float> out = Render(Osc::VariantFor(c.wave, 0), 44100, {c.width, c.sweep});
+    const std::vector<float> out = render(Osc::variantFor(c.wave, 0), 44100, {c.width, c.sweep});
     const auto [low, high] = std::minmax_element(out.begin(), out.end());
     const float middle = (*low + *high) / 2.0f;
     const auto below = std::count_if(out.begin(), out.end(), [&](float v) { return v < middle; });
@@ -176,9 +176,9 @@ INSTANTIATE_TEST_SUITE_P(Widths, OscillatorPulse,
 TEST_F(OscillatorTest, NarrowestPulseIsNearlySilentButFinite)
 {
     SetRate(44100.0f);
-    Tune(60.0f);
+    tune(60.0f);
     lanes.pulseWidthOffset.fill(-5000.0f);
-    for (const float v : Render(Osc::VariantFor(Osc::kPulse, 0), 4096, {0.01f, 0.0f})) {
+    for (const float v : render(Osc::variantFor(Osc::kPulse, 0), 4096, {0.01f, 0.0f})) {
         ASSERT_TRUE(std::isfinite(v));
         ASSERT_LT(std::abs(v), 0.001f);
     }
@@ -213,9 +213,9 @@ TEST_F(OscillatorTest, AliasingStaysFarBelowTheFundamental)
         SetRate(rate);
         for (const float note : {24.0f, 48.0f, 69.0f, 84.0f, 96.0f, 108.0f, 120.0f}) {
             for (const float fraction : {0.0f, 0.5f, 0.99f}) {
-                Tune(note + fraction);
-                const double hz = NoteHz(note) * rates.finePitch[static_cast<int>(fraction * 128.0f)];
-                const std::vector<float> out = Render(Osc::VariantFor(Osc::kSaw, 0), 16384);
+                tune(note + fraction);
+                const double hz = noteHz(note) * rates.finePitch[static_cast<int>(fraction * 128.0f)];
+                const std::vector<float> out = render(Osc::variantFor(Osc::kSaw, 0), 16384);
                 const double level = AliasLevel(out, hz, rate);
                 EXPECT_LT(level, -40.0) << rate << " Hz, note " << note + fraction;
                 worst = std::max(worst, level);
@@ -227,15 +227,15 @@ TEST_F(OscillatorTest, AliasingStaysFarBelowTheFundamental)
 
 TEST(OscillatorPwm, PhaseFallsAndWrapsAndTheTriangleSpansZeroToOne)
 {
-    CSorlOscillatorPwm pwm;
-    EXPECT_EQ(pwm.Triangle(), 1.0f);
-    pwm.Advance(0.25f);
-    EXPECT_FLOAT_EQ(pwm.Phase(), 0.75f);
-    EXPECT_FLOAT_EQ(pwm.Triangle(), 0.5f);
-    pwm.Advance(0.25f);
-    EXPECT_FLOAT_EQ(pwm.Triangle(), 0.0f);
-    pwm.Advance(0.6f);
-    EXPECT_FLOAT_EQ(pwm.Phase(), 0.9f);
+    sorrel::engine::OscillatorPwm pwm;
+    EXPECT_EQ(pwm.triangle(), 1.0f);
+    pwm.advance(0.25f);
+    EXPECT_FLOAT_EQ(pwm.phase(), 0.75f);
+    EXPECT_FLOAT_EQ(pwm.triangle(), 0.5f);
+    pwm.advance(0.25f);
+    EXPECT_FLOAT_EQ(pwm.triangle(), 0.0f);
+    pwm.advance(0.6f);
+    EXPECT_FLOAT_EQ(pwm.phase(), 0.9f);
 }
 
 } // namespace

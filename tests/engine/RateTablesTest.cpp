@@ -3,20 +3,20 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/core/SorlKnobTable.h"
-#include "engine/core/SorlOnePole.h"
-#include "engine/core/SorlRateTables.h"
+#include "engine/core/KnobTable.h"
+#include "engine/core/OnePole.h"
+#include "engine/core/RateTables.h"
 
 namespace {
 
 class RateTablesTest : public ::testing::TestWithParam<float> {
 protected:
-    void SetUp() override { tables.Rebuild(GetParam(), curve, 1.0f); }
+    void SetUp() override { tables.rebuild(GetParam(), curve, 1.0f); }
 
     double C(int k) const { return curve[k]; }
 
-    const CSorlKnobTable curve = CSorlKnobTable::KnobCurve();
-    CSorlRateTables tables;
+    const sorrel::engine::KnobTable curve = sorrel::engine::KnobTable::knobCurve();
+    sorrel::engine::RateTables tables;
 };
 
 void ExpectRelative(float actual, double expected, const char* what)
@@ -70,37 +70,37 @@ TEST_P(RateTablesTest, Scalars)
     ExpectRelative(tables.phaseDepth, 0.2 * 0.004096 * fs, "phase depth");
     ExpectRelative(tables.effectFadeStep, 1.0 / (0.02 * fs), "fade step");
     ExpectRelative(tables.arpLampDecrement, 10.0 / fs, "lamp decrement");
-    ExpectRelative(tables.effectSmoothingPole, SorlLowPassPole(3.3865754, fs), "effect smoothing");
-    ExpectRelative(tables.effectDryHighPass, SorlHighPassPole(48.228771, fs), "dry high-pass");
-    ExpectRelative(tables.effectWetHighPass, SorlHighPassPole(32.152514, fs), "wet high-pass");
+    ExpectRelative(tables.effectSmoothingPole, sorrel::engine::lowPassPole(3.3865754, fs), "effect smoothing");
+    ExpectRelative(tables.effectDryHighPass, sorrel::engine::highPassPole(48.228771, fs), "dry high-pass");
+    ExpectRelative(tables.effectWetHighPass, sorrel::engine::highPassPole(32.152514, fs), "wet high-pass");
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleRates, RateTablesTest, ::testing::Values(44100.0f, 48000.0f));
 
-TEST(RateTables, AttenuatorGainsStepBy2Decibels)
+TEST(rateTables, AttenuatorGainsStepBy2Decibels)
 {
-    CSorlRateTables tables;
-    tables.Rebuild(44100.0f, CSorlKnobTable::KnobCurve(), 1.0f);
+    sorrel::engine::RateTables tables;
+    tables.rebuild(44100.0f, sorrel::engine::KnobTable::knobCurve(), 1.0f);
     EXPECT_FLOAT_EQ(tables.attenuatorGain[0], 0.31622776f);
     EXPECT_FLOAT_EQ(tables.attenuatorGain[5], 1.0f);
     EXPECT_FLOAT_EQ(tables.attenuatorGain[6], 1.2589254f);
     EXPECT_FLOAT_EQ(tables.attenuatorGain[10], 3.1622777f);
 }
 
-TEST(RateTables, NoteIncrementIsCappedAtHalfATable)
+TEST(rateTables, NoteIncrementIsCappedAtHalfATable)
 {
-    CSorlRateTables tables;
-    tables.Rebuild(22050.0f, CSorlKnobTable::KnobCurve(), 1.0f);
+    sorrel::engine::RateTables tables;
+    tables.rebuild(22050.0f, sorrel::engine::KnobTable::knobCurve(), 1.0f);
     EXPECT_FLOAT_EQ(tables.noteIncrement[127], 1024.0f);
     EXPECT_LT(tables.noteIncrement[100], 1024.0f);
 }
 
-TEST(RateTables, FinePitchCarriesTheMasterTune)
+TEST(rateTables, FinePitchCarriesTheMasterTune)
 {
-    CSorlRateTables tables;
-    tables.Rebuild(44100.0f, CSorlKnobTable::KnobCurve(), 1.02f);
+    sorrel::engine::RateTables tables;
+    tables.rebuild(44100.0f, sorrel::engine::KnobTable::knobCurve(), 1.02f);
     EXPECT_FLOAT_EQ(tables.finePitch[0], 1.02f);
-    tables.RebuildFinePitch(0.98f);
+    tables.rebuildFinePitch(0.98f);
     EXPECT_FLOAT_EQ(tables.finePitch[0], 0.98f);
     EXPECT_NEAR(tables.finePitch[127], 0.98 * std::exp2(127.0 / 1536.0), 1e-6);
 }
@@ -118,13 +118,13 @@ protected:
 TEST_P(OnePoleTest, HighPassPoleIsOneMinusSineOverCosine)
 {
     const double w = W();
-    EXPECT_NEAR(SorlHighPassPole(GetParam().hz, GetParam().fs), (1.0 - std::sin(w)) / std::cos(w), 1e-6);
+    EXPECT_NEAR(sorrel::engine::highPassPole(GetParam().hz, GetParam().fs), (1.0 - std::sin(w)) / std::cos(w), 1e-6);
 }
 
 TEST_P(OnePoleTest, LowPassPoleSolvesItsQuadratic)
 {
     // p is the root below 1 of p + 1/p = 4 - 2 cos w.
-    const double p = SorlLowPassPole(GetParam().hz, GetParam().fs);
+    const double p = sorrel::engine::lowPassPole(GetParam().hz, GetParam().fs);
     EXPECT_GT(p, 0.0);
     EXPECT_LT(p, 1.0);
     EXPECT_NEAR(p + 1.0 / p, 4.0 - 2.0 * std::cos(W()), 1e-5);
@@ -137,14 +137,14 @@ INSTANTIATE_TEST_SUITE_P(Frequencies, OnePoleTest,
 
 TEST(OnePole, LowPassStopsAtNyquist)
 {
-    const float atNyquist = SorlLowPassPole(22050.0, 44100.0);
+    const float atNyquist = sorrel::engine::lowPassPole(22050.0, 44100.0);
     EXPECT_NEAR(atNyquist, 3.0 - 2.0 * std::sqrt(2.0), 1e-6);
-    EXPECT_EQ(SorlLowPassPole(40000.0, 44100.0), atNyquist);
+    EXPECT_EQ(sorrel::engine::lowPassPole(40000.0, 44100.0), atNyquist);
 }
 
 TEST(OnePole, HighPassIsDefinedAtAQuarterOfTheRate)
 {
-    EXPECT_NEAR(SorlHighPassPole(11025.0, 44100.0), 0.0, 1e-7);
+    EXPECT_NEAR(sorrel::engine::highPassPole(11025.0, 44100.0), 0.0, 1e-7);
 }
 
 } // namespace

@@ -12,17 +12,17 @@ class SoundEffectTest : public SoundTest, public ::testing::WithParamInterface<f
 // far below hearing that its high-passes settle on.
 TEST_P(SoundEffectTest, SilenceAfterANoteDecaysToExactZero)
 {
-    Create(44100.0f);
-    Set(kInputFxMode, GetParam());
-    Set(kInputFxSpeed, 0.7f);
-    Set(kInputFxSpread, 1.0f);
-    Set(kInputEgRelease, 0.3f);
+    create(44100.0f);
+    Set(sorrel::engine::kInputFxMode, GetParam());
+    Set(sorrel::engine::kInputFxSpeed, 0.7f);
+    Set(sorrel::engine::kInputFxSpread, 1.0f);
+    Set(sorrel::engine::kInputEgRelease, 0.3f);
     Note(48, Seconds(0.5));
     Lift(48);
     int unusual = 0;
     float largest = 0.0f;
     for (int second = 0; second < 60; ++second) {
-        const std::vector<float> left = Render(Seconds(1.0));
+        const std::vector<float> left = render(Seconds(1.0));
         for (std::size_t i = 0; i < left.size(); ++i) {
             for (const float x : {left[i], right[i]}) {
                 const int kind = std::fpclassify(x);
@@ -32,7 +32,7 @@ TEST_P(SoundEffectTest, SilenceAfterANoteDecaysToExactZero)
         }
     }
     EXPECT_EQ(unusual, 0);
-    EXPECT_EQ(engine->NonIdleVoices(), 0);
+    EXPECT_EQ(engine->nonIdleVoices(), 0);
     EXPECT_LT(largest, 1e-5f) << "below -100 dB";
 }
 
@@ -41,18 +41,18 @@ INSTANTIATE_TEST_SUITE_P(Modes, SoundEffectTest, ::testing::Values(0.3f, 0.6f, 1
 
 TEST_F(SoundTest, FxModeSwitchesTheEffectStageAfterTheFadeOut)
 {
-    Create(44100.0f);
-    Set(kInputCutoff, 0.3f); // a smooth tone, so any step at the switch would stand out
+    create(44100.0f);
+    Set(sorrel::engine::kInputCutoff, 0.3f); // a smooth tone, so any step at the switch would stand out
     Play(45);
-    Render(Seconds(0.3));
-    const std::vector<float> steady = Render(Seconds(0.1));
-    Set(kInputFxMode, 1.0f);
-    ASSERT_EQ(engine->Effect().ActiveMode(), CSorlEffect::kOff);
-    const std::vector<float> fadeOut = Render(Seconds(0.02));
-    EXPECT_EQ(engine->Effect().ActiveMode(), CSorlEffect::kEnsemble);
+    render(Seconds(0.3));
+    const std::vector<float> steady = render(Seconds(0.1));
+    Set(sorrel::engine::kInputFxMode, 1.0f);
+    ASSERT_EQ(engine->effect().activeMode(), sorrel::engine::Effect::kOff);
+    const std::vector<float> fadeOut = render(Seconds(0.02));
+    EXPECT_EQ(engine->effect().activeMode(), sorrel::engine::Effect::kEnsemble);
     EXPECT_LT(std::abs(fadeOut.back()), 0.01f * Rms(steady));
-    const std::vector<float> fadeIn = Render(Seconds(0.02));
-    const float steadyStep = std::max(LargestStep(steady), LargestStep(Render(Seconds(0.1))));
+    const std::vector<float> fadeIn = render(Seconds(0.02));
+    const float steadyStep = std::max(LargestStep(steady), LargestStep(render(Seconds(0.1))));
     EXPECT_LE(LargestStep(fadeOut), steadyStep);
     EXPECT_LE(LargestStep(fadeIn), steadyStep);
 }

@@ -7,17 +7,17 @@ namespace {
 
 class EnvelopeSoundTest : public SoundTest {
 protected:
-    void SetUp() override { Create(44100.0f); }
+    void SetUp() override { create(44100.0f); }
 
-    SorlVoiceView First() const { return engine->Voice(0); }
+    sorrel::engine::VoiceView First() const { return engine->voice(0); }
 };
 
 TEST_F(EnvelopeSoundTest, AttackAtZeroIsFullAfterAboutOneAndAHalfMilliseconds)
 {
     Play(60);
     int samples = 0;
-    while (First().state != kEnvelopeDecay && samples < 1000) {
-        Render(1);
+    while (First().state != sorrel::engine::kEnvelopeDecay && samples < 1000) {
+        render(1);
         ++samples;
     }
     // 1.3 * (1 - exp(-t / 1 ms)) reaches 1 at 1.466 ms.
@@ -26,75 +26,75 @@ TEST_F(EnvelopeSoundTest, AttackAtZeroIsFullAfterAboutOneAndAHalfMilliseconds)
 
 TEST_F(EnvelopeSoundTest, AttackAtMaximumWouldBeFullAfterAboutNineteenSeconds)
 {
-    Set(kInputEgAttack, 1.0f);
+    Set(sorrel::engine::kInputEgAttack, 1.0f);
     Play(60);
-    Render(Seconds(1.0));
+    render(Seconds(1.0));
     // The level rises as 1.3 * (1 - exp(-t / T)); one point gives T.
     const double level = First().level;
     const double timeConstant = -1.0 / std::log(1.0 - level / 1.3);
     const double toFull = -timeConstant * std::log(1.0 - 1.0 / 1.3);
     EXPECT_NEAR(toFull, 19.06, 0.1);
-    EXPECT_EQ(First().state, kEnvelopeAttack);
+    EXPECT_EQ(First().state, sorrel::engine::kEnvelopeAttack);
 }
 
 TEST_F(EnvelopeSoundTest, ReleaseFallsExponentiallyThenTheVoiceFinishes)
 {
-    Set(kInputEgRelease, 0.5f);
+    Set(sorrel::engine::kInputEgRelease, 0.5f);
     Play(60);
-    Render(Seconds(0.1));
+    render(Seconds(0.1));
     Lift(60);
-    Render(1);
+    render(1);
     const double start = First().level;
     const int n = Seconds(0.05);
-    Render(n);
+    render(n);
     // Time constant 10 C(64)^2 + 0.002 s, C the knob curve.
     const double d = std::exp2(0.5) - 1.0;
     const double c = (d * d * d + d) / 2.0;
     const double timeConstant = 10.0 * c * c + 0.002;
     EXPECT_NEAR(First().level / start, std::exp(-n / (timeConstant * rate)), 0.01);
-    EXPECT_TRUE(engine->IsSounding());
+    EXPECT_TRUE(engine->isSounding());
 
     // Cut below 0.04, after which the voice is idle and the output silent.
     const double cutAfter = timeConstant * std::log(First().level / 0.04);
-    Render(Seconds(cutAfter) + Seconds(0.02));
-    EXPECT_EQ(First().state, kEnvelopeIdle);
-    EXPECT_FALSE(engine->IsSounding());
-    EXPECT_EQ(engine->NonIdleVoices(), 0);
-    for (const float x : Render(256)) {
+    render(Seconds(cutAfter) + Seconds(0.02));
+    EXPECT_EQ(First().state, sorrel::engine::kEnvelopeIdle);
+    EXPECT_FALSE(engine->isSounding());
+    EXPECT_EQ(engine->nonIdleVoices(), 0);
+    for (const float x : render(256)) {
         ASSERT_EQ(x, 0.0f);
     }
 }
 
 TEST_F(EnvelopeSoundTest, DecayTowardsNoSustainStopsAtMinusNinetySixDecibels)
 {
-    Set(kInputEgSustain, 0.0f);
-    Set(kInputEgDecay, 0.3f);
-    Render(Seconds(0.5));
+    Set(sorrel::engine::kInputEgSustain, 0.0f);
+    Set(sorrel::engine::kInputEgDecay, 0.3f);
+    render(Seconds(0.5));
     Play(60);
-    Render(Seconds(3.0));
+    render(Seconds(3.0));
     float highest = 0.0f;
     for (int i = 0; i < 64; ++i) {
-        Render(1);
+        render(1);
         highest = std::max(highest, First().level);
         ASSERT_TRUE(First().level == 0.0f || std::isnormal(First().level));
     }
     EXPECT_LE(highest, 0.000015848933f);
-    EXPECT_EQ(First().state, kEnvelopeDecay); // still held
+    EXPECT_EQ(First().state, sorrel::engine::kEnvelopeDecay); // still held
 }
 
 TEST_F(EnvelopeSoundTest, GateModeIsAtFullGainAfterItsRampWhateverTheEnvelope)
 {
     const std::vector<float> egMode = Note(60, Seconds(0.2));
     Lift(60);
-    Render(Seconds(0.2));
+    render(Seconds(0.2));
 
-    Set(kInputVcaMode, 0.0f);
-    Set(kInputEgAttack, 1.0f); // the envelope stays near 0
+    Set(sorrel::engine::kInputVcaMode, 0.0f);
+    Set(sorrel::engine::kInputEgAttack, 1.0f); // the envelope stays near 0
     Play(60);
-    Render(Seconds(0.005));
+    render(Seconds(0.005));
     EXPECT_GT(First().gate, 0.99f);
     EXPECT_LT(First().level, 0.01f);
-    const std::vector<float> gateMode = Render(Seconds(0.2));
+    const std::vector<float> gateMode = render(Seconds(0.2));
     EXPECT_NEAR(Rms(gateMode) / Rms(egMode), 1.0, 0.01);
 }
 
@@ -103,15 +103,15 @@ TEST_F(EnvelopeSoundTest, StolenVoiceFadesOutBeforeTheNewNoteStarts)
     for (const int key : {48, 52, 55, 59, 62, 65}) {
         Play(key);
     }
-    const std::vector<float> steady = Render(Seconds(0.1));
+    const std::vector<float> steady = render(Seconds(0.1));
     Play(70); // takes the slot of 48, voice 0
 
     std::vector<float> out;
     float lastFadeLevel = 1.0f;
     int fadeSamples = 0;
     while (out.size() < 2000) {
-        out.push_back(Render(1)[0]);
-        if (First().state == kEnvelopeSteal) {
+        out.push_back(render(1)[0]);
+        if (First().state == sorrel::engine::kEnvelopeSteal) {
             lastFadeLevel = First().level;
             ++fadeSamples;
         } else if (fadeSamples > 0) {
@@ -119,7 +119,7 @@ TEST_F(EnvelopeSoundTest, StolenVoiceFadesOutBeforeTheNewNoteStarts)
         }
     }
     EXPECT_GT(fadeSamples, 0);
-    EXPECT_EQ(First().state, kEnvelopeAttack);
+    EXPECT_EQ(First().state, sorrel::engine::kEnvelopeAttack);
     EXPECT_EQ(First().note, 70);
     EXPECT_LT(lastFadeLevel, 0.04f);
     EXPECT_EQ(First().gate, 0.0f);
@@ -129,17 +129,17 @@ TEST_F(EnvelopeSoundTest, StolenVoiceFadesOutBeforeTheNewNoteStarts)
 
 TEST_F(EnvelopeSoundTest, UnisonSpreadSendsTheSidesApart)
 {
-    Create(44100.0f, 2);
-    Set(kInputVoicesUnison, 1.0f);
-    Set(kInputKeyAssignUnison, 1.0f);
-    Set(kInputUnisonDetune, 0.5f);
-    Render(Seconds(0.3));
+    create(44100.0f, 2);
+    Set(sorrel::engine::kInputVoicesUnison, 1.0f);
+    Set(sorrel::engine::kInputKeyAssignUnison, 1.0f);
+    Set(sorrel::engine::kInputUnisonDetune, 0.5f);
+    render(Seconds(0.3));
     std::vector<float> left = Note(60, 4096);
     EXPECT_EQ(left, right) << "centred without spread";
 
-    Set(kInputUnisonSpread, 1.0f);
-    Render(Seconds(0.3));
-    left = Render(4096);
+    Set(sorrel::engine::kInputUnisonSpread, 1.0f);
+    render(Seconds(0.3));
+    left = render(4096);
     EXPECT_GT(Rms(left), 0.01);
     double difference = 0.0;
     for (std::size_t i = 0; i < left.size(); ++i) {
@@ -150,65 +150,65 @@ TEST_F(EnvelopeSoundTest, UnisonSpreadSendsTheSidesApart)
 
 struct Extreme {
     const char* name;
-    std::vector<std::pair<SorlEngineInput, float>> settings;
+    std::vector<std::pair<sorrel::engine::EngineInput, float>> settings;
 };
 
 class ExtremeSoundTest : public SoundTest, public ::testing::WithParamInterface<Extreme> {};
 
 TEST_P(ExtremeSoundTest, OutputStaysFinite)
 {
-    Create(44100.0f, 32);
+    create(44100.0f, 32);
     for (const auto& [input, value] : GetParam().settings) {
         Set(input, value);
     }
-    Render(Seconds(0.2));
+    render(Seconds(0.2));
     for (const int key : {0, 24, 60, 96, 127, 1, 126, 64}) {
         Play(key);
     }
     for (int block = 0; block < 20; ++block) {
-        for (const float x : Render(4410)) {
+        for (const float x : render(4410)) {
             ASSERT_TRUE(std::isfinite(x)) << "block " << block;
         }
     }
-    EXPECT_TRUE(engine->IsSounding());
+    EXPECT_TRUE(engine->isSounding());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Combinations, ExtremeSoundTest,
     ::testing::Values(
         Extreme{"ResonanceAllTheWayUp",
-                {{kInputResonance, 1.0f}, {kInputCutoff, 1.0f}, {kInputKbdTrack, 1.0f}, {kInputEgIntensity, 1.0f}}},
+                {{sorrel::engine::kInputResonance, 1.0f}, {sorrel::engine::kInputCutoff, 1.0f}, {sorrel::engine::kInputKbdTrack, 1.0f}, {sorrel::engine::kInputEgIntensity, 1.0f}}},
         Extreme{"ResonanceLowCutoffNegativeEg",
-                {{kInputResonance, 1.0f}, {kInputCutoff, 0.0f}, {kInputKbdTrack, 1.0f}, {kInputEgIntensity, 0.0f}}},
+                {{sorrel::engine::kInputResonance, 1.0f}, {sorrel::engine::kInputCutoff, 0.0f}, {sorrel::engine::kInputKbdTrack, 1.0f}, {sorrel::engine::kInputEgIntensity, 0.0f}}},
         Extreme{"UnisonOfThirtyTwo",
-                {{kInputVoicesUnison, 1.0f},
-                 {kInputKeyAssignUnison, 1.0f},
-                 {kInputUnisonDetune, 1.0f},
-                 {kInputUnisonSpread, 1.0f},
-                 {kInputResonance, 1.0f},
-                 {kInputVcaAttenuator, 1.0f}}},
+                {{sorrel::engine::kInputVoicesUnison, 1.0f},
+                 {sorrel::engine::kInputKeyAssignUnison, 1.0f},
+                 {sorrel::engine::kInputUnisonDetune, 1.0f},
+                 {sorrel::engine::kInputUnisonSpread, 1.0f},
+                 {sorrel::engine::kInputResonance, 1.0f},
+                 {sorrel::engine::kInputVcaAttenuator, 1.0f}}},
         Extreme{"PwmWithSubAndEveryOffset",
-                {{kInputWaveForm, 1.0f},
-                 {kInputSubOsc, 0.0f},
-                 {kInputPwmAdjust, 1.0f},
-                 {kInputPwmSpeed, 1.0f},
-                 {kInputTranspose, 1.0f},
-                 {kInputVcoOctave, 1.0f},
-                 {kInputPitchBend, 1.0f},
-                 {kInputPitchBendRange, 1.0f},
-                 {kInputAnalog, 1.0f},
-                 {kInputResonance, 1.0f},
-                 {kInputVcaAttenuator, 1.0f}}},
+                {{sorrel::engine::kInputWaveForm, 1.0f},
+                 {sorrel::engine::kInputSubOsc, 0.0f},
+                 {sorrel::engine::kInputPwmAdjust, 1.0f},
+                 {sorrel::engine::kInputPwmSpeed, 1.0f},
+                 {sorrel::engine::kInputTranspose, 1.0f},
+                 {sorrel::engine::kInputVcoOctave, 1.0f},
+                 {sorrel::engine::kInputPitchBend, 1.0f},
+                 {sorrel::engine::kInputPitchBendRange, 1.0f},
+                 {sorrel::engine::kInputAnalog, 1.0f},
+                 {sorrel::engine::kInputResonance, 1.0f},
+                 {sorrel::engine::kInputVcaAttenuator, 1.0f}}},
         Extreme{"EverythingLow",
-                {{kInputWaveForm, 0.5f},
-                 {kInputPwmAdjust, 1.0f},
-                 {kInputTranspose, 0.0f},
-                 {kInputVcoOctave, 0.0f},
-                 {kInputPitchBend, 0.0f},
-                 {kInputPitchBendRange, 1.0f},
-                 {kInputCutoff, 0.0f},
-                 {kInputVcaMode, 0.0f},
-                 {kInputMgDestination, 0.0f}}}),
+                {{sorrel::engine::kInputWaveForm, 0.5f},
+                 {sorrel::engine::kInputPwmAdjust, 1.0f},
+                 {sorrel::engine::kInputTranspose, 0.0f},
+                 {sorrel::engine::kInputVcoOctave, 0.0f},
+                 {sorrel::engine::kInputPitchBend, 0.0f},
+                 {sorrel::engine::kInputPitchBendRange, 1.0f},
+                 {sorrel::engine::kInputCutoff, 0.0f},
+                 {sorrel::engine::kInputVcaMode, 0.0f},
+                 {sorrel::engine::kInputMgDestination, 0.0f}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

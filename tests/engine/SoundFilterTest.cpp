@@ -21,14 +21,14 @@ double CentroidHz(std::span<const float> samples, double rate)
 
 class FilterSoundTest : public SoundTest {
 protected:
-    void SetUp() override { Create(44100.0f); }
+    void SetUp() override { create(44100.0f); }
 
     std::vector<float> HeldNote(int key)
     {
-        Render(Seconds(0.3));
+        render(Seconds(0.3));
         std::vector<float> out = Note(key, kWindow);
         Lift(key);
-        Render(Seconds(0.1));
+        render(Seconds(0.1));
         return out;
     }
 };
@@ -37,7 +37,7 @@ TEST_F(FilterSoundTest, LowerCutoffLowersTheSpectralCentroid)
 {
     double previous = 1e9;
     for (const float cutoff : {1.0f, 0.9f, 0.8f, 0.7f, 0.6f, 0.5f, 0.4f, 0.3f}) {
-        Set(kInputCutoff, cutoff);
+        Set(sorrel::engine::kInputCutoff, cutoff);
         const double centroid = CentroidHz(HeldNote(48), rate);
         EXPECT_LT(centroid, previous) << "cutoff " << cutoff;
         previous = centroid;
@@ -48,7 +48,7 @@ TEST_F(FilterSoundTest, FullResonancePeaksAtTheCutoff)
 {
     constexpr int kPosition = 76; // 1046.5 Hz
     const double cutoffHz = 523.2511306011972 * std::exp2((kPosition - 64) / 12.0);
-    Set(kInputCutoff, kPosition / 128.0f);
+    Set(sorrel::engine::kInputCutoff, kPosition / 128.0f);
     const double binHz = rate / kWindow;
     auto peakHz = [&](std::span<const float> samples) {
         const std::vector<double> power = PowerSpectrum(samples);
@@ -71,7 +71,7 @@ TEST_F(FilterSoundTest, FullResonancePeaksAtTheCutoff)
     };
 
     const double plain = bandRatio(HeldNote(36));
-    Set(kInputResonance, 1.0f);
+    Set(sorrel::engine::kInputResonance, 1.0f);
     const std::vector<float> resonant = HeldNote(36);
     EXPECT_NEAR(std::log2(peakHz(resonant) / cutoffHz), 0.0, 1.0 / 12.0);
     EXPECT_GT(bandRatio(resonant), 10.0 * plain);
@@ -79,7 +79,7 @@ TEST_F(FilterSoundTest, FullResonancePeaksAtTheCutoff)
 
 TEST_F(FilterSoundTest, FullResonanceIsHeldBelowTheLimitAbovePositionNinety)
 {
-    Set(kInputResonance, 1.0f);
+    Set(sorrel::engine::kInputResonance, 1.0f);
     struct Case {
         int position;
         float feedback;
@@ -87,13 +87,13 @@ TEST_F(FilterSoundTest, FullResonanceIsHeldBelowTheLimitAbovePositionNinety)
     const Case cases[] = {{40, 6.0f}, {89, 6.0f}, {90, 6.0f}, {95, 5.8871882f}, {100, 5.5487528f},
                           {111, 4.01f}, {120, 4.01f}, {128, 4.01f}};
     for (const Case& c : cases) {
-        Set(kInputCutoff, c.position / 128.0f);
-        Render(Seconds(0.3));
+        Set(sorrel::engine::kInputCutoff, c.position / 128.0f);
+        render(Seconds(0.3));
         Play(60);
-        Render(64);
-        EXPECT_NEAR(engine->Voice(0).feedback, c.feedback, 2e-3f) << "position " << c.position;
+        render(64);
+        EXPECT_NEAR(engine->voice(0).feedback, c.feedback, 2e-3f) << "position " << c.position;
         Lift(60);
-        Render(Seconds(0.1));
+        render(Seconds(0.1));
     }
 }
 

@@ -14,36 +14,36 @@
 #include <vector>
 
 #include "tests/support/Spectrum.h"
-#include "engine/core/SorlDsp.h"
-#include "engine/core/SorlParameterTable.h"
+#include "engine/core/Engine.h"
+#include "engine/core/InputHandlers.h"
 
 class SoundTest : public ::testing::Test {
 protected:
-    void Create(float sampleRate, int voices = 6)
+    void create(float sampleRate, int voices = 6)
     {
         rate = sampleRate;
-        engine = CSorlDsp::Create(sampleRate, voices);
+        engine = sorrel::engine::Engine::create(sampleRate, voices);
         ASSERT_NE(engine, nullptr);
         for (const auto& [input, value] : kPlainPatch) {
             Set(input, value);
         }
-        Set(kInputVoicesTotal, static_cast<float>(voices - 1) / 32.0f);
-        engine->Resume();
-        Render(Seconds(0.3)); // controls glide to their targets
+        Set(sorrel::engine::kInputVoicesTotal, static_cast<float>(voices - 1) / 32.0f);
+        engine->resume();
+        render(Seconds(0.3)); // controls glide to their targets
     }
 
-    void Set(SorlEngineInput input, float value) { engine->SetParameter(0, input, value); }
-    void Play(int key, int velocity = 100) { engine->QueueNote(0, key, velocity); }
-    void Lift(int key) { engine->QueueNoteOff(0, key, 0); }
+    void Set(sorrel::engine::EngineInput input, float value) { engine->setParameter(0, input, value); }
+    void Play(int key, int velocity = 100) { engine->queueNote(0, key, velocity); }
+    void Lift(int key) { engine->queueNoteOff(0, key, 0); }
     int Seconds(double s) const { return static_cast<int>(s * rate); }
 
     // The left channel of the next n samples.
-    std::vector<float> Render(int n)
+    std::vector<float> render(int n)
     {
         std::vector<float> left(static_cast<std::size_t>(n));
         right.assign(left.size(), 0.0f);
         float* outputs[2] = {left.data(), right.data()};
-        engine->ProcessReplacing(nullptr, outputs, n);
+        engine->processReplacing(nullptr, outputs, n);
         return left;
     }
 
@@ -51,8 +51,8 @@ protected:
     std::vector<float> Note(int key, int n)
     {
         Play(key);
-        Render(Seconds(0.2));
-        return Render(n);
+        render(Seconds(0.2));
+        return render(n);
     }
 
     // Fundamental near expectedHz, from the interpolated peak of the log
@@ -116,16 +116,16 @@ protected:
         return sum;
     }
 
-    static constexpr std::pair<SorlEngineInput, float> kPlainPatch[] = {
-        {kInputWaveForm, 0.0f},       {kInputSubOsc, 1.0f},        {kInputVcoOctave, 0.5f},
-        {kInputTune, 0.5f},           {kInputPitchBend, 0.5f},     {kInputPitchBendRange, 0.0f},
-        {kInputTranspose, 0.5f},      {kInputCutoff, 1.0f},        {kInputResonance, 0.0f},
-        {kInputEgIntensity, 0.5f},    {kInputKbdTrack, 0.0f},      {kInputEgAttack, 0.0f},
-        {kInputEgDecay, 0.0f},        {kInputEgSustain, 1.0f},     {kInputEgRelease, 0.0f},
-        {kInputVcaMode, 1.0f},        {kInputMgDestination, 1.0f}, {kInputVoicesUnison, 0.0f},
+    static constexpr std::pair<sorrel::engine::EngineInput, float> kPlainPatch[] = {
+        {sorrel::engine::kInputWaveForm, 0.0f},       {sorrel::engine::kInputSubOsc, 1.0f},        {sorrel::engine::kInputVcoOctave, 0.5f},
+        {sorrel::engine::kInputTune, 0.5f},           {sorrel::engine::kInputPitchBend, 0.5f},     {sorrel::engine::kInputPitchBendRange, 0.0f},
+        {sorrel::engine::kInputTranspose, 0.5f},      {sorrel::engine::kInputCutoff, 1.0f},        {sorrel::engine::kInputResonance, 0.0f},
+        {sorrel::engine::kInputEgIntensity, 0.5f},    {sorrel::engine::kInputKbdTrack, 0.0f},      {sorrel::engine::kInputEgAttack, 0.0f},
+        {sorrel::engine::kInputEgDecay, 0.0f},        {sorrel::engine::kInputEgSustain, 1.0f},     {sorrel::engine::kInputEgRelease, 0.0f},
+        {sorrel::engine::kInputVcaMode, 1.0f},        {sorrel::engine::kInputMgDestination, 1.0f}, {sorrel::engine::kInputVoicesUnison, 0.0f},
     };
 
     float rate = 44100.0f;
-    std::unique_ptr<CSorlDsp> engine;
+    std::unique_ptr<sorrel::engine::Engine> engine;
     std::vector<float> right;
 };

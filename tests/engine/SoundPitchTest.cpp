@@ -13,19 +13,19 @@ constexpr double kTolerance = 0.0005; // 0.05 %
 
 struct PitchCase {
     std::string name;
-    std::function<void(CSorlDsp&)> apply;
+    std::function<void(sorrel::engine::Engine&)> apply;
     double semitones; // expected distance of note 69 from 440 Hz
 };
 
-void Param(CSorlDsp& dsp, SorlEngineInput input, float value)
+void Param(sorrel::engine::Engine& dsp, sorrel::engine::EngineInput input, float value)
 {
-    dsp.SetParameter(0, input, value);
+    dsp.setParameter(0, input, value);
 }
 
 // Pitch class A (9) moved by the given cents through the scale table.
-void ScaleA(CSorlDsp& dsp, double cents)
+void ScaleA(sorrel::engine::Engine& dsp, double cents)
 {
-    dsp.SetTuning(2 + 9, static_cast<float>((cents + 99.0) / 198.0));
+    dsp.setTuning(2 + 9, static_cast<float>((cents + 99.0) / 198.0));
 }
 
 class PitchTest : public SoundTest, public ::testing::WithParamInterface<std::tuple<float, PitchCase>> {};
@@ -33,9 +33,9 @@ class PitchTest : public SoundTest, public ::testing::WithParamInterface<std::tu
 TEST_P(PitchTest, NoteSixtyNineMovesByExactlyTheOffset)
 {
     const auto& [sampleRate, c] = GetParam();
-    Create(sampleRate);
+    create(sampleRate);
     c.apply(*engine);
-    Render(Seconds(0.5)); // controls settle before the note
+    render(Seconds(0.5)); // controls settle before the note
     const std::vector<float> out = Note(69, kWindow);
     const double expected = 440.0 * std::exp2(c.semitones / 12.0);
     const double measured = FundamentalHz(out, expected);
@@ -47,30 +47,30 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(
         ::testing::Values(44100.0f, 48000.0f),
         ::testing::Values(
-            PitchCase{"none", [](CSorlDsp&) {}, 0.0},
-            PitchCase{"TuneUp", [](CSorlDsp& d) { Param(d, kInputTune, 1.0f); }, 1.0},
-            PitchCase{"TuneDown", [](CSorlDsp& d) { Param(d, kInputTune, 0.0f); }, -1.0},
-            PitchCase{"TransposeUp", [](CSorlDsp& d) { Param(d, kInputTranspose, 0.75f); }, 12.0},
-            PitchCase{"TransposeDown", [](CSorlDsp& d) { Param(d, kInputTranspose, 0.0f); }, -24.0},
-            PitchCase{"TransposeStep", [](CSorlDsp& d) { Param(d, kInputTranspose, 25.0f / 48.0f); }, 1.0},
-            PitchCase{"OctaveUp", [](CSorlDsp& d) { Param(d, kInputVcoOctave, 1.0f); }, 12.0},
-            PitchCase{"OctaveDown", [](CSorlDsp& d) { Param(d, kInputVcoOctave, 0.0f); }, -12.0},
+            PitchCase{"none", [](sorrel::engine::Engine&) {}, 0.0},
+            PitchCase{"TuneUp", [](sorrel::engine::Engine& d) { Param(d, sorrel::engine::kInputTune, 1.0f); }, 1.0},
+            PitchCase{"TuneDown", [](sorrel::engine::Engine& d) { Param(d, sorrel::engine::kInputTune, 0.0f); }, -1.0},
+            PitchCase{"TransposeUp", [](sorrel::engine::Engine& d) { Param(d, sorrel::engine::kInputTranspose, 0.75f); }, 12.0},
+            PitchCase{"TransposeDown", [](sorrel::engine::Engine& d) { Param(d, sorrel::engine::kInputTranspose, 0.0f); }, -24.0},
+            PitchCase{"TransposeStep", [](sorrel::engine::Engine& d) { Param(d, sorrel::engine::kInputTranspose, 25.0f / 48.0f); }, 1.0},
+            PitchCase{"OctaveUp", [](sorrel::engine::Engine& d) { Param(d, sorrel::engine::kInputVcoOctave, 1.0f); }, 12.0},
+            PitchCase{"OctaveDown", [](sorrel::engine::Engine& d) { Param(d, sorrel::engine::kInputVcoOctave, 0.0f); }, -12.0},
             PitchCase{"BendFullRangeUp",
-                      [](CSorlDsp& d) {
-                          Param(d, kInputPitchBendRange, 1.0f);
-                          Param(d, kInputPitchBend, 1.0f);
+                      [](sorrel::engine::Engine& d) {
+                          Param(d, sorrel::engine::kInputPitchBendRange, 1.0f);
+                          Param(d, sorrel::engine::kInputPitchBend, 1.0f);
                       },
                       12.0},
             PitchCase{"BendHalfRangeDown",
-                      [](CSorlDsp& d) {
-                          Param(d, kInputPitchBendRange, 0.5f);
-                          Param(d, kInputPitchBend, 0.0f);
+                      [](sorrel::engine::Engine& d) {
+                          Param(d, sorrel::engine::kInputPitchBendRange, 0.5f);
+                          Param(d, sorrel::engine::kInputPitchBend, 0.0f);
                       },
                       -6.0},
-            PitchCase{"BendWithoutRange", [](CSorlDsp& d) { Param(d, kInputPitchBend, 1.0f); }, 0.0},
-            PitchCase{"ScaleHalfUp", [](CSorlDsp& d) { ScaleA(d, 50.0); }, 0.5},
-            PitchCase{"ScaleLowest", [](CSorlDsp& d) { ScaleA(d, -99.0); }, -0.99},
-            PitchCase{"MasterTuneTop", [](CSorlDsp& d) { d.SetTuning(0, 1.0f); }, 12.0 * std::log2(460.0 / 440.0)})),
+            PitchCase{"BendWithoutRange", [](sorrel::engine::Engine& d) { Param(d, sorrel::engine::kInputPitchBend, 1.0f); }, 0.0},
+            PitchCase{"ScaleHalfUp", [](sorrel::engine::Engine& d) { ScaleA(d, 50.0); }, 0.5},
+            PitchCase{"ScaleLowest", [](sorrel::engine::Engine& d) { ScaleA(d, -99.0); }, -0.99},
+            PitchCase{"MasterTuneTop", [](sorrel::engine::Engine& d) { d.setTuning(0, 1.0f); }, 12.0 * std::log2(460.0 / 440.0)})),
     [](const auto& info) {
         return std::get<1>(info.param).name + "_" + std::to_string(static_cast<int>(std::get<0>(info.param)));
     });
@@ -78,15 +78,15 @@ INSTANTIATE_TEST_SUITE_P(
 // A held note keeps its pitch sum, so only new tables can move it.
 TEST_F(SoundTest, HeldNoteFollowsTheMasterTuneAndTheSampleRate)
 {
-    Create(44100.0f);
+    create(44100.0f);
     Play(69);
-    Render(Seconds(0.2));
-    engine->SetTuning(0, 1.0f);
-    EXPECT_NEAR(FundamentalHz(Render(kWindow), 460.0) / 460.0, 1.0, kTolerance);
+    render(Seconds(0.2));
+    engine->setTuning(0, 1.0f);
+    EXPECT_NEAR(FundamentalHz(render(kWindow), 460.0) / 460.0, 1.0, kTolerance);
 
     // The engine renders at the new rate from here on: 460 Hz takes fewer samples a cycle.
-    engine->SetSampleRate(48000.0f);
-    EXPECT_NEAR(FundamentalHz(Render(kWindow), 460.0 * 44100.0 / 48000.0) / (460.0 * 44100.0 / 48000.0), 1.0,
+    engine->setSampleRate(48000.0f);
+    EXPECT_NEAR(FundamentalHz(render(kWindow), 460.0 * 44100.0 / 48000.0) / (460.0 * 44100.0 / 48000.0), 1.0,
                 kTolerance);
 }
 
@@ -97,16 +97,16 @@ class KeyboardPitchTest : public SoundTest, public ::testing::WithParamInterface
 TEST_P(KeyboardPitchTest, EveryNoteIsOnItsEqualTemperedPitch)
 {
     constexpr double kExactTolerance = 0.00005; // 0.005 %
-    Create(GetParam());
-    Set(kInputAnalog, 0.0f);
-    Set(kInputTune, 0.0f);
-    Set(kInputPitchBendRange, 1.0f);
-    Set(kInputPitchBend, 1.0f);
-    Render(Seconds(0.3));
-    Set(kInputTune, 0.5f);
-    Set(kInputPitchBendRange, 0.0f);
-    Set(kInputPitchBend, 0.5f);
-    Render(Seconds(0.5));
+    create(GetParam());
+    Set(sorrel::engine::kInputAnalog, 0.0f);
+    Set(sorrel::engine::kInputTune, 0.0f);
+    Set(sorrel::engine::kInputPitchBendRange, 1.0f);
+    Set(sorrel::engine::kInputPitchBend, 1.0f);
+    render(Seconds(0.3));
+    Set(sorrel::engine::kInputTune, 0.5f);
+    Set(sorrel::engine::kInputPitchBendRange, 0.0f);
+    Set(sorrel::engine::kInputPitchBend, 0.5f);
+    render(Seconds(0.5));
     double worst = 0.0;
     for (int note = 21; note <= 108; ++note) {
         const double expected = 440.0 * std::exp2((note - 69) / 12.0);
@@ -147,17 +147,17 @@ class AliasingTest : public SoundTest, public ::testing::WithParamInterface<floa
 // where the row's top harmonics lie highest.
 TEST_P(AliasingTest, FoldedEnergyStaysFarBelowTheFundamental)
 {
-    Create(GetParam());
+    create(GetParam());
     double worst = -300.0;
     for (const double fraction : {0.0, 0.99}) {
         for (int pitchClass = 0; pitchClass < 12; ++pitchClass) {
-            engine->SetTuning(2 + pitchClass, static_cast<float>((fraction * 100.0 + 99.0) / 198.0));
+            engine->setTuning(2 + pitchClass, static_cast<float>((fraction * 100.0 + 99.0) / 198.0));
         }
         for (const int note : {24, 36, 48, 60, 69, 72, 84, 96, 102, 108, 114, 120, 126}) {
             const double hz = 440.0 * std::exp2((note + fraction - 69.0) / 12.0);
             const std::vector<float> out = Note(note, kWindow);
             Lift(note);
-            Render(Seconds(0.1));
+            render(Seconds(0.1));
             const double measuredHz = FundamentalHz(out, hz);
             const double db = FoldedDecibels(out, measuredHz, rate);
             EXPECT_LT(db, -40.0) << "note " << note << " + " << fraction;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/env/SorlVcaTable.h"
+#include "engine/env/VcaTable.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ constexpr Row kTellingRows[] = {
 
 class VcaTableTest : public ::testing::Test {
 protected:
-    const CSorlVcaTable vca;
+    const sorrel::engine::VcaTable vca;
 };
 
 TEST_F(VcaTableTest, PassesThroughEveryTellingRow)
@@ -42,7 +42,7 @@ TEST_F(VcaTableTest, SilentThenLinearToe)
 
 TEST_F(VcaTableTest, RisesStrictlyAndSmoothlyAboveTheToe)
 {
-    for (int i = 33; i < CSorlVcaTable::kLastEntry; ++i) {
+    for (int i = 33; i < sorrel::engine::VcaTable::kLastEntry; ++i) {
         ASSERT_GT(vca[i + 1], vca[i]) << i;
     }
     // Second differences: the curve bends most just above the knee at 43
@@ -54,7 +54,7 @@ TEST_F(VcaTableTest, RisesStrictlyAndSmoothlyAboveTheToe)
     };
     constexpr Bound kBounds[] = {{44, 2.5e-4f}, {60, 5e-5f}, {150, 5e-6f}};
     for (const Bound& bound : kBounds) {
-        for (int i = bound.from; i < CSorlVcaTable::kLastEntry; ++i) {
+        for (int i = bound.from; i < sorrel::engine::VcaTable::kLastEntry; ++i) {
             const float bend = vca[i + 1] - 2.0f * vca[i] + vca[i - 1];
             ASSERT_LT(std::abs(bend), bound.bend) << i;
         }
@@ -64,7 +64,7 @@ TEST_F(VcaTableTest, RisesStrictlyAndSmoothlyAboveTheToe)
 TEST_F(VcaTableTest, ClimbsFasterThanLinearBelowUnity)
 {
     // Slightly below the straight line from the toe to full level.
-    for (int i = 60; i < CSorlVcaTable::kLastEntry; i += 20) {
+    for (int i = 60; i < sorrel::engine::VcaTable::kLastEntry; i += 20) {
         const float line = 0.009f + (1.0f - 0.009f) * static_cast<float>(i - 42) / (500 - 42);
         EXPECT_LT(vca[i], line) << i;
         EXPECT_GT(vca[i], line - 0.03f) << i;

@@ -15,43 +15,43 @@ protected:
     // their tails say, and hold marks exist only while Hold is on.
     void CheckRecords(const std::string& step)
     {
-        const CSorlKeyRecords& records = engine->KeyRecords();
-        const bool poly = engine->Settings().keyAssign == kKeyAssignPoly;
-        const int inUse = poly ? engine->VoiceLayout().notes : CSorlKeyRecords::kCount;
-        std::array<int, CSorlKeyRecords::kCount> seen{};
+        const sorrel::engine::KeyRecords& records = engine->keyRecords();
+        const bool poly = engine->settings().keyAssign == sorrel::engine::kKeyAssignPoly;
+        const int inUse = poly ? engine->voiceLayout().notes : sorrel::engine::KeyRecords::kCount;
+        std::array<int, sorrel::engine::KeyRecords::kCount> seen{};
 
-        auto walk = [&](const SorlKeyList& list, bool active) {
-            int last = CSorlKeyRecords::kNone;
+        auto walk = [&](const sorrel::engine::KeyList& list, bool active) {
+            int last = sorrel::engine::KeyRecords::kNone;
             int steps = 0;
-            for (int r = list.head; r != CSorlKeyRecords::kNone; r = records[r].next) {
-                ASSERT_LT(++steps, CSorlKeyRecords::kCount + 1) << step << ": the list loops";
+            for (int r = list.head; r != sorrel::engine::KeyRecords::kNone; r = records[r].next) {
+                ASSERT_LT(++steps, sorrel::engine::KeyRecords::kCount + 1) << step << ": the list loops";
                 ASSERT_TRUE(r >= 0 && r < inUse) << step << ": record " << r << " should not be in use";
                 ++seen[r];
                 if (poly) {
                     ASSERT_EQ(records[r].index, r) << step;
                 }
-                if (!active || !engine->Settings().hold) {
+                if (!active || !engine->settings().hold) {
                     ASSERT_EQ(records[r].holdMark, 0) << step << ": record " << r;
                 }
                 last = r;
             }
             ASSERT_EQ(list.tail, last) << step;
         };
-        walk(records.ActiveList(), true);
-        walk(records.FreeList(), false);
-        for (int r = 0; r < CSorlKeyRecords::kCount; ++r) {
+        walk(records.activeList(), true);
+        walk(records.freeList(), false);
+        for (int r = 0; r < sorrel::engine::KeyRecords::kCount; ++r) {
             ASSERT_EQ(seen[r], r < inUse ? 1 : 0) << step << ": record " << r;
         }
     }
 
     void CheckVoices(const std::string& step)
     {
-        const SorlVoiceLayout& layout = engine->VoiceLayout();
+        const sorrel::engine::VoiceLayout& layout = engine->voiceLayout();
         int nonIdle = 0;
-        for (int voice = 0; voice < CSorlVoices::kMaxVoices; ++voice) {
-            const SorlVoiceView view = Voice(voice);
-            const bool idle = view.state == kEnvelopeIdle;
-            ASSERT_TRUE(view.state >= kEnvelopeAttack && view.state <= kEnvelopeIdle) << step;
+        for (int voice = 0; voice < sorrel::engine::Voices::kMaxVoices; ++voice) {
+            const sorrel::engine::VoiceView view = voiceAt(voice);
+            const bool idle = view.state == sorrel::engine::kEnvelopeIdle;
+            ASSERT_TRUE(view.state >= sorrel::engine::kEnvelopeAttack && view.state <= sorrel::engine::kEnvelopeIdle) << step;
             ASSERT_EQ(view.active, !idle) << step << ": voice " << voice;
             ASSERT_TRUE(voice < layout.total || idle) << step << ": unused voice " << voice << " sounds";
             if (idle) {
@@ -59,9 +59,9 @@ protected:
             }
             nonIdle += idle ? 0 : 1;
         }
-        ASSERT_EQ(engine->NonIdleVoices(), nonIdle) << step;
+        ASSERT_EQ(engine->nonIdleVoices(), nonIdle) << step;
 
-        const SorlKeyTables& keys = engine->Keys();
+        const sorrel::engine::KeyTables& keys = engine->Keys();
         ASSERT_EQ(keys.heldCount, std::count_if(keys.held.begin(), keys.held.end(), [](int v) { return v != 0; }))
             << step;
     }
@@ -69,14 +69,14 @@ protected:
     // In Poly mode every key holding a slot is heard on all of the slot's voices.
     void CheckPolySlots(const std::string& step)
     {
-        if (engine->Settings().keyAssign != kKeyAssignPoly) {
+        if (engine->settings().keyAssign != sorrel::engine::kKeyAssignPoly) {
             return;
         }
-        const CSorlKeyRecords& records = engine->KeyRecords();
-        const SorlVoiceLayout& layout = engine->VoiceLayout();
-        for (int r = records.ActiveList().head; r != CSorlKeyRecords::kNone; r = records[r].next) {
+        const sorrel::engine::KeyRecords& records = engine->keyRecords();
+        const sorrel::engine::VoiceLayout& layout = engine->voiceLayout();
+        for (int r = records.activeList().head; r != sorrel::engine::KeyRecords::kNone; r = records[r].next) {
             for (int stack = 0; stack < layout.unison; ++stack) {
-                const int voice = layout.SlotVoice(records[r].index, stack);
+                const int voice = layout.slotVoice(records[r].index, stack);
                 ASSERT_TRUE(Sounding(voice)) << step << ": voice " << voice;
                 ASSERT_EQ(NoteOf(voice), records[r].key) << step << ": voice " << voice;
             }
@@ -85,10 +85,10 @@ protected:
 
     void CheckNewestKeySounds(int key, const std::string& step)
     {
-        if (engine->Settings().keyAssign != kKeyAssignUnison) {
+        if (engine->settings().keyAssign != sorrel::engine::kKeyAssignUnison) {
             return;
         }
-        for (int voice = 0; voice < engine->VoiceLayout().total; ++voice) {
+        for (int voice = 0; voice < engine->voiceLayout().total; ++voice) {
             ASSERT_TRUE(Sounding(voice)) << step;
             ASSERT_EQ(NoteOf(voice), key) << step;
         }
@@ -99,7 +99,7 @@ TEST_F(VoiceSequenceTest, ListsAndVoicesStayConsistent)
 {
     std::mt19937 random(20240611);
     auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
-    const SorlEngineInput modes[] = {kInputKeyAssignPoly, kInputKeyAssignUnison, kInputKeyAssignChord};
+    const sorrel::engine::EngineInput modes[] = {sorrel::engine::kInputKeyAssignPoly, sorrel::engine::kInputKeyAssignUnison, sorrel::engine::kInputKeyAssignChord};
     SetLayout(6, 1);
 
     for (int i = 0; i < 20000; ++i) {
@@ -117,33 +117,33 @@ TEST_F(VoiceSequenceTest, ListsAndVoicesStayConsistent)
         } else if (roll < 89) {
             const bool on = pick(0, 1) == 1;
             step << i << ": hold " << on;
-            SetHold(on);
+            setHold(on);
         } else if (roll < 92) {
             const int mode = pick(0, 2);
             step << i << ": mode " << mode;
             SetMode(modes[mode]);
         } else if (roll < 94) {
             step << i << ": all notes off";
-            AllNotesOff();
+            allNotesOff();
         } else if (roll < 95) {
             step << i << ": all sound off";
-            AllSoundOff();
+            allSoundOff();
         } else if (roll < 97) {
             const int total = pick(1, 33);
             const int unison = pick(1, 17);
             step << i << ": layout " << total << " / " << unison;
             SetLayout(total, unison);
-            ASSERT_EQ(engine->PendingEventCount(), 0u) << step.str();
+            ASSERT_EQ(engine->pendingEventCount(), 0u) << step.str();
         } else if (roll < 98) {
             step << i << ": detune";
-            engine->SetParameter(0, kInputUnisonDetune, static_cast<float>(pick(0, 100)) / 100.0f);
+            engine->setParameter(0, sorrel::engine::kInputUnisonDetune, static_cast<float>(pick(0, 100)) / 100.0f);
         } else {
             step << i << ": chord memory";
             std::int8_t chord[8][8]{};
             for (auto& entry : chord) {
                 entry[0] = static_cast<std::int8_t>(pick(0, 3) == 0 ? -128 : pick(-24, 24));
             }
-            engine->SetChordMemory(chord, pick(1, 8));
+            engine->setChordMemory(chord, pick(1, 8));
         }
         ASSERT_NO_FATAL_FAILURE(CheckRecords(step.str()));
         ASSERT_NO_FATAL_FAILURE(CheckVoices(step.str()));

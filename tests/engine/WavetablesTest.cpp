@@ -6,11 +6,11 @@
 #include <thread>
 
 #include "tests/support/Spectrum.h"
-#include "engine/osc/SorlWavetables.h"
+#include "engine/osc/Wavetables.h"
 
 namespace {
 
-using Tables = CSorlWavetables;
+using Tables = sorrel::engine::Wavetables;
 constexpr int kCycle = Tables::kCycleLength;
 
 std::span<const float> Cycle(const float* row)
@@ -40,8 +40,8 @@ TEST(Wavetables, GuardSampleRepeatsTheFirst)
 {
     const Tables& tables = Tables::Shared();
     for (int r = 0; r < Tables::kRows; ++r) {
-        ASSERT_EQ(tables.SawRow(r)[kCycle], tables.SawRow(r)[0]) << "saw row " << r;
-        ASSERT_EQ(tables.SquareRow(r)[kCycle], tables.SquareRow(r)[0]) << "square row " << r;
+        ASSERT_EQ(tables.sawRow(r)[kCycle], tables.sawRow(r)[0]) << "saw row " << r;
+        ASSERT_EQ(tables.squareRow(r)[kCycle], tables.squareRow(r)[0]) << "square row " << r;
     }
 }
 
@@ -50,7 +50,7 @@ TEST(Wavetables, SawPeaksAtOneTenthOverAllRows)
     const Tables& tables = Tables::Shared();
     float peak = 0.0f;
     for (int i = 0; i < Tables::kRows * Tables::kRowLength; ++i) {
-        peak = std::max(peak, std::abs(tables.Saw()[i]));
+        peak = std::max(peak, std::abs(tables.saw()[i]));
     }
     EXPECT_NEAR(peak, Tables::kPeak, 1e-7);
 }
@@ -62,7 +62,7 @@ TEST_P(WavetableRows, NoHarmonicAtOrAboveTheLimit)
     const int row = GetParam();
     const int limit = HarmonicLimit(row);
     const Tables& tables = Tables::Shared();
-    for (const float* table : {tables.SawRow(row), tables.SquareRow(row)}) {
+    for (const float* table : {tables.sawRow(row), tables.squareRow(row)}) {
         const double fundamental = CycleMagnitude(Cycle(table), 1);
         ASSERT_GT(fundamental, 1.0);
         // Every harmonic from the limit up to the table's own Nyquist bin.
@@ -72,8 +72,8 @@ TEST_P(WavetableRows, NoHarmonicAtOrAboveTheLimit)
     }
     if (limit > 2) {
         // The last harmonic kept is there, rolled off rather than cut.
-        const double top = CycleMagnitude(Cycle(tables.SawRow(row)), limit - 1);
-        EXPECT_GT(top, 1e-4 * CycleMagnitude(Cycle(tables.SawRow(row)), 1));
+        const double top = CycleMagnitude(Cycle(tables.sawRow(row)), limit - 1);
+        EXPECT_GT(top, 1e-4 * CycleMagnitude(Cycle(tables.sawRow(row)), 1));
     }
 }
 
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, WavetableRows, ::testing::Values(0, 24, 48, 69, 9
 
 TEST(Wavetables, LowRowIsAFallingSaw)
 {
-    const float* row = Tables::Shared().SawRow(10);
+    const float* row = Tables::Shared().sawRow(10);
     // Ideal: 0 at the start, falling linearly to -A just before mid-cycle,
     // jumping to +A and falling back to 0.
     const auto ideal = [](int k) { return -static_cast<double>(k < kCycle / 2 ? k : k - kCycle) / (kCycle / 2); };
@@ -103,7 +103,7 @@ TEST(Wavetables, LowRowIsAFallingSaw)
 
 TEST(Wavetables, SquareRowIsAHalfCycleSquareWithOddHarmonicsOnly)
 {
-    const float* square = Tables::Shared().SquareRow(10);
+    const float* square = Tables::Shared().squareRow(10);
     const float level = square[kCycle / 4];
     EXPECT_LT(level, -0.04f);
     for (int k = 48; k < kCycle / 2 - 48; ++k) {

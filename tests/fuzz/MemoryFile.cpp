@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-std::size_t MemoryFile::Read(void* buffer, std::size_t bytes)
+std::size_t MemoryFile::read(void* buffer, std::size_t bytes)
 {
     const std::size_t count = std::min(bytes, size_ - position_);
     if (count > 0)

@@ -12,8 +12,8 @@ public:
 
     bool Open(const char*, int) override { return false; }
     bool Close() override { return true; }
-    std::size_t Read(void* buffer, std::size_t bytes) override;
-    std::size_t Write(const void*, std::size_t) override { return 0; }
+    std::size_t read(void* buffer, std::size_t bytes) override;
+    std::size_t write(const void*, std::size_t) override { return 0; }
     bool Seek(std::int64_t offset, int origin) override;
     bool Tell(std::int64_t& position) override;
     bool IsOpen() const override { return true; }

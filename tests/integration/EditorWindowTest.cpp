@@ -111,7 +111,7 @@ TEST_P(EditorWindowScale, TheChildWindowShowsTheHeadlessCompositeOfTheSameState)
     EXPECT_EQ(attributes.height, 452 * scale);
 
     Open(scale); // the same fresh instance, in process on the headless platform
-    const auto shown = xvfb.Capture(child, 792 * scale, 452 * scale);
+    const auto shown = xvfb.capture(child, 792 * scale, 452 * scale);
     const auto expected = HeadlessComposite();
     ASSERT_EQ(shown.size(), expected.size());
     std::size_t different = 0;
@@ -157,10 +157,10 @@ TEST_F(EditorWindow, DraggingVolumeAutomatesTheHostAndHostValuesMoveTheKnob)
     xvfb.MoveTo(600, 30);
     Settle();
     Window child = xvfb.FirstChild(parent);
-    const auto before = xvfb.Capture(child, 792, 452);
+    const auto before = xvfb.capture(child, 792, 452);
     module->setParameter(kParamVolume, 0.0f);
     Settle();
-    const auto after = xvfb.Capture(child, 792, 452);
+    const auto after = xvfb.capture(child, 792, 452);
     std::size_t changed = 0;
     for (std::size_t i = 0; i < before.size(); ++i) {
         if (before[i] != after[i]) {
@@ -258,12 +258,12 @@ TEST_F(EditorWindow, FooterStepsAndViewsAndTheListBrowsesAndWrites)
     EXPECT_EQ(module->dispatch(effGetProgram), 0);
 
     const Window child = xvfb.FirstChild(parent);
-    const auto main = xvfb.Capture(child, 792, 452);
+    const auto main = xvfb.capture(child, 792, 452);
     ClickAt(554, 429); // Edit view
-    const auto edit = xvfb.Capture(child, 792, 452);
+    const auto edit = xvfb.capture(child, 792, 452);
     EXPECT_NE(main, edit);
     ClickAt(493, 429); // Main again
-    EXPECT_EQ(xvfb.Capture(child, 792, 452), main);
+    EXPECT_EQ(xvfb.capture(child, 792, 452), main);
 
     ClickAt(676, 429); // program list
     ClickAt(124 + 136 + 20, 36 + 5 * 17 + 8); // cell 13
@@ -331,9 +331,9 @@ TEST_F(EditorWindow, HoveringShowsTheTipAndLearnTakesTheHostsNextController)
     Settle();
     Open(1); // the same state in process, hovered the same way
     Move(282, 120);
-    Tick();
-    Tick();
-    const auto shown = xvfb.Capture(child, 792, 452);
+    tick();
+    tick();
+    const auto shown = xvfb.capture(child, 792, 452);
     const auto expected = HeadlessComposite();
     std::size_t different = 0;
     for (int y = 81; y < 81 + 24; ++y)
@@ -344,7 +344,7 @@ TEST_F(EditorWindow, HoveringShowsTheTipAndLearnTakesTheHostsNextController)
     const auto before = shown;
     module->setParameter(kParamVcfCutoff, 0.9f);
     Settle();
-    EXPECT_NE(xvfb.Capture(child, 792, 452), before); // the tip follows the value
+    EXPECT_NE(xvfb.capture(child, 792, 452), before); // the tip follows the value
 
     // Learn on Volume from its menu: the second item under the knob.
     xvfb.MoveTo(52, 120);

@@ -32,7 +32,7 @@ protected:
     }
 
     // Appends the left channel of `blocks` blocks to out.
-    void Render(int blocks)
+    void render(int blocks)
     {
         std::vector<float> left(kBlock);
         std::vector<float> right(kBlock);
@@ -75,13 +75,13 @@ TEST_F(ProgramChangeTest, HeldChordFadesToSilenceAndTheNewProgramFadesIn)
     plugin->setParameter(kCutoffParameter, cutoff);
 
     PlayChord();
-    Render(40);
+    render(40);
     const std::size_t change = out.size();
     plugin->dispatch(effSetProgram, 0, 1);
     ASSERT_EQ(plugin->dispatch(effGetProgram), 1);
-    Render(3); // the mute ends and silences the old voices
+    render(3); // the mute ends and silences the old voices
     PlayChord();
-    Render(60);
+    render(60);
 
     const std::span<const float> all(out);
     const std::span<const float> before = all.subspan(change - 20 * kBlock, 20 * kBlock);

@@ -2,7 +2,7 @@
 #include "tests/plugin/InstrumentFixture.h"
 #include "plugin/records/ParameterIndices.h"
 
-#include "engine/core/SorlDsp.h"
+#include "engine/core/Engine.h"
 
 #include <vector>
 
@@ -71,7 +71,7 @@ TEST_F(InstrumentTest, TheClockTicksBeforeTheEngineRendersTheBlock)
     midi({{0, 0x90, 60, 100}}); // restarts the clock at 0
     render(512);
     EXPECT_EQ(pendingEvents(), 0u);
-    EXPECT_EQ(instrument->getEngine()->GetLedState(1), 1.0f); // the tick reached the arpeggiator in this block
+    EXPECT_EQ(instrument->getEngine()->getLedState(1), 1.0f); // the tick reached the arpeggiator in this block
     EXPECT_FLOAT_EQ(instrument->arpeggiatorClock().countdownSamples(), 5000.5f);
 
     // Without tempo sync the clock stands still.

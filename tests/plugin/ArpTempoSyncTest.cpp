@@ -5,8 +5,8 @@
 #include "plugin/records/ParameterConversions.h"
 #include "plugin/records/ParameterIndices.h"
 
-#include "engine/core/SorlDsp.h"
-#include "engine/core/SorlParameterTable.h"
+#include "engine/core/Engine.h"
+#include "engine/core/InputHandlers.h"
 
 #include <vector>
 
@@ -58,9 +58,9 @@ TEST_F(InstrumentTest, TempoSyncedArpeggioNotesStartOnTheTickSamples)
     instrument->setParameter(sorrel::kParamArpTempoSync, 1.0f);
     instrument->setParameter(sorrel::kParamArpKeySync, 1.0f);
     instrument->setParameter(sorrel::kParamArpeggio, 1.0f);
-    CSorlDsp& engine = *instrument->getEngine();
-    engine.SetParameter(0, kInputKeyAssignPoly, 1.0f);
-    engine.SetParameter(0, kInputEgAttack, 0.5f);
+    sorrel::engine::Engine& engine = *instrument->getEngine();
+    engine.setParameter(0, sorrel::engine::kInputKeyAssignPoly, 1.0f);
+    engine.setParameter(0, sorrel::engine::kInputEgAttack, 0.5f);
     render(kBlock * 4); // the tempo reaches the clock
     ASSERT_NEAR(instrument->getHostTempo(), 97.0f, 1e-4f);
 
@@ -72,7 +72,7 @@ TEST_F(InstrumentTest, TempoSyncedArpeggioNotesStartOnTheTickSamples)
     clock.restart(kKeyOffset);
 
     midi({{kKeyOffset, 0x90, 60, 100}});
-    const float attackRate = engine.Settings().attackRate;
+    const float attackRate = engine.settings().attackRate;
     int notes = 0;
     for (int block = 0; block < kBlocks; ++block) {
         std::vector<int> ticks;
@@ -82,8 +82,8 @@ TEST_F(InstrumentTest, TempoSyncedArpeggioNotesStartOnTheTickSamples)
             continue;
         }
         ++notes;
-        const SorlVoiceView voice = engine.Voice(engine.Arpeggiator().SlotCounter());
-        ASSERT_EQ(voice.state, kEnvelopeAttack) << "block " << block;
+        const sorrel::engine::VoiceView voice = engine.voice(engine.arpeggiator().slotCounter());
+        ASSERT_EQ(voice.state, sorrel::engine::kEnvelopeAttack) << "block " << block;
         EXPECT_EQ(voice.note, 60);
         EXPECT_EQ(voice.level, AttackLevel(attackRate, kBlock - ticks.back())) << "tick at " << ticks.back();
     }

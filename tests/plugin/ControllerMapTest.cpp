@@ -22,7 +22,7 @@ std::unique_ptr<CMoxFile> temporaryFile(const std::vector<std::uint8_t>& bytes)
 {
     auto file = std::make_unique<CMoxFile>();
     EXPECT_TRUE(file->Open(temporaryPath().c_str(), CMoxFile::kBinaryWrite));
-    file->Write(bytes.data(), bytes.size());
+    file->write(bytes.data(), bytes.size());
     file->Close();
     EXPECT_TRUE(file->Open(temporaryPath().c_str(), CMoxFile::kBinaryRead));
     return file;
@@ -94,7 +94,7 @@ TEST_F(InstrumentTest, ControllerMapFileRoundTrip)
 
     std::vector<std::uint8_t> written(160);
     ASSERT_TRUE(file.Open(temporaryPath().c_str(), CMoxFile::kBinaryRead));
-    ASSERT_EQ(file.Read(written.data(), 160), 160u);
+    ASSERT_EQ(file.read(written.data(), 160), 160u);
     EXPECT_EQ(std::memcmp(written.data(), "cmap\0\0\0\x98\x01\x03\0\0\0\0\0\0ZOBE\x01\x03\0\0", 24), 0);
 
     const GlobalBlock saved = instrument->getGlobalBlock();

@@ -31,7 +31,7 @@ protected:
         return buffer;
     }
     void selectScale(int scale) { instrument->setGlobalSetting(kScale, fromStep(scale, 16, 0)); }
-    const SorlSettings& engine() { return instrument->getEngine()->Settings(); }
+    const sorrel::engine::Settings& engine() { return instrument->getEngine()->settings(); }
 };
 
 TEST_F(GlobalSettingsTest, MasterTuneShowsHertzAndRetunesTheEngine)

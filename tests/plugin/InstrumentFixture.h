@@ -4,7 +4,7 @@
 
 #include "tests/support/DataFolders.h"
 #include "tests/support/MidiEventBlock.h"
-#include "engine/core/SorlDsp.h"
+#include "engine/core/Engine.h"
 #include "plugin/instrument/SorlVst.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +33,7 @@ struct RecordingListener : CM4417VstListener {
     {
         log("cc " + std::to_string(controller) + " " + std::to_string(value));
     }
-    void OnAllSoundOff() override { log("all sound off"); }
+    void onAllSoundOff() override { log("all sound off"); }
     void OnAllNotesReset() override { log("all notes reset"); }
     void OnProgramWritten(int program) override { log("written " + std::to_string(program)); }
     void OnGlobalChanged(int index, float value, bool) override { globals.emplace_back(index, value); }
@@ -139,10 +139,10 @@ protected:
     {
         instrument->dispatcher(effMainsChanged, 0, 1, nullptr, 0.0f);
         render(4096);
-        ASSERT_EQ(instrument->getEngine()->PendingEventCount(), 0u);
+        ASSERT_EQ(instrument->getEngine()->pendingEventCount(), 0u);
     }
 
-    std::uint32_t pendingEvents() { return instrument->getEngine()->PendingEventCount(); }
+    std::uint32_t pendingEvents() { return instrument->getEngine()->pendingEventCount(); }
 
     // First, so that no instance of a test meets the real default files.
     DataFolders folders;

@@ -4,7 +4,7 @@
 #include "plugin/records/ParameterIndices.h"
 
 #include "plugin/records/ParameterConversions.h"
-#include "engine/core/SorlDsp.h"
+#include "engine/core/Engine.h"
 
 #include <random>
 

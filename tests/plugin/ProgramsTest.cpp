@@ -4,7 +4,7 @@
 #include "plugin/records/ParameterIndices.h"
 
 #include "plugin/records/ParameterConversions.h"
-#include "engine/core/SorlDsp.h"
+#include "engine/core/Engine.h"
 
 #include <cstring>
 #include <string>
@@ -84,7 +84,7 @@ TEST_F(InstrumentTest, AnotherProgramIsLoadedAndReachesTheEngineAfterTheMute)
     EXPECT_EQ(std::memcmp(&instrument->compareBuffer(), &instrument->editBuffer(), sizeof(ProgramRecord)), 0);
 
     // A change during the mute is held back with the program's own values.
-    const SorlSettings& engine = instrument->getEngine()->Settings();
+    const sorrel::engine::Settings& engine = instrument->getEngine()->settings();
     EXPECT_EQ(instrument->programFade().state(), State::Muted);
     instrument->applyParameter(kVoicesTotal, fromStep(10, 32, 1), 0, false);
     render(441);
@@ -97,17 +97,17 @@ TEST_F(InstrumentTest, AnotherProgramIsLoadedAndReachesTheEngineAfterTheMute)
 TEST_F(InstrumentTest, ProgramChangeRampsTheOutputDownAndUpWithoutSteps)
 {
     resumeSettled();
-    const CSorlOutputStage& output = instrument->getEngine()->Output();
-    ASSERT_FLOAT_EQ(output.RampGain(), 1.0f);
+    const sorrel::engine::OutputStage& output = instrument->getEngine()->output();
+    ASSERT_FLOAT_EQ(output.rampGain(), 1.0f);
     instrument->dispatcher(effSetProgram, 0, 1, nullptr, 0.0f);
 
     constexpr int kBlock = 32;
     const float maxStep = kBlock / (0.02f * 44100.0f) + 1e-4f;
-    float previous = output.RampGain();
+    float previous = output.rampGain();
     bool reachedSilence = false;
     for (int block = 0; block < 200; ++block) {
         render(kBlock);
-        const float gain = output.RampGain();
+        const float gain = output.rampGain();
         EXPECT_LE(std::abs(gain - previous), maxStep) << block;
         reachedSilence = reachedSilence || gain == 0.0f;
         // Silence is reached before the new values take over.
@@ -117,7 +117,7 @@ TEST_F(InstrumentTest, ProgramChangeRampsTheOutputDownAndUpWithoutSteps)
     }
     EXPECT_TRUE(reachedSilence);
     EXPECT_EQ(instrument->programFade().state(), State::Idle);
-    EXPECT_FLOAT_EQ(output.RampGain(), 1.0f);
+    EXPECT_FLOAT_EQ(output.rampGain(), 1.0f);
 }
 
 TEST_F(InstrumentTest, ProgramSelectionIsRefused)
@@ -221,7 +221,7 @@ TEST_F(InstrumentTest, TheMuteEndClearsNotesPlayedAndRecordsTheChord)
     render(882);
     EXPECT_EQ(instrument->programFade().state(), State::FadingIn);
     EXPECT_FALSE(instrument->notesPlayedSinceProgramSent());
-    EXPECT_EQ(instrument->getEngine()->Settings().keyAssign, kKeyAssignChord);
+    EXPECT_EQ(instrument->getEngine()->settings().keyAssign, sorrel::engine::kKeyAssignChord);
     // In Chord mode the engine's chord is kept with the program.
     EXPECT_EQ(instrument->editBuffer().chordMemoryCount, 128);
 }

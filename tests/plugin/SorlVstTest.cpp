@@ -3,7 +3,7 @@
 
 #include "plugin/records/ParameterConversions.h"
 #include "plugin/framework/M4417SharedResources.h"
-#include "engine/core/SorlDsp.h"
+#include "engine/core/Engine.h"
 
 #include <cmath>
 
@@ -174,7 +174,7 @@ TEST_F(InstrumentTest, BlockSizeAndSampleRateTogetherTakeTheGuardedPath)
         EXPECT_EQ(instrument->dispatcher(effSetBlockSizeAndSampleRate, 0, c.size, nullptr, c.rate), c.answer) << c.what;
         EXPECT_EQ(instrument->getBlockSize(), c.blockSize) << c.what;
         EXPECT_FLOAT_EQ(instrument->getSampleRate(), c.sampleRate) << c.what;
-        EXPECT_FLOAT_EQ(instrument->getEngine()->SampleRate(), c.sampleRate) << c.what;
+        EXPECT_FLOAT_EQ(instrument->getEngine()->sampleRate(), c.sampleRate) << c.what;
     }
     // The tempo periods use the rate the engine uses.
     instrument->setParameter(kParamArpBaseNote, fromStep(7, 10, 0)); // 1/16
@@ -214,23 +214,23 @@ TEST_F(InstrumentTest, VoiceLayoutChangesWaitForTheMute)
 {
     instrument->dispatcher(effMainsChanged, 0, 1, nullptr, 0.0f); // the pre-roll ends every mute
     ASSERT_EQ(instrument->programFade().state(), CSorlProgramFade::State::Idle);
-    const SorlSettings& engine = instrument->getEngine()->Settings();
+    const sorrel::engine::Settings& engine = instrument->getEngine()->settings();
     ASSERT_EQ(engine.totalVoices, 6);
 
     instrument->applyParameter(kParamVoicesTotal, fromStep(8, 32, 1), 0, false);
     instrument->setParameter(kParamVcfCutoff, 0.25f); // arrives during the mute too
     EXPECT_EQ(instrument->programFade().state(), CSorlProgramFade::State::Muted);
-    EXPECT_EQ(instrument->getEngine()->Output().Muted(), true);
+    EXPECT_EQ(instrument->getEngine()->output().muted(), true);
     render(441); // 10 ms
     EXPECT_EQ(engine.totalVoices, 6);
     EXPECT_FLOAT_EQ(instrument->getParameter(kParamVcfCutoff), 0.25f); // the host sees its value at once
     render(441); // 20 ms: the held values reach the engine
     EXPECT_EQ(instrument->programFade().state(), CSorlProgramFade::State::FadingIn);
     EXPECT_EQ(engine.totalVoices, 8);
-    EXPECT_EQ(instrument->getEngine()->Output().Muted(), true);
+    EXPECT_EQ(instrument->getEngine()->output().muted(), true);
     render(882);
     EXPECT_EQ(instrument->programFade().state(), CSorlProgramFade::State::Idle);
-    EXPECT_EQ(instrument->getEngine()->Output().Muted(), false);
+    EXPECT_EQ(instrument->getEngine()->output().muted(), false);
 }
 
 TEST(SharedState, FirstInstanceCreatesLastFrees)

@@ -57,7 +57,7 @@ Bytes compressed(const Bytes& bank)
 // Engine tuning as the engine holds it.
 std::vector<float> engineTuning(CSorlVst& instrument)
 {
-    const SorlSettings& settings = instrument.getEngine()->Settings();
+    const sorrel::engine::Settings& settings = instrument.getEngine()->settings();
     std::vector<float> tuning{settings.masterTune};
     tuning.insert(tuning.end(), settings.pitchClassOffset.begin(), settings.pitchClassOffset.end());
     return tuning;

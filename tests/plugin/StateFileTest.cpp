@@ -283,7 +283,7 @@ TEST_F(StateFileTest, SavedDefaultsAreLoadedByTheNextInstance)
     EXPECT_EQ(next->getControllerParameter(30), 7);
     EXPECT_EQ(next->getControllerParameter(31), 8); // from the map file, read after the bank
     EXPECT_FLOAT_EQ(next->getGlobalSetting(0), 0.25f);
-    EXPECT_FLOAT_EQ(next->getEngine()->Settings().masterTune, instrument->getEngine()->Settings().masterTune);
+    EXPECT_FLOAT_EQ(next->getEngine()->settings().masterTune, instrument->getEngine()->settings().masterTune);
 
     std::vector<std::string> files = folders.files();
     std::sort(files.begin(), files.end());

@@ -71,8 +71,8 @@ TEST(EditorThreads, TheEditorsThreadRunsBesideAudioAutomationAndMidi)
         }
     });
     std::thread ui([&] {
-        CMoxMouse::Create();
-        CMoxKey::Create();
+        CMoxMouse::create();
+        CMoxKey::create();
         for (int round = 0; round < 3; ++round) {
             ASSERT_TRUE(editor.Open(7, 792, 452, 1));
             auto& window = static_cast<CMoxHeadlessWindow&>(*editor.GetNativeWindow());
@@ -95,8 +95,8 @@ TEST(EditorThreads, TheEditorsThreadRunsBesideAudioAutomationAndMidi)
             }
             editor.Close();
         }
-        CMoxKey::Release();
-        CMoxMouse::Release();
+        CMoxKey::release();
+        CMoxMouse::release();
     });
     ui.join();
     stop.store(true);

@@ -79,7 +79,7 @@ public:
     }
 
     // The window's pixels as 0xRRGGBB words, row after row.
-    std::vector<std::uint32_t> Capture(Window window, int width, int height)
+    std::vector<std::uint32_t> capture(Window window, int width, int height)
     {
         std::vector<std::uint32_t> pixels;
         XImage* image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),

@@ -86,12 +86,12 @@ TEST(MoxBmp, CreateChecksTheSize)
 {
     ToolkitFixture toolkit;
     CMoxBmp bitmap(2);
-    ASSERT_TRUE(bitmap.Create(3, 2));
+    ASSERT_TRUE(bitmap.create(3, 2));
     EXPECT_EQ(bitmap.GetDeviceWidth(), 6);
     EXPECT_EQ(bitmap.GetStride(), 24);
     EXPECT_EQ(pixelsOf(bitmap), std::vector<std::uint32_t>(24, 0u));
     for (const auto& [width, height] : {std::pair{0, 5}, {5, 0}, {-1, 5}, {8193, 1}, {1, 100000}}) {
-        EXPECT_FALSE(bitmap.Create(width, height)) << width << " x " << height;
+        EXPECT_FALSE(bitmap.create(width, height)) << width << " x " << height;
         EXPECT_TRUE(bitmap.IsEmpty());
     }
     EXPECT_TRUE(toolkit.Logged("CMoxBmp::Create() - Invalid size"));

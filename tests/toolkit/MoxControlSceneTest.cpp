@@ -68,7 +68,7 @@ void drawScene(ControlFixture& fixture, int scale)
 {
     // The panel under the controls.
     CMoxWindowLayer panel;
-    ASSERT_TRUE(panel.Create(0, 0, 200, 120, &fixture.window));
+    ASSERT_TRUE(panel.create(0, 0, 200, 120, &fixture.window));
     fixture.window.SetLayerOrder(&panel, 1, false);
     CMoxOffscreenContext& background = *panel.GetOffscreen();
     background.SetFillColor(0xFF34343C);
@@ -165,9 +165,9 @@ void drawScene(ControlFixture& fixture, int scale)
     for (CMoxControl* control : std::initializer_list<CMoxControl*>{&knob, &select, &slide, &toggle, &led, &button, &wheel,
                                                                     &plain, &framed, &keys})
         control->Update(false, false);
-    fixture.Tick();
+    fixture.tick();
     fixture.window.ReleaseKeyFocus(nullptr);
-    fixture.Release(114, 32);
+    fixture.release(114, 32);
     fixture.layer.RemoveAllControls();
     panel.Close();
 }

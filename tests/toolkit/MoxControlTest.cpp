@@ -79,7 +79,7 @@ TEST(MoxControl, HidingErasesAndRedrawsTheArea)
     button.Update(false, false); // erased once
     EXPECT_EQ(button.erased, 1);
     EXPECT_EQ(fixture.FrameShown(button), -1);
-    fixture.Tick();
+    fixture.tick();
     EXPECT_EQ(fixture.Native().PresentedPixels(), 20 * 10);
     fixture.Press(15, 15); // hidden: no clicks
     EXPECT_FALSE(button.IsPressed());

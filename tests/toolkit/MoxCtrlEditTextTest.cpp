@@ -53,7 +53,7 @@ TEST(MoxEditTextEngine, EditingKeysAndSelection)
             if (step.insert)
                 engine.InsertChar(step.code);
             else
-                EXPECT_TRUE(engine.KeyDown(step.code, step.modifiers)) << c.what;
+                EXPECT_TRUE(engine.keyDown(step.code, step.modifiers)) << c.what;
         }
         EXPECT_STREQ(engine.GetText(), c.text) << c.what;
         EXPECT_EQ(engine.GetCursor(), c.cursor) << c.what;
@@ -118,28 +118,28 @@ TEST(MoxEditTextEngine, ClickDragCaretAndListener)
     EXPECT_EQ(engine.GetSelectionEnd(), 1);
 
     // The caret shows while the counter is 250 or more and nothing is selected.
-    engine.KeyDown(31, 0);
+    engine.keyDown(31, 0);
     EXPECT_TRUE(engine.IsCaretShown());
     probe.redraws = 0;
     int ticks = 0;
     while (engine.IsCaretShown()) {
-        engine.Tick();
+        engine.tick();
         ++ticks;
     }
     EXPECT_EQ(ticks, 13); // 500 - 13 x 20 < 250
     EXPECT_EQ(probe.redraws, 1);
     for (int i = 0; i < 12; ++i)
-        engine.Tick();
+        engine.tick();
     EXPECT_FALSE(engine.IsCaretShown()); // down to 0
-    engine.Tick();
+    engine.tick();
     EXPECT_TRUE(engine.IsCaretShown()); // below 0 it wraps by 500
     engine.SelectAll();
-    engine.Tick();
+    engine.tick();
     EXPECT_FALSE(engine.IsCaretShown());
 
-    engine.KeyDown(13, 0);
-    engine.KeyDown(27, 0);
-    EXPECT_FALSE(engine.KeyDown('A', 0));
+    engine.keyDown(13, 0);
+    engine.keyDown(27, 0);
+    EXPECT_FALSE(engine.keyDown('A', 0));
     EXPECT_EQ(probe.calls, (Calls{"enter", "escape"}));
 }
 
@@ -172,7 +172,7 @@ TEST_F(EditTextTest, PlainDragsLikeAWheel)
     fixture.Press(50, 45);
     fixture.Move(50, 40);            // 5 pixels up, step 2
     fixture.Move(50, 39, kMoxShift); // step 1
-    fixture.Release(50, 39);
+    fixture.release(50, 39);
     EXPECT_EQ(fixture.listener.Take(), (Calls{"begin 10", "value 20", "value 21", "end"}));
     EXPECT_FALSE(fixture.Native().HasKeyboardFocus());
     fixture.DoubleClick(50, 45); // the plain variant does not edit
@@ -195,7 +195,7 @@ TEST_F(EditTextTest, FramedDragGoesFinerWhenSlow)
     fixture.Move(50, 25); // slow: 10 x 2 x 50 / 400
     fixture.platform.AdvanceTicks(5000);
     fixture.Move(50, 15); // slower than 1600 ms counts as 1600: 10 x 2 x 50 / 1600
-    fixture.Release(50, 15);
+    fixture.release(50, 15);
     EXPECT_EQ(fixture.listener.Take(), (Calls{"focus", "begin 0", "value 20", "value 22", "value 23", "end"}));
 
     // Arrow keys step the value while the control has the focus.

@@ -65,14 +65,14 @@ TEST(MoxCtrlKeyboard, PressingAndGlidingPlayNotes)
     fixture.Move(20 + 45, 70);  // key 4 on before key 3 off
     fixture.Move(20 + 45, 50);  // off the keyboard: key 4 off
     fixture.Move(20 + 25, 75);  // back onto key 2
-    fixture.Release(0, 0);      // released elsewhere: off through the capture loss
+    fixture.release(0, 0);      // released elsewhere: off through the capture loss
     EXPECT_EQ(fixture.listener.Take(), (Calls{"begin 63", Pressed(63), Pressed(64), "value 63", "value 64",
                                               Pressed(62), "value 62", "end"}));
 
     // Leaving the keyboard sideways ends the note.
     fixture.Press(20 + 5, 70);
     fixture.Move(20 + 200, 70);
-    fixture.Release(20 + 200, 70);
+    fixture.release(20 + 200, 70);
     EXPECT_EQ(fixture.listener.Take(), (Calls{"begin 60", Pressed(60), "value 60", "end"}));
 }
 
@@ -89,7 +89,7 @@ TEST(MoxCtrlKeyboard, KeyStatesPickTheRowAndOnlyChangedKeysAreRedrawn)
     keyboard.SetIndex(static_cast<std::int32_t>(0x80000000u | (kLowest + 1)), true); // key 1: state bit 2
     keyboard.SetIndex(static_cast<std::int32_t>(0x80000000u | (kLowest + 9)), true); // no such key
     keyboard.Update(false, false);
-    fixture.Tick();
+    fixture.tick();
     EXPECT_EQ(rowShown(fixture, 1), 2);
     EXPECT_EQ(keyboard.ImageState(1), 2);
     EXPECT_EQ(fixture.Native().PresentedPixels(), kKeyWidth * kHeight);
@@ -98,7 +98,7 @@ TEST(MoxCtrlKeyboard, KeyStatesPickTheRowAndOnlyChangedKeysAreRedrawn)
     keyboard.SetIndex(kLowest + 1, true);
     keyboard.SetIndex(static_cast<std::int32_t>(0x80000000u | (kLowest + 4)), true); // state bit 2 as well
     keyboard.Update(false, false);
-    fixture.Tick();
+    fixture.tick();
     EXPECT_EQ(rowShown(fixture, 1), 0);
     EXPECT_EQ(rowShown(fixture, 4), 2);
     EXPECT_EQ(fixture.Native().PresentedPixels(), 4 * kKeyWidth * kHeight); // the span from key 1 to key 4

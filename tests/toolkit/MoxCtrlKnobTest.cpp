@@ -73,12 +73,12 @@ TEST_F(KnobTest, AbsoluteDragStaysAtTheEndAcrossTheDeadZone)
     MoveTo(260);  // across to the minimum's side: stays at the maximum
     MoveTo(240);
     MoveTo(300); // back: follows again
-    fixture.Release(0, 0);
+    fixture.release(0, 0);
     EXPECT_EQ(fixture.listener.Take(),
               (std::vector<std::string>{"begin " + value, "value " + value, "value 100", "value " + value, "end"}));
 
     PressAt(260); // the dead zone half next to the minimum
-    fixture.Release(0, 0);
+    fixture.release(0, 0);
     EXPECT_EQ(fixture.listener.Take(), (std::vector<std::string>{"begin 0", "value 0", "end"}));
 }
 
@@ -92,7 +92,7 @@ TEST_F(KnobTest, RelativeDragTurnsByTheAngleTravelled)
     MoveTo(90); // and back
     MoveTo(180);
     MoveTo(270);
-    fixture.Release(0, 0);
+    fixture.release(0, 0);
     const CMoxPoint top = At(90);
     EXPECT_EQ(fixture.listener.Take(), (std::vector<std::string>{"begin " + std::to_string(top.y - knob.GetRect().top),
                                                                  "value 40", "value 10", "value 0", "end"}));
@@ -120,14 +120,14 @@ TEST_F(KnobTest, LinearDragStepsPerPixel)
         fixture.Press(80, 60, c.modifiers);
         for (int moved = 1; moved <= std::abs(c.pixelsUp); ++moved)
             fixture.Move(80, 60 - (c.pixelsUp > 0 ? moved : -moved), c.modifiers & kMoxShift);
-        fixture.Release(80, 60);
+        fixture.release(80, 60);
         EXPECT_EQ(knob.GetIndex(), c.expected) << c.start << " " << c.pixelsUp;
         fixture.listener.Take();
     }
     // Alt with the linear setting turns absolute.
     CMoxRotaryControl::SetDragMode(CMoxRotaryControl::kLinear);
     PressAt(90, kMoxAlt);
-    fixture.Release(0, 0);
+    fixture.release(0, 0);
     // Straight up reads just under one half with the angle constants: 100 x 0.4999... = 49.
     EXPECT_EQ(fixture.listener.Take(), (std::vector<std::string>{"begin 49", "value 49", "end"}));
 }
@@ -138,7 +138,7 @@ TEST_F(KnobTest, ControlClickJumpsToTheDefault)
     fixture.listener.hasDefault = true;
     fixture.listener.defaultValue = 33;
     fixture.Press(80, 60, kMoxControl);
-    fixture.Release(80, 60);
+    fixture.release(80, 60);
     EXPECT_EQ(fixture.listener.Take(), (std::vector<std::string>{"begin 33", "value 33", "end"}));
     fixture.listener.takePress = true; // the owner takes the press
     fixture.Press(80, 60);
@@ -159,11 +159,11 @@ TEST_F(KnobTest, ADragRedrawsOnlyTheKnob)
 {
     PressAt(90);
     MoveTo(0);
-    fixture.Tick();
+    fixture.tick();
     EXPECT_EQ(fixture.Native().PresentedPixels(), kSize * kSize);
-    fixture.Release(0, 0);
+    fixture.release(0, 0);
     fixture.Native().ResetPresentCounters();
-    fixture.Tick(); // nothing changed: nothing copied
+    fixture.tick(); // nothing changed: nothing copied
     EXPECT_EQ(fixture.Native().PresentedPixels(), 0);
 }
 
@@ -185,7 +185,7 @@ TEST(MoxCtrlSelectKnob, DetentsInEveryMode)
     const auto pressAt = [&](double degrees) {
         const CMoxPoint p = ControlFixture::AtAngle(knob, degrees, 15);
         fixture.Press(p.x, p.y);
-        fixture.Release(p.x, p.y);
+        fixture.release(p.x, p.y);
     };
     // Absolute: n x fraction - 1 / 2n, truncated.
     const std::pair<double, int> absolute[] = {{180, 0}, {90, 1}, {0, 3}, {250, 0}, {290, 3}};
@@ -203,7 +203,7 @@ TEST(MoxCtrlSelectKnob, DetentsInEveryMode)
     EXPECT_EQ(knob.GetIndex(), 2); // 15 + 6 pixels
     fixture.Move(40, 60);
     EXPECT_EQ(knob.GetIndex(), 0);
-    fixture.Release(40, 60);
+    fixture.release(40, 60);
 
     // Relative: half the angle, as a fraction of the sweep.
     CMoxRotaryControl::SetDragMode(CMoxRotaryControl::kRelativeRotary);
@@ -213,7 +213,7 @@ TEST(MoxCtrlSelectKnob, DetentsInEveryMode)
     fixture.Press(top.x, top.y);
     fixture.Move(right.x, right.y);
     EXPECT_EQ(knob.GetIndex(), 2);
-    fixture.Release(right.x, right.y);
+    fixture.release(right.x, right.y);
     CMoxRotaryControl::SetDragMode(CMoxRotaryControl::kAbsoluteRotary);
 }
 

@@ -33,7 +33,7 @@ TEST(MoxCtrlSlideSwitch, PositionFollowsTheHeight)
     fixture.Move(55, 33);
     fixture.Move(55, 32);
     fixture.Move(55, 22);
-    fixture.Release(55, 22);
+    fixture.release(55, 22);
     EXPECT_EQ(fixture.listener.Take(), (Calls{"begin 0", "value 1", "value 2", "end"}));
     EXPECT_EQ(fixture.FrameShown(slide), 2);
 
@@ -58,7 +58,7 @@ TEST(MoxCtrlSwitch, PressReportsBit31AndReleaseThePlainIndex)
     fixture.Update(button);
     EXPECT_EQ(fixture.FrameShown(button), 3);
     EXPECT_TRUE(button.IsPressed());
-    fixture.Release(35, 35);
+    fixture.release(35, 35);
     EXPECT_EQ(fixture.listener.Take(), (Calls{"begin 1", Pressed(1), "value 1", "end"}));
     EXPECT_EQ(fixture.FrameShown(button), 2);
 
@@ -97,7 +97,7 @@ TEST(MoxCtrlSwitch, WantsFocusShowsTheFrameAndTakesTheSpaceBar)
     toggle.EnableKeyboard(true);
     fixture.Place(toggle);
     fixture.Press(35, 35);
-    fixture.Release(35, 35);
+    fixture.release(35, 35);
     EXPECT_TRUE(toggle.HasKeyFocus());
     toggle.Update(true, true);
     // Margin 0: short strokes into the corners in the focus-frame colour (0xFFBDFF00).
@@ -123,7 +123,7 @@ TEST(MoxCtrlLed, ReportsPressAndReleaseOnceAndKeepsTenProperties)
     EXPECT_EQ(fixture.layer.GetOffscreen()->GetBitmap().GetPixel(101, 11), 0xFF102030u);
     fixture.Press(102, 12);
     fixture.Move(150, 90);
-    fixture.Release(150, 90);
+    fixture.release(150, 90);
     EXPECT_EQ(fixture.listener.Take(), (Calls{"begin 0", Pressed(0), "value 0", "end"}));
 
     const std::pair<int, std::int32_t> properties[] = {{0, 100}, {1, 10}, {2, 0}, {3, 8}, {4, 0}, {5, 0},
@@ -154,12 +154,12 @@ TEST(MoxCtrlButton, OnlyAReleaseOverItReports)
     EXPECT_TRUE(button.IsPressed());
     button.Update(false, true);
     EXPECT_EQ(fixture.FrameShown(button), 1);
-    fixture.Release(29, 19);
+    fixture.release(29, 19);
     EXPECT_EQ(fixture.listener.Take(), (Calls{"value 0"}));
     EXPECT_FALSE(button.IsPressed());
 
     fixture.Press(15, 15);
-    fixture.Release(30, 15); // the right edge is outside
+    fixture.release(30, 15); // the right edge is outside
     EXPECT_TRUE(fixture.listener.Take().empty());
     EXPECT_EQ(CMoxMouse::Get()->GetCapture(), nullptr);
 }
@@ -180,7 +180,7 @@ TEST(MoxCtrlWheel, DragsInStepsAndSpringsBack)
         fixture.Move(155, 30);                // 10 pixels up, step 2
         fixture.Move(155, 29, kMoxShift);     // Shift: step 1
         fixture.Move(0, 0);                   // beyond the top: the maximum
-        fixture.Release(0, 0);                // let go anywhere
+        fixture.release(0, 0);                // let go anywhere
         Calls expected = {"begin 64", "value 84", "value 85", "value 127"};
         if (spring)
             expected.push_back("value 64");

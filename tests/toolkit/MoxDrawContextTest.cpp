@@ -224,7 +224,7 @@ TEST(MoxBmp, TintCopyFromFillsTheWholeBitmap)
     CMoxBmp source;
     Fill(source, 4, 3, sourcePixel);
     CMoxBmp target;
-    target.Create(3, 2);
+    target.create(3, 2);
     target.TintCopyFrom(0xFFFFFFFF, source, 2, 2);
     // Pixels beyond the source are cleared.
     const std::vector<std::uint32_t> expected = {0xFE000202, 0xFE000302, 0, 0, 0, 0};

@@ -20,13 +20,13 @@ TEST(MoxFile, ModesReadWriteSeekAndTell)
     EXPECT_FALSE(file.IsOpen());
     EXPECT_FALSE(file.Close());
     char byte = 0;
-    EXPECT_EQ(file.Read(&byte, 1), 0u);
-    EXPECT_EQ(file.Write("x", 1), 0u);
+    EXPECT_EQ(file.read(&byte, 1), 0u);
+    EXPECT_EQ(file.write("x", 1), 0u);
     EXPECT_FALSE(file.Open(path.c_str(), CMoxFile::kBinaryRead)); // missing
     EXPECT_FALSE(file.Open(path.c_str(), CMoxFile::kBinary));     // no direction
 
     ASSERT_TRUE(file.Open(path.c_str(), CMoxFile::kBinaryWrite));
-    EXPECT_EQ(file.Write("abcdef", 6), 6u);
+    EXPECT_EQ(file.write("abcdef", 6), 6u);
     std::int64_t position = -1;
     ASSERT_TRUE(file.Tell(position));
     EXPECT_EQ(position, 6);
@@ -35,14 +35,14 @@ TEST(MoxFile, ModesReadWriteSeekAndTell)
     ASSERT_TRUE(file.Open(path.c_str(), CMoxFile::kBinary | CMoxFile::kReadWrite));
     ASSERT_TRUE(file.Seek(-2, CMoxFile::kFromEnd));
     char two[3] = {};
-    EXPECT_EQ(file.Read(two, 2), 2u);
+    EXPECT_EQ(file.read(two, 2), 2u);
     EXPECT_STREQ(two, "ef");
     ASSERT_TRUE(file.Seek(1, CMoxFile::kFromStart));
     ASSERT_TRUE(file.Seek(1, CMoxFile::kFromCurrent));
-    EXPECT_EQ(file.Read(two, 2), 2u);
+    EXPECT_EQ(file.read(two, 2), 2u);
     EXPECT_STREQ(two, "cd");
-    EXPECT_EQ(file.Read(two, 2), 2u);
-    EXPECT_EQ(file.Read(two, 2), 0u); // at the end
+    EXPECT_EQ(file.read(two, 2), 2u);
+    EXPECT_EQ(file.read(two, 2), 0u); // at the end
 
     std::int64_t size = 0;
     EXPECT_TRUE(CMoxFile::GetFileSize(path.c_str(), size));

@@ -28,8 +28,8 @@ TEST(MoxPopupMenu, ShowAnswersTheCommandMinusOne)
     EXPECT_TRUE(toolkit.platform.ShownMenus().empty());
     EXPECT_FALSE(menu.InsertItem(0, 1, "x", 0));
 
-    ASSERT_TRUE(menu.Create());
-    EXPECT_FALSE(menu.Create());
+    ASSERT_TRUE(menu.create());
+    EXPECT_FALSE(menu.create());
     EXPECT_TRUE(toolkit.Logged("CMoxPopupMenu::Create() - "));
     menu.InsertItem(0, 10, "Copy", 0);
     menu.InsertItem(5, 11, "Paste", CMoxPopupMenu::kDisabled);
@@ -60,7 +60,7 @@ TEST(MoxPopupMenu, ShowAnswersTheCommandMinusOne)
 
     menu.Destroy();
     EXPECT_EQ(menu.Show(5, 6, nullptr), 0);
-    EXPECT_TRUE(menu.Create());
+    EXPECT_TRUE(menu.create());
 }
 
 TEST(MoxMessageBox, MapsButtonsIconsAndAnswers)
@@ -104,7 +104,7 @@ TEST(MoxClipboard, KeepsDataByFormatName)
         EXPECT_FALSE(clipboard.SetData(format, data, sizeof data)); // not open
         ASSERT_TRUE(clipboard.Open(nullptr));
         EXPECT_FALSE(clipboard.Open(nullptr));
-        EXPECT_TRUE(clipboard.Empty());
+        EXPECT_TRUE(clipboard.empty());
         EXPECT_FALSE(clipboard.IsFormatAvailable(format));
         EXPECT_FALSE(clipboard.GetData(format, read, sizeof read));
         EXPECT_TRUE(clipboard.SetData(format, data, sizeof data));
@@ -244,7 +244,7 @@ TEST(MoxFolderListing, PatternsAndPaths)
     EXPECT_EQ(CMoxFolderListing::Join("/", ".."), "/");
     EXPECT_EQ(CMoxFolderListing::Join("/home/user", "/tmp/b.fxb"), "/tmp/b.fxb");
     // An unreadable folder lists only the way up.
-    const CMoxFolderListing missing = CMoxFolderListing::Read("/nonexistent/folder", "*", nullptr);
+    const CMoxFolderListing missing = CMoxFolderListing::read("/nonexistent/folder", "*", nullptr);
     EXPECT_EQ(missing.folders, std::vector<std::string>{".."});
     EXPECT_TRUE(missing.files.empty());
 }

@@ -54,7 +54,7 @@ TEST(MoxSteadyDrawing, AllocatesNothing)
             layer.DrawText(80, 70, "120.5", 5, font->GetBitmap(), kLcdGlyphWidth, kLcdGlyphHeight);
             const CMoxRect area{80, 20, 130, 90};
             fixture.window.Redraw(&area, false);
-            fixture.Tick();
+            fixture.tick();
         };
         frame(1); // warm up: buffers reach their size
         allocations = 0;

@@ -41,8 +41,8 @@ TEST(MoxWindow, HitTestingFollowsTheStackAndTheControlOrder)
         Fill(strip, 30, 30, [](int, int) { return 0xFF808080u; });
         ProbeControl first("first", log);
         ProbeControl second("second", log);
-        ASSERT_TRUE(lower.Create(0, 0, 100, 100, &fixture.window));
-        ASSERT_TRUE(upper.Create(50, 50, 100, 50, &fixture.window));
+        ASSERT_TRUE(lower.create(0, 0, 100, 100, &fixture.window));
+        ASSERT_TRUE(upper.create(50, 50, 100, 50, &fixture.window));
         ASSERT_TRUE(first.Setup({10, 10, 30, 30}, strip));
         ASSERT_TRUE(second.Setup({10, 10, 40, 40}, strip));
         upper.AddControl(&first, false);
@@ -68,7 +68,7 @@ TEST(MoxWindow, HiddenAndDisabledControlsAreSkipped)
     Fill(strip, 10, 10, [](int, int) { return 0xFF808080u; });
     ProbeControl hidden("hidden", log);
     ProbeControl disabled("disabled", log);
-    ASSERT_TRUE(layer.Create(0, 0, 100, 100, &fixture.window));
+    ASSERT_TRUE(layer.create(0, 0, 100, 100, &fixture.window));
     layer.Show(false);
     hidden.Setup({0, 0, 10, 10}, strip);
     disabled.Setup({0, 0, 10, 10}, strip);
@@ -88,7 +88,7 @@ TEST(MoxWindow, TheCaptureHolderGetsEveryEventInItsOwnCoordinates)
     CMoxBmp strip;
     Fill(strip, 20, 20, [](int, int) { return 0xFF808080u; });
     ProbeControl control("control", log, true);
-    ASSERT_TRUE(layer.Create(30, 20, 100, 80, &fixture.window));
+    ASSERT_TRUE(layer.create(30, 20, 100, 80, &fixture.window));
     layer.Show(false);
     control.Setup({10, 10, 30, 30}, strip);
     layer.AddControl(&control, false);
@@ -98,7 +98,7 @@ TEST(MoxWindow, TheCaptureHolderGetsEveryEventInItsOwnCoordinates)
     EXPECT_TRUE(fixture.Native().IsGrabbed());
     fixture.Move(-20, -5);  // outside the window
     fixture.Move(300, 300); // far beyond it
-    fixture.Release(0, 0);
+    fixture.release(0, 0);
     EXPECT_EQ(log, (EventLog{"control down 5,5", "control move -60,-35", "control move 260,270", "control up -40,-30",
                              "control lost"}));
     EXPECT_FALSE(fixture.Native().IsGrabbed());
@@ -109,7 +109,7 @@ TEST(MoxWindow, TheCaptureHolderGetsEveryEventInItsOwnCoordinates)
     fixture.Press(45, 35);
     control.Enable(false, false);
     fixture.Move(46, 36);
-    fixture.Release(46, 36);
+    fixture.release(46, 36);
     MoxNativeEvent lost;
     lost.kind = MoxEventKind::CaptureLost;
     fixture.Native().Inject(lost);
@@ -138,15 +138,15 @@ TEST(MoxWindow, VisibleLayersAreCompositedBottomToTop)
     ProbeLayer lower("lower", log, true);
     ProbeLayer upper("upper", log, true);
     ProbeLayer hidden("hidden", log, true);
-    ASSERT_TRUE(lower.Create(0, 0, 60, 40, &fixture.window));
-    ASSERT_TRUE(upper.Create(20, 10, 20, 20, &fixture.window));
-    ASSERT_TRUE(hidden.Create(0, 0, 60, 40, &fixture.window));
+    ASSERT_TRUE(lower.create(0, 0, 60, 40, &fixture.window));
+    ASSERT_TRUE(upper.create(20, 10, 20, 20, &fixture.window));
+    ASSERT_TRUE(hidden.create(0, 0, 60, 40, &fixture.window));
     lower.Paint(0xFF0000FF);
     upper.Paint(0x80FF0000);
     hidden.Paint(0xFF00FF00);
     lower.Show(false);
     upper.Show(false);
-    fixture.Tick();
+    fixture.tick();
     const CMoxBmp& screen = fixture.window.GetNativeWindow()->GetSurface();
     EXPECT_EQ(screen.GetPixel(5, 5), 0xFF0000FFu);
     EXPECT_EQ(screen.GetPixel(25, 15), 0xFF81007Fu); // half red over blue, by the formula
@@ -166,8 +166,8 @@ TEST(MoxWindow, TheLayerStackKeepsOneEntryPerLayer)
     EventLog log;
     ProbeLayer a("a", log, true);
     ProbeLayer b("b", log, true);
-    ASSERT_TRUE(a.Create(0, 0, 10, 10, &fixture.window));
-    ASSERT_TRUE(b.Create(0, 0, 10, 10, &fixture.window));
+    ASSERT_TRUE(a.create(0, 0, 10, 10, &fixture.window));
+    ASSERT_TRUE(b.create(0, 0, 10, 10, &fixture.window));
     CMoxWindowLayer* root = fixture.window.GetRootLayer();
     EXPECT_FALSE(fixture.window.AddLayer(&a, false));
     EXPECT_FALSE(fixture.window.AddLayer(nullptr, false));
@@ -208,14 +208,14 @@ TEST(MoxWindow, DirtyRectanglesUniteOrListAndFlushOnce)
             fixture.window.Redraw(&rect, false);
         EXPECT_EQ(fixture.window.GetDirtyRect(), c.united);
         EXPECT_EQ(fixture.window.GetDirtyList(), c.listed);
-        fixture.Tick();
+        fixture.tick();
         // The headless window paints the union of what was invalidated.
         CMoxRect painted = c.united;
         for (const CMoxRect& rect : c.listed)
             painted = painted.IsEmpty() ? rect : painted.Union(rect);
         EXPECT_EQ(fixture.Native().PresentedPixels(), std::int64_t{painted.Width()} * painted.Height());
         fixture.Native().ResetPresentCounters();
-        fixture.Tick(); // nothing pending: nothing copied
+        fixture.tick(); // nothing pending: nothing copied
         EXPECT_EQ(fixture.Native().PresentedPixels(), 0);
         EXPECT_TRUE(fixture.window.GetDirtyList().empty());
     }
@@ -224,8 +224,8 @@ TEST(MoxWindow, DirtyRectanglesUniteOrListAndFlushOnce)
 TEST(MoxWindow, MissingRoutersAreReportedAndTheEventDropped)
 {
     WindowFixture fixture;
-    CMoxKey::Release();
-    CMoxMouse::Release();
+    CMoxKey::release();
+    CMoxMouse::release();
     fixture.Press(5, 5);
     fixture.Mouse(MoxEventKind::ButtonUp, 5, 5, 0, MoxButton::Middle); // dropped quietly
     fixture.Key(MoxEventKind::KeyDown, kMoxKeyReturn);
@@ -233,8 +233,8 @@ TEST(MoxWindow, MissingRoutersAreReportedAndTheEventDropped)
     EXPECT_EQ(fixture.platform.ShownMessages()[0].text, "Mouse=0");
     EXPECT_EQ(fixture.platform.ShownMessages()[0].caption, "error");
     EXPECT_EQ(fixture.platform.ShownMessages()[1].text, "Key=0");
-    CMoxMouse::Create();
-    CMoxKey::Create();
+    CMoxMouse::create();
+    CMoxKey::create();
 }
 
 TEST(MoxWindow, APopupMenuEndsTheCaptureAndShowsAtTheScreenPoint)
@@ -245,14 +245,14 @@ TEST(MoxWindow, APopupMenuEndsTheCaptureAndShowsAtTheScreenPoint)
     CMoxBmp strip;
     Fill(strip, 10, 10, [](int, int) { return 0xFF808080u; });
     ProbeControl control("control", log, true);
-    ASSERT_TRUE(layer.Create(0, 0, 100, 100, &fixture.window));
+    ASSERT_TRUE(layer.create(0, 0, 100, 100, &fixture.window));
     layer.Show(false);
     control.Setup({0, 0, 10, 10}, strip);
     layer.AddControl(&control, false);
     control.Show(false);
     fixture.Press(5, 5);
     CMoxPopupMenu menu;
-    menu.Create();
+    menu.create();
     menu.InsertItem(0, 1, "One", 0);
     fixture.platform.QueueMenuChoice(1);
     EXPECT_EQ(menu.Show(20, 30, fixture.window.GetNativeWindow()), 0);
@@ -266,7 +266,7 @@ TEST(MoxWindow, WheelCursorAndSize)
     WindowFixture fixture;
     EventLog log;
     ProbeLayer layer("layer", log, true);
-    ASSERT_TRUE(layer.Create(10, 10, 50, 50, &fixture.window));
+    ASSERT_TRUE(layer.create(10, 10, 50, 50, &fixture.window));
     layer.Show(false);
     MoxNativeEvent wheel;
     wheel.kind = MoxEventKind::Wheel;

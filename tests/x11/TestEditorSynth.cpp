@@ -32,7 +32,7 @@ namespace {
 // Hears the file dialogs: refuses every name with "bad" in it, keeps the chosen path.
 class FileListener : public CMoxFileDialogListener {
 public:
-    void Start()
+    void start()
     {
         std::lock_guard lock(mutex_);
         chosen_.clear();
@@ -83,7 +83,7 @@ public:
     }
     ~TestEditor() override { close(); }
 
-    bool OnOpen() override { return scene_.Build(*this); }
+    bool OnOpen() override { return scene_.build(*this); }
     void OnNativeEvent(const MoxNativeEvent& event) override
     {
         if (event.kind == MoxEventKind::Wheel)
@@ -128,10 +128,10 @@ public:
         case kProbeShowMenu:
             return PostToUiThread([this] {
                 CMoxPopupMenu more;
-                more.Create();
+                more.create();
                 more.InsertItem(0, 7, "Inner", 0);
                 CMoxPopupMenu menu;
-                menu.Create();
+                menu.create();
                 menu.InsertItem(0, 1, "First", 0);
                 menu.InsertItem(1, 2, "Second", 0);
                 menu.InsertSubmenu(2, "More", more);
@@ -145,7 +145,7 @@ public:
             });
         case kProbeFileDialog: {
             const std::string name = ptr != nullptr ? static_cast<const char*>(ptr) : "";
-            files_.Start();
+            files_.start();
             return PostToUiThread([this, save = value != 0, name] {
                 CMoxFileDialog* dialog = save ? static_cast<CMoxFileDialog*>(new CMoxSaveFileDialog)
                                               : static_cast<CMoxFileDialog*>(new CMoxOpenFileDialog);

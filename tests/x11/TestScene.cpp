@@ -5,10 +5,10 @@
 
 namespace sorrel::test {
 
-bool TestScene::Build(CMoxWindow& window)
+bool TestScene::build(CMoxWindow& window)
 {
     const int scale = window.GetScale();
-    if (!layer_.Create(0, 0, kWidth, kHeight, &window))
+    if (!layer_.create(0, 0, kWidth, kHeight, &window))
         return false;
     CMoxOffscreenContext& panel = *layer_.GetOffscreen();
     panel.SetFillColor(0xFF34343C);

@@ -22,7 +22,7 @@ public:
     static constexpr CMoxRect kKnob{20, 20, 52, 52};
     static constexpr CMoxRect kText{90, 50, 144, 64};
 
-    bool Build(CMoxWindow& window);
+    bool build(CMoxWindow& window);
     void Tear();
 
     void OnValueChanged(CMoxControl* control, std::int32_t value) override;

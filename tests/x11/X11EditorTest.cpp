@@ -121,7 +121,7 @@ std::vector<std::uint32_t> headlessPixels(int scale)
     CMoxWindow window;
     TestScene scene;
     EXPECT_TRUE(window.Open(1, TestScene::kWidth, TestScene::kHeight, scale));
-    EXPECT_TRUE(scene.Build(window));
+    EXPECT_TRUE(scene.build(window));
     window.RedrawAll(true);
     const CMoxBmp& composite = window.GetRootLayer()->GetOffscreen()->GetBitmap();
     std::vector<std::uint32_t> pixels;

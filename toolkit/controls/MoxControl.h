@@ -48,7 +48,7 @@ public:
     // a control without the capture leaves it unhandled.
     bool OnLButtonUp(CMoxMouse*, int, int, MoxModifiers) override;
 
-    virtual void Reset() {}
+    virtual void reset() {}
     // Gives up focus and capture and leaves the layer; the control is no longer created.
     virtual void Destroy();
     virtual bool SetPosition(int x, int y, bool markDirty);

@@ -107,7 +107,7 @@ void CMoxCtrlCharEditText::SetFont(const CMoxBmp* font)
 void CMoxCtrlCharEditText::OnIdle()
 {
     if (editing_)
-        engine_.Tick();
+        engine_.tick();
     if (dirty_)
         Update(false, false);
 }
@@ -270,7 +270,7 @@ void CMoxCtrlCharEditText::OnFocusLostSelf() { LeaveEditMode(true, false); }
 bool CMoxCtrlCharEditText::OnKeyDownSelf(std::uint32_t code, std::uint32_t, MoxModifiers modifiers)
 {
     if (editing_)
-        return (code < 32 || code == kDelete) && engine_.KeyDown(code, modifiers);
+        return (code < 32 || code == kDelete) && engine_.keyDown(code, modifiers);
     const int step = std::max(1, setup_.dragStep);
     if (code == kLeft || code == kDown)
         Report(std::int64_t{index_} - step);

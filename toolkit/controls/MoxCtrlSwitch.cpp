@@ -76,7 +76,7 @@ void CMoxCtrlSwitch::SetIndex(std::int32_t index, bool markDirty)
     ClampIndex(index & 0x7FFFFFFF, markDirty);
 }
 
-void CMoxCtrlSwitch::Reset()
+void CMoxCtrlSwitch::reset()
 {
     pressed_ = false;
     dirty_ = true;

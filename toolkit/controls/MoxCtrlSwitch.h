@@ -23,7 +23,7 @@ public:
     void Draw(CMoxDrawContext& context) override;
     // A negative index presses the switch, any other releases it.
     void SetIndex(std::int32_t index, bool markDirty) override;
-    void Reset() override;
+    void reset() override;
     bool OnCharSelf(std::uint32_t character, std::uint32_t data) override;
 
     // The strip frame for the current state.

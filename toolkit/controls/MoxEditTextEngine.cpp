@@ -135,7 +135,7 @@ void CMoxEditTextEngine::MoveCursor(int position, bool extend)
     Redraw();
 }
 
-bool CMoxEditTextEngine::KeyDown(std::uint32_t code, MoxModifiers modifiers)
+bool CMoxEditTextEngine::keyDown(std::uint32_t code, MoxModifiers modifiers)
 {
     const bool extend = (modifiers & 1) != 0;
     switch (code) {
@@ -232,7 +232,7 @@ void CMoxEditTextEngine::Drag(int x)
     Redraw();
 }
 
-void CMoxEditTextEngine::Tick()
+void CMoxEditTextEngine::tick()
 {
     blink_ -= kBlinkStep;
     if (blink_ < 0)

@@ -53,7 +53,7 @@ public:
     void SetColours(std::uint32_t selection, std::uint32_t caret);
 
     // True when the key was one of the engine's.
-    bool KeyDown(std::uint32_t code, MoxModifiers modifiers);
+    bool keyDown(std::uint32_t code, MoxModifiers modifiers);
     // x in pixels from the left of the area the engine draws in.
     void Click(int x);
     void Drag(int x);
@@ -61,7 +61,7 @@ public:
     int PositionAt(int x) const;
 
     // One tick of the caret's blinking.
-    void Tick();
+    void tick();
     bool IsCaretShown() const { return caretShown_; }
     void Draw(CMoxDrawContext& context, const CMoxRect& area);
     // Sets the width that alignment centres or right-aligns the text in.

@@ -3,12 +3,12 @@
 #include "toolkit/core/MoxKeyListener.h"
 #include "toolkit/platform/MoxLog.h"
 
-bool CMoxKey::KeyDown(std::uint32_t code, std::uint32_t data)
+bool CMoxKey::keyDown(std::uint32_t code, std::uint32_t data)
 {
     return focused_ != nullptr && focused_->OnKeyDown(this, code, data);
 }
 
-bool CMoxKey::KeyUp(std::uint32_t code, std::uint32_t data)
+bool CMoxKey::keyUp(std::uint32_t code, std::uint32_t data)
 {
     return focused_ != nullptr && focused_->OnKeyUp(this, code, data);
 }

@@ -15,8 +15,8 @@ public:
     CMoxKey& operator=(const CMoxKey&) = delete;
 
     // The focused listener's answer; false without one.
-    virtual bool KeyDown(std::uint32_t code, std::uint32_t data);
-    virtual bool KeyUp(std::uint32_t code, std::uint32_t data);
+    virtual bool keyDown(std::uint32_t code, std::uint32_t data);
+    virtual bool keyUp(std::uint32_t code, std::uint32_t data);
     virtual bool Char(std::uint32_t code, std::uint32_t data);
     // Tells the focused listener it lost the focus, and forgets it.
     virtual void NotifyFocusLost();

@@ -6,17 +6,17 @@ template <class T>
 class CMoxThreadSingleton {
 public:
     // Both return whether the object exists afterwards.
-    static bool Create()
+    static bool create()
     {
-        Slot& slot = Current();
+        Slot& slot = current();
         if (slot.instance == nullptr)
             slot.instance = new T;
         ++slot.users;
         return true;
     }
-    static bool Release()
+    static bool release()
     {
-        Slot& slot = Current();
+        Slot& slot = current();
         if (slot.users > 0 && --slot.users == 0) {
             delete slot.instance;
             slot.instance = nullptr;
@@ -24,14 +24,14 @@ public:
         return slot.instance != nullptr;
     }
     // Null when it does not exist.
-    static T* Get() { return Current().instance; }
+    static T* Get() { return current().instance; }
 
 private:
     struct Slot {
         T* instance = nullptr;
         int users = 0;
     };
-    static Slot& Current()
+    static Slot& current()
     {
         thread_local Slot slot;
         return slot;

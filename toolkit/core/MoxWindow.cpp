@@ -151,7 +151,7 @@ bool CMoxWindow::CreateRootLayer()
         return false;
     auto root = std::make_unique<CMoxWindowLayer>();
     const CMoxRect client = GetClientRect();
-    if (!root->Create(0, 0, client.Width(), client.Height(), this)) {
+    if (!root->create(0, 0, client.Width(), client.Height(), this)) {
         RemoveLayer(root.get(), false);
         return false;
     }

@@ -17,7 +17,7 @@ CMoxWindowLayer::~CMoxWindowLayer()
         Close();
 }
 
-bool CMoxWindowLayer::Create(int x, int y, int width, int height, CMoxWindow* window)
+bool CMoxWindowLayer::create(int x, int y, int width, int height, CMoxWindow* window)
 {
     CMoxUiLock ui;
     auto offscreen = std::make_unique<CMoxOffscreenContext>(width, height, window != nullptr ? window->GetScale() : 1);

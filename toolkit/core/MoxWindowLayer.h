@@ -28,7 +28,7 @@ public:
 
     // Makes the pixels of width x height at the window's scale and joins the
     // window's stack on top (hidden); false when the pixels cannot be made.
-    virtual bool Create(int x, int y, int width, int height, CMoxWindow* window);
+    virtual bool create(int x, int y, int width, int height, CMoxWindow* window);
     // Gives up focus and capture, removes the controls and leaves the window;
     // false when not created or CanClose refuses.
     virtual bool Close();

@@ -28,9 +28,9 @@ CMoxBmp::CMoxBmp(int scale) : scale_(std::clamp(scale, 1, kMaxScale)) {}
 
 CMoxBmp::~CMoxBmp() = default;
 
-bool CMoxBmp::Create(int width, int height)
+bool CMoxBmp::create(int width, int height)
 {
-    Release();
+    release();
     return Allocate(width, height, "CMoxBmp::Create()");
 }
 
@@ -56,7 +56,7 @@ bool CMoxBmp::Allocate(int width, int height, const char* operation)
     return true;
 }
 
-void CMoxBmp::Release()
+void CMoxBmp::release()
 {
     pixels_.clear();
     pixels_.shrink_to_fit();
@@ -66,7 +66,7 @@ void CMoxBmp::Release()
 
 bool CMoxBmp::LoadPNG(const char* name)
 {
-    Release();
+    release();
     const CMoxModule& module = MoxGetModuleInstance();
     const MoxResource* resource = nullptr;
     int imageScale = 1;
@@ -90,13 +90,13 @@ bool CMoxBmp::LoadPNG(const char* name)
 
 bool CMoxBmp::LoadPNGFromMemory(const void* bytes, std::size_t size)
 {
-    Release();
+    release();
     return Decode(bytes, size, 1, kLoadPngFromMemory);
 }
 
 bool CMoxBmp::LoadPNGFromFile(const char* path)
 {
-    Release();
+    release();
     std::int64_t size = 0;
     if (!CMoxFile::GetFileSize(path, size) || size == 0 || size > kMaxFileBytes) {
         MoxLogMessage("%s - %s", kLoadPngFromFile, "Missing, empty or oversized file.");
@@ -110,7 +110,7 @@ bool CMoxBmp::LoadPNGFromFile(const char* path)
         MoxLogMessage("%s - %s", kLoadPngFromFile, "Out of memory.");
         return false;
     }
-    if (!file.Open(path, CMoxFile::kBinaryRead) || file.Read(bytes.data(), bytes.size()) != bytes.size()) {
+    if (!file.Open(path, CMoxFile::kBinaryRead) || file.read(bytes.data(), bytes.size()) != bytes.size()) {
         MoxLogMessage("%s - %s", kLoadPngFromFile, "Failed to read the file.");
         return false;
     }
@@ -119,7 +119,7 @@ bool CMoxBmp::LoadPNGFromFile(const char* path)
 
 bool CMoxBmp::LoadBitmapResource(const char* name)
 {
-    Release();
+    release();
     const MoxResource* resource = MoxGetModuleInstance().FindResource(name, "BMP");
     if (resource == nullptr) {
         MoxLogMessage("%s - %s", kLoadBitmapResource, "Failed to find the resource.");
@@ -127,7 +127,7 @@ bool CMoxBmp::LoadBitmapResource(const char* name)
     }
     CMoxDibReader reader;
     std::vector<std::uint32_t> image;
-    if (!reader.Read(resource->begin, resource->size(), image)) {
+    if (!reader.read(resource->begin, resource->size(), image)) {
         MoxLogMessage("%s - %s", kLoadBitmapResource, reader.Error());
         return false;
     }

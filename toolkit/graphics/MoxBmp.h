@@ -18,7 +18,7 @@ public:
     CMoxBmp& operator=(const CMoxBmp&) = delete;
 
     // Releases the old image and makes one of width x height logical pixels, all 0.
-    virtual bool Create(int width, int height);
+    virtual bool create(int width, int height);
     // A .bmp resource with 8 (palette), 24 or 32 bits per pixel.
     virtual bool LoadBitmapResource(const char* name);
     // The PNG resource of that name; at scale 2 the resource NAME@2X, or else
@@ -27,7 +27,7 @@ public:
     // PNG data drawn at 1x; at scale 2 every pixel is doubled.
     virtual bool LoadPNGFromMemory(const void* bytes, std::size_t size);
     virtual bool LoadPNGFromFile(const char* path);
-    virtual void Release();
+    virtual void release();
 
     // First device row; null for an empty bitmap. Locks nest.
     std::uint32_t* LockBits();

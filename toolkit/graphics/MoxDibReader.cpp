@@ -20,7 +20,7 @@ std::uint32_t le16(const unsigned char* at) { return at[0] | (at[1] << 8); }
 
 } // namespace
 
-bool CMoxDibReader::Read(const unsigned char* bytes, std::size_t size, std::vector<std::uint32_t>& image)
+bool CMoxDibReader::read(const unsigned char* bytes, std::size_t size, std::vector<std::uint32_t>& image)
 {
     if (bytes == nullptr || size < kFileHeaderBytes + kInfoHeaderBytes || bytes[0] != 'B' || bytes[1] != 'M')
         return Fail("Not a bitmap.");

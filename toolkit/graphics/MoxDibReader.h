@@ -8,7 +8,7 @@
 
 class CMoxDibReader {
 public:
-    bool Read(const unsigned char* bytes, std::size_t size, std::vector<std::uint32_t>& image);
+    bool read(const unsigned char* bytes, std::size_t size, std::vector<std::uint32_t>& image);
     int Width() const { return width_; }
     int Height() const { return height_; }
     const char* Error() const { return error_; }

@@ -347,7 +347,7 @@ void CMoxDrawContext::DrawProportionalText(int x, int y, const char* text, int w
     }
     // One glyph bitmap for the context's life, made again only for a larger font.
     if (glyph_.GetWidth() != strip.GetWidth() || glyph_.GetHeight() != font.glyphHeight) {
-        if (!glyph_.Create(strip.GetWidth(), font.glyphHeight))
+        if (!glyph_.create(strip.GetWidth(), font.glyphHeight))
             return;
     }
     int left = widthLimit;

@@ -11,14 +11,14 @@
 CMoxOffscreenContext::CMoxOffscreenContext(int width, int height, int scale)
     : CMoxDrawContext(bitmap_, scale, Compositing::Over), bitmap_(scale)
 {
-    valid_ = bitmap_.Create(width, height);
+    valid_ = bitmap_.create(width, height);
     if (!valid_)
         MoxShowMessage("Failed to create offscreen bitmap.", "MOX Error", nullptr, kMoxOk, kMoxIconError);
 }
 
 bool CMoxOffscreenContext::Resize(int width, int height)
 {
-    valid_ = bitmap_.Create(width, height);
+    valid_ = bitmap_.create(width, height);
     if (!valid_)
         MoxLogMessage("CMoxOffscreenContext::Resize() - Failed to resize.");
     return valid_;

@@ -55,7 +55,7 @@ bool CMoxClipboard::Close()
     return wasOpen;
 }
 
-bool CMoxClipboard::Empty()
+bool CMoxClipboard::empty()
 {
     if (!open_)
         return false;

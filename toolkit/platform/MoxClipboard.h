@@ -18,7 +18,7 @@ public:
 
     bool Open(CMoxNativeWindow* window);
     bool Close();
-    bool Empty();
+    bool empty();
     bool IsFormatAvailable(unsigned format) const;
     // Copies the first bytes of the clipboard's data; false when it holds fewer.
     bool GetData(unsigned format, void* buffer, std::size_t bytes) const;

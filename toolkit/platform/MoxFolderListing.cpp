@@ -60,7 +60,7 @@ std::string CMoxFolderListing::Join(const std::string& folder, const std::string
     return joined;
 }
 
-CMoxFolderListing CMoxFolderListing::Read(const std::string& folder, const std::string& patterns,
+CMoxFolderListing CMoxFolderListing::read(const std::string& folder, const std::string& patterns,
                                           CMoxDialogItemFilter* filter)
 {
     namespace fs = std::filesystem;

@@ -12,7 +12,7 @@ class CMoxFolderListing {
 public:
     // Reads folder; ".." leads the folders unless folder is the root. An
     // unreadable folder lists nothing but "..".
-    static CMoxFolderListing Read(const std::string& folder, const std::string& patterns,
+    static CMoxFolderListing read(const std::string& folder, const std::string& patterns,
                                   CMoxDialogItemFilter* filter);
     // Whether name matches one of the patterns ("*.fxb;*.fxp", "*", "*.*"; '*' and '?' wildcards).
     static bool Matches(const std::string& name, const std::string& patterns);

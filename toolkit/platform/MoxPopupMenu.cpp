@@ -7,7 +7,7 @@
 
 CMoxPopupMenu::~CMoxPopupMenu() { Destroy(); }
 
-bool CMoxPopupMenu::Create()
+bool CMoxPopupMenu::create()
 {
     if (created_) {
         MoxLogMessage("CMoxPopupMenu::Create() - %s", "The menu exists already.");

@@ -18,7 +18,7 @@ public:
     CMoxPopupMenu& operator=(const CMoxPopupMenu&) = delete;
 
     // False when the menu exists already.
-    bool Create();
+    bool create();
     void Destroy();
     bool IsCreated() const { return created_; }
     // Inserts before the item at position; a position past the end appends.

@@ -107,8 +107,8 @@ void CMoxVstEditor::RunUiThread(MoxNativeHandle parent, int scale, std::promise<
     bool ready = false;
     loop_->Guarded([&] {
         CMoxUiLock lock;
-        CMoxMouse::Create();
-        CMoxKey::Create();
+        CMoxMouse::create();
+        CMoxKey::create();
         ready = CMoxWindow::Open(parent, editorRect_.Width(), editorRect_.Height(), scale) && OnOpen();
         if (ready)
             RedrawAll(true);
@@ -125,8 +125,8 @@ void CMoxVstEditor::RunUiThread(MoxNativeHandle parent, int scale, std::promise<
             OnClose();
         CMoxWindow::Close();
         textEditing_ = false;
-        CMoxKey::Release();
-        CMoxMouse::Release();
+        CMoxKey::release();
+        CMoxMouse::release();
     });
     if (!ready)
         opened->set_value(false);

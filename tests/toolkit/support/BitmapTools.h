@@ -16,7 +16,7 @@ using PixelFunction = std::function<std::uint32_t(int x, int y)>;
 // pixel repeated at scale 2.
 inline void Fill(CMoxBmp& bitmap, int width, int height, const PixelFunction& pixel)
 {
-    bitmap.Create(width, height);
+    bitmap.create(width, height);
     const int scale = bitmap.GetScale();
     for (int y = 0; y < bitmap.GetDeviceHeight(); ++y) {
         for (int x = 0; x < bitmap.GetDeviceWidth(); ++x)

@@ -35,7 +35,7 @@ class ControlFixture : public WindowFixture {
 public:
     explicit ControlFixture(int scale = 1) : WindowFixture(200, 120, scale)
     {
-        EXPECT_TRUE(layer.Create(0, 0, 200, 120, &window));
+        EXPECT_TRUE(layer.create(0, 0, 200, 120, &window));
         layer.Show(false);
     }
     ~ControlFixture() { layer.Close(); }
@@ -47,7 +47,7 @@ public:
         layer.AddControl(&control, false);
         control.Show(true);
         control.Update(false, false);
-        Tick();
+        tick();
         Native().ResetPresentCounters();
     }
     // Draws the control now, as an owner's update does.

@@ -21,16 +21,16 @@ class WindowFixture : public ToolkitFixture {
 public:
     explicit WindowFixture(int width = 200, int height = 120, int scale = 1)
     {
-        CMoxMouse::Create();
-        CMoxKey::Create();
+        CMoxMouse::create();
+        CMoxKey::create();
         opened = window.Open(7, width, height, scale);
         EXPECT_TRUE(opened);
     }
     ~WindowFixture()
     {
         window.Close();
-        CMoxKey::Release();
-        CMoxMouse::Release();
+        CMoxKey::release();
+        CMoxMouse::release();
     }
 
     CMoxHeadlessWindow& Native() const { return static_cast<CMoxHeadlessWindow&>(*window.GetNativeWindow()); }
@@ -46,7 +46,7 @@ public:
         Native().Inject(event);
     }
     void Press(int x, int y, MoxModifiers modifiers = 0) { Mouse(MoxEventKind::ButtonDown, x, y, modifiers); }
-    void Release(int x, int y, MoxModifiers modifiers = 0) { Mouse(MoxEventKind::ButtonUp, x, y, modifiers); }
+    void release(int x, int y, MoxModifiers modifiers = 0) { Mouse(MoxEventKind::ButtonUp, x, y, modifiers); }
     void Move(int x, int y, MoxModifiers modifiers = 0) { Mouse(MoxEventKind::Motion, x, y, modifiers); }
     void DoubleClick(int x, int y) { Mouse(MoxEventKind::ButtonDoubleClick, x, y); }
     void Key(MoxEventKind kind, std::uint32_t key, MoxModifiers modifiers = 0, bool repeat = false)
@@ -64,7 +64,7 @@ public:
             Key(MoxEventKind::Char, static_cast<unsigned char>(c));
     }
     // The idle tick: pending areas are composited and painted.
-    void Tick()
+    void tick()
     {
         window.FlushDirtyRects();
         Native().DeliverExpose();

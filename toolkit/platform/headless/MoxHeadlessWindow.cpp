@@ -12,7 +12,7 @@ CMoxHeadlessWindow::CMoxHeadlessWindow(CMoxHeadlessPlatform& platform, MoxNative
 
 CMoxHeadlessWindow::~CMoxHeadlessWindow() { platform_.Forget(this); }
 
-bool CMoxHeadlessWindow::Resize(int width, int height) { return surface_.Create(width, height); }
+bool CMoxHeadlessWindow::Resize(int width, int height) { return surface_.create(width, height); }
 
 CMoxPoint CMoxHeadlessWindow::ClientToScreen(CMoxPoint point) const { return {point.x + origin_.x, point.y + origin_.y}; }
 

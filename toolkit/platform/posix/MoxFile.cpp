@@ -55,12 +55,12 @@ bool CMoxFile::Close()
     return closed;
 }
 
-std::size_t CMoxFile::Read(void* buffer, std::size_t bytes)
+std::size_t CMoxFile::read(void* buffer, std::size_t bytes)
 {
     return stream != nullptr && buffer != nullptr ? std::fread(buffer, 1, bytes, stream) : 0;
 }
 
-std::size_t CMoxFile::Write(const void* buffer, std::size_t bytes)
+std::size_t CMoxFile::write(const void* buffer, std::size_t bytes)
 {
     return stream != nullptr && buffer != nullptr ? std::fwrite(buffer, 1, bytes, stream) : 0;
 }

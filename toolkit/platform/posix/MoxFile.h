@@ -36,8 +36,8 @@ public:
     // False when nothing is open or closing fails (for example unflushed data).
     virtual bool Close();
     // Bytes transferred; 0 without a stream.
-    virtual std::size_t Read(void* buffer, std::size_t bytes);
-    virtual std::size_t Write(const void* buffer, std::size_t bytes);
+    virtual std::size_t read(void* buffer, std::size_t bytes);
+    virtual std::size_t write(const void* buffer, std::size_t bytes);
     virtual bool Seek(std::int64_t offset, int origin);
     virtual bool Tell(std::int64_t& position);
     virtual bool IsOpen() const { return stream != nullptr; }

@@ -75,7 +75,7 @@ bool CMoxX11Clipboard::Set(CMoxX11Connection* connection, const char* format, st
     return true;
 }
 
-void CMoxX11Clipboard::Empty(CMoxX11Connection* connection)
+void CMoxX11Clipboard::empty(CMoxX11Connection* connection)
 {
     {
         std::lock_guard lock(store().mutex);

@@ -22,7 +22,7 @@ public:
     static bool Set(CMoxX11Connection* connection, const char* format, std::span<const std::uint8_t> bytes);
     static bool Get(CMoxX11Connection* connection, const char* format, std::vector<std::uint8_t>& bytes);
     static bool IsAvailable(CMoxX11Connection* connection, const char* format);
-    static void Empty(CMoxX11Connection* connection);
+    static void empty(CMoxX11Connection* connection);
 
     // Answers another client's request for the selection.
     static void Serve(CMoxX11Connection& connection, const XSelectionRequestEvent& request);

@@ -14,7 +14,7 @@
 
 namespace {
 
-thread_local CMoxX11Connection* current = nullptr;
+thread_local CMoxX11Connection* threadConnection = nullptr;
 
 Time eventTime(const XEvent& event)
 {
@@ -59,18 +59,18 @@ std::unique_ptr<CMoxX11Connection> CMoxX11Connection::Open()
     }
     CMoxX11ErrorTrap::Register(display);
     std::unique_ptr<CMoxX11Connection> connection(new CMoxX11Connection(display, wakeFd));
-    current = connection.get();
+    threadConnection = connection.get();
     return connection;
 }
 
-CMoxX11Connection* CMoxX11Connection::Current() { return current; }
+CMoxX11Connection* CMoxX11Connection::current() { return threadConnection; }
 
 CMoxX11Connection::CMoxX11Connection(Display* display, int wakeFd) : display_(display), wakeFd_(wakeFd) {}
 
 CMoxX11Connection::~CMoxX11Connection()
 {
-    if (current == this)
-        current = nullptr;
+    if (threadConnection == this)
+        threadConnection = nullptr;
     {
         CMoxX11ErrorTrap trap(display_);
         if (selectionWindow_ != 0) {
@@ -156,11 +156,11 @@ void CMoxX11Connection::DispatchPending()
     while (!quitting_ && XPending(display_) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
-        Dispatch(event);
+        dispatch(event);
     }
 }
 
-void CMoxX11Connection::Dispatch(XEvent& event)
+void CMoxX11Connection::dispatch(XEvent& event)
 {
     if (const Time time = eventTime(event); time != CurrentTime)
         lastTime_ = time;

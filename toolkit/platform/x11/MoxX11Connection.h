@@ -20,7 +20,7 @@ public:
     // when there is no display.
     static std::unique_ptr<CMoxX11Connection> Open();
     // The calling thread's connection, or null.
-    static CMoxX11Connection* Current();
+    static CMoxX11Connection* current();
 
     ~CMoxX11Connection() override;
     CMoxX11Connection(const CMoxX11Connection&) = delete;
@@ -63,7 +63,7 @@ public:
 private:
     CMoxX11Connection(Display* display, int wakeFd);
     void DispatchPending();
-    void Dispatch(XEvent& event);
+    void dispatch(XEvent& event);
     // Waits until the connection or the wake descriptor is readable: 1 when the
     // connection has data, 0 when not, -1 when it is gone.
     int Poll(int timeoutMs);

@@ -73,7 +73,7 @@ CMoxX11FileBrowser::CMoxX11FileBrowser(CMoxX11Connection& connection, CMoxX11Win
     Enter(isFolder(folder) ? folder : "/");
 }
 
-MoxFileDialogAnswer CMoxX11FileBrowser::Run()
+MoxFileDialogAnswer CMoxX11FileBrowser::run()
 {
     if (!RunModal(CentredOver(owner_, kWidth, kHeight), false, true)) {
         answer_.result = MoxFileDialogAnswer::Failed;
@@ -91,7 +91,7 @@ std::string CMoxX11FileBrowser::Patterns() const
 void CMoxX11FileBrowser::Enter(const std::string& folder)
 {
     folder_ = folder;
-    listing_ = CMoxFolderListing::Read(folder_, Patterns(), request_.itemFilter);
+    listing_ = CMoxFolderListing::read(folder_, Patterns(), request_.itemFilter);
     folderScroll_ = 0;
     fileScroll_ = 0;
     selected_ = -1;
@@ -135,7 +135,7 @@ void CMoxX11FileBrowser::Accept()
     if (request_.save && request_.overwritePrompt && exists) {
         CMoxX11MessageBox ask(connection_, owner_, baseName(path) + " already exists. Replace it?",
                               request_.title, CMoxPlatform::kYesNo, CMoxPlatform::kWarning);
-        if (ask.Run(CMoxPlatform::kAnswerNo) != CMoxPlatform::kAnswerYes)
+        if (ask.run(CMoxPlatform::kAnswerNo) != CMoxPlatform::kAnswerYes)
             return;
     }
     {
@@ -146,7 +146,7 @@ void CMoxX11FileBrowser::Accept()
     answer_.result = MoxFileDialogAnswer::Chosen;
     answer_.path = path;
     answer_.filterIndex = filterIndex_;
-    Finish();
+    finish();
 }
 
 void CMoxX11FileBrowser::OnNativeEvent(const MoxNativeEvent& event)
@@ -165,7 +165,7 @@ void CMoxX11FileBrowser::OnNativeEvent(const MoxNativeEvent& event)
             if (pressed_ == &kOkButton)
                 Accept();
             else
-                Finish();
+                finish();
         }
         pressed_ = nullptr;
         Repaint();
@@ -240,7 +240,7 @@ void CMoxX11FileBrowser::OnKey(const MoxNativeEvent& event)
         Accept();
         break;
     case kMoxKeyEscape:
-        Finish();
+        finish();
         break;
     default:
         break;

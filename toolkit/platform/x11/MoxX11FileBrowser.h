@@ -30,7 +30,7 @@ public:
 
     CMoxX11FileBrowser(CMoxX11Connection& connection, CMoxX11Window* owner, const MoxFileDialogRequest& request);
 
-    MoxFileDialogAnswer Run();
+    MoxFileDialogAnswer run();
 
     void OnNativeEvent(const MoxNativeEvent& event) override;
 

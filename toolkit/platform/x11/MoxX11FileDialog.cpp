@@ -111,7 +111,7 @@ MoxFileDialogAnswer MoxX11RunFileDialog(CMoxX11Connection* connection, CMoxX11Wi
     if (!zenity)
         program = findProgram("kdialog");
     if (program.empty() && connection != nullptr)
-        return CMoxX11FileBrowser(*connection, owner, request).Run();
+        return CMoxX11FileBrowser(*connection, owner, request).run();
     if (program.empty()) {
         answer.result = MoxFileDialogAnswer::Failed;
         answer.error = "neither zenity nor kdialog is installed";

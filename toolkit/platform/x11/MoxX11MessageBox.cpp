@@ -58,7 +58,7 @@ CMoxX11MessageBox::CMoxX11MessageBox(CMoxX11Connection& connection, CMoxX11Windo
     }
 }
 
-CMoxPlatform::MessageAnswer CMoxX11MessageBox::Run(CMoxPlatform::MessageAnswer cancelled)
+CMoxPlatform::MessageAnswer CMoxX11MessageBox::run(CMoxPlatform::MessageAnswer cancelled)
 {
     std::size_t longest = caption_.size();
     for (const std::string& line : lines_)
@@ -100,7 +100,7 @@ void CMoxX11MessageBox::OnNativeEvent(const MoxNativeEvent& event)
     case MoxEventKind::ButtonUp:
         if (event.button == MoxButton::Left && pressed_ >= 0 && pressed_ == hit()) {
             answer_ = buttons_[static_cast<std::size_t>(pressed_)].answer;
-            Finish();
+            finish();
         }
         pressed_ = -1;
         Repaint();

@@ -20,7 +20,7 @@ public:
                       const std::string& caption, CMoxPlatform::MessageButtons buttons, CMoxPlatform::MessageIcon icon);
 
     // The button pressed, or cancelled when the box could not be shown or was closed.
-    CMoxPlatform::MessageAnswer Run(CMoxPlatform::MessageAnswer cancelled);
+    CMoxPlatform::MessageAnswer run(CMoxPlatform::MessageAnswer cancelled);
 
     void OnNativeEvent(const MoxNativeEvent& event) override;
 

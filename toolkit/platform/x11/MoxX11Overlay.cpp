@@ -40,7 +40,7 @@ bool CMoxX11Overlay::RunModal(CMoxRect place, bool grabPointer, bool takeKeys)
     place = place.Offset(std::max(0, -place.left), std::max(0, -place.top));
     place_ = place;
     Display* display = connection_.GetDisplay();
-    window_ = CMoxX11Window::Create(connection_, DefaultRootWindow(display), place, scale_, *this,
+    window_ = CMoxX11Window::create(connection_, DefaultRootWindow(display), place, scale_, *this,
                                     CMoxX11Window::Kind::Popup);
     if (!window_)
         return false;

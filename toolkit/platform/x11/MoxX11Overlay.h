@@ -28,7 +28,7 @@ protected:
     // and runs until Finish or the loop quits; false when it cannot be shown.
     // With takeKeys the window holds the keyboard focus meanwhile.
     bool RunModal(CMoxRect place, bool grabPointer, bool takeKeys = false);
-    void Finish() { done_ = true; }
+    void finish() { done_ = true; }
     // Takes the pointer for the window (again, after a nested overlay had it).
     void GrabPointer();
     void Repaint();

@@ -62,18 +62,18 @@ int CMoxX11Platform::GetDisplayScale()
 std::unique_ptr<CMoxNativeWindow> CMoxX11Platform::CreateChildWindow(MoxNativeHandle parent, int width, int height,
                                                                      int scale, CMoxNativeEventSink& sink)
 {
-    CMoxX11Connection* connection = CMoxX11Connection::Current();
+    CMoxX11Connection* connection = CMoxX11Connection::current();
     if (connection == nullptr || parent == 0) {
         MoxLogMessage("CMoxX11Platform::CreateChildWindow() - No connection or no parent window.");
         return nullptr;
     }
-    return CMoxX11Window::Create(*connection, static_cast<Window>(parent), {0, 0, width, height}, scale, sink,
+    return CMoxX11Window::create(*connection, static_cast<Window>(parent), {0, 0, width, height}, scale, sink,
                                  CMoxX11Window::Kind::Child);
 }
 
 int CMoxX11Platform::TrackPopupMenu(CMoxNativeWindow* owner, CMoxPoint screen, std::span<const MoxPopupMenuItem> items)
 {
-    CMoxX11Connection* connection = CMoxX11Connection::Current();
+    CMoxX11Connection* connection = CMoxX11Connection::current();
     if (connection == nullptr || items.empty())
         return 0;
     return CMoxX11PopupMenu(*connection, owner != nullptr ? x11Window(owner)->GetScale() : 1, items).Track(screen);
@@ -83,7 +83,7 @@ CMoxPlatform::MessageAnswer CMoxX11Platform::ShowMessage(CMoxNativeWindow* owner
                                                          const char* caption, MessageButtons buttons,
                                                          MessageIcon icon)
 {
-    CMoxX11Connection* connection = CMoxX11Connection::Current();
+    CMoxX11Connection* connection = CMoxX11Connection::current();
     const MessageAnswer cancelled = buttons == kYesNo ? kAnswerNo : buttons == kOkCancel ? kAnswerCancel : kAnswerOk;
     if (connection == nullptr) {
         MoxLogMessage("%s: %s", caption != nullptr ? caption : "", text != nullptr ? text : "");
@@ -91,29 +91,29 @@ CMoxPlatform::MessageAnswer CMoxX11Platform::ShowMessage(CMoxNativeWindow* owner
     }
     CMoxX11MessageBox box(*connection, x11Window(owner), text != nullptr ? text : "",
                           caption != nullptr ? caption : "", buttons, icon);
-    return box.Run(cancelled);
+    return box.run(cancelled);
 }
 
 bool CMoxX11Platform::SetClipboardData(const char* format, std::span<const std::uint8_t> bytes)
 {
-    return CMoxX11Clipboard::Set(CMoxX11Connection::Current(), format, bytes);
+    return CMoxX11Clipboard::Set(CMoxX11Connection::current(), format, bytes);
 }
 
 bool CMoxX11Platform::GetClipboardData(const char* format, std::vector<std::uint8_t>& bytes)
 {
-    return CMoxX11Clipboard::Get(CMoxX11Connection::Current(), format, bytes);
+    return CMoxX11Clipboard::Get(CMoxX11Connection::current(), format, bytes);
 }
 
 bool CMoxX11Platform::IsClipboardFormatAvailable(const char* format)
 {
-    return CMoxX11Clipboard::IsAvailable(CMoxX11Connection::Current(), format);
+    return CMoxX11Clipboard::IsAvailable(CMoxX11Connection::current(), format);
 }
 
-void CMoxX11Platform::EmptyClipboard() { CMoxX11Clipboard::Empty(CMoxX11Connection::Current()); }
+void CMoxX11Platform::EmptyClipboard() { CMoxX11Clipboard::empty(CMoxX11Connection::current()); }
 
 MoxFileDialogAnswer CMoxX11Platform::RunFileDialog(CMoxNativeWindow* owner, const MoxFileDialogRequest& request)
 {
-    return MoxX11RunFileDialog(CMoxX11Connection::Current(), x11Window(owner), request);
+    return MoxX11RunFileDialog(CMoxX11Connection::current(), x11Window(owner), request);
 }
 
 std::uint32_t CMoxX11Platform::GetTickCount()

@@ -79,10 +79,10 @@ void CMoxX11PopupMenu::RunSubmenu(int index)
     GrabPointer();
     if (command != 0) {
         chosen_ = command;
-        Finish();
+        finish();
     } else if (submenu.dismissed_) {
         dismissed_ = true;
-        Finish();
+        finish();
     } else if (submenu.returnedTo_) {
         Hover(submenu.returnedTo_->x - Place().left, submenu.returnedTo_->y - Place().top);
     }
@@ -100,7 +100,7 @@ void CMoxX11PopupMenu::OnNativeEvent(const MoxNativeEvent& event)
         if (over == parent_->hot_)
             return false;
         returnedTo_ = screen;
-        Finish();
+        finish();
         return true;
     };
     switch (event.kind) {
@@ -116,7 +116,7 @@ void CMoxX11PopupMenu::OnNativeEvent(const MoxNativeEvent& event)
         if (!inside.Contains(event.x, event.y)) {
             if (!backToParent()) {
                 dismissed_ = true;
-                Finish();
+                finish();
             }
             break;
         }
@@ -125,7 +125,7 @@ void CMoxX11PopupMenu::OnNativeEvent(const MoxNativeEvent& event)
     case MoxEventKind::ButtonUp:
         if (const int item = ItemAt(event.x, event.y); item >= 0 && armed_ && !HasSubmenu(item)) {
             chosen_ = items_[static_cast<std::size_t>(item)].command;
-            Finish();
+            finish();
         }
         break;
     default:

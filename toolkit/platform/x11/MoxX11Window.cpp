@@ -47,7 +47,7 @@ int floorDiv(int value, int scale) { return value >= 0 ? value / scale : -((-val
 
 } // namespace
 
-std::unique_ptr<CMoxX11Window> CMoxX11Window::Create(CMoxX11Connection& connection, Window parent, CMoxRect place,
+std::unique_ptr<CMoxX11Window> CMoxX11Window::create(CMoxX11Connection& connection, Window parent, CMoxRect place,
                                                      int scale, CMoxNativeEventSink& sink, Kind kind)
 {
     Display* display = connection.GetDisplay();
@@ -59,7 +59,7 @@ std::unique_ptr<CMoxX11Window> CMoxX11Window::Create(CMoxX11Connection& connecti
         return nullptr;
     }
     std::unique_ptr<CMoxX11Window> window(new CMoxX11Window(connection, scale, sink));
-    if (!window->surface_.Create(place.Width(), place.Height()))
+    if (!window->surface_.create(place.Width(), place.Height()))
         return nullptr;
     XSetWindowAttributes attributes{};
     attributes.event_mask = kEventMask;
@@ -133,7 +133,7 @@ bool CMoxX11Window::Resize(int width, int height)
         return false;
     if (width == surface_.GetWidth() && height == surface_.GetHeight())
         return true;
-    if (!surface_.Create(width, height))
+    if (!surface_.create(width, height))
         return false;
     const int scale = surface_.GetScale();
     XResizeWindow(display_, window_, static_cast<unsigned>(width * scale), static_cast<unsigned>(height * scale));
@@ -296,7 +296,7 @@ void CMoxX11Window::HandleEvent(XEvent& event)
     case ConfigureNotify: {
         const int width = event.xconfigure.width / scale;
         const int height = event.xconfigure.height / scale;
-        if ((width != surface_.GetWidth() || height != surface_.GetHeight()) && surface_.Create(width, height))
+        if ((width != surface_.GetWidth() || height != surface_.GetHeight()) && surface_.create(width, height))
             Send(areaOf(MoxEventKind::Size, {0, 0, width, height}));
         break;
     }

@@ -26,7 +26,7 @@ public:
     enum class Kind { Child, Popup };
 
     // Null when the parent is gone or the screen cannot show our pixels.
-    static std::unique_ptr<CMoxX11Window> Create(CMoxX11Connection& connection, Window parent, CMoxRect place,
+    static std::unique_ptr<CMoxX11Window> create(CMoxX11Connection& connection, Window parent, CMoxRect place,
                                                  int scale, CMoxNativeEventSink& sink, Kind kind);
     ~CMoxX11Window() override;
 

@@ -1,8 +1,0 @@
-#include "engine/core/SorlKernelSet.h"
-
-SorlKernelSet SorlDetectKernels()
-{
-    // The check includes the operating system's support for the wider registers.
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") ? kKernelsAvx2 : kKernelsBaseline;
-}

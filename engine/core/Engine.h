@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/core/EngineBase.h"
 #include "engine/env/Amplifier.h"
 #include "engine/arp/Arpeggiator.h"
 #include "engine/core/ControlBank.h"
@@ -34,7 +33,7 @@
 
 namespace sorrel::engine {
 
-class Engine final : public EngineBase {
+class Engine {
 public:
     static constexpr std::uint32_t kVersion = 0x31313030; // the bytes "0011"
 
@@ -42,30 +41,30 @@ public:
     static std::unique_ptr<Engine> create(float sampleRate, int voiceCount);
 
     Engine(float sampleRate, int voiceCount);
-    ~Engine() override;
+    ~Engine();
 
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    void process(float** inputs, float** outputs, std::int32_t frames) override;
-    void processReplacing(float** inputs, float** outputs, std::int32_t frames) override;
-    void setParameter(std::uint32_t sampleOffset, std::int32_t index, float value) override;
-    void setTuning(std::int32_t index, float value) override;
-    void setExtModSource(std::int32_t input, std::int32_t source) override;
-    void queueExtModValue(std::int32_t input, float value, std::uint32_t sampleOffset) override;
-    void queueNote(std::uint32_t sampleOffset, std::int32_t key, std::int32_t velocity) override;
-    void queueNoteOff(std::uint32_t sampleOffset, std::int32_t key, std::int32_t velocity) override;
-    void queueAllNotesOff(std::uint32_t sampleOffset) override;
-    void queueAllSoundOff(std::uint32_t sampleOffset) override;
-    void reset() override;
-    void resume() override;
-    void suspend() override;
-    void setSampleRate(float rate) override;
-    void setMgTempoSync(bool flag) override;
-    void setMgSyncRate(float increment) override;
-    std::uint32_t getVersion() const override;
-    void setMute(bool flag) override;
-    bool isSounding() const override;
+    void process(float** inputs, float** outputs, std::int32_t frames);
+    void processReplacing(float** inputs, float** outputs, std::int32_t frames);
+    void setParameter(std::uint32_t sampleOffset, std::int32_t index, float value);
+    void setTuning(std::int32_t index, float value);
+    void setExtModSource(std::int32_t input, std::int32_t source);
+    void queueExtModValue(std::int32_t input, float value, std::uint32_t sampleOffset);
+    void queueNote(std::uint32_t sampleOffset, std::int32_t key, std::int32_t velocity);
+    void queueNoteOff(std::uint32_t sampleOffset, std::int32_t key, std::int32_t velocity);
+    void queueAllNotesOff(std::uint32_t sampleOffset);
+    void queueAllSoundOff(std::uint32_t sampleOffset);
+    void reset();
+    void resume();
+    void suspend();
+    void setSampleRate(float rate);
+    void setMgTempoSync(bool flag);
+    void setMgSyncRate(float increment);
+    std::uint32_t getVersion() const;
+    void setMute(bool flag);
+    bool isSounding() const;
 
     void queueArpClockMode(std::uint32_t sampleOffset, bool flag);
     void queueArpTick(std::uint32_t sampleOffset);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/voice/KeyAssignMode.h"
+#include "engine/voice/KeyAssign.h"
 #include "engine/mod/ModulationGenerator.h"
 #include "engine/voice/Voices.h"
 
@@ -20,11 +20,11 @@ constexpr int kSearchesPerOctave = KeyTables::kKeys;
 
 Arpeggiator::Arpeggiator(Settings& settings, KeyAssign& keyAssign, const Voices& voices,
                                    ModulationGenerator& mg)
-    : settings_(settings), keyAssign_(keyAssign), voices_(voices), mg_(mg), keys_(keyAssign.Keys())
+    : settings_(settings), keyAssign_(keyAssign), voices_(voices), mg_(mg), keys_(keyAssign.keys())
 {
 }
 
-void Arpeggiator::Step()
+void Arpeggiator::step()
 {
     lampCountdown_ = 1.0f; // the lamp shows the clock even while the arpeggiator is off
     if (!settings_.arpOn) {

@@ -46,7 +46,7 @@ public:
             }
             clockPhase_ += 1.0f;
         }
-        Step();
+        step();
     }
     void setExternalClock(bool on) { externalClock_ = on; }
     void tick() { tickPending_ = true; }
@@ -75,7 +75,7 @@ private:
         int octave = 1;
     };
 
-    void Step();
+    void step();
     // Whether a key to play was found in table; the search never loops
     // without end, even when the only key held is one Up never reaches.
     bool findNext(const KeyTable& table, Found& found);

@@ -172,7 +172,7 @@ std::uint32_t Engine::beginSpan(std::uint32_t index, std::uint32_t frames)
 Stereo Engine::renderSample()
 {
     arpeggiator_.clockStep(rates_.arpLampDecrement);
-    mg_.Step(mgRates_);
+    mg_.step(mgRates_);
     // Every active voice is a non-idle one, so no voice needs the pass then.
     if (voices_.nonIdleCount() > 0) {
         stages_.voices(*this);
@@ -382,7 +382,7 @@ void Engine::useKernels(KernelSet kernels)
 
 void Engine::selectEffect()
 {
-    effect_.Select(settings_.fxMode);
+    effect_.select(settings_.fxMode);
 }
 
 void Engine::limitArpOctave()

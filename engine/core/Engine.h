@@ -16,7 +16,7 @@
 #include "engine/fx/Effect.h"
 #include "engine/core/EventQueue.h"
 #include "engine/mod/ExternalModulation.h"
-#include "engine/voice/KeyAssignMode.h"
+#include "engine/voice/KeyAssign.h"
 #include "engine/core/KnobTable.h"
 #include "engine/mod/ModulationGenerator.h"
 #include "engine/osc/Oscillator.h"
@@ -100,11 +100,11 @@ public:
     const ModulationGenerator& modulationGenerator() const { return mg_; }
     const Arpeggiator& arpeggiator() const { return arpeggiator_; }
     const Effect& effect() const { return effect_; }
-    VoiceView voice(int voice) const { return voices_.View(voice); }
+    VoiceView voice(int voice) const { return voices_.view(voice); }
     const VoiceLayout& voiceLayout() const { return voices_.layout(); }
     int nonIdleVoices() const { return voices_.nonIdleCount(); }
     const KeyRecords& keyRecords() const { return keyAssign_.records(); }
-    const KeyTables& Keys() const { return keyAssign_.Keys(); }
+    const KeyTables& keys() const { return keyAssign_.keys(); }
 
 private:
     friend class InputHandlers;

@@ -4,10 +4,9 @@
 
 #include <cstdint>
 
-// Engine input numbers; the numbers in between have no effect.
-
 namespace sorrel::engine {
 
+// Engine input numbers; the numbers in between have no effect.
 enum EngineInput : std::int32_t {
     kInputVolume = 0,
     kInputTune = 1,

@@ -42,7 +42,7 @@ public:
     // Returns false when it was dropped.
     bool push(const Event& event);
 
-    // Consumer side: first carries out any flush marked by Push or endBlock,
+    // Consumer side: first carries out any flush marked by push or endBlock,
     // then, in queue order, every entry whose time is not after limit. An entry whose
     // time has not come holds back all entries behind it.
     template <class Action>

@@ -13,7 +13,7 @@ class RandomTable {
 public:
     static constexpr int kSize = 32;
 
-    // The values stay 0 until the first Refill.
+    // The values stay 0 until the first refill.
     explicit RandomTable(std::uint32_t seed);
 
     // Draws kSize fresh values and starts reading from the first again.

@@ -25,7 +25,7 @@ struct RateTables {
     std::uint32_t pitchTablesBuild = 1;
 
     float smoothingPole1ms = 0.0f;
-    KnobTable pwmRate;                       // cycles per control tick
+    KnobTable pwmRate;                             // cycles per control tick
     std::array<float, kNoteCount> noteIncrement{}; // wavetable steps per sample
     std::array<float, kFinePitchSteps> finePitch{};
     KnobTable mgRate;

@@ -14,11 +14,10 @@
 #include "engine/core/Stereo.h"
 #include "engine/env/VcaTable.h"
 
-// One group's amplifier lanes; part of the voice group record. All are
-// fixed at voice start.
-
 namespace sorrel::engine {
 
+// One group's amplifier lanes; part of the voice group record. All are
+// fixed at voice start.
 struct alignas(16) AmplifierLanes {
     static constexpr int kLanes = 4;
 
@@ -49,7 +48,7 @@ struct MixGains {
     float gain = 0.0f;
 };
 
-// Running sums of the voices, lane by lane; Mix folds them.
+// Running sums of the voices, lane by lane; mix folds them.
 struct alignas(16) AmplifierSum {
     std::array<float, AmplifierLanes::kLanes> left{};
     std::array<float, AmplifierLanes::kLanes> right{};

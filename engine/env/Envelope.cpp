@@ -17,11 +17,11 @@ EnvelopeEvents Envelope::advance(EnvelopeLanes& lanes, const EnvelopeRates& rate
     const LaneFloats zero{};
     const LaneFloats one = splat(1.0f);
 
-    const LaneInts isAttack = state == Lanes(kEnvelopeAttack);
-    const LaneInts isDecay = state == Lanes(kEnvelopeDecay);
-    const LaneInts isRelease = state == Lanes(kEnvelopeRelease);
-    const LaneInts isSteal = state == Lanes(kEnvelopeSteal);
-    const LaneInts isIdle = state == Lanes(kEnvelopeIdle);
+    const LaneInts isAttack = state == stateLanes(kEnvelopeAttack);
+    const LaneInts isDecay = state == stateLanes(kEnvelopeDecay);
+    const LaneInts isRelease = state == stateLanes(kEnvelopeRelease);
+    const LaneInts isSteal = state == stateLanes(kEnvelopeSteal);
+    const LaneInts isIdle = state == stateLanes(kEnvelopeIdle);
     const LaneInts isHeld = isAttack | isDecay;
 
     const LaneFloats decaying = decay(level, rates);
@@ -42,9 +42,9 @@ EnvelopeEvents Envelope::advance(EnvelopeLanes& lanes, const EnvelopeRates& rate
     const LaneInts silent = ~audible & (gate == zero) & ~isHeld & ~isIdle;
     const LaneInts finished = silent & ~isSteal;
     const LaneInts stolen = silent & isSteal;
-    LaneInts nextState = (isAttack & reached) ? Lanes(kEnvelopeDecay) : state;
-    nextState = finished ? Lanes(kEnvelopeIdle) : nextState;
-    nextState = stolen ? Lanes(kEnvelopeAttack) : nextState;
+    LaneInts nextState = (isAttack & reached) ? stateLanes(kEnvelopeDecay) : state;
+    nextState = finished ? stateLanes(kEnvelopeIdle) : nextState;
+    nextState = stolen ? stateLanes(kEnvelopeAttack) : nextState;
 
     const LaneFloats falling = gate >= kCutLevel ? gate - gate * rates.fastRelease : zero;
 

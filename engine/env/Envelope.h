@@ -65,7 +65,7 @@ public:
     // Inline for the common case, a group that has settled: held voices that
     // sit on their sustain level (the step no longer moves it, nor the gate)
     // and idle ones would store back what they loaded.
-    static EnvelopeEvents Step(EnvelopeLanes& lanes, const EnvelopeRates& rates)
+    static EnvelopeEvents step(EnvelopeLanes& lanes, const EnvelopeRates& rates)
     {
         if (rates.version != 0 && lanes.settledWith == rates.version) {
             return {};
@@ -73,8 +73,8 @@ public:
         const LaneInts state = loadLanes(lanes.state);
         const LaneFloats level = loadLanes(lanes.level);
         const LaneFloats gate = loadLanes(lanes.gate);
-        const LaneInts isDecay = state == Lanes(kEnvelopeDecay);
-        const LaneInts isIdle = state == Lanes(kEnvelopeIdle);
+        const LaneInts isDecay = state == stateLanes(kEnvelopeDecay);
+        const LaneInts isIdle = state == stateLanes(kEnvelopeIdle);
         const LaneInts settled = (isDecay & (decay(level, rates) == level) & (rise(gate, rates) == gate)) |
                                      (isIdle & (gate == LaneFloats{}));
         if (allLanes(settled)) {
@@ -87,7 +87,7 @@ public:
 private:
     static constexpr float kDecayFloor = 0.000015848933f; // -96 dB
 
-    static LaneInts Lanes(EnvelopeState state)
+    static LaneInts stateLanes(EnvelopeState state)
     {
         const std::int32_t s = state;
         return LaneInts{s, s, s, s};

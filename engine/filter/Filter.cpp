@@ -48,7 +48,7 @@ void Filter::reset(FilterLanes& lanes, const FilterTables& tables)
     }
     lanes.pole[0].fill(kInitialCharge);
     lanes.allPass.fill(0.0f);
-    lanes.tunedWith = 0; // the next Tune sets the coefficients whatever the position
+    lanes.tunedWith = 0; // the next tune sets the coefficients whatever the position
 }
 
 } // namespace sorrel::engine

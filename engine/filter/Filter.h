@@ -9,10 +9,9 @@
 #include "engine/filter/FilterTables.h"
 #include "engine/core/LaneVector.h"
 
-// One group's filter lanes; part of the voice group record.
-
 namespace sorrel::engine {
 
+// One group's filter lanes; part of the voice group record.
 struct alignas(16) FilterLanes {
     static constexpr int kLanes = 4;
     static constexpr int kPoles = 4;
@@ -24,7 +23,7 @@ struct alignas(16) FilterLanes {
     std::array<Floats, kPoles> pole{};
     Floats allPass{}; // all-pass state
     // What the coefficients were last set from: positions, resonance and
-    // the tables' Build (0 before any).
+    // the tables' build (0 before any).
     Floats tunedPosition{};
     float tunedResonance = 0.0f;
     std::uint32_t tunedWith = 0;

@@ -90,7 +90,7 @@ void Effect::reset()
     switchPending_ = false;
 }
 
-void Effect::Select(int mode)
+void Effect::select(int mode)
 {
     pending_ = std::clamp(mode, 0, kModeCount - 1);
     // A fade-in under way turns round at its present level; a fade-out

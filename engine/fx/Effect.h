@@ -1,7 +1,7 @@
 // The stereo effect after the voice mix: Off, Chorus, Phase or Ensemble on
 // two modulated delay lines, each mode ending in a cubic soft limiter. A
 // mode change fades the old mode out and the new one in, 20 ms each way.
-// Each mode is its own instantiation of Process, so the engine keeps the
+// Each mode is its own instantiation of process, so the engine keeps the
 // active mode's processor and runs no mode test per sample.
 #pragma once
 
@@ -13,13 +13,11 @@
 #include "engine/fx/DelayLine.h"
 #include "engine/core/Stereo.h"
 
-
-// Values read from the controls each sample.
-
 namespace sorrel::engine {
 
 struct RateTables;
 
+// Values read from the controls each sample.
 struct EffectControls {
     float rate = 0.0f;          // chorus and phase modulator, cycles per sample
     float ensembleDepth = 0.0f; // ensemble modulation depth in samples
@@ -39,14 +37,14 @@ public:
 
     // Starts the change to mode; a change still pending is replaced, and a
     // fade already under way continues from its present level.
-    void Select(int mode);
+    void select(int mode);
 
     // One sample of mode Active. Returns true when the fade has reached
     // silence and the pending mode takes over from the next sample.
     template <int Active>
     bool process(Stereo in, const EffectControls& controls, Stereo& out);
 
-    // Process of a mode, built for a kernel set; every set gives the same output.
+    // process of a mode, built for a kernel set; every set gives the same output.
     using Processor = bool (*)(Effect&, Stereo, const EffectControls&, Stereo&);
     static Processor processorFor(int mode, KernelSet kernels);
 

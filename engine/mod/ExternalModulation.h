@@ -5,14 +5,12 @@
 // control bank instead.
 #pragma once
 
-
-// Both inputs' contributions, summed.
-
 namespace sorrel::engine {
 
 class ControlBank;
 struct Settings;
 
+// Both inputs' contributions, summed.
 struct ExternalModulationOffsets {
     float pulseWidth = 0.0f; // table steps
     float cutoff = 0.0f;     // cutoff positions

@@ -5,10 +5,9 @@
 
 #include "engine/mod/MgOutputs.h"
 
-// Per-sample coefficients the generator steps with.
-
 namespace sorrel::engine {
 
+// Per-sample coefficients the generator steps with.
 struct MgRates {
     float increment = 0.0f;     // cycles per sample, free or tempo-synced
     float delayLength = 0.0f;   // samples before the fade-in starts
@@ -19,7 +18,7 @@ struct MgRates {
 class ModulationGenerator {
 public:
     // Inline: it runs every sample.
-    void Step(const MgRates& rates)
+    void step(const MgRates& rates)
     {
         phase_ -= rates.increment;
         if (phase_ < 0.0) {

@@ -12,10 +12,9 @@
 #include "engine/core/RateTables.h"
 #include "engine/osc/Wavetables.h"
 
-// One group's oscillator lanes; part of the voice group record.
-
 namespace sorrel::engine {
 
+// One group's oscillator lanes; part of the voice group record.
 struct alignas(16) OscillatorLanes {
     static constexpr int kLanes = 4;
     static constexpr int kSubOctaves = 2;
@@ -31,12 +30,12 @@ struct alignas(16) OscillatorLanes {
     static constexpr std::uint32_t kPhaseUnit = 1u << kPhaseFractionBits;
 
     Phases phase{};
-    Phases phaseStep{}; // increment in phase units; set by Tune
-    Floats increment{}; // table steps per sample; set by Tune
-    Floats pitch{};     // semitones 0..127; set by Tune
-    std::uint32_t tunedWith = 0; // the rate tables' pitchTablesBuild at the last Tune; 0 before any
-    Ints row{};         // start of the wave's table row; set by Tune
-    std::array<Ints, kSubOctaves> subRow{}; // rows one and two octaves down; set by Tune
+    Phases phaseStep{}; // increment in phase units; set by tune
+    Floats increment{}; // table steps per sample; set by tune
+    Floats pitch{};     // semitones 0..127; set by tune
+    std::uint32_t tunedWith = 0; // the rate tables' pitchTablesBuild at the last tune; 0 before any
+    Ints row{};         // start of the wave's table row; set by tune
+    std::array<Ints, kSubOctaves> subRow{}; // rows one and two octaves down; set by tune
     Floats pulseWidthOffset{}; // the voice's two external PW offsets, fixed at voice start
     Floats output{};
 };

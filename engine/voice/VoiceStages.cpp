@@ -178,7 +178,7 @@ void VoiceStages::runVoices(Engine& dsp)
         if (group.activeMask == 0) {
             continue;
         }
-        const EnvelopeEvents events = Envelope::Step(group.envelope, envelopeRates);
+        const EnvelopeEvents events = Envelope::step(group.envelope, envelopeRates);
         if ((events.finished | events.stolen) != 0) {
             dsp.voices_.completeEnvelopeEvents(static_cast<int>(g), events);
             if (group.activeMask == 0) {

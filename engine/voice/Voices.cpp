@@ -163,7 +163,7 @@ void Voices::setDetune(float value, bool eachVoiceALevel)
     }
 }
 
-VoiceView Voices::View(int voice) const
+VoiceView Voices::view(int voice) const
 {
     if (voice < 0 || voice >= kMaxVoices) {
         return {};

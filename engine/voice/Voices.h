@@ -13,9 +13,6 @@
 #include "engine/voice/VoiceGroup.h"
 #include "engine/voice/VoiceLayout.h"
 
-
-// One voice as tests and the editor may look at it.
-
 namespace sorrel::engine {
 
 class ExternalModulation;
@@ -23,6 +20,7 @@ class FilterTables;
 class RandomTable;
 struct Settings;
 
+// One voice as tests and the editor may look at it.
 struct VoiceView {
     int state = kEnvelopeIdle;
     int note = 0;
@@ -78,7 +76,7 @@ public:
     bool isIdle(int voice) const;
     int nonIdleCount() const { return nonIdle_; }
     const VoiceLayout& layout() const { return layout_; }
-    VoiceView View(int voice) const;
+    VoiceView view(int voice) const;
 
 private:
     VoiceGroup& groupOf(int voice) { return groups_[voice / VoiceGroup::kLanes]; }

@@ -32,9 +32,9 @@ protected:
     void SetSpread(float x) { controls.spread = x * x; }
 
     // Selects mode and lets the cross-fade finish on silence.
-    void Select(int mode)
+    void select(int mode)
     {
-        effect->Select(mode);
+        effect->select(mode);
         run(std::vector<float>(static_cast<std::size_t>(0.05 * rate), 0.0f));
     }
 
@@ -148,7 +148,7 @@ TEST_F(EffectTest, SpreadDecorrelatesChorusAndEnsemble)
     for (const Case& c : cases) {
         create(44100.0f);
         SetSpread(c.spread);
-        Select(c.mode);
+        select(c.mode);
         run(Noise(2.0));
         const double correlation = Correlation(static_cast<std::size_t>(0.1 * rate));
         EXPECT_GE(correlation, c.lowest) << "mode " << c.mode << " spread " << c.spread;
@@ -162,7 +162,7 @@ TEST_F(EffectTest, SpreadDecorrelatesChorusAndEnsemble)
 TEST_F(EffectTest, PhaseMixesASweptShortDelayWithTheDrySignal)
 {
     SetSpeed(1.0f);
-    Select(sorrel::engine::Effect::kPhase);
+    select(sorrel::engine::Effect::kPhase);
     const float centre = 0.001024f * rate;
     const float depth = 0.2f * 0.004096f * rate;
     const std::size_t spacing = 512;
@@ -211,7 +211,7 @@ TEST_F(EffectTest, ModeChangesFadeThroughSilenceWithoutAClick)
     run(tone);
     const float steadyOff = LargestStep(left, left.size() / 2, left.size());
 
-    effect->Select(sorrel::engine::Effect::kChorus);
+    effect->select(sorrel::engine::Effect::kChorus);
     run(tone);
     const auto fadeEnd = static_cast<std::size_t>(0.04 * rate);
     EXPECT_EQ(effect->activeMode(), sorrel::engine::Effect::kChorus);
@@ -224,11 +224,11 @@ TEST_F(EffectTest, ModeChangesFadeThroughSilenceWithoutAClick)
 TEST_F(EffectTest, ASecondChangeReplacesThePendingModeWithoutRestartingTheFade)
 {
     const std::vector<float> tenMs(static_cast<std::size_t>(0.01 * rate), 0.0f);
-    effect->Select(sorrel::engine::Effect::kChorus);
+    effect->select(sorrel::engine::Effect::kChorus);
     run(tenMs);
     const float fadingOut = effect->fadePosition();
     ASSERT_NEAR(fadingOut, -0.5f, 0.01f);
-    effect->Select(sorrel::engine::Effect::kPhase);
+    effect->select(sorrel::engine::Effect::kPhase);
     EXPECT_EQ(effect->fadePosition(), fadingOut);
     run(tenMs);
     run(tenMs);
@@ -237,7 +237,7 @@ TEST_F(EffectTest, ASecondChangeReplacesThePendingModeWithoutRestartingTheFade)
     // Half way back up, a change turns round at the same level.
     const float fadingIn = effect->fadePosition();
     ASSERT_NEAR(fadingIn, 0.5f, 0.01f);
-    effect->Select(sorrel::engine::Effect::kEnsemble);
+    effect->select(sorrel::engine::Effect::kEnsemble);
     EXPECT_EQ(effect->fadePosition(), -fadingIn);
     EXPECT_EQ(effect->activeMode(), sorrel::engine::Effect::kPhase);
     run(std::vector<float>(static_cast<std::size_t>(0.06 * rate), 0.0f));
@@ -249,7 +249,7 @@ TEST_F(EffectTest, TheLongestEnsembleTapFitsTheLinesAt192kHz)
 {
     create(192000.0f);
     SetSpeed(1.0f);
-    Select(sorrel::engine::Effect::kEnsemble);
+    select(sorrel::engine::Effect::kEnsemble);
     // The last tap's modulators start at the top of their sweep.
     const float longest = (0.499966f + 0.041663814f) * 2.0000353f * controls.ensembleDepth;
     ASSERT_NEAR(longest, 1331.0f, 1.0f);

@@ -31,7 +31,7 @@ protected:
     {
         int steps = 0;
         while (lanes.state[lane] == state && steps < limit) {
-            last = sorrel::engine::Envelope::Step(lanes, rates);
+            last = sorrel::engine::Envelope::step(lanes, rates);
             ++steps;
         }
         return steps;
@@ -71,7 +71,7 @@ TEST_F(EnvelopeTest, GateRisesWithOneMillisecondWhileHeld)
 {
     Set(0, sorrel::engine::kEnvelopeDecay, 1.0f, 0.0f);
     for (int n = 0; n < static_cast<int>(0.001f * kRate); ++n) {
-        sorrel::engine::Envelope::Step(lanes, rates);
+        sorrel::engine::Envelope::step(lanes, rates);
     }
     EXPECT_NEAR(lanes.gate[0], 1.0 - std::exp(-1.0), 0.01);
 }
@@ -81,12 +81,12 @@ TEST_F(EnvelopeTest, DecaySettlesOnSustainAndJumpsUpWhenSustainRises)
     rates.decay = tables.egDecayRate[64];
     Set(0, sorrel::engine::kEnvelopeDecay, 1.0f, 1.0f);
     for (int n = 0; n < 10 * static_cast<int>(kRate); ++n) {
-        sorrel::engine::Envelope::Step(lanes, rates);
+        sorrel::engine::Envelope::step(lanes, rates);
     }
     // Single precision stalls the last per mille of the approach.
     EXPECT_NEAR(lanes.level[0], 0.5f, 1e-3f);
     rates.sustain = 0.8f;
-    sorrel::engine::Envelope::Step(lanes, rates);
+    sorrel::engine::Envelope::step(lanes, rates);
     EXPECT_EQ(lanes.level[0], 0.8f);
 }
 
@@ -98,20 +98,20 @@ TEST_F(EnvelopeTest, SettledLanesWakeOnAStateChangeOrNewRates)
     for (int lane = 0; lane < sorrel::engine::EnvelopeLanes::kLanes; ++lane) {
         Set(lane, sorrel::engine::kEnvelopeDecay, 0.5f, 1.0f);
     }
-    sorrel::engine::Envelope::Step(lanes, rates);
+    sorrel::engine::Envelope::step(lanes, rates);
     ASSERT_EQ(lanes.settledWith, 7u);
 
     rates.sustain = 0.8f; // same version: still taken as settled
-    sorrel::engine::Envelope::Step(lanes, rates);
+    sorrel::engine::Envelope::step(lanes, rates);
     EXPECT_EQ(lanes.level[0], 0.5f);
     rates.version = 8;
-    sorrel::engine::Envelope::Step(lanes, rates);
+    sorrel::engine::Envelope::step(lanes, rates);
     EXPECT_EQ(lanes.level[0], 0.8f);
 
-    sorrel::engine::Envelope::Step(lanes, rates);
+    sorrel::engine::Envelope::step(lanes, rates);
     ASSERT_EQ(lanes.settledWith, 8u);
     lanes.setState(1, sorrel::engine::kEnvelopeRelease);
-    sorrel::engine::Envelope::Step(lanes, rates);
+    sorrel::engine::Envelope::step(lanes, rates);
     EXPECT_LT(lanes.gate[1], 1.0f);
 }
 
@@ -122,7 +122,7 @@ TEST_F(EnvelopeTest, DecayIsCutAtMinusNinetySixDecibels)
     float before = lanes.level[0];
     for (int n = 0; n < 10000 && lanes.level[0] > 0.0f; ++n) {
         before = lanes.level[0];
-        sorrel::engine::Envelope::Step(lanes, rates);
+        sorrel::engine::Envelope::step(lanes, rates);
     }
     EXPECT_EQ(lanes.level[0], 0.0f);
     EXPECT_LT(before + (rates.sustain - before) * rates.decay, 0.000015848933f * 1.0001f);
@@ -160,7 +160,7 @@ TEST_F(EnvelopeTest, StealFadesBelowTheCutBeforeThePendingNoteStarts)
     float quietest = 1.0f;
     while (lanes.state[2] == sorrel::engine::kEnvelopeSteal) {
         quietest = lanes.level[2];
-        last = sorrel::engine::Envelope::Step(lanes, rates);
+        last = sorrel::engine::Envelope::step(lanes, rates);
         ASSERT_EQ(last.finished & 0b0100u, 0u);
     }
     EXPECT_LT(quietest, 0.04f);
@@ -176,7 +176,7 @@ TEST_F(EnvelopeTest, StealFadesBelowTheCutBeforeThePendingNoteStarts)
 TEST_F(EnvelopeTest, IdleOnlyRunsTheGateTail)
 {
     Set(0, sorrel::engine::kEnvelopeIdle, 0.0f, 0.5f);
-    last = sorrel::engine::Envelope::Step(lanes, rates);
+    last = sorrel::engine::Envelope::step(lanes, rates);
     EXPECT_EQ(lanes.state[0], sorrel::engine::kEnvelopeIdle);
     EXPECT_FLOAT_EQ(lanes.gate[0], 0.5f - 0.5f * rates.fastRelease);
     EXPECT_EQ(last.finished, 0u);

@@ -306,7 +306,7 @@ TEST_F(VoiceTest, HoldKeepsNotesAndAllNotesOffOnlyMarksThem)
     EXPECT_EQ(State(0), sorrel::engine::kEnvelopeAttack);
     EXPECT_EQ(State(1), sorrel::engine::kEnvelopeAttack);
     EXPECT_EQ(ActiveKeys(), (Keys{60, 62}));
-    EXPECT_EQ(engine->Keys().heldCount, 0);
+    EXPECT_EQ(engine->keys().heldCount, 0);
 
     setHold(false);
     EXPECT_EQ(State(0), sorrel::engine::kEnvelopeRelease);
@@ -355,7 +355,7 @@ TEST_F(VoiceTest, AllNotesOffReleasesEveryKey)
     EXPECT_EQ(State(1), sorrel::engine::kEnvelopeRelease);
     EXPECT_TRUE(ActiveKeys().empty());
     EXPECT_EQ(FreeSlots(), (Keys{2, 3, 0, 1}));
-    EXPECT_EQ(engine->Keys().held[60], 0);
+    EXPECT_EQ(engine->keys().held[60], 0);
 }
 
 TEST_F(VoiceTest, AllSoundOffFadesEverythingAndForgetsTheKeys)
@@ -373,7 +373,7 @@ TEST_F(VoiceTest, AllSoundOffFadesEverythingAndForgetsTheKeys)
     EXPECT_EQ(engine->nonIdleVoices(), 2);
     EXPECT_TRUE(ActiveKeys().empty());
     EXPECT_EQ(FreeSlots(), (Keys{0, 1, 2, 3}));
-    EXPECT_EQ(engine->Keys().heldCount, 0);
+    EXPECT_EQ(engine->keys().heldCount, 0);
     EXPECT_TRUE(engine->settings().hold) << "Hold stays as it is";
 }
 
@@ -447,17 +447,17 @@ TEST_F(VoiceTest, WithTheArpeggiatorOnKeysOnlyTakeRecords)
     Press(60);
     EXPECT_EQ(State(0), sorrel::engine::kEnvelopeIdle);
     EXPECT_EQ(ActiveKeys(), (Keys{60}));
-    EXPECT_EQ(engine->Keys().held[60], 100);
+    EXPECT_EQ(engine->keys().held[60], 100);
     Lift(60);
     EXPECT_TRUE(ActiveKeys().empty());
-    EXPECT_TRUE(engine->Keys().allKeysUp);
+    EXPECT_TRUE(engine->keys().allKeysUp);
 
     // A latched arpeggio keeps its collected keys through all notes off.
     engine->setParameter(0, sorrel::engine::kInputArpLatch, 1.0f);
     Press(62);
     allNotesOff();
-    EXPECT_EQ(engine->Keys().heldCount, 0);
-    EXPECT_TRUE(engine->Keys().allKeysUp);
+    EXPECT_EQ(engine->keys().heldCount, 0);
+    EXPECT_TRUE(engine->keys().allKeysUp);
 }
 
 TEST_F(VoiceTest, HeldKeysAreCountedOnce)
@@ -466,12 +466,12 @@ TEST_F(VoiceTest, HeldKeysAreCountedOnce)
     Press(60);
     Press(62);
     Lift(70); // never pressed
-    EXPECT_EQ(engine->Keys().heldCount, 2);
-    EXPECT_FALSE(engine->Keys().allKeysUp);
+    EXPECT_EQ(engine->keys().heldCount, 2);
+    EXPECT_FALSE(engine->keys().allKeysUp);
     Lift(60);
     Lift(62);
-    EXPECT_EQ(engine->Keys().heldCount, 0);
-    EXPECT_TRUE(engine->Keys().allKeysUp);
+    EXPECT_EQ(engine->keys().heldCount, 0);
+    EXPECT_TRUE(engine->keys().allKeysUp);
 }
 
 } // namespace

@@ -61,7 +61,7 @@ protected:
         }
         ASSERT_EQ(engine->nonIdleVoices(), nonIdle) << step;
 
-        const sorrel::engine::KeyTables& keys = engine->Keys();
+        const sorrel::engine::KeyTables& keys = engine->keys();
         ASSERT_EQ(keys.heldCount, std::count_if(keys.held.begin(), keys.held.end(), [](int v) { return v != 0; }))
             << step;
     }

@@ -79,7 +79,7 @@ TEST_F(InstrumentTest, OffsetsAreClampedIntoTheBlockAndTakenInTimeOrder)
     midi({{200, kNoteOn, 62, 100}, {10, kNoteOff, 62, 0}});
     EXPECT_EQ(instrument->noteState().heldKey(62), 1);
     render(256);
-    EXPECT_EQ(instrument->getEngine()->Keys().heldCount, 1);
+    EXPECT_EQ(instrument->getEngine()->keys().heldCount, 1);
 }
 
 TEST_F(InstrumentTest, KeySyncRestartsTheModulationAndTheArpeggiator)

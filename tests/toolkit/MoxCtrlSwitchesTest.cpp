@@ -180,7 +180,7 @@ TEST(MoxCtrlWheel, DragsInStepsAndSpringsBack)
         fixture.Move(155, 30);                // 10 pixels up, step 2
         fixture.Move(155, 29, kMoxShift);     // Shift: step 1
         fixture.Move(0, 0);                   // beyond the top: the maximum
-        fixture.release(0, 0);                // let go anywhere
+        fixture.release(0, 0);            // let go anywhere
         Calls expected = {"begin 64", "value 84", "value 85", "value 127"};
         if (spring)
             expected.push_back("value 64");

@@ -242,7 +242,9 @@ for f in srcs:
 
 # file renames
 stage_stems = {}
-for old, (nn, ns, is_type) in rename.items():
+# A class's stem wins over another name with the same stem (CSorlKeyAssign's file holds the
+# class, not the enum SorlKeyAssign).
+for old, (nn, ns, is_type) in sorted(rename.items(), key=lambda item: item[0].startswith('C')):
     stage_stems[old[1:] if old.startswith('C') and is_type else old] = nn
 moves = {}
 for f in srcs:

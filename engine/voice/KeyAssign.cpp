@@ -1,4 +1,4 @@
-#include "engine/voice/KeyAssignMode.h"
+#include "engine/voice/KeyAssign.h"
 
 #include <algorithm>
 #include <array>
@@ -63,7 +63,7 @@ void KeyAssign::keyUp(int key)
         return;
     }
     if (!settings_.arpOn) {
-        if (Mode() == kKeyAssignPoly) {
+        if (currentMode() == kKeyAssignPoly) {
             releaseSlot(records_[record].index);
         } else if (record == records_.activeList().tail) {
             // Only the newest key sounds; letting it go brings back the one
@@ -114,10 +114,10 @@ void KeyAssign::setHold(bool on)
 
 void KeyAssign::selectMode(KeyAssignMode mode)
 {
-    if (mode == Mode()) {
+    if (mode == currentMode()) {
         return;
     }
-    if (mode == kKeyAssignChord && !settings_.arpOn && Mode() == kKeyAssignPoly &&
+    if (mode == kKeyAssignChord && !settings_.arpOn && currentMode() == kKeyAssignPoly &&
         !records_.activeList().empty()) {
         captureChord();
     }
@@ -152,7 +152,7 @@ void KeyAssign::startVoices(int note, int velocity, int slot)
 {
     const VoiceLayout& layout = voices_.layout();
     const float level = static_cast<float>(velocity) / kMaxVelocity;
-    switch (Mode()) {
+    switch (currentMode()) {
     case kKeyAssignPoly:
         for (int stack = 0; stack < layout.unison; ++stack) {
             voices_.start(layout.slotVoice(slot, stack), note, level);
@@ -182,7 +182,7 @@ void KeyAssign::startVoices(int note, int velocity, int slot)
 
 void KeyAssign::releaseSlot(int slot)
 {
-    if (Mode() != kKeyAssignPoly) {
+    if (currentMode() != kKeyAssignPoly) {
         releaseAll();
         return;
     }
@@ -203,7 +203,7 @@ void KeyAssign::rebuildRecords()
 {
     // In Poly mode a record is a note slot; the other modes stack every key
     // on the same voices, so all records take part.
-    records_.rebuild(Mode() == kKeyAssignPoly ? voices_.layout().notes : KeyRecords::kCount);
+    records_.rebuild(currentMode() == kKeyAssignPoly ? voices_.layout().notes : KeyRecords::kCount);
 }
 
 void KeyAssign::markActive(int key)
@@ -242,7 +242,7 @@ void KeyAssign::captureChord()
 
 void KeyAssign::applyDetune()
 {
-    voices_.setDetune(settings_.unisonDetune, Mode() == kKeyAssignUnison);
+    voices_.setDetune(settings_.unisonDetune, currentMode() == kKeyAssignUnison);
 }
 
 } // namespace sorrel::engine

@@ -47,12 +47,12 @@ public:
     ChordMemory& chordMemory() { return chord_; }
     const ChordMemory& chordMemory() const { return chord_; }
     const KeyRecords& records() const { return records_; }
-    const KeyTables& Keys() const { return keys_; }
+    const KeyTables& keys() const { return keys_; }
     // The arpeggiator keeps its latched keys here too.
-    KeyTables& Keys() { return keys_; }
+    KeyTables& keys() { return keys_; }
 
 private:
-    KeyAssignMode Mode() const { return static_cast<KeyAssignMode>(settings_.keyAssign); }
+    KeyAssignMode currentMode() const { return static_cast<KeyAssignMode>(settings_.keyAssign); }
     void rebuildRecords();
     // Marks the active records of the key, or all of them for kAllKeys.
     void markActive(int key);

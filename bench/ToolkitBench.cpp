@@ -3,7 +3,7 @@
 // at scale 1 and 2. The counter "pixels" is device pixels blended per second.
 #include <benchmark/benchmark.h>
 
-#include "toolkit/graphics/MoxOffscreenContext.h"
+#include "toolkit/graphics/OffscreenContext.h"
 
 #include <cstdint>
 
@@ -14,15 +14,15 @@ constexpr int kHeight = 452;
 constexpr int kFooterTop = 400;
 
 // Panels mix opaque, transparent and translucent pixels.
-void fill(CMoxOffscreenContext& layer, std::uint32_t seed)
+void fill(sorrel::toolkit::OffscreenContext& layer, std::uint32_t seed)
 {
-    CMoxBmp& bitmap = layer.GetBitmap();
+    sorrel::toolkit::Bitmap& bitmap = layer.getBitmap();
     std::uint32_t value = seed;
-    for (int y = 0; y < bitmap.GetDeviceHeight(); ++y) {
-        for (int x = 0; x < bitmap.GetDeviceWidth(); ++x) {
+    for (int y = 0; y < bitmap.getDeviceHeight(); ++y) {
+        for (int x = 0; x < bitmap.getDeviceWidth(); ++x) {
             value = value * 1664525u + 1013904223u;
             const std::uint32_t alpha = (value >> 30) == 0 ? 0u : (value >> 30) == 1 ? 0x80u : 0xFFu;
-            bitmap.Row(y)[x] = alpha << 24 | (value & 0x00FFFFFFu);
+            bitmap.row(y)[x] = alpha << 24 | (value & 0x00FFFFFFu);
         }
     }
 }
@@ -30,19 +30,19 @@ void fill(CMoxOffscreenContext& layer, std::uint32_t seed)
 void CompositeStack(benchmark::State& state)
 {
     const int scale = static_cast<int>(state.range(0));
-    CMoxOffscreenContext root(kWidth, kHeight, scale);
-    CMoxOffscreenContext panel(kWidth, kHeight, scale);
-    CMoxOffscreenContext footer(kWidth, kHeight - kFooterTop, scale);
-    CMoxOffscreenContext tip(300, 40, scale);
+    sorrel::toolkit::OffscreenContext root(kWidth, kHeight, scale);
+    sorrel::toolkit::OffscreenContext panel(kWidth, kHeight, scale);
+    sorrel::toolkit::OffscreenContext footer(kWidth, kHeight - kFooterTop, scale);
+    sorrel::toolkit::OffscreenContext tip(300, 40, scale);
     fill(panel, 1);
     fill(footer, 2);
     fill(tip, 3);
     for (auto _ : state) {
-        root.ClearRect(0, 0, kWidth, kHeight);
-        panel.DrawAllTo(root);
-        footer.DrawTo(root, 0, kFooterTop, kWidth, kHeight - kFooterTop, 0, 0);
-        tip.DrawTo(root, 218, 399, 300, 40, 0, 0);
-        benchmark::DoNotOptimize(root.GetBitmap().Row(0));
+        root.clearRect(0, 0, kWidth, kHeight);
+        panel.drawAllTo(root);
+        footer.drawTo(root, 0, kFooterTop, kWidth, kHeight - kFooterTop, 0, 0);
+        tip.drawTo(root, 218, 399, 300, 40, 0, 0);
+        benchmark::DoNotOptimize(root.getBitmap().row(0));
         benchmark::ClobberMemory();
     }
     const double blended = static_cast<double>(kWidth * kHeight + kWidth * (kHeight - kFooterTop) + 300 * 40) * scale * scale;

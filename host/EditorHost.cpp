@@ -1,8 +1,8 @@
 #include "host/EditorHost.h"
 
 #include "host/HostError.h"
-#include "toolkit/graphics/MoxBmp.h"
-#include "toolkit/graphics/MoxPngWriter.h"
+#include "toolkit/graphics/Bitmap.h"
+#include "toolkit/graphics/PngWriter.h"
 
 #include <X11/Xutil.h>
 
@@ -105,15 +105,15 @@ bool EditorHost::screenshot(const std::string& path) const
                               AllPlanes, ZPixmap);
     if (image == nullptr)
         return false;
-    CMoxBmp bitmap;
+    toolkit::Bitmap bitmap;
     bool ok = bitmap.create(width_, height_);
     for (int y = 0; ok && y < height_; ++y) {
-        std::uint32_t* row = bitmap.Row(y);
+        std::uint32_t* row = bitmap.row(y);
         for (int x = 0; x < width_; ++x)
             row[x] = 0xFF000000u | static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF);
     }
     XDestroyImage(image);
-    return ok && CMoxPngWriter::WriteFile(path.c_str(), bitmap);
+    return ok && toolkit::PngWriter::writeFile(path.c_str(), bitmap);
 }
 
 } // namespace sorrel::host

@@ -1,9 +1,9 @@
 #include "editor/frame/M4417AboutLayer.h"
 
-#include "toolkit/core/MoxMouse.h"
+#include "toolkit/core/MouseRouter.h"
 #include "plugin/framework/QVAInstallerInfo.h"
 #include "editor/frame/M4417VstEditor.h"
-#include "toolkit/graphics/MoxOffscreenContext.h"
+#include "toolkit/graphics/OffscreenContext.h"
 #include "editor/layout/FrameLayout.h"
 
 #include <cstdio>
@@ -36,36 +36,36 @@ std::string CM4417AboutLayer::PluginText() const
     return std::string(name) + " Ver. " + versionText(static_cast<std::uint32_t>(plugin_->getVendorVersion()));
 }
 
-void CM4417AboutLayer::DrawBackground()
+void CM4417AboutLayer::drawBackground()
 {
-    CMoxOffscreenContext* context = GetOffscreen();
+    sorrel::toolkit::OffscreenContext* context = getOffscreen();
     if (context == nullptr)
         return;
-    context->ClearRect(0, 0, kWidth, kHeight);
-    context->SetFillColor(A::kShade);
-    context->FillRect(0, 0, kWidth, kHeight);
-    if (const CMoxBmp* picture = Image(A::kImage))
-        context->DrawBitmap(A::kBox.x, A::kBox.y, A::kBox.width, A::kBox.height, *picture, 0, 0);
-    if (const CMoxBmp* font = Image(A::kFont)) {
+    context->clearRect(0, 0, kWidth, kHeight);
+    context->setFillColor(A::kShade);
+    context->fillRect(0, 0, kWidth, kHeight);
+    if (const sorrel::toolkit::Bitmap* picture = Image(A::kImage))
+        context->drawBitmap(A::kBox.x, A::kBox.y, A::kBox.width, A::kBox.height, *picture, 0, 0);
+    if (const sorrel::toolkit::Bitmap* font = Image(A::kFont)) {
         const std::string lines[] = {InstallerText(), PluginText(), std::string()};
         for (std::size_t line = 0; line < A::kLineTops.size(); ++line) {
             const int length = static_cast<int>(lines[line].size());
-            context->DrawText(A::kTextRight - A::kGlyphWidth * length, A::kLineTops[line], lines[line].c_str(), length,
+            context->drawText(A::kTextRight - A::kGlyphWidth * length, A::kLineTops[line], lines[line].c_str(), length,
                               *font, A::kGlyphWidth, 0);
         }
     }
-    RedrawLayer(false);
+    redrawLayer(false);
 }
 
-bool CM4417AboutLayer::OnLButtonDown(CMoxMouse*, int, int, MoxModifiers)
+bool CM4417AboutLayer::onLButtonDown(sorrel::toolkit::MouseRouter*, int, int, sorrel::toolkit::Modifiers)
 {
     editor_->CloseAbout();
     return true;
 }
 
-bool CM4417AboutLayer::OnMouseMove(CMoxMouse* mouse, int, int, MoxModifiers)
+bool CM4417AboutLayer::onMouseMove(sorrel::toolkit::MouseRouter* mouse, int, int, sorrel::toolkit::Modifiers)
 {
     if (mouse != nullptr)
-        mouse->SetCursor(kArrowCursor);
+        mouse->setCursor(kArrowCursor);
     return true;
 }

@@ -11,19 +11,19 @@ public:
     static constexpr int kWidth = 792;
     static constexpr int kHeight = 452;
 
-    void DrawBackground() override;
-    int GetWidth() const override { return kWidth; }
-    int GetHeight() const override { return kHeight; }
+    void drawBackground() override;
+    int getWidth() const override { return kWidth; }
+    int getHeight() const override { return kHeight; }
 
     // The installer line and the plug-in line as drawn.
     std::string InstallerText() const;
     std::string PluginText() const;
 
-    bool OnLButtonDown(CMoxMouse* mouse, int x, int y, MoxModifiers modifiers) override;
-    bool OnLButtonDblClk(CMoxMouse* mouse, int x, int y, MoxModifiers modifiers) override
+    bool onLButtonDown(sorrel::toolkit::MouseRouter* mouse, int x, int y, sorrel::toolkit::Modifiers modifiers) override;
+    bool onLButtonDblClk(sorrel::toolkit::MouseRouter* mouse, int x, int y, sorrel::toolkit::Modifiers modifiers) override
     {
-        return OnLButtonDown(mouse, x, y, modifiers);
+        return onLButtonDown(mouse, x, y, modifiers);
     }
-    bool OnRButtonDown(CMoxMouse*, int, int, MoxModifiers) override { return true; }
-    bool OnMouseMove(CMoxMouse* mouse, int x, int y, MoxModifiers modifiers) override;
+    bool onRButtonDown(sorrel::toolkit::MouseRouter*, int, int, sorrel::toolkit::Modifiers) override { return true; }
+    bool onMouseMove(sorrel::toolkit::MouseRouter* mouse, int x, int y, sorrel::toolkit::Modifiers modifiers) override;
 };

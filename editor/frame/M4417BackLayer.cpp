@@ -1,7 +1,7 @@
 #include "editor/frame/M4417BackLayer.h"
 
 #include "editor/frame/M4417VstEditor.h"
-#include "toolkit/graphics/MoxOffscreenContext.h"
+#include "toolkit/graphics/OffscreenContext.h"
 
 void CM4417BackLayer::ShowParameterTip(int parameter, bool) { editor_->SetTipParameter(parameter); }
 
@@ -11,13 +11,13 @@ void CM4417BackLayer::ShowControllerAssignments() { plugin_->showControllerAssig
 
 void CM4417BackLayer::HideControllerAssignments() { plugin_->showControllerAssignments(false); }
 
-void CM4417BackLayer::OnBeginEdit(CMoxControl* control, std::int32_t)
+void CM4417BackLayer::onBeginEdit(sorrel::toolkit::Control* control, std::int32_t)
 {
     if (const int parameter = ParameterOfControl(control); parameter >= 0)
         plugin_->beginEdit(parameter);
 }
 
-void CM4417BackLayer::OnEndEdit(CMoxControl* control)
+void CM4417BackLayer::onEndEdit(sorrel::toolkit::Control* control)
 {
     if (const int parameter = ParameterOfControl(control); parameter >= 0)
         plugin_->endEdit(parameter);
@@ -25,7 +25,7 @@ void CM4417BackLayer::OnEndEdit(CMoxControl* control)
 
 void CM4417BackLayer::DrawPicture(int image)
 {
-    if (const CMoxBmp* picture = Image(image); picture != nullptr && GetOffscreen() != nullptr)
-        GetOffscreen()->DrawBitmap(0, 0, GetWidth(), GetHeight(), *picture, 0, 0);
-    RedrawLayer(false);
+    if (const sorrel::toolkit::Bitmap* picture = Image(image); picture != nullptr && getOffscreen() != nullptr)
+        getOffscreen()->drawBitmap(0, 0, getWidth(), getHeight(), *picture, 0, 0);
+    redrawLayer(false);
 }

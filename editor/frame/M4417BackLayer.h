@@ -5,15 +5,15 @@
 
 #include "editor/frame/M4417LayerBase.h"
 
-class CMoxControl;
+namespace sorrel::toolkit { class Control; }
 
 class CM4417BackLayer : public CM4417LayerBase {
 public:
     static constexpr int kWidth = 792;
     static constexpr int kHeight = 452;
 
-    int GetWidth() const override { return kWidth; }
-    int GetHeight() const override { return kHeight; }
+    int getWidth() const override { return kWidth; }
+    int getHeight() const override { return kHeight; }
     virtual void ShowParameterTip(int parameter, bool flag);
     virtual void MoveParameterTip(int x, int y, bool flag);
     virtual void ShowControllerAssignments();
@@ -21,13 +21,13 @@ public:
     virtual void SetLearnTarget(int parameter) { learnTarget_ = parameter; }
     virtual int GetLearnTarget() const { return learnTarget_; }
     // The parameter a control stands for, -1 for none.
-    virtual int ParameterOfControl(const CMoxControl* control) const = 0;
+    virtual int ParameterOfControl(const sorrel::toolkit::Control* control) const = 0;
 
     // Draws a panel picture over the whole layer and has it composited at the next flush.
     void DrawPicture(int image);
 
-    void OnBeginEdit(CMoxControl* control, std::int32_t value) override;
-    void OnEndEdit(CMoxControl* control) override;
+    void onBeginEdit(sorrel::toolkit::Control* control, std::int32_t value) override;
+    void onEndEdit(sorrel::toolkit::Control* control) override;
 
 private:
     int learnTarget_ = -1;

@@ -1,53 +1,53 @@
 #include "editor/frame/M4417CtrlCCDisplay.h"
 
-#include "toolkit/graphics/MoxDrawContext.h"
+#include "toolkit/graphics/DrawContext.h"
 
 #include <algorithm>
 
-bool CM4417CtrlCCDisplay::Setup(const M4417CCDisplaySetup* setup, std::int32_t tag, std::int32_t subTag)
+bool CM4417CtrlCCDisplay::setup(const M4417CCDisplaySetup* setup, std::int32_t tag, std::int32_t subTag)
 {
     if (setup == nullptr || setup->characters < 1)
         return false;
     setup_ = *setup;
-    MoxControlHead head = setup->head;
+    sorrel::toolkit::ControlHead head = setup->head;
     // The font's height holds 128 glyphs, not frames of the box.
-    if (!SetupHead(&head, 128))
+    if (!setupHead(&head, 128))
         return false;
     if (head.width == 0 || head.height == 0) {
-        const int glyphWidth = setup->glyphWidth != 0 ? setup->glyphWidth : head.strip->GetWidth();
-        const int glyphHeight = setup->glyphHeight != 0 ? setup->glyphHeight : head.strip->GetHeight() / 128;
-        rect_ = CMoxRect::FromSize(head.x, head.y, head.width != 0 ? head.width : setup->characters * glyphWidth,
+        const int glyphWidth = setup->glyphWidth != 0 ? setup->glyphWidth : head.strip->getWidth();
+        const int glyphHeight = setup->glyphHeight != 0 ? setup->glyphHeight : head.strip->getHeight() / 128;
+        rect_ = sorrel::toolkit::Rect::fromSize(head.x, head.y, head.width != 0 ? head.width : setup->characters * glyphWidth,
                                    head.height != 0 ? head.height : glyphHeight);
     }
     outerRect_ = rect_;
-    FinishSetup(tag, subTag, 0, 1);
+    finishSetup(tag, subTag, 0, 1);
     return true;
 }
 
-void CM4417CtrlCCDisplay::Draw(CMoxDrawContext& context)
+void CM4417CtrlCCDisplay::draw(sorrel::toolkit::DrawContext& context)
 {
     if (!visible_)
         return;
-    context.ClearRect(rect_);
-    DrawBackground(context, setup_.head);
-    context.SetFillColor(index_ == 1 && learnPhase_ ? setup_.learnFill : setup_.fill);
-    context.FillRect(rect_);
-    context.SetPenColor(setup_.outline);
-    context.SetPenWidth(1.0f);
-    context.FrameRect(rect_.left, rect_.top, rect_.Width() - 1, rect_.Height() - 1);
+    context.clearRect(rect_);
+    drawBackground(context, setup_.head);
+    context.setFillColor(index_ == 1 && learnPhase_ ? setup_.learnFill : setup_.fill);
+    context.fillRect(rect_);
+    context.setPenColor(setup_.outline);
+    context.setPenWidth(1.0f);
+    context.frameRect(rect_.left, rect_.top, rect_.width() - 1, rect_.height() - 1);
     if (setup_.head.strip != nullptr && !text_.empty())
-        context.DrawText(rect_.left + setup_.textX, rect_.top + setup_.textY, text_.c_str(),
+        context.drawText(rect_.left + setup_.textX, rect_.top + setup_.textY, text_.c_str(),
                          static_cast<int>(text_.size()), *setup_.head.strip, setup_.glyphWidth, setup_.glyphHeight);
 }
 
 // A hidden display gives the panel picture back.
-void CM4417CtrlCCDisplay::Erase(CMoxDrawContext& context)
+void CM4417CtrlCCDisplay::erase(sorrel::toolkit::DrawContext& context)
 {
-    context.ClearRect(rect_);
-    DrawBackground(context, setup_.head);
+    context.clearRect(rect_);
+    drawBackground(context, setup_.head);
 }
 
-void CM4417CtrlCCDisplay::SetText(const char* text, bool markDirty)
+void CM4417CtrlCCDisplay::setText(const char* text, bool markDirty)
 {
     std::string kept(text != nullptr ? text : "");
     kept.resize(std::min<std::size_t>(kept.size(), static_cast<std::size_t>(setup_.characters)));
@@ -58,9 +58,9 @@ void CM4417CtrlCCDisplay::SetText(const char* text, bool markDirty)
         dirty_ = true;
 }
 
-void CM4417CtrlCCDisplay::SetIndex(std::int32_t index, bool markDirty)
+void CM4417CtrlCCDisplay::setIndex(std::int32_t index, bool markDirty)
 {
-    ClampIndex(index, markDirty);
+    clampIndex(index, markDirty);
     learnPhase_ = index_ == 1;
     phaseMs_ = 0;
 }

@@ -3,12 +3,12 @@
 // over the panel picture. While it is the learn target it blinks in the learn fill.
 #pragma once
 
-#include "toolkit/controls/MoxControl.h"
+#include "toolkit/controls/Control.h"
 
 #include <string>
 
 struct M4417CCDisplaySetup {
-    MoxControlHead head; // the strip is the font of 128 glyphs
+    sorrel::toolkit::ControlHead head; // the strip is the font of 128 glyphs
     int glyphWidth = 0;  // 0: from the font
     int glyphHeight = 0;
     int characters = 2;
@@ -19,17 +19,17 @@ struct M4417CCDisplaySetup {
     std::uint32_t learnFill = 0x80FFFFFF;
 };
 
-class CM4417CtrlCCDisplay : public CMoxControl {
+class CM4417CtrlCCDisplay : public sorrel::toolkit::Control {
 public:
-    bool Setup(const M4417CCDisplaySetup* setup, std::int32_t tag, std::int32_t subTag);
-    void Draw(CMoxDrawContext& context) override;
-    void Erase(CMoxDrawContext& context) override;
+    bool setup(const M4417CCDisplaySetup* setup, std::int32_t tag, std::int32_t subTag);
+    void draw(sorrel::toolkit::DrawContext& context) override;
+    void erase(sorrel::toolkit::DrawContext& context) override;
     // At most the set-up number of characters are kept.
-    void SetText(const char* text, bool markDirty) override;
-    int GetTextLength() const override { return static_cast<int>(text_.size()); }
-    const std::string& GetText() const { return text_; }
+    void setText(const char* text, bool markDirty) override;
+    int getTextLength() const override { return static_cast<int>(text_.size()); }
+    const std::string& getText() const { return text_; }
     // Index 1 blinks, 0 is steady.
-    void SetIndex(std::int32_t index, bool markDirty) override;
+    void setIndex(std::int32_t index, bool markDirty) override;
     // Advances the blinking by the elapsed time.
     void tick(int elapsedMs);
 

@@ -1,7 +1,7 @@
 #include "editor/frame/M4417EditorShared.h"
 
-#include "toolkit/platform/MoxLog.h"
-#include "toolkit/platform/posix/MoxSemaphore.h"
+#include "toolkit/platform/Log.h"
+#include "toolkit/platform/posix/Semaphore.h"
 
 #include <array>
 #include <mutex>
@@ -11,7 +11,7 @@ namespace {
 struct Shared {
     std::vector<const char*> names;
     // One set per scale, index = scale - 1.
-    std::array<std::vector<std::unique_ptr<CMoxBmp>>, CMoxBmp::kMaxScale> images;
+    std::array<std::vector<std::unique_ptr<sorrel::toolkit::Bitmap>>, sorrel::toolkit::Bitmap::kMaxScale> images;
 };
 
 std::mutex sharedMutex;
@@ -25,9 +25,9 @@ bool loadSet(Shared& state, int scale)
     set.clear();
     bool complete = true;
     for (const char* name : state.names) {
-        auto image = std::make_unique<CMoxBmp>(scale);
-        if (!image->LoadPNG(name)) {
-            MoxLogMessage("CM4417VstEditor::Init() - Failed to load the image %s.", name);
+        auto image = std::make_unique<sorrel::toolkit::Bitmap>(scale);
+        if (!image->loadPNG(name)) {
+            sorrel::toolkit::logMessage("CM4417VstEditor::Init() - Failed to load the image %s.", name);
             image.reset();
             complete = false;
         }
@@ -55,10 +55,10 @@ void CM4417EditorShared::release()
         shared.reset();
 }
 
-const CMoxBmp* CM4417EditorShared::Image(int index, int scale)
+const sorrel::toolkit::Bitmap* CM4417EditorShared::Image(int index, int scale)
 {
     std::lock_guard<std::mutex> guard(sharedMutex);
-    if (!shared || scale < 1 || scale > CMoxBmp::kMaxScale || index < 0 ||
+    if (!shared || scale < 1 || scale > sorrel::toolkit::Bitmap::kMaxScale || index < 0 ||
         index >= static_cast<int>(shared->names.size()))
         return nullptr;
     auto& set = shared->images[static_cast<std::size_t>(scale - 1)];
@@ -67,11 +67,11 @@ const CMoxBmp* CM4417EditorShared::Image(int index, int scale)
     return set[static_cast<std::size_t>(index)].get();
 }
 
-CMoxSemaphore& CM4417EditorShared::IdleLock()
+sorrel::toolkit::posix::Semaphore& CM4417EditorShared::IdleLock()
 {
     // Lives as long as the process: an editor may still be leaving its idle work
     // while the last instance goes.
-    static CMoxSemaphore lock{1};
+    static sorrel::toolkit::posix::Semaphore lock{1};
     return lock;
 }
 

@@ -4,13 +4,13 @@
 // window at scale 2 loads that set when it first asks); the last release frees all.
 #pragma once
 
-#include "toolkit/graphics/MoxBmp.h"
+#include "toolkit/graphics/Bitmap.h"
 
 #include <memory>
 #include <span>
 #include <vector>
 
-class CMoxSemaphore;
+namespace sorrel::toolkit::posix { class Semaphore; }
 
 class CM4417EditorShared {
 public:
@@ -20,7 +20,7 @@ public:
     static void release();
 
     // The image at index and scale; null when it is missing or nothing is acquired.
-    static const CMoxBmp* Image(int index, int scale);
-    static CMoxSemaphore& IdleLock();
+    static const sorrel::toolkit::Bitmap* Image(int index, int scale);
+    static sorrel::toolkit::posix::Semaphore& IdleLock();
     static int InstanceCount();
 };

@@ -1,10 +1,10 @@
 #include "editor/frame/M4417FooterLayer.h"
 
-#include "toolkit/controls/MoxCtrlButton.h"
-#include "toolkit/controls/MoxCtrlCharEditText.h"
-#include "toolkit/core/MoxMouse.h"
+#include "toolkit/controls/Button.h"
+#include "toolkit/controls/EditText.h"
+#include "toolkit/core/MouseRouter.h"
 #include "editor/frame/M4417VstEditor.h"
-#include "toolkit/graphics/MoxOffscreenContext.h"
+#include "toolkit/graphics/OffscreenContext.h"
 #include "editor/layout/FrameLayout.h"
 
 #include <cstdio>
@@ -20,9 +20,9 @@ namespace {
 constexpr int kNameBufferSize = 64;
 constexpr std::size_t kMenuNameLength = 22;
 
-MoxControlHead headAt(const L::Rect& rect, const CMoxBmp* strip, const CMoxBmp* background)
+sorrel::toolkit::ControlHead headAt(const L::Rect& rect, const sorrel::toolkit::Bitmap* strip, const sorrel::toolkit::Bitmap* background)
 {
-    MoxControlHead head;
+    sorrel::toolkit::ControlHead head;
     head.x = rect.x;
     head.y = rect.y;
     head.width = rect.width;
@@ -34,9 +34,9 @@ MoxControlHead headAt(const L::Rect& rect, const CMoxBmp* strip, const CMoxBmp* 
     return head;
 }
 
-bool isTag(const CMoxControl* control, std::uint32_t tag)
+bool isTag(const sorrel::toolkit::Control* control, std::uint32_t tag)
 {
-    return control != nullptr && static_cast<std::uint32_t>(control->GetTag()) == tag;
+    return control != nullptr && static_cast<std::uint32_t>(control->getTag()) == tag;
 }
 
 } // namespace
@@ -45,7 +45,7 @@ CM4417FooterLayer::CM4417FooterLayer() = default;
 
 CM4417FooterLayer::~CM4417FooterLayer() { DestroyControls(); }
 
-bool CM4417FooterLayer::OnCreate()
+bool CM4417FooterLayer::onCreate()
 {
     if (!CreateControls()) {
         DestroyControls();
@@ -55,21 +55,21 @@ bool CM4417FooterLayer::OnCreate()
     return true;
 }
 
-bool CM4417FooterLayer::CanClose()
+bool CM4417FooterLayer::canClose()
 {
     SetSuspended(true);
-    RemoveAllControls();
-    programMenu_.Destroy();
+    removeAllControls();
+    programMenu_.destroy();
     DestroyControls();
     return true;
 }
 
 bool CM4417FooterLayer::CreateControls()
 {
-    const CMoxBmp* background = Image(F::kBackground);
+    const sorrel::toolkit::Bitmap* background = Image(F::kBackground);
     for (std::size_t f = 0; f < fields_.size(); ++f) {
         const F::FieldPlace& place = F::kFields[f];
-        MoxEditTextSetup setup;
+        sorrel::toolkit::EditTextSetup setup;
         setup.head = headAt(place.rect, Image(F::kFont), background);
         setup.glyphWidth = L::proglist::kGlyphWidth;
         setup.characters = place.characters;
@@ -77,35 +77,35 @@ bool CM4417FooterLayer::CreateControls()
         setup.indexMax = place.indexMaximum;
         setup.selectionColour = 0xFF000000;
         auto& field = fields_[f];
-        field.reset(new (std::nothrow) CMoxCtrlCharEditText);
-        if (!field || !field->SetupFramed(&setup, static_cast<std::int32_t>(L::kTagFooterField), static_cast<int>(f)))
+        field.reset(new (std::nothrow) sorrel::toolkit::EditText);
+        if (!field || !field->setupFramed(&setup, static_cast<std::int32_t>(L::kTagFooterField), static_cast<int>(f)))
             return false;
         // The LCD shows no focus frame and a press does not take the keyboard.
-        field->SetFocusFrameColour(0);
-        field->SetMargin(0);
-        field->SetWantsFocus(false);
-        if (!AddControl(field.get(), false))
+        field->setFocusFrameColour(0);
+        field->setMargin(0);
+        field->setWantsFocus(false);
+        if (!addControl(field.get(), false))
             return false;
-        field->SetListener(this);
-        field->Show(false);
+        field->setListener(this);
+        field->show(false);
     }
     for (std::size_t b = 0; b < buttons_.size(); ++b) {
         const F::ButtonPlace& place = F::kButtons[b];
-        MoxFramesSetup setup;
+        sorrel::toolkit::FramesSetup setup;
         setup.head = headAt(place.rect, Image(place.image), background);
         setup.frames = place.frames;
         auto& button = buttons_[b];
-        button.reset(new (std::nothrow) CMoxCtrlButton);
-        if (!button || !button->Setup(&setup, static_cast<std::int32_t>(L::kTagFooterButton), static_cast<int>(b)) ||
-            !AddControl(button.get(), false))
+        button.reset(new (std::nothrow) sorrel::toolkit::Button);
+        if (!button || !button->setup(&setup, static_cast<std::int32_t>(L::kTagFooterButton), static_cast<int>(b)) ||
+            !addControl(button.get(), false))
             return false;
-        button->SetListener(this);
-        button->Show(false);
+        button->setListener(this);
+        button->show(false);
     }
     if (!programMenu_.create())
         return false;
     for (int program = 0; program < F::kProgramMenuItems; ++program)
-        programMenu_.InsertItem(-1, program + 1, "", 0);
+        programMenu_.insertItem(-1, program + 1, "", 0);
     RenameProgramMenu();
     return true;
 }
@@ -131,20 +131,20 @@ void CM4417FooterLayer::Select(int program)
 
 // Drawing and the plug-in's notices.
 
-void CM4417FooterLayer::DrawBackground()
+void CM4417FooterLayer::drawBackground()
 {
-    if (const CMoxBmp* picture = Image(F::kBackground); picture != nullptr && GetOffscreen() != nullptr)
-        GetOffscreen()->DrawBitmap(0, 0, kWidth, kHeight, *picture, 0, 0);
+    if (const sorrel::toolkit::Bitmap* picture = Image(F::kBackground); picture != nullptr && getOffscreen() != nullptr)
+        getOffscreen()->drawBitmap(0, 0, kWidth, kHeight, *picture, 0, 0);
     OnProgramChanged(CurrentProgram(), false);
-    for (CMoxControl* control : GetControls())
-        control->Update(true, false);
-    RedrawLayer(false);
+    for (sorrel::toolkit::Control* control : GetControls())
+        control->update(true, false);
+    redrawLayer(false);
 }
 
 void CM4417FooterLayer::OnProgramChanged(int program, bool flag)
 {
     if (fields_[kNumberField])
-        fields_[kNumberField]->SetIndex(program, true);
+        fields_[kNumberField]->setIndex(program, true);
     char name[kNameBufferSize] = {};
     editor_->WithPlugin([&name](CM4417Vst& plugin) {
         plugin.getCurrentProgramName(name);
@@ -160,14 +160,14 @@ void CM4417FooterLayer::OnProgramNameChanged(const char* name, bool)
     if (!fields_[kNumberField] || !fields_[kNameField])
         return;
     for (auto& field : fields_)
-        if (field->IsEditing())
-            field->ReleaseKeyFocus();
+        if (field->isEditing())
+            field->releaseKeyFocus();
     const auto [program, edited] =
         editor_->WithPlugin([](CM4417Vst& plugin) { return std::pair{plugin.getProgram(), plugin.isEdited()}; });
     char number[16] = {};
     std::snprintf(number, sizeof number, "%03d%c:", program, edited ? '*' : ':');
-    fields_[kNumberField]->SetText(number, true);
-    fields_[kNameField]->SetText(name != nullptr ? name : "", true);
+    fields_[kNumberField]->setText(number, true);
+    fields_[kNameField]->setText(name != nullptr ? name : "", true);
 }
 
 void CM4417FooterLayer::OnModifiedChanged() { ShowProgram(); }
@@ -183,7 +183,7 @@ void CM4417FooterLayer::OnViewChanged(int view)
 void CM4417FooterLayer::SetButtonIndex(int button, int index)
 {
     if (button >= 0 && button < kButtonCount && buttons_[static_cast<std::size_t>(button)])
-        buttons_[static_cast<std::size_t>(button)]->SetIndex(index, true);
+        buttons_[static_cast<std::size_t>(button)]->setIndex(index, true);
 }
 
 void CM4417FooterLayer::RenameProgramMenu()
@@ -196,17 +196,17 @@ void CM4417FooterLayer::RenameProgramMenu()
         });
         char text[kNameBufferSize + 8] = {};
         std::snprintf(text, sizeof text, "%02d: %.*s", program, static_cast<int>(kMenuNameLength), name);
-        programMenu_.SetItemText(program, text);
-        programMenu_.CheckItem(program, program == current);
+        programMenu_.setItemText(program, text);
+        programMenu_.checkItem(program, program == current);
     }
 }
 
 // The user.
 
-void CM4417FooterLayer::OnValueChanged(CMoxControl* control, std::int32_t value)
+void CM4417FooterLayer::onValueChanged(sorrel::toolkit::Control* control, std::int32_t value)
 {
     if (isTag(control, L::kTagFooterButton))
-        PressButton(control->GetSubTag());
+        PressButton(control->getSubTag());
     else if (control == fields_[kNumberField].get())
         Select(value);
 }
@@ -245,7 +245,7 @@ void CM4417FooterLayer::PressButton(int button)
     }
 }
 
-void CM4417FooterLayer::OnTextChanged(CMoxControl* control, const char* text)
+void CM4417FooterLayer::onTextChanged(sorrel::toolkit::Control* control, const char* text)
 {
     if (control == fields_[kNumberField].get()) {
         const long typed = std::strtol(text != nullptr ? text : "", nullptr, 10);
@@ -262,69 +262,69 @@ void CM4417FooterLayer::OnTextChanged(CMoxControl* control, const char* text)
     ShowProgram();
 }
 
-bool CM4417FooterLayer::OnPreLButtonDown(CMoxControl* control, int, int, MoxModifiers)
+bool CM4417FooterLayer::onPreLButtonDown(sorrel::toolkit::Control* control, int, int, sorrel::toolkit::Modifiers)
 {
     if (!isTag(control, L::kTagFooterField))
-        editor_->GetKeyFocus().ReleaseFocus(nullptr);
+        editor_->getKeyFocus().releaseFocus(nullptr);
     return false;
 }
 
-bool CM4417FooterLayer::OnLButtonDown(CMoxMouse*, int, int, MoxModifiers)
+bool CM4417FooterLayer::onLButtonDown(sorrel::toolkit::MouseRouter*, int, int, sorrel::toolkit::Modifiers)
 {
-    editor_->GetKeyFocus().ReleaseFocus(nullptr);
+    editor_->getKeyFocus().releaseFocus(nullptr);
     return true;
 }
 
-bool CM4417FooterLayer::OnPreLButtonDblClk(CMoxControl* control, int, int, MoxModifiers)
+bool CM4417FooterLayer::onPreLButtonDblClk(sorrel::toolkit::Control* control, int, int, sorrel::toolkit::Modifiers)
 {
     if (!isTag(control, L::kTagFooterField))
         return false;
-    auto* field = static_cast<CMoxCtrlCharEditText*>(control);
+    auto* field = static_cast<sorrel::toolkit::EditText*>(control);
     if (field == fields_[kNumberField].get()) {
         char number[16] = {};
         std::snprintf(number, sizeof number, "%03d", CurrentProgram());
-        field->SetText(number, true);
+        field->setText(number, true);
     }
-    field->EnterEditMode();
+    field->enterEditMode();
     return true;
 }
 
-bool CM4417FooterLayer::OnControlRButtonDown(CMoxControl* control, int, int, MoxModifiers)
+bool CM4417FooterLayer::onControlRButtonDown(sorrel::toolkit::Control* control, int, int, sorrel::toolkit::Modifiers)
 {
     if (control != fields_[kNameField].get())
         return false;
     RenameProgramMenu();
     editor_->SetOpenMenu(&programMenu_);
-    const int chosen = programMenu_.Show(F::kProgramMenuAt.x, F::kProgramMenuAt.y, editor_->GetNativeWindow());
+    const int chosen = programMenu_.show(F::kProgramMenuAt.x, F::kProgramMenuAt.y, editor_->getNativeWindow());
     editor_->ClearOpenMenu();
     if (chosen >= 0 && chosen < plugin_->getProgramCount())
         Select(chosen);
     return true;
 }
 
-bool CM4417FooterLayer::OnPreMouseMove(CMoxControl*, int, int, MoxModifiers)
+bool CM4417FooterLayer::onPreMouseMove(sorrel::toolkit::Control*, int, int, sorrel::toolkit::Modifiers)
 {
-    if (CMoxMouse* mouse = CMoxMouse::Get())
-        mouse->SetCursor(kHandCursor);
+    if (sorrel::toolkit::MouseRouter* mouse = sorrel::toolkit::MouseRouter::get())
+        mouse->setCursor(kHandCursor);
     return false;
 }
 
-bool CM4417FooterLayer::OnMouseMove(CMoxMouse* mouse, int, int, MoxModifiers)
+bool CM4417FooterLayer::onMouseMove(sorrel::toolkit::MouseRouter* mouse, int, int, sorrel::toolkit::Modifiers)
 {
     if (mouse != nullptr)
-        mouse->SetCursor(kArrowCursor);
+        mouse->setCursor(kArrowCursor);
     return false;
 }
 
 void CM4417FooterLayer::Idle(int)
 {
     for (auto& field : fields_)
-        field->OnIdle();
+        field->onIdle();
     for (auto& button : buttons_)
-        button->Update(false, false);
+        button->update(false, false);
     // Over the footer no parameter is under the mouse.
-    CMoxMouse* mouse = CMoxMouse::Get();
-    if (mouse != nullptr && mouse->GetCapture() == nullptr && editor_->GetShownParameter() >= 0 &&
-        mouse->GetLastWindow() == editor_ && GetRect().Contains(mouse->GetLastClient().x, mouse->GetLastClient().y))
+    sorrel::toolkit::MouseRouter* mouse = sorrel::toolkit::MouseRouter::get();
+    if (mouse != nullptr && mouse->getCapture() == nullptr && editor_->GetShownParameter() >= 0 &&
+        mouse->getLastWindow() == editor_ && getRect().contains(mouse->getLastClient().x, mouse->getLastClient().y))
         editor_->ShowParameterTip(nullptr, nullptr);
 }

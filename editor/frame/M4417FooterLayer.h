@@ -5,13 +5,13 @@
 #pragma once
 
 #include "editor/frame/M4417LayerBase.h"
-#include "toolkit/platform/MoxPopupMenu.h"
+#include "toolkit/platform/PopupMenu.h"
 
 #include <array>
 #include <memory>
 
-class CMoxCtrlButton;
-class CMoxCtrlCharEditText;
+namespace sorrel::toolkit { class Button; }
+namespace sorrel::toolkit { class EditText; }
 
 class CM4417FooterLayer : public CM4417LayerBase {
 public:
@@ -23,33 +23,33 @@ public:
     CM4417FooterLayer();
     ~CM4417FooterLayer() override;
 
-    bool OnCreate() override;
-    bool CanClose() override;
+    bool onCreate() override;
+    bool canClose() override;
     void Idle(int elapsedMs) override;
-    void DrawBackground() override;
+    void drawBackground() override;
     void OnProgramChanged(int program, bool flag) override;
     void OnProgramNameChanged(const char* name, bool flag) override;
     void OnModifiedChanged();
     void OnViewChanged(int view);
     // Lights (1) or darkens (0) a button.
     void SetButtonIndex(int button, int index);
-    int GetWidth() const override { return kWidth; }
-    int GetHeight() const override { return kHeight; }
+    int getWidth() const override { return kWidth; }
+    int getHeight() const override { return kHeight; }
 
     // Control listener.
-    void OnValueChanged(CMoxControl* control, std::int32_t value) override;
-    void OnTextChanged(CMoxControl* control, const char* text) override;
-    bool OnPreLButtonDown(CMoxControl* control, int x, int y, MoxModifiers modifiers) override;
-    bool OnPreLButtonDblClk(CMoxControl* control, int x, int y, MoxModifiers modifiers) override;
-    bool OnControlRButtonDown(CMoxControl* control, int x, int y, MoxModifiers modifiers) override;
-    bool OnPreMouseMove(CMoxControl* control, int x, int y, MoxModifiers modifiers) override;
+    void onValueChanged(sorrel::toolkit::Control* control, std::int32_t value) override;
+    void onTextChanged(sorrel::toolkit::Control* control, const char* text) override;
+    bool onPreLButtonDown(sorrel::toolkit::Control* control, int x, int y, sorrel::toolkit::Modifiers modifiers) override;
+    bool onPreLButtonDblClk(sorrel::toolkit::Control* control, int x, int y, sorrel::toolkit::Modifiers modifiers) override;
+    bool onControlRButtonDown(sorrel::toolkit::Control* control, int x, int y, sorrel::toolkit::Modifiers modifiers) override;
+    bool onPreMouseMove(sorrel::toolkit::Control* control, int x, int y, sorrel::toolkit::Modifiers modifiers) override;
     // The footer's background.
-    bool OnLButtonDown(CMoxMouse* mouse, int x, int y, MoxModifiers modifiers) override;
-    bool OnMouseMove(CMoxMouse* mouse, int x, int y, MoxModifiers modifiers) override;
+    bool onLButtonDown(sorrel::toolkit::MouseRouter* mouse, int x, int y, sorrel::toolkit::Modifiers modifiers) override;
+    bool onMouseMove(sorrel::toolkit::MouseRouter* mouse, int x, int y, sorrel::toolkit::Modifiers modifiers) override;
 
-    CMoxCtrlCharEditText* GetField(int field) const { return fields_[static_cast<std::size_t>(field)].get(); }
-    CMoxCtrlButton* GetButton(int button) const { return buttons_[static_cast<std::size_t>(button)].get(); }
-    CMoxPopupMenu& GetProgramMenu() { return programMenu_; }
+    sorrel::toolkit::EditText* GetField(int field) const { return fields_[static_cast<std::size_t>(field)].get(); }
+    sorrel::toolkit::Button* GetButton(int button) const { return buttons_[static_cast<std::size_t>(button)].get(); }
+    sorrel::toolkit::PopupMenu& GetProgramMenu() { return programMenu_; }
 
 private:
     bool CreateControls();
@@ -61,7 +61,7 @@ private:
     void ShowProgram();
     void RenameProgramMenu();
 
-    std::array<std::unique_ptr<CMoxCtrlCharEditText>, kFieldCount> fields_;
-    std::array<std::unique_ptr<CMoxCtrlButton>, kButtonCount> buttons_;
-    CMoxPopupMenu programMenu_;
+    std::array<std::unique_ptr<sorrel::toolkit::EditText>, kFieldCount> fields_;
+    std::array<std::unique_ptr<sorrel::toolkit::Button>, kButtonCount> buttons_;
+    sorrel::toolkit::PopupMenu programMenu_;
 };

@@ -1,14 +1,14 @@
 #include "editor/frame/M4417GlobalLayer.h"
 
-#include "toolkit/controls/MoxCtrlCharEditText.h"
-#include "toolkit/controls/MoxCtrlSlideSwitch.h"
-#include "toolkit/core/MoxMouse.h"
+#include "toolkit/controls/EditText.h"
+#include "toolkit/controls/SlideSwitch.h"
+#include "toolkit/core/MouseRouter.h"
 #include "editor/frame/ControlConversions.h"
 #include "editor/frame/M4417VstEditor.h"
 #include "editor/layout/GlobalPanelLayout.h"
 #include "editor/panels/PanelControls.h"
 #include "editor/panels/TypedNumber.h"
-#include "toolkit/platform/MoxLog.h"
+#include "toolkit/platform/Log.h"
 #include "plugin/records/GlobalSettings.h"
 
 #include <algorithm>
@@ -41,11 +41,11 @@ constexpr int kOffsetSteps = 198;
 constexpr int kLowestOffset = -99;
 constexpr int kTenths = 10;
 
-std::size_t numberOf(const CMoxControl* control) { return static_cast<std::size_t>(control->GetSubTag()); }
+std::size_t numberOf(const sorrel::toolkit::Control* control) { return static_cast<std::size_t>(control->getSubTag()); }
 
-bool isField(const CMoxControl* control)
+bool isField(const sorrel::toolkit::Control* control)
 {
-    return static_cast<std::uint32_t>(control->GetTag()) == L::kTagTextField;
+    return static_cast<std::uint32_t>(control->getTag()) == L::kTagTextField;
 }
 
 float tuneValue(double hertz) { return static_cast<float>(std::clamp((hertz - kLowestTune) / kTuneSpan, 0.0, 1.0)); }
@@ -62,7 +62,7 @@ CM4417GlobalLayer::CM4417GlobalLayer() = default;
 
 CM4417GlobalLayer::~CM4417GlobalLayer() { DestroyControls(); }
 
-bool CM4417GlobalLayer::OnCreate()
+bool CM4417GlobalLayer::onCreate()
 {
     const char* failure = nullptr;
     if (!CreateControls())
@@ -71,54 +71,54 @@ bool CM4417GlobalLayer::OnCreate()
         failure = "Faield to create menus.";
     if (failure == nullptr)
         return true;
-    MoxLogMessage("CM4417GlobalLayer::OnCreate() - %s", failure);
-    RemoveAllControls();
+    sorrel::toolkit::logMessage("CM4417GlobalLayer::OnCreate() - %s", failure);
+    removeAllControls();
     DestroyControls();
     return false;
 }
 
-bool CM4417GlobalLayer::CanClose()
+bool CM4417GlobalLayer::canClose()
 {
     SetSuspended(true);
-    RemoveAllControls();
-    scaleMenu_.Destroy();
-    scaleKeyMenu_.Destroy();
+    removeAllControls();
+    scaleMenu_.destroy();
+    scaleKeyMenu_.destroy();
     DestroyControls();
     return true;
 }
 
 bool CM4417GlobalLayer::CreateControls()
 {
-    const CMoxBmp* panel = Image(PanelImage());
+    const sorrel::toolkit::Bitmap* panel = Image(PanelImage());
     for (std::size_t s = 0; s < G::kSlideSwitches.size(); ++s) {
-        MoxFramesSetup setup;
+        sorrel::toolkit::FramesSetup setup;
         setup.head = headOver(G::kSlideSwitches[s].rect, Image(SlideSwitchImage()), panel);
         setup.frames = 2;
-        slides_[s].reset(new (std::nothrow) CMoxCtrlSlideSwitch);
-        if (!slides_[s] || !slides_[s]->Setup(&setup, tagOf(L::kTagSlideSwitch), static_cast<int>(s)) ||
-            !AddControl(slides_[s].get(), false)) {
-            MoxLogMessage("CM4417GlobalLayer::CreateControls() - %s", "Failed to create a slide switch.");
+        slides_[s].reset(new (std::nothrow) sorrel::toolkit::SlideSwitch);
+        if (!slides_[s] || !slides_[s]->setup(&setup, tagOf(L::kTagSlideSwitch), static_cast<int>(s)) ||
+            !addControl(slides_[s].get(), false)) {
+            sorrel::toolkit::logMessage("CM4417GlobalLayer::CreateControls() - %s", "Failed to create a slide switch.");
             return false;
         }
-        slides_[s]->Show(false);
-        slides_[s]->SetListener(this);
+        slides_[s]->show(false);
+        slides_[s]->setListener(this);
     }
     for (std::size_t f = 0; f < G::kTextFields.size(); ++f) {
         const G::TextFieldPlace& place = G::kTextFields[f];
-        MoxEditTextSetup setup;
+        sorrel::toolkit::EditTextSetup setup;
         setup.head = headOver(place.rect, Image(ActiveFont()), panel);
         setup.characters = place.characters;
         setup.indexMin = place.indexMinimum;
         setup.indexMax = place.indexMaximum;
         setup.dragStep = place.dragStep;
-        fields_[f].reset(new (std::nothrow) CMoxCtrlCharEditText);
-        if (!fields_[f] || !fields_[f]->Setup(&setup, tagOf(L::kTagTextField), static_cast<int>(f)) ||
-            !AddControl(fields_[f].get(), false)) {
-            MoxLogMessage("CM4417GlobalLayer::CreateControls() - %s", "Failed to create EditText.");
+        fields_[f].reset(new (std::nothrow) sorrel::toolkit::EditText);
+        if (!fields_[f] || !fields_[f]->setup(&setup, tagOf(L::kTagTextField), static_cast<int>(f)) ||
+            !addControl(fields_[f].get(), false)) {
+            sorrel::toolkit::logMessage("CM4417GlobalLayer::CreateControls() - %s", "Failed to create EditText.");
             return false;
         }
-        fields_[f]->Show(false);
-        fields_[f]->SetListener(this);
+        fields_[f]->show(false);
+        fields_[f]->setListener(this);
     }
     return true;
 }
@@ -129,18 +129,18 @@ bool CM4417GlobalLayer::CreateMenus()
     if (!scaleMenu_.create())
         failure = "Failed to create user scale menu.";
     for (int scale = 0; failure == nullptr && scale < kScales; ++scale)
-        if (!scaleMenu_.InsertItem(-1, scale + 1, sorrel::scaleName(scale), 0))
+        if (!scaleMenu_.insertItem(-1, scale + 1, sorrel::scaleName(scale), 0))
             failure = "Out of memory for user scale menu.";
     if (failure == nullptr && !scaleKeyMenu_.create())
         failure = "Failed to create scale key menu.";
     for (int key = 0; failure == nullptr && key < kScaleKeys; ++key)
-        if (!scaleKeyMenu_.InsertItem(-1, key + 1, G::kScaleKeyItems[static_cast<std::size_t>(key)], 0))
+        if (!scaleKeyMenu_.insertItem(-1, key + 1, G::kScaleKeyItems[static_cast<std::size_t>(key)], 0))
             failure = "Out of memory for scale key menu.";
     if (failure == nullptr)
         return true;
-    MoxLogMessage("CM4417GlobalLayer::CreateMenus() - %s", failure);
-    scaleMenu_.Destroy();
-    scaleKeyMenu_.Destroy();
+    sorrel::toolkit::logMessage("CM4417GlobalLayer::CreateMenus() - %s", failure);
+    scaleMenu_.destroy();
+    scaleKeyMenu_.destroy();
     return false;
 }
 
@@ -175,7 +175,7 @@ std::string CM4417GlobalLayer::Format(int index)
 
 // The user's input.
 
-void CM4417GlobalLayer::OnValueChanged(CMoxControl* control, std::int32_t value)
+void CM4417GlobalLayer::onValueChanged(sorrel::toolkit::Control* control, std::int32_t value)
 {
     const std::size_t n = numberOf(control);
     if (!isField(control)) {
@@ -198,7 +198,7 @@ void CM4417GlobalLayer::OnValueChanged(CMoxControl* control, std::int32_t value)
     }
 }
 
-void CM4417GlobalLayer::OnTextChanged(CMoxControl* control, const char* text)
+void CM4417GlobalLayer::onTextChanged(sorrel::toolkit::Control* control, const char* text)
 {
     if (!isField(control))
         return;
@@ -213,18 +213,18 @@ void CM4417GlobalLayer::OnTextChanged(CMoxControl* control, const char* text)
         SetGlobal(place.setting, offsetValue(*typed));
 }
 
-int CM4417GlobalLayer::ChooseFrom(CMoxPopupMenu& menu, int marked, int f)
+int CM4417GlobalLayer::ChooseFrom(sorrel::toolkit::PopupMenu& menu, int marked, int f)
 {
-    for (int item = 0; item < menu.GetItemCount(); ++item)
-        menu.CheckItem(item, item == marked);
+    for (int item = 0; item < menu.getItemCount(); ++item)
+        menu.checkItem(item, item == marked);
     const L::Rect& at = G::kTextFields[static_cast<std::size_t>(f)].rect;
     editor_->SetOpenMenu(&menu);
-    const int chosen = menu.Show(at.x, at.y, editor_->GetNativeWindow());
+    const int chosen = menu.show(at.x, at.y, editor_->getNativeWindow());
     editor_->ClearOpenMenu();
     return chosen;
 }
 
-bool CM4417GlobalLayer::OnPreLButtonDown(CMoxControl* control, int, int, MoxModifiers)
+bool CM4417GlobalLayer::onPreLButtonDown(sorrel::toolkit::Control* control, int, int, sorrel::toolkit::Modifiers)
 {
     if (!isField(control))
         return false;
@@ -257,7 +257,7 @@ bool CM4417GlobalLayer::OnPreLButtonDown(CMoxControl* control, int, int, MoxModi
     }
 }
 
-bool CM4417GlobalLayer::OnPreLButtonDblClk(CMoxControl* control, int, int, MoxModifiers)
+bool CM4417GlobalLayer::onPreLButtonDblClk(sorrel::toolkit::Control* control, int, int, sorrel::toolkit::Modifiers)
 {
     if (!isField(control))
         return false;
@@ -266,33 +266,33 @@ bool CM4417GlobalLayer::OnPreLButtonDblClk(CMoxControl* control, int, int, MoxMo
     case G::FieldShows::Tuning:
     case G::FieldShows::HertzLabel: {
         // The tuning is typed without the space the field shows before it.
-        CMoxCtrlCharEditText& tuning = *fields_[kTuning];
-        tuning.EnterEditMode();
-        tuning.GetEngine().SetText(Format(kSettingTune).c_str());
-        tuning.GetEngine().SelectAll();
+        sorrel::toolkit::EditText& tuning = *fields_[kTuning];
+        tuning.enterEditMode();
+        tuning.getEngine().setText(Format(kSettingTune).c_str());
+        tuning.getEngine().selectAll();
         return true;
     }
     case G::FieldShows::Offset:
         // The fixed scales keep their offsets.
         if (UserScale())
-            fields_[numberOf(control)]->EnterEditMode();
+            fields_[numberOf(control)]->enterEditMode();
         return true;
     default:
         return false;
     }
 }
 
-bool CM4417GlobalLayer::OnPreMouseMove(CMoxControl*, int, int, MoxModifiers)
+bool CM4417GlobalLayer::onPreMouseMove(sorrel::toolkit::Control*, int, int, sorrel::toolkit::Modifiers)
 {
-    if (CMoxMouse* mouse = CMoxMouse::Get())
-        mouse->SetCursor(kHandCursor);
+    if (sorrel::toolkit::MouseRouter* mouse = sorrel::toolkit::MouseRouter::get())
+        mouse->setCursor(kHandCursor);
     return false;
 }
 
-bool CM4417GlobalLayer::OnMouseMove(CMoxMouse* mouse, int, int, MoxModifiers)
+bool CM4417GlobalLayer::onMouseMove(sorrel::toolkit::MouseRouter* mouse, int, int, sorrel::toolkit::Modifiers)
 {
     if (mouse != nullptr)
-        mouse->SetCursor(kArrowCursor);
+        mouse->setCursor(kArrowCursor);
     return false;
 }
 
@@ -303,7 +303,7 @@ void CM4417GlobalLayer::SetControlFromGlobal(int index, float value, bool)
     for (std::size_t s = 0; s < G::kSlideSwitches.size(); ++s) {
         const G::SlideSwitchPlace& place = G::kSlideSwitches[s];
         if (place.setting == index)
-            slides_[s]->SetIndex(sorrel::editor::isOn(value) != place.inverted ? 1 : 0, true);
+            slides_[s]->setIndex(sorrel::editor::isOn(value) != place.inverted ? 1 : 0, true);
     }
     const double hertz = kLowestTune + kTuneSpan * value;
     // Rounded: the stored float of 440.1 Hz reads 440.0999..., and a truncated
@@ -314,28 +314,28 @@ void CM4417GlobalLayer::SetControlFromGlobal(int index, float value, bool)
         const G::TextFieldPlace& place = G::kTextFields[f];
         if (place.setting != index)
             continue;
-        CMoxCtrlCharEditText& field = *fields_[f];
+        sorrel::toolkit::EditText& field = *fields_[f];
         switch (place.shows) {
         case G::FieldShows::TuneLabel:
-            field.SetIndex(tuneIndex, true);
-            field.SetText("A4=", true);
+            field.setIndex(tuneIndex, true);
+            field.setText("A4=", true);
             break;
         case G::FieldShows::Tuning:
-            field.CancelEditMode();
-            field.SetIndex(tuneIndex, true);
-            field.SetText((" " + Format(index)).c_str(), true);
+            field.cancelEditMode();
+            field.setIndex(tuneIndex, true);
+            field.setText((" " + Format(index)).c_str(), true);
             break;
         case G::FieldShows::HertzLabel:
-            field.SetIndex(tuneIndex, true);
-            field.SetText("Hz", true);
+            field.setIndex(tuneIndex, true);
+            field.setText("Hz", true);
             break;
         case G::FieldShows::Offset:
-            field.CancelEditMode();
-            field.SetIndex(offsetIndex, true);
-            field.SetText(Format(index).c_str(), true);
+            field.cancelEditMode();
+            field.setIndex(offsetIndex, true);
+            field.setText(Format(index).c_str(), true);
             break;
         default:
-            field.SetText(Format(index).c_str(), true);
+            field.setText(Format(index).c_str(), true);
             break;
         }
     }
@@ -343,7 +343,7 @@ void CM4417GlobalLayer::SetControlFromGlobal(int index, float value, bool)
         // Only the user scales' offsets read as editable.
         const bool user = knobPosition(value, kScales) >= sorrel::kFixedScales;
         for (std::size_t f = kFirstOffset; f < G::kTextFields.size(); ++f)
-            fields_[f]->SetFont(Image(user ? ActiveFont() : InactiveFont()));
+            fields_[f]->setFont(Image(user ? ActiveFont() : InactiveFont()));
     }
 }
 
@@ -352,14 +352,14 @@ void CM4417GlobalLayer::SetControlFromGlobal(int index, float value, bool)
 void CM4417GlobalLayer::Idle(int)
 {
     for (auto& field : fields_)
-        field->OnIdle();
-    for (CMoxControl* control : GetControls())
-        control->Update(false, false);
+        field->onIdle();
+    for (sorrel::toolkit::Control* control : GetControls())
+        control->update(false, false);
 }
 
-void CM4417GlobalLayer::DrawBackground()
+void CM4417GlobalLayer::drawBackground()
 {
     DrawPicture(PanelImage());
-    for (CMoxControl* control : GetControls())
-        control->Update(true, false);
+    for (sorrel::toolkit::Control* control : GetControls())
+        control->update(true, false);
 }

@@ -6,14 +6,14 @@
 #pragma once
 
 #include "editor/frame/M4417BackLayer.h"
-#include "toolkit/platform/MoxPopupMenu.h"
+#include "toolkit/platform/PopupMenu.h"
 
 #include <array>
 #include <memory>
 #include <string>
 
-class CMoxCtrlCharEditText;
-class CMoxCtrlSlideSwitch;
+namespace sorrel::toolkit { class EditText; }
+namespace sorrel::toolkit { class SlideSwitch; }
 
 class CM4417GlobalLayer : public CM4417BackLayer {
 public:
@@ -30,25 +30,25 @@ public:
     virtual int ActiveFont() const = 0;
     virtual int InactiveFont() const = 0;
 
-    bool OnCreate() override;
-    bool CanClose() override;
+    bool onCreate() override;
+    bool canClose() override;
     void Idle(int elapsedMs) override;
-    void DrawBackground() override;
+    void drawBackground() override;
     void SetControlFromGlobal(int index, float value, bool flag) override;
-    int ParameterOfControl(const CMoxControl*) const override { return -1; }
+    int ParameterOfControl(const sorrel::toolkit::Control*) const override { return -1; }
 
     // Control listener.
-    void OnValueChanged(CMoxControl* control, std::int32_t value) override;
-    void OnTextChanged(CMoxControl* control, const char* text) override;
-    bool OnPreLButtonDown(CMoxControl* control, int x, int y, MoxModifiers modifiers) override;
-    bool OnPreLButtonDblClk(CMoxControl* control, int x, int y, MoxModifiers modifiers) override;
-    bool OnPreMouseMove(CMoxControl* control, int x, int y, MoxModifiers modifiers) override;
-    bool OnMouseMove(CMoxMouse* mouse, int x, int y, MoxModifiers modifiers) override;
+    void onValueChanged(sorrel::toolkit::Control* control, std::int32_t value) override;
+    void onTextChanged(sorrel::toolkit::Control* control, const char* text) override;
+    bool onPreLButtonDown(sorrel::toolkit::Control* control, int x, int y, sorrel::toolkit::Modifiers modifiers) override;
+    bool onPreLButtonDblClk(sorrel::toolkit::Control* control, int x, int y, sorrel::toolkit::Modifiers modifiers) override;
+    bool onPreMouseMove(sorrel::toolkit::Control* control, int x, int y, sorrel::toolkit::Modifiers modifiers) override;
+    bool onMouseMove(sorrel::toolkit::MouseRouter* mouse, int x, int y, sorrel::toolkit::Modifiers modifiers) override;
 
-    CMoxCtrlSlideSwitch* Slide(int s) const { return slides_[static_cast<std::size_t>(s)].get(); }
-    CMoxCtrlCharEditText* Field(int f) const { return fields_[static_cast<std::size_t>(f)].get(); }
-    const CMoxPopupMenu& ScaleMenu() const { return scaleMenu_; }
-    const CMoxPopupMenu& ScaleKeyMenu() const { return scaleKeyMenu_; }
+    sorrel::toolkit::SlideSwitch* Slide(int s) const { return slides_[static_cast<std::size_t>(s)].get(); }
+    sorrel::toolkit::EditText* Field(int f) const { return fields_[static_cast<std::size_t>(f)].get(); }
+    const sorrel::toolkit::PopupMenu& ScaleMenu() const { return scaleMenu_; }
+    const sorrel::toolkit::PopupMenu& ScaleKeyMenu() const { return scaleKeyMenu_; }
 
 private:
     bool CreateControls();
@@ -59,10 +59,10 @@ private:
     void SetGlobal(int index, float value);
     std::string Format(int index);
     // Shows a menu over field f with one item marked; the chosen item or -1.
-    int ChooseFrom(CMoxPopupMenu& menu, int marked, int f);
+    int ChooseFrom(sorrel::toolkit::PopupMenu& menu, int marked, int f);
 
-    std::array<std::unique_ptr<CMoxCtrlSlideSwitch>, 7> slides_;
-    std::array<std::unique_ptr<CMoxCtrlCharEditText>, 21> fields_;
-    CMoxPopupMenu scaleMenu_;
-    CMoxPopupMenu scaleKeyMenu_;
+    std::array<std::unique_ptr<sorrel::toolkit::SlideSwitch>, 7> slides_;
+    std::array<std::unique_ptr<sorrel::toolkit::EditText>, 21> fields_;
+    sorrel::toolkit::PopupMenu scaleMenu_;
+    sorrel::toolkit::PopupMenu scaleKeyMenu_;
 };

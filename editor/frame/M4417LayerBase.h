@@ -3,21 +3,21 @@
 // suspended and starts with a full reload of its controls when one was asked for.
 #pragma once
 
-#include "toolkit/controls/MoxControlListener.h"
-#include "toolkit/core/MoxWindowLayer.h"
+#include "toolkit/controls/ControlListener.h"
+#include "toolkit/core/Layer.h"
 
 class CM4417Vst;
-class CMoxBmp;
+namespace sorrel::toolkit { class Bitmap; }
 class CM4417VstEditor;
 
-class CM4417LayerBase : public CMoxWindowLayer, public CMoxControlListener {
+class CM4417LayerBase : public sorrel::toolkit::Layer, public sorrel::toolkit::ControlListener {
 public:
     static constexpr int kHandCursor = 10;
     static constexpr int kArrowCursor = 0;
 
     virtual bool create(int x, int y, CM4417VstEditor* editor, CM4417Vst* plugin);
     virtual void Idle(int elapsedMs) { (void)elapsedMs; }
-    virtual void DrawBackground() {}
+    virtual void drawBackground() {}
     virtual void SetControlFromParameter(int index, float value, bool fromPlugin)
     {
         (void)index, (void)value, (void)fromPlugin;
@@ -31,12 +31,12 @@ public:
     virtual void OnControllerReceived(int controller, int value) { (void)controller, (void)value; }
     virtual void OnAllNotesReset() {}
     virtual void OnTempoChanged(float tempo) { (void)tempo; }
-    virtual int GetWidth() const = 0;
-    virtual int GetHeight() const = 0;
+    virtual int getWidth() const = 0;
+    virtual int getHeight() const = 0;
 
     // Every control from the plug-in's values, then the background; shown layers
     // are redrawn.
-    void RefreshNow();
+    void refreshNow();
     // At the next idle, or at once when asked.
     void RefreshLater(bool now);
     // The layer's idle work, as the editor gives it.
@@ -45,11 +45,11 @@ public:
     bool IsSuspended() const { return suspended_; }
     bool IsRefreshRequested() const { return refreshRequested_; }
 
-    using CMoxWindowLayer::create;
+    using sorrel::toolkit::Layer::create;
 
 protected:
     // Images of the editor's table at the window's scale (null when missing).
-    const CMoxBmp* Image(int index) const;
+    const sorrel::toolkit::Bitmap* Image(int index) const;
 
     CM4417VstEditor* editor_ = nullptr;
     CM4417Vst* plugin_ = nullptr;

@@ -1,9 +1,9 @@
 #include "editor/frame/M4417ProgListLayer.h"
 
-#include "toolkit/controls/MoxCtrlButton.h"
-#include "toolkit/core/MoxMouse.h"
+#include "toolkit/controls/Button.h"
+#include "toolkit/core/MouseRouter.h"
 #include "editor/frame/M4417VstEditor.h"
-#include "toolkit/graphics/MoxOffscreenContext.h"
+#include "toolkit/graphics/OffscreenContext.h"
 #include "editor/layout/FrameLayout.h"
 
 #include <algorithm>
@@ -29,13 +29,13 @@ CM4417ProgListLayer::~CM4417ProgListLayer()
         button.reset();
 }
 
-bool CM4417ProgListLayer::OnCreate()
+bool CM4417ProgListLayer::onCreate()
 {
     if (!CreateButtons())
         return false;
-    if (const CMoxBmp* font = Image(P::kFont)) {
-        glyphWidth_ = font->GetWidth();
-        glyphHeight_ = font->GetHeight() / 128;
+    if (const sorrel::toolkit::Bitmap* font = Image(P::kFont)) {
+        glyphWidth_ = font->getWidth();
+        glyphHeight_ = font->getHeight() / 128;
     }
     selected_ = editor_->WithPlugin([](CM4417Vst& plugin) { return plugin.getProgram(); });
     SetMode(kBrowse, true);
@@ -46,27 +46,27 @@ bool CM4417ProgListLayer::CreateButtons()
 {
     for (std::size_t b = 0; b < buttons_.size(); ++b) {
         const P::ButtonPlace& place = P::kButtons[b];
-        MoxFramesSetup setup;
+        sorrel::toolkit::FramesSetup setup;
         setup.head.x = place.rect.x;
         setup.head.y = place.rect.y;
         setup.head.width = place.rect.width;
         setup.head.height = place.rect.height;
         setup.head.strip = Image(place.image);
         setup.frames = P::kButtonFrames;
-        buttons_[b].reset(new (std::nothrow) CMoxCtrlButton);
-        if (!buttons_[b] || !buttons_[b]->Setup(&setup, static_cast<std::int32_t>(L::kTagListButton), static_cast<int>(b)) ||
-            !AddControl(buttons_[b].get(), false))
+        buttons_[b].reset(new (std::nothrow) sorrel::toolkit::Button);
+        if (!buttons_[b] || !buttons_[b]->setup(&setup, static_cast<std::int32_t>(L::kTagListButton), static_cast<int>(b)) ||
+            !addControl(buttons_[b].get(), false))
             return false;
-        buttons_[b]->SetListener(this);
-        buttons_[b]->Show(false);
+        buttons_[b]->setListener(this);
+        buttons_[b]->show(false);
     }
     return true;
 }
 
-bool CM4417ProgListLayer::CanClose()
+bool CM4417ProgListLayer::canClose()
 {
     SetSuspended(true);
-    RemoveAllControls();
+    removeAllControls();
     for (auto& button : buttons_)
         button.reset();
     editor_->WithPlugin([](CM4417Vst& plugin) {
@@ -86,10 +86,10 @@ void CM4417ProgListLayer::SetMode(int mode, bool force)
             continue;
         const int index = mode == kWrite ? P::kButtons[b].writeIndex : P::kButtons[b].browseIndex;
         if (index < 0) {
-            buttons_[b]->Hide(true);
+            buttons_[b]->hide(true);
         } else {
-            buttons_[b]->SetIndex(index, true);
-            buttons_[b]->Show(true);
+            buttons_[b]->setIndex(index, true);
+            buttons_[b]->show(true);
         }
     }
     RefreshLater(false);
@@ -97,40 +97,40 @@ void CM4417ProgListLayer::SetMode(int mode, bool force)
 
 // Drawing.
 
-void CM4417ProgListLayer::DrawBackground()
+void CM4417ProgListLayer::drawBackground()
 {
-    CMoxOffscreenContext* context = GetOffscreen();
+    sorrel::toolkit::OffscreenContext* context = getOffscreen();
     if (context == nullptr)
         return;
-    context->ClearRect(0, 0, kWidth, kHeight);
-    context->SetFillColor(P::kShade);
-    context->FillRect(0, 0, kWidth, kHeight);
-    context->SetPenColor(P::kOutline);
-    context->SetPenWidth(1.0f);
-    context->FrameRect(P::kList.x, P::kList.y, P::kList.width - 1, P::kList.height - 1);
+    context->clearRect(0, 0, kWidth, kHeight);
+    context->setFillColor(P::kShade);
+    context->fillRect(0, 0, kWidth, kHeight);
+    context->setPenColor(P::kOutline);
+    context->setPenWidth(1.0f);
+    context->frameRect(P::kList.x, P::kList.y, P::kList.width - 1, P::kList.height - 1);
     highlighted_ = selected_;
     for (int program = 0; program < P::kColumns * P::kRows; ++program)
         DrawCell(program, program == highlighted_);
     for (auto& button : buttons_)
-        button->Update(true, false);
-    RedrawLayer(false);
+        button->update(true, false);
+    redrawLayer(false);
 }
 
 void CM4417ProgListLayer::DrawCell(int program, bool outlined)
 {
-    CMoxOffscreenContext* context = GetOffscreen();
+    sorrel::toolkit::OffscreenContext* context = getOffscreen();
     if (context == nullptr || program < 0 || program >= P::kColumns * P::kRows)
         return;
     const L::Rect box = P::cellBox(program);
-    context->ClearRect(box.x, box.y, box.width, box.height);
+    context->clearRect(box.x, box.y, box.width, box.height);
     // The layer's shade first, then the cell's own over it.
-    context->SetFillColor(P::kShade);
-    context->FillRect(box.x, box.y, box.width, box.height);
-    context->FillRect(box.x, box.y, box.width, box.height);
+    context->setFillColor(P::kShade);
+    context->fillRect(box.x, box.y, box.width, box.height);
+    context->fillRect(box.x, box.y, box.width, box.height);
     if (outlined) {
-        context->SetPenColor(P::kOutline);
-        context->SetPenWidth(1.0f);
-        context->FrameRect(box.x, box.y, box.width - 1, box.height - 1);
+        context->setPenColor(P::kOutline);
+        context->setPenWidth(1.0f);
+        context->frameRect(box.x, box.y, box.width - 1, box.height - 1);
     }
     char name[kNameBufferSize] = {};
     editor_->WithPlugin([program, &name](CM4417Vst& plugin) {
@@ -139,12 +139,12 @@ void CM4417ProgListLayer::DrawCell(int program, bool outlined)
     });
     char text[kNameBufferSize + 8] = {};
     std::snprintf(text, sizeof text, "%02d: %s", program, name);
-    if (const CMoxBmp* font = Image(P::kFont)) {
+    if (const sorrel::toolkit::Bitmap* font = Image(P::kFont)) {
         const L::Point at = P::cellText(program);
-        context->DrawText(at.x, at.y, text, std::min(kCellCharacters, static_cast<int>(std::strlen(text))), *font,
+        context->drawText(at.x, at.y, text, std::min(kCellCharacters, static_cast<int>(std::strlen(text))), *font,
                           glyphWidth_, glyphHeight_);
     }
-    RedrawArea(box.x, box.y, box.width, box.height, false);
+    redrawArea(box.x, box.y, box.width, box.height, false);
 }
 
 void CM4417ProgListLayer::Idle(int)
@@ -156,7 +156,7 @@ void CM4417ProgListLayer::Idle(int)
         DrawCell(highlighted_, true);
     }
     for (auto& button : buttons_)
-        button->Update(false, false);
+        button->update(false, false);
 }
 
 // The plug-in's notices.
@@ -190,7 +190,7 @@ int CM4417ProgListLayer::ProgramAt(int x, int y) const
     return row + P::kRows * column;
 }
 
-bool CM4417ProgListLayer::OnLButtonDown(CMoxMouse*, int x, int y, MoxModifiers)
+bool CM4417ProgListLayer::onLButtonDown(sorrel::toolkit::MouseRouter*, int x, int y, sorrel::toolkit::Modifiers)
 {
     const int program = ProgramAt(x, y);
     if (program < 0)
@@ -203,7 +203,7 @@ bool CM4417ProgListLayer::OnLButtonDown(CMoxMouse*, int x, int y, MoxModifiers)
     return true;
 }
 
-bool CM4417ProgListLayer::OnLButtonDblClk(CMoxMouse*, int x, int y, MoxModifiers)
+bool CM4417ProgListLayer::onLButtonDblClk(sorrel::toolkit::MouseRouter*, int x, int y, sorrel::toolkit::Modifiers)
 {
     const int program = ProgramAt(x, y);
     if (program < 0)
@@ -218,10 +218,10 @@ bool CM4417ProgListLayer::OnLButtonDblClk(CMoxMouse*, int x, int y, MoxModifiers
     return true;
 }
 
-bool CM4417ProgListLayer::OnMouseMove(CMoxMouse* mouse, int, int, MoxModifiers)
+bool CM4417ProgListLayer::onMouseMove(sorrel::toolkit::MouseRouter* mouse, int, int, sorrel::toolkit::Modifiers)
 {
     if (mouse != nullptr)
-        mouse->SetCursor(kArrowCursor);
+        mouse->setCursor(kArrowCursor);
     return true;
 }
 
@@ -237,9 +237,9 @@ void CM4417ProgListLayer::LeaveWriteMode()
         editor_->CloseProgList();
 }
 
-void CM4417ProgListLayer::OnValueChanged(CMoxControl* control, std::int32_t)
+void CM4417ProgListLayer::onValueChanged(sorrel::toolkit::Control* control, std::int32_t)
 {
-    switch (P::kButtons[static_cast<std::size_t>(control->GetSubTag())].action) {
+    switch (P::kButtons[static_cast<std::size_t>(control->getSubTag())].action) {
     case P::ButtonAction::LoadBank:
         editor_->LoadBankDialog();
         break;

@@ -8,7 +8,7 @@
 #include <array>
 #include <memory>
 
-class CMoxCtrlButton;
+namespace sorrel::toolkit { class Button; }
 
 class CM4417ProgListLayer : public CM4417LayerBase {
 public:
@@ -20,15 +20,15 @@ public:
     CM4417ProgListLayer();
     ~CM4417ProgListLayer() override;
 
-    bool OnCreate() override;
-    bool CanClose() override;
+    bool onCreate() override;
+    bool canClose() override;
     void Idle(int elapsedMs) override;
-    void DrawBackground() override;
+    void drawBackground() override;
     void OnProgramChanged(int program, bool flag) override;
     void OnProgramNameChanged(const char* name, bool flag) override;
     void OnModifiedChanged();
-    int GetWidth() const override { return kWidth; }
-    int GetHeight() const override { return kHeight; }
+    int getWidth() const override { return kWidth; }
+    int getHeight() const override { return kHeight; }
 
     // The buttons of the mode; nothing when unchanged unless forced.
     void SetMode(int mode, bool force);
@@ -37,14 +37,14 @@ public:
     int GetHighlighted() const { return highlighted_; }
     // The program under a point of the layer, -1 for none.
     int ProgramAt(int x, int y) const;
-    CMoxCtrlButton* GetButton(int button) const { return buttons_[static_cast<std::size_t>(button)].get(); }
+    sorrel::toolkit::Button* GetButton(int button) const { return buttons_[static_cast<std::size_t>(button)].get(); }
 
-    void OnValueChanged(CMoxControl* control, std::int32_t value) override;
-    bool OnLButtonDown(CMoxMouse* mouse, int x, int y, MoxModifiers modifiers) override;
-    bool OnLButtonDblClk(CMoxMouse* mouse, int x, int y, MoxModifiers modifiers) override;
+    void onValueChanged(sorrel::toolkit::Control* control, std::int32_t value) override;
+    bool onLButtonDown(sorrel::toolkit::MouseRouter* mouse, int x, int y, sorrel::toolkit::Modifiers modifiers) override;
+    bool onLButtonDblClk(sorrel::toolkit::MouseRouter* mouse, int x, int y, sorrel::toolkit::Modifiers modifiers) override;
     // The panel below hears nothing while the list is shown.
-    bool OnRButtonDown(CMoxMouse*, int, int, MoxModifiers) override { return true; }
-    bool OnMouseMove(CMoxMouse* mouse, int x, int y, MoxModifiers modifiers) override;
+    bool onRButtonDown(sorrel::toolkit::MouseRouter*, int, int, sorrel::toolkit::Modifiers) override { return true; }
+    bool onMouseMove(sorrel::toolkit::MouseRouter* mouse, int x, int y, sorrel::toolkit::Modifiers modifiers) override;
 
 private:
     bool CreateButtons();
@@ -56,5 +56,5 @@ private:
     int highlighted_ = -1;
     int glyphWidth_ = 6;
     int glyphHeight_ = 9;
-    std::array<std::unique_ptr<CMoxCtrlButton>, kButtonCount> buttons_;
+    std::array<std::unique_ptr<sorrel::toolkit::Button>, kButtonCount> buttons_;
 };

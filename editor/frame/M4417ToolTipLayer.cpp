@@ -1,18 +1,18 @@
 #include "editor/frame/M4417ToolTipLayer.h"
 
-#include "toolkit/graphics/MoxOffscreenContext.h"
+#include "toolkit/graphics/OffscreenContext.h"
 
 #include <algorithm>
 #include <cctype>
 
-bool CM4417ToolTipLayer::create(int x, int y, int width, int height, CMoxWindow* window,
+bool CM4417ToolTipLayer::create(int x, int y, int width, int height, sorrel::toolkit::Window* window,
                                 const M4417ToolTipStyle& style)
 {
     style_ = style;
-    return CMoxWindowLayer::create(x, y, width, height, window);
+    return sorrel::toolkit::Layer::create(x, y, width, height, window);
 }
 
-bool CM4417ToolTipLayer::OnCreate()
+bool CM4417ToolTipLayer::onCreate()
 {
     lines_ = {" ", " "};
     fullRedraw_ = true;
@@ -37,7 +37,7 @@ void CM4417ToolTipLayer::SetWidth(int characters, bool now)
         return;
     width_ = width;
     if (now)
-        Draw();
+        draw();
     else
         redrawRequested_ = true;
 }
@@ -45,7 +45,7 @@ void CM4417ToolTipLayer::SetWidth(int characters, bool now)
 void CM4417ToolTipLayer::RequestFullRedraw(bool now)
 {
     if (now)
-        Draw();
+        draw();
     else
         fullRedraw_ = true;
 }
@@ -56,32 +56,32 @@ void CM4417ToolTipLayer::tick(int)
         return;
     if (fullRedraw_ || redrawRequested_) {
         fullRedraw_ = redrawRequested_ = false;
-        Draw();
+        draw();
     }
 }
 
-void CM4417ToolTipLayer::Draw()
+void CM4417ToolTipLayer::draw()
 {
-    CMoxOffscreenContext* context = GetOffscreen();
+    sorrel::toolkit::OffscreenContext* context = getOffscreen();
     if (context == nullptr)
         return;
-    context->ClearRect(0, 0, GetRect().Width(), GetRect().Height());
+    context->clearRect(0, 0, getRect().width(), getRect().height());
     const int w = BoxWidth();
     const int h = BoxHeight();
-    context->SetFillColor(style_.outline);
-    context->FillRect(0, 0, w, h);
-    context->ClearRect(1, 1, w - 2, h - 2);
-    context->SetFillColor(style_.fill);
-    context->FillRect(1, 1, w - 2, h - 2);
+    context->setFillColor(style_.outline);
+    context->fillRect(0, 0, w, h);
+    context->clearRect(1, 1, w - 2, h - 2);
+    context->setFillColor(style_.fill);
+    context->fillRect(1, 1, w - 2, h - 2);
     if (style_.font != nullptr) {
         for (int line = 0; line < 2; ++line) {
             std::string upper = lines_[static_cast<std::size_t>(line)];
             std::transform(upper.begin(), upper.end(), upper.begin(),
                            [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
-            context->DrawText(style_.margin, style_.margin + line * style_.glyphHeight, upper.c_str(),
+            context->drawText(style_.margin, style_.margin + line * style_.glyphHeight, upper.c_str(),
                               std::min(static_cast<int>(upper.size()), width_), *style_.font, style_.glyphWidth,
                               style_.glyphHeight);
         }
     }
-    RedrawLayer(false);
+    redrawLayer(false);
 }

@@ -3,16 +3,16 @@
 // line or its width changed.
 #pragma once
 
-#include "toolkit/core/MoxWindowLayer.h"
+#include "toolkit/core/Layer.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
 
-class CMoxBmp;
+namespace sorrel::toolkit { class Bitmap; }
 
 struct M4417ToolTipStyle {
-    const CMoxBmp* font = nullptr; // 128 glyphs one above the other
+    const sorrel::toolkit::Bitmap* font = nullptr; // 128 glyphs one above the other
     std::uint32_t fill = 0;
     std::uint32_t outline = 0xFFFFFFFF;
     int glyphWidth = 6;
@@ -20,14 +20,14 @@ struct M4417ToolTipStyle {
     int margin = 3;
 };
 
-class CM4417ToolTipLayer : public CMoxWindowLayer {
+class CM4417ToolTipLayer : public sorrel::toolkit::Layer {
 public:
     static constexpr int kMaxCharacters = 32;
 
-    bool create(int x, int y, int width, int height, CMoxWindow* window, const M4417ToolTipStyle& style);
-    bool OnCreate() override;
+    bool create(int x, int y, int width, int height, sorrel::toolkit::Window* window, const M4417ToolTipStyle& style);
+    bool onCreate() override;
 
-    virtual void Draw();
+    virtual void draw();
     // Line 0 or 1; at most 32 bytes are kept.
     virtual void SetLine(int line, const char* text, bool requestRedraw);
     virtual void tick(int elapsedMs);
@@ -44,7 +44,7 @@ public:
     int BoxWidth() const { return style_.margin * 2 + style_.glyphWidth * width_; }
     int BoxHeight() const { return style_.margin * 2 + style_.glyphHeight * 2; }
 
-    using CMoxWindowLayer::create;
+    using sorrel::toolkit::Layer::create;
 
 private:
     M4417ToolTipStyle style_;

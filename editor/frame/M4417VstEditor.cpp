@@ -1,15 +1,15 @@
 #include "editor/frame/M4417VstEditor.h"
 
-#include "toolkit/core/MoxMouse.h"
+#include "toolkit/core/MouseRouter.h"
 #include "editor/frame/M4417AboutLayer.h"
 #include "editor/frame/M4417EditorShared.h"
 #include "editor/frame/M4417FooterLayer.h"
 #include "editor/frame/M4417ProgListLayer.h"
 #include "editor/frame/M4417ToolTipLayer.h"
 #include "editor/frame/M4417LayerBase.h"
-#include "toolkit/platform/MoxMessageBox.h"
-#include "toolkit/platform/MoxPlatform.h"
-#include "toolkit/platform/MoxUiLock.h"
+#include "toolkit/platform/MessageBox.h"
+#include "toolkit/platform/Platform.h"
+#include "toolkit/platform/UiLock.h"
 
 #include <algorithm>
 #include <cstring>
@@ -20,14 +20,14 @@ constexpr std::size_t kNameSize = 64;
 
 } // namespace
 
-CM4417VstEditor::CM4417VstEditor(CM4417Vst* plugin) : CMoxVstEditor(plugin), plugin_(plugin) {}
+CM4417VstEditor::CM4417VstEditor(CM4417Vst* plugin) : sorrel::toolkit::VstEditor(plugin), plugin_(plugin) {}
 
 CM4417VstEditor::~CM4417VstEditor()
 {
     // The UI thread stops before anything it uses goes; a window opened on this
     // thread (tests) closes too.
     close();
-    Close();
+    closeWindow();
     if (initialised_)
         CM4417EditorShared::release();
 }
@@ -42,16 +42,16 @@ bool CM4417VstEditor::Init()
     tipParameter_ = shownParameter_ = -1;
     listMode_ = previousListMode_ = -1;
     pendingProgram_ = -1;
-    lastIdle_ = MoxGetPlatform().GetTickCount();
+    lastIdle_ = sorrel::toolkit::getPlatform().getTickCount();
     return images;
 }
 
-const CMoxBmp* CM4417VstEditor::Image(int index) const { return CM4417EditorShared::Image(index, GetScale()); }
+const sorrel::toolkit::Bitmap* CM4417VstEditor::Image(int index) const { return CM4417EditorShared::Image(index, getScale()); }
 
-bool CM4417VstEditor::CreateRootLayer()
+bool CM4417VstEditor::createRootLayer()
 {
-    CMoxUiLock ui;
-    if (!CMoxVstEditor::CreateRootLayer())
+    sorrel::toolkit::UiLock ui;
+    if (!sorrel::toolkit::VstEditor::createRootLayer())
         return false;
     if (!CreateFooter())
         DestroyFooter();
@@ -60,20 +60,20 @@ bool CM4417VstEditor::CreateRootLayer()
     BuildContextMenu();
     BuildControlChangeMenu();
     elapsed_ = 0;
-    lastIdle_ = MoxGetPlatform().GetTickCount();
+    lastIdle_ = sorrel::toolkit::getPlatform().getTickCount();
     SwitchView(requestedView_);
     return true;
 }
 
-void CM4417VstEditor::DestroyLayers()
+void CM4417VstEditor::destroyLayers()
 {
-    CMoxUiLock ui;
-    CMoxVstEditor::DestroyLayers();
+    sorrel::toolkit::UiLock ui;
+    sorrel::toolkit::VstEditor::destroyLayers();
     if (openMenu_ != nullptr)
-        openMenu_->Cancel();
-    controlChangeMenu_.Destroy();
-    contextMenu_.Destroy();
-    controllerMenu_.Destroy();
+        openMenu_->cancel();
+    controlChangeMenu_.destroy();
+    contextMenu_.destroy();
+    controllerMenu_.destroy();
     CloseProgList();
     DestroyAbout();
     DestroyProgList();
@@ -86,27 +86,27 @@ void CM4417VstEditor::DestroyLayers()
     aboutWanted_ = false;
     tipVisible_ = false;
     elapsed_ = 0;
-    lastIdle_ = MoxGetPlatform().GetTickCount();
+    lastIdle_ = sorrel::toolkit::getPlatform().getTickCount();
 }
 
-void CM4417VstEditor::OnIdle()
+void CM4417VstEditor::onIdle()
 {
-    std::lock_guard<CMoxSemaphore> idle(CM4417EditorShared::IdleLock());
+    std::lock_guard<sorrel::toolkit::posix::Semaphore> idle(CM4417EditorShared::IdleLock());
     plugin_->drainEditorNotices(*this);
     IdleWork();
-    FlushDirtyRects();
+    flushDirtyRects();
 }
 
-void CM4417VstEditor::OnBeforePress()
+void CM4417VstEditor::onBeforePress()
 {
-    std::lock_guard<CMoxSemaphore> idle(CM4417EditorShared::IdleLock());
+    std::lock_guard<sorrel::toolkit::posix::Semaphore> idle(CM4417EditorShared::IdleLock());
     plugin_->drainEditorNotices(*this);
     ApplyDirtyParameters();
 }
 
 void CM4417VstEditor::ApplyDirtyParameters()
 {
-    CMoxUiLock ui;
+    sorrel::toolkit::UiLock ui;
     if (panel_ == nullptr)
         return;
     for (std::size_t index = 0; index < dirty_.size(); ++index) {
@@ -120,11 +120,11 @@ void CM4417VstEditor::ApplyDirtyParameters()
 
 void CM4417VstEditor::IdleWork()
 {
-    CMoxUiLock ui;
+    sorrel::toolkit::UiLock ui;
     ApplyDirtyParameters();
     if (tipPending_)
         ComposeTip();
-    const std::uint32_t now = MoxGetPlatform().GetTickCount();
+    const std::uint32_t now = sorrel::toolkit::getPlatform().getTickCount();
     elapsed_ = now - lastIdle_;
     lastIdle_ = now;
     if (pendingProgram_ >= 0) {
@@ -231,10 +231,10 @@ void CM4417VstEditor::RefreshAll(bool now)
 
 void CM4417VstEditor::OnChunkLoading()
 {
-    CMoxUiLock ui;
-    GetKeyFocus().ReleaseFocus(nullptr);
-    if (CMoxMouse* mouse = CMoxMouse::Get(); mouse != nullptr && mouse->GetCapture() != nullptr)
-        mouse->ReleaseCapture();
+    sorrel::toolkit::UiLock ui;
+    getKeyFocus().releaseFocus(nullptr);
+    if (sorrel::toolkit::MouseRouter* mouse = sorrel::toolkit::MouseRouter::get(); mouse != nullptr && mouse->getCapture() != nullptr)
+        mouse->releaseCapture();
 }
 
 void CM4417VstEditor::OnProgramsReloaded()
@@ -249,7 +249,7 @@ void CM4417VstEditor::OnProgramsReloaded()
 
 void CM4417VstEditor::ApplyProgramChange(int program, bool flag)
 {
-    GetKeyFocus().ReleaseFocus(nullptr);
+    getKeyFocus().releaseFocus(nullptr);
     if (panel_ != nullptr)
         panel_->OnProgramChanged(program, flag);
     if (footer_ != nullptr)
@@ -262,15 +262,15 @@ void CM4417VstEditor::ApplyProgramChange(int program, bool flag)
 
 bool CM4417VstEditor::SwitchView(int view)
 {
-    CMoxUiLock ui;
+    sorrel::toolkit::UiLock ui;
     if (panel_ != nullptr && view == currentView_)
         return true;
-    if (GetRootLayer() == nullptr)
+    if (getRootLayer() == nullptr)
         return false;
     ShowParameterTip(nullptr, nullptr);
     CM4417LayerBase* layer = MakePanel(view);
     if (layer == nullptr) {
-        ShowMessage("Illegal View", kMoxOk, kMoxNoIcon);
+        showMessage("Illegal View", sorrel::toolkit::kOk, sorrel::toolkit::kNoIcon);
         requestedView_ = currentView_ >= 0 ? currentView_ : requestedView_;
         return false;
     }
@@ -279,23 +279,23 @@ bool CM4417VstEditor::SwitchView(int view)
         requestedView_ = currentView_ >= 0 ? currentView_ : requestedView_;
         return false;
     }
-    layer->Show(false);
+    layer->show(false);
     CM4417LayerBase* old = panel_;
     panel_ = layer;
     currentView_ = view;
     requestedView_ = view;
     if (old != nullptr) {
         old->SetSuspended(true);
-        old->Close();
+        old->close();
         delete old;
     }
     // The panel lies under every other layer (program list, footer, tool tip, about box).
-    SetLayerOrder(panel_, 1, false);
+    setLayerOrder(panel_, 1, false);
     RaiseOverlays();
     if (footer_ != nullptr)
         footer_->OnViewChanged(view);
     panel_->RefreshLater(false);
-    AddDirtyRect(nullptr);
+    addDirtyRect(nullptr);
     return true;
 }
 
@@ -304,7 +304,7 @@ void CM4417VstEditor::DestroyPanel()
     if (panel_ == nullptr)
         return;
     panel_->SetSuspended(true);
-    panel_->Close();
+    panel_->close();
     delete panel_;
     panel_ = nullptr;
 }
@@ -333,7 +333,7 @@ void CM4417VstEditor::ShowParameterTip(const char* first, const char* second)
 
 void CM4417VstEditor::MoveParameterTip(int x, int y)
 {
-    tipMoved_ = tipMoved_ || tipAt_ != CMoxPoint{x, y};
+    tipMoved_ = tipMoved_ || tipAt_ != sorrel::toolkit::Point{x, y};
     tipAt_ = {x, y};
 }
 
@@ -404,9 +404,9 @@ bool CM4417VstEditor::WriteProgram()
     });
 }
 
-void CM4417VstEditor::ShowMessage(const char* text, int buttons, int icon)
+void CM4417VstEditor::showMessage(const char* text, int buttons, int icon)
 {
-    MoxShowMessage(text, EffectName().c_str(), GetNativeWindow(), buttons, icon);
+    sorrel::toolkit::showMessage(text, EffectName().c_str(), getNativeWindow(), buttons, icon);
 }
 
 std::string CM4417VstEditor::EffectName()

@@ -9,10 +9,10 @@
 
 #include "plugin/framework/M4417Vst.h"
 #include "plugin/framework/M4417VstListener.h"
-#include "toolkit/platform/MoxFileDialogListener.h"
-#include "toolkit/platform/MoxPopupMenu.h"
-#include "toolkit/platform/posix/MoxSemaphore.h"
-#include "toolkit/vst/MoxVstEditor.h"
+#include "toolkit/platform/FileDialogListener.h"
+#include "toolkit/platform/PopupMenu.h"
+#include "toolkit/platform/posix/Semaphore.h"
+#include "toolkit/vst/VstEditor.h"
 
 #include <cstdint>
 #include <mutex>
@@ -25,9 +25,9 @@ class CM4417FooterLayer;
 class CM4417LayerBase;
 class CM4417ProgListLayer;
 class CM4417ToolTipLayer;
-class CMoxBmp;
+namespace sorrel::toolkit { class Bitmap; }
 
-class CM4417VstEditor : public CMoxVstEditor, public CM4417VstListener, public CMoxFileDialogListener {
+class CM4417VstEditor : public sorrel::toolkit::VstEditor, public CM4417VstListener, public sorrel::toolkit::FileDialogListener {
 public:
     enum View { kViewMain = 0, kViewEdit = 1, kViewGlobal = 2 };
     // The kinds of the six file dialogs.
@@ -56,12 +56,12 @@ public:
     CM4417Vst* GetPlugin() const { return plugin_; }
 
     // The idle tick of the UI thread.
-    void OnIdle() override;
-    void OnBeforePress() override;
+    void onIdle() override;
+    void onBeforePress() override;
 
-    // CMoxWindow
-    bool CreateRootLayer() override;
-    void DestroyLayers() override;
+    // Window
+    bool createRootLayer() override;
+    void destroyLayers() override;
 
     // CM4417VstListener
     void OnProgramChanged(int program, bool flag) override;
@@ -99,7 +99,7 @@ public:
     int GetShownParameter() const { return shownParameter_; }
     const std::string& TipLine(int line) const { return tipLines_[line & 1]; }
     bool IsTipVisible() const { return tipVisible_; }
-    CMoxPoint TipPosition() const { return tipAt_; }
+    sorrel::toolkit::Point TipPosition() const { return tipAt_; }
 
     // Program list (the write switch opens it in mode 1).
     void OpenProgList(int mode);
@@ -114,13 +114,13 @@ public:
 
     // Menus.
     void ShowContextMenu(int x, int y);
-    CMoxPopupMenu* GetControllerMenu() { return &controllerMenu_; }
-    CMoxPopupMenu* GetContextMenu() { return &contextMenu_; }
-    CMoxPopupMenu* GetControlChangeMenu() { return &controlChangeMenu_; }
+    sorrel::toolkit::PopupMenu* GetControllerMenu() { return &controllerMenu_; }
+    sorrel::toolkit::PopupMenu* GetContextMenu() { return &contextMenu_; }
+    sorrel::toolkit::PopupMenu* GetControlChangeMenu() { return &controlChangeMenu_; }
     // The control change menu with the assigned controller marked (-1: "None") and
     // its second item offering to learn or to cancel learning.
-    CMoxPopupMenu* PrepareControlChangeMenu(int controller, bool learning);
-    void SetOpenMenu(CMoxPopupMenu* menu) { openMenu_ = menu; }
+    sorrel::toolkit::PopupMenu* PrepareControlChangeMenu(int controller, bool learning);
+    void SetOpenMenu(sorrel::toolkit::PopupMenu* menu) { openMenu_ = menu; }
     void ClearOpenMenu() { openMenu_ = nullptr; }
     bool ConfirmThenSave(const char* question, bool controllerMap);
 
@@ -130,14 +130,14 @@ public:
     bool PasteProgram();
 
     // File dialogs; false when the dialog could not be shown.
-    bool LoadBankDialog() { return RunFileDialog(kLoadBank); }
-    bool LoadProgramDialog() { return RunFileDialog(kLoadProgram); }
-    bool SaveBankDialog() { return RunFileDialog(kSaveBank); }
-    bool SaveProgramDialog() { return RunFileDialog(kSaveProgram); }
-    bool LoadControllerMapDialog() { return RunFileDialog(kLoadControllerMap); }
-    bool SaveControllerMapDialog() { return RunFileDialog(kSaveControllerMap); }
-    void OnFileChosen(CMoxFileDialog* dialog, int result, std::intptr_t kind) override;
-    bool FilterItem(CMoxFileDialog*, const char* path, bool folder, std::intptr_t kind) override
+    bool LoadBankDialog() { return runFileDialog(kLoadBank); }
+    bool LoadProgramDialog() { return runFileDialog(kLoadProgram); }
+    bool SaveBankDialog() { return runFileDialog(kSaveBank); }
+    bool SaveProgramDialog() { return runFileDialog(kSaveProgram); }
+    bool LoadControllerMapDialog() { return runFileDialog(kLoadControllerMap); }
+    bool SaveControllerMapDialog() { return runFileDialog(kSaveControllerMap); }
+    void onFileChosen(sorrel::toolkit::FileDialog* dialog, int result, std::intptr_t kind) override;
+    bool filterItem(sorrel::toolkit::FileDialog*, const char* path, bool folder, std::intptr_t kind) override
     {
         return CheckFile(path, folder, static_cast<int>(kind));
     }
@@ -147,13 +147,13 @@ public:
 
     virtual int GetImageCount() const = 0;
     virtual std::span<const char* const> GetImageTable() const = 0;
-    const CMoxBmp* Image(int index) const;
+    const sorrel::toolkit::Bitmap* Image(int index) const;
 
     // Reads of the plug-in's state under its instance lock.
     template <typename Read>
     auto WithPlugin(Read read)
     {
-        std::lock_guard<CMoxSemaphore> guard(plugin_->instanceLock());
+        std::lock_guard<sorrel::toolkit::posix::Semaphore> guard(plugin_->instanceLock());
         return read(*plugin_);
     }
     float ParameterValue(int index)
@@ -164,7 +164,7 @@ public:
     {
         return WithPlugin([index](CM4417Vst& plugin) { return plugin.getGlobalSetting(index); });
     }
-    bool IsDirty(int index) const { return dirty_[static_cast<std::size_t>(index)] != 0; }
+    bool isDirty(int index) const { return dirty_[static_cast<std::size_t>(index)] != 0; }
 
 protected:
     // The new panel for a view; null for a view this editor does not have.
@@ -189,7 +189,7 @@ protected:
     void OverlayIdle();
     // A button of the footer lit or dark, when there is a footer.
     void SetFooterButton(int button, int index);
-    void ShowMessage(const char* text, int buttons, int icon);
+    void showMessage(const char* text, int buttons, int icon);
     std::string EffectName();
 
 private:
@@ -197,7 +197,7 @@ private:
     void BuildContextMenu();
     void BuildControlChangeMenu();
     void ComposeTip();
-    bool RunFileDialog(int kind);
+    bool runFileDialog(int kind);
     void LoadChosenFile(const char* path, int kind);
     void SaveChosenFile(const char* path, int kind);
 
@@ -213,7 +213,7 @@ private:
     // Parameter tip.
     bool tipVisible_ = false;
     bool tipMoved_ = false;
-    CMoxPoint tipAt_;
+    sorrel::toolkit::Point tipAt_;
     int shownParameter_ = -1;
     bool tipPending_ = false;
     int tipParameter_ = -1;
@@ -226,10 +226,10 @@ private:
     // Idle timing.
     std::uint32_t elapsed_ = 0;
     std::uint32_t lastIdle_ = 0;
-    CMoxPopupMenu controllerMenu_;
-    CMoxPopupMenu contextMenu_;
-    CMoxPopupMenu controlChangeMenu_;
-    CMoxPopupMenu* openMenu_ = nullptr;
+    sorrel::toolkit::PopupMenu controllerMenu_;
+    sorrel::toolkit::PopupMenu contextMenu_;
+    sorrel::toolkit::PopupMenu controlChangeMenu_;
+    sorrel::toolkit::PopupMenu* openMenu_ = nullptr;
     unsigned clipboardFormat_ = 0;
     int pendingProgram_ = -1;
     bool pendingProgramFlag_ = false;

@@ -2,11 +2,11 @@
 #include "editor/frame/M4417VstEditor.h"
 
 #include "editor/frame/M4417BackLayer.h"
-#include "toolkit/platform/MoxClipboard.h"
-#include "toolkit/platform/MoxMessageBox.h"
-#include "toolkit/platform/MoxOpenFileDialog.h"
-#include "toolkit/platform/MoxSaveFileDialog.h"
-#include "toolkit/platform/posix/MoxFile.h"
+#include "toolkit/platform/Clipboard.h"
+#include "toolkit/platform/MessageBox.h"
+#include "toolkit/platform/OpenFileDialog.h"
+#include "toolkit/platform/SaveFileDialog.h"
+#include "toolkit/platform/posix/File.h"
 #include "plugin/records/ControllerNames.h"
 
 #include <cstdio>
@@ -56,12 +56,12 @@ bool isProgram(int kind) { return kind == CM4417VstEditor::kLoadProgram || kind 
 
 void CM4417VstEditor::BuildControllerMenu()
 {
-    controllerMenu_.Destroy();
+    controllerMenu_.destroy();
     controllerMenu_.create();
-    controllerMenu_.InsertItem(-1, kControllerNone, "None", 0);
+    controllerMenu_.insertItem(-1, kControllerNone, "None", 0);
     for (int controller = 0; controller < kMappedControllers; ++controller) {
-        const int flags = controller > 0 && controller % kColumnLength == 0 ? CMoxPopupMenu::kColumnBreak : 0;
-        controllerMenu_.InsertItem(-1, kFirstController + controller, sorrel::longControllerName(controller), flags);
+        const int flags = controller > 0 && controller % kColumnLength == 0 ? sorrel::toolkit::PopupMenu::kColumnBreak : 0;
+        controllerMenu_.insertItem(-1, kFirstController + controller, sorrel::longControllerName(controller), flags);
     }
 }
 
@@ -80,45 +80,45 @@ void CM4417VstEditor::BuildContextMenu()
         "-",
         "About " + name,
     };
-    contextMenu_.Destroy();
+    contextMenu_.destroy();
     contextMenu_.create();
     int command = 1;
     for (const std::string& text : items) {
-        contextMenu_.InsertItem(-1, command++, text.c_str(), text == "-" ? CMoxPopupMenu::kSeparator : 0);
+        contextMenu_.insertItem(-1, command++, text.c_str(), text == "-" ? sorrel::toolkit::PopupMenu::kSeparator : 0);
     }
 }
 
 void CM4417VstEditor::BuildControlChangeMenu()
 {
-    controlChangeMenu_.Destroy();
+    controlChangeMenu_.destroy();
     controlChangeMenu_.create();
-    controlChangeMenu_.InsertSubmenu(-1, "Control Change", controllerMenu_);
-    controlChangeMenu_.InsertItem(-1, kLearn, "Learn", 0);
+    controlChangeMenu_.insertSubmenu(-1, "Control Change", controllerMenu_);
+    controlChangeMenu_.insertItem(-1, kLearn, "Learn", 0);
 }
 
-CMoxPopupMenu* CM4417VstEditor::PrepareControlChangeMenu(int controller, bool learning)
+sorrel::toolkit::PopupMenu* CM4417VstEditor::PrepareControlChangeMenu(int controller, bool learning)
 {
     const int marked = controller >= 0 && controller < kMappedControllers ? controller + 1 : 0;
-    for (int item = 0; item < controllerMenu_.GetItemCount(); ++item)
-        controllerMenu_.CheckItem(item, item == marked);
+    for (int item = 0; item < controllerMenu_.getItemCount(); ++item)
+        controllerMenu_.checkItem(item, item == marked);
     // The submenu is a copy of the controller menu's items, so it is made again.
     BuildControlChangeMenu();
-    controlChangeMenu_.SetItemText(1, learning ? "Cancel Learn Controller" : "Learn");
+    controlChangeMenu_.setItemText(1, learning ? "Cancel Learn Controller" : "Learn");
     return &controlChangeMenu_;
 }
 
 void CM4417VstEditor::ShowContextMenu(int x, int y)
 {
     const bool shown = plugin_->controllerAssignmentsShown();
-    CMoxClipboard clipboard;
-    const bool pasteable = clipboardFormat_ != 0 && clipboard.Open(GetNativeWindow()) &&
-                           clipboard.IsFormatAvailable(clipboardFormat_);
-    clipboard.Close();
-    contextMenu_.EnableItem(kPasteProgram - 1, pasteable);
-    contextMenu_.SetItemText(kToggleAssignments - 1,
+    sorrel::toolkit::Clipboard clipboard;
+    const bool pasteable = clipboardFormat_ != 0 && clipboard.open(getNativeWindow()) &&
+                           clipboard.isFormatAvailable(clipboardFormat_);
+    clipboard.close();
+    contextMenu_.enableItem(kPasteProgram - 1, pasteable);
+    contextMenu_.setItemText(kToggleAssignments - 1,
                              panel_ == nullptr || shown ? "Hide Controller Assign" : "Show Controller Assign");
     openMenu_ = &contextMenu_;
-    const int chosen = contextMenu_.Show(x, y, GetNativeWindow()) + 1;
+    const int chosen = contextMenu_.show(x, y, getNativeWindow()) + 1;
     openMenu_ = nullptr;
     switch (chosen) {
     case kCopyProgram:
@@ -157,11 +157,11 @@ void CM4417VstEditor::ShowContextMenu(int x, int y)
 
 bool CM4417VstEditor::ConfirmThenSave(const char* question, bool controllerMap)
 {
-    if (MoxShowMessage(question, EffectName().c_str(), GetNativeWindow(), kMoxYesNo, kMoxIconInformation) != 1)
+    if (sorrel::toolkit::showMessage(question, EffectName().c_str(), getNativeWindow(), sorrel::toolkit::kYesNo, sorrel::toolkit::kIconInformation) != 1)
         return false;
     const bool saved = controllerMap ? plugin_->saveDefaultControllerMap() : plugin_->saveDefaultBank();
     if (!saved)
-        ShowMessage(kFailures[controllerMap ? kSaveControllerMap : kSaveBank], kMoxOk, kMoxNoIcon);
+        showMessage(kFailures[controllerMap ? kSaveControllerMap : kSaveBank], sorrel::toolkit::kOk, sorrel::toolkit::kNoIcon);
     return saved;
 }
 
@@ -169,7 +169,7 @@ bool CM4417VstEditor::ConfirmThenSave(const char* question, bool controllerMap)
 
 void CM4417VstEditor::RegisterProgramClipboardFormat(const char* name)
 {
-    clipboardFormat_ = CMoxClipboard::RegisterFormat(name);
+    clipboardFormat_ = sorrel::toolkit::Clipboard::registerFormat(name);
 }
 
 bool CM4417VstEditor::CopyProgram()
@@ -182,23 +182,23 @@ bool CM4417VstEditor::CopyProgram()
             chunk.assign(static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + size);
         return 0;
     });
-    CMoxClipboard clipboard;
-    if (chunk.empty() || clipboardFormat_ == 0 || !clipboard.Open(GetNativeWindow()))
+    sorrel::toolkit::Clipboard clipboard;
+    if (chunk.empty() || clipboardFormat_ == 0 || !clipboard.open(getNativeWindow()))
         return false;
-    const bool copied = clipboard.empty() && clipboard.SetData(clipboardFormat_, chunk.data(), chunk.size());
-    clipboard.Close();
+    const bool copied = clipboard.empty() && clipboard.setData(clipboardFormat_, chunk.data(), chunk.size());
+    clipboard.close();
     return copied;
 }
 
 bool CM4417VstEditor::PasteProgram()
 {
     const VstInt32 size = WithPlugin([](CM4417Vst& plugin) { return plugin.getChunkSize(true); });
-    CMoxClipboard clipboard;
-    if (size <= 0 || clipboardFormat_ == 0 || !clipboard.Open(GetNativeWindow()))
+    sorrel::toolkit::Clipboard clipboard;
+    if (size <= 0 || clipboardFormat_ == 0 || !clipboard.open(getNativeWindow()))
         return false;
     std::vector<std::uint8_t> chunk(static_cast<std::size_t>(size));
-    const bool read = clipboard.GetData(clipboardFormat_, chunk.data(), chunk.size());
-    clipboard.Close();
+    const bool read = clipboard.getData(clipboardFormat_, chunk.data(), chunk.size());
+    clipboard.close();
     // The plug-in checks the record and refuses what is not one of its programs.
     if (!read || plugin_->setChunk(chunk.data(), size, true) == 0)
         return false;
@@ -208,18 +208,18 @@ bool CM4417VstEditor::PasteProgram()
 
 // File dialogs.
 
-bool CM4417VstEditor::RunFileDialog(int kind)
+bool CM4417VstEditor::runFileDialog(int kind)
 {
     const DialogText& text = kDialogs[kind];
-    std::unique_ptr<CMoxFileDialog> dialog;
+    std::unique_ptr<sorrel::toolkit::FileDialog> dialog;
     if (text.save)
-        dialog = std::make_unique<CMoxSaveFileDialog>();
+        dialog = std::make_unique<sorrel::toolkit::SaveFileDialog>();
     else
-        dialog = std::make_unique<CMoxOpenFileDialog>();
+        dialog = std::make_unique<sorrel::toolkit::OpenFileDialog>();
     const std::string name = EffectName();
-    dialog->Prepare(GetNativeWindow(), this, kind);
-    dialog->SetTitle(((text.save ? "Save a " : "Load a ") + name + text.titleEnding).substr(0, 63).c_str());
-    dialog->AddFilter((name + text.filterEnding).c_str(), text.pattern);
+    dialog->prepare(getNativeWindow(), this, kind);
+    dialog->setTitle(((text.save ? "Save a " : "Load a ") + name + text.titleEnding).substr(0, 63).c_str());
+    dialog->addFilter((name + text.filterEnding).c_str(), text.pattern);
     if (text.save) {
         char suggested[256] = {};
         if (kind == kSaveProgram) {
@@ -233,17 +233,17 @@ bool CM4417VstEditor::RunFileDialog(int kind)
             std::snprintf(suggested, sizeof suggested, "%s",
                           !kept.empty() ? kept.c_str() : kind == kSaveBank ? "Untitled Bank" : "Untitled Controller Map");
         }
-        dialog->SetFileName(suggested);
+        dialog->setFileName(suggested);
     }
     // The listener deletes the dialog once it is done.
-    return dialog.release()->GetOneFile();
+    return dialog.release()->getOneFile();
 }
 
-void CM4417VstEditor::OnFileChosen(CMoxFileDialog* dialog, int result, std::intptr_t kind)
+void CM4417VstEditor::onFileChosen(sorrel::toolkit::FileDialog* dialog, int result, std::intptr_t kind)
 {
     char path[kPathSize] = {};
     if (result != 1 || dialog == nullptr || kind < kLoadBank || kind > kSaveControllerMap ||
-        !dialog->GetFileName(path, sizeof path))
+        !dialog->getFileName(path, sizeof path))
         return;
     if (isLoad(static_cast<int>(kind)))
         LoadChosenFile(path, static_cast<int>(kind));
@@ -253,8 +253,8 @@ void CM4417VstEditor::OnFileChosen(CMoxFileDialog* dialog, int result, std::intp
 
 void CM4417VstEditor::LoadChosenFile(const char* path, int kind)
 {
-    CMoxFile file;
-    if (!file.Open(path, CMoxFile::kBinaryRead))
+    sorrel::toolkit::posix::File file;
+    if (!file.open(path, sorrel::toolkit::posix::File::kBinaryRead))
         return;
     // A file the dialog could not filter out is checked here before anything changes.
     bool loaded = CheckFile(path, false, kind);
@@ -262,9 +262,9 @@ void CM4417VstEditor::LoadChosenFile(const char* path, int kind)
         loaded = plugin_->readControllerMap(file, false);
     else if (loaded)
         loaded = plugin_->readStateFile(file, isProgram(kind), false);
-    file.Close();
+    file.close();
     if (!loaded) {
-        ShowMessage(kFailures[kind], kMoxOk, kMoxNoIcon);
+        showMessage(kFailures[kind], sorrel::toolkit::kOk, sorrel::toolkit::kNoIcon);
         return;
     }
     if (kind == kLoadControllerMap)
@@ -279,18 +279,18 @@ void CM4417VstEditor::SaveChosenFile(const char* path, int kind)
     const bool saved = kind == kSaveControllerMap ? plugin_->saveControllerMap(path, true)
                                                   : plugin_->saveStateFile(path, isProgram(kind), true);
     if (!saved)
-        ShowMessage(kFailures[kind], kMoxOk, kMoxNoIcon);
+        showMessage(kFailures[kind], sorrel::toolkit::kOk, sorrel::toolkit::kNoIcon);
 }
 
 bool CM4417VstEditor::CheckFile(const char* path, bool skip, int kind)
 {
     if (skip || !isLoad(kind))
         return true;
-    CMoxFile file;
-    if (path == nullptr || !file.Open(path, CMoxFile::kBinaryRead))
+    sorrel::toolkit::posix::File file;
+    if (path == nullptr || !file.open(path, sorrel::toolkit::posix::File::kBinaryRead))
         return false;
     const bool valid = kind == kLoadControllerMap ? plugin_->readControllerMap(file, true)
                                                   : plugin_->readStateFile(file, isProgram(kind), true);
-    file.Close();
+    file.close();
     return valid;
 }

@@ -34,7 +34,7 @@ void deleteLayer(Layer*& layer)
     if (layer == nullptr)
         return;
     layer->SetSuspended(true);
-    layer->Close();
+    layer->close();
     delete layer;
     layer = nullptr;
 }
@@ -46,7 +46,7 @@ bool CM4417VstEditor::CreateFooter()
     footer_ = makeLayer<CM4417FooterLayer>(L::kFooterLayer.x, L::kFooterLayer.y, this, plugin_);
     if (footer_ == nullptr)
         return false;
-    footer_->Show(false);
+    footer_->show(false);
     footer_->OnViewChanged(currentView_ >= 0 ? currentView_ : requestedView_);
     return true;
 }
@@ -79,7 +79,7 @@ bool CM4417VstEditor::CreateProgList()
     if (progList_ == nullptr)
         return false;
     progList_->SetMode(listMode_ >= 0 ? listMode_ : CM4417ProgListLayer::kBrowse, true);
-    progList_->Show(false);
+    progList_->show(false);
     RaiseOverlays();
     return true;
 }
@@ -92,7 +92,7 @@ bool CM4417VstEditor::CreateAbout()
     if (about_ == nullptr)
         return false;
     about_->RefreshLater(true);
-    about_->Show(false);
+    about_->show(false);
     return true;
 }
 
@@ -100,10 +100,10 @@ void CM4417VstEditor::DestroyAbout() { deleteLayer(about_); }
 
 void CM4417VstEditor::RaiseOverlays()
 {
-    CMoxWindowLayer* order[] = {progList_, footer_, toolTip_, about_};
-    for (CMoxWindowLayer* layer : order)
+    sorrel::toolkit::Layer* order[] = {progList_, footer_, toolTip_, about_};
+    for (sorrel::toolkit::Layer* layer : order)
         if (layer != nullptr)
-            SetLayerOrder(layer, 0, false);
+            setLayerOrder(layer, 0, false);
 }
 
 void CM4417VstEditor::SetFooterButton(int button, int index)
@@ -116,15 +116,15 @@ void CM4417VstEditor::OverlayIdle()
 {
     if (toolTip_ != nullptr) {
         if (tipVisible_) {
-            if (!toolTip_->IsVisible())
-                toolTip_->Show(false);
+            if (!toolTip_->isVisible())
+                toolTip_->show(false);
             if (tipMoved_) {
                 tipMoved_ = false;
-                toolTip_->SetPosition(tipAt_.x, tipAt_.y, false);
+                toolTip_->setPosition(tipAt_.x, tipAt_.y, false);
             }
             toolTip_->tick(static_cast<int>(elapsed_));
-        } else if (toolTip_->IsVisible()) {
-            toolTip_->Hide(false);
+        } else if (toolTip_->isVisible()) {
+            toolTip_->hide(false);
         }
     }
     if (listWanted_) {

@@ -17,7 +17,7 @@ bool CSorlVstEditor::Init()
 {
     const bool images = CM4417VstEditor::Init();
     RegisterProgramClipboardFormat(kClipboardFormat);
-    SetEditorRect(CMoxRect::FromSize(sorrel::layout::kWindow.x, sorrel::layout::kWindow.y,
+    setEditorRect(sorrel::toolkit::Rect::fromSize(sorrel::layout::kWindow.x, sorrel::layout::kWindow.y,
                                      sorrel::layout::kWindow.width, sorrel::layout::kWindow.height));
     sorl_->setEditor(this);
     return images;

@@ -1,17 +1,17 @@
 // Small helpers the panels share to set their controls up from the layout tables.
 #pragma once
 
-#include "toolkit/controls/MoxControl.h"
-#include "toolkit/controls/MoxControlSetups.h"
+#include "toolkit/controls/Control.h"
+#include "toolkit/controls/ControlSetups.h"
 #include "editor/layout/Geometry.h"
 
 #include <cstdint>
 
 namespace sorrel::editor {
 
-inline MoxControlHead headAt(const layout::Rect& rect, const CMoxBmp* strip)
+inline toolkit::ControlHead headAt(const layout::Rect& rect, const toolkit::Bitmap* strip)
 {
-    MoxControlHead head;
+    toolkit::ControlHead head;
     head.x = rect.x;
     head.y = rect.y;
     head.width = rect.width;
@@ -21,9 +21,9 @@ inline MoxControlHead headAt(const layout::Rect& rect, const CMoxBmp* strip)
 }
 
 // The same, drawing the panel picture behind it from the control's own place.
-inline MoxControlHead headOver(const layout::Rect& rect, const CMoxBmp* strip, const CMoxBmp* panel)
+inline toolkit::ControlHead headOver(const layout::Rect& rect, const toolkit::Bitmap* strip, const toolkit::Bitmap* panel)
 {
-    MoxControlHead head = headAt(rect, strip);
+    toolkit::ControlHead head = headAt(rect, strip);
     head.background = panel;
     head.backgroundX = rect.x;
     head.backgroundY = rect.y;
@@ -32,6 +32,6 @@ inline MoxControlHead headOver(const layout::Rect& rect, const CMoxBmp* strip, c
 
 inline std::int32_t tagOf(std::uint32_t tag) { return static_cast<std::int32_t>(tag); }
 
-inline bool pressed(std::int32_t value) { return (static_cast<std::uint32_t>(value) & CMoxControl::kPressed) != 0; }
+inline bool pressed(std::int32_t value) { return (static_cast<std::uint32_t>(value) & toolkit::Control::kPressed) != 0; }
 
 } // namespace sorrel::editor

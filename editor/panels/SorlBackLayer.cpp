@@ -1,11 +1,11 @@
 #include "editor/panels/SorlBackLayer.h"
 
-#include "toolkit/controls/MoxCtrlKnob.h"
-#include "toolkit/controls/MoxCtrlLed.h"
-#include "toolkit/controls/MoxCtrlSelectKnob.h"
-#include "toolkit/controls/MoxCtrlSlideSwitch.h"
-#include "toolkit/controls/MoxCtrlSwitch.h"
-#include "toolkit/core/MoxMouse.h"
+#include "toolkit/controls/Knob.h"
+#include "toolkit/controls/Lamp.h"
+#include "toolkit/controls/SelectKnob.h"
+#include "toolkit/controls/SlideSwitch.h"
+#include "toolkit/controls/Switch.h"
+#include "toolkit/core/MouseRouter.h"
 #include "editor/frame/M4417CtrlCCDisplay.h"
 #include "editor/frame/M4417VstEditor.h"
 #include "plugin/instrument/SorlVst.h"
@@ -29,7 +29,7 @@ template <typename Control, typename Setup, typename Add>
 std::unique_ptr<Control> made(const Setup& setup, std::uint32_t tag, int number, Add add)
 {
     std::unique_ptr<Control> control(new (std::nothrow) Control);
-    if (!control || !control->Setup(&setup, tagOf(tag), number) || !add(control.get()))
+    if (!control || !control->setup(&setup, tagOf(tag), number) || !add(control.get()))
         return nullptr;
     return control;
 }
@@ -46,7 +46,7 @@ void CSorlBackLayer::SetDisplayText(int display, int controller)
     char text[4] = "--";
     if (controller >= 0 && controller <= kLastMappedParameter)
         std::snprintf(text, sizeof text, "%02d", controller);
-    shown->SetText(text, true);
+    shown->setText(text, true);
 }
 
 // A controller serves one parameter, so a new assignment may take it from
@@ -79,11 +79,11 @@ void CSorlBackLayer::ShowDisplays(bool shown)
 {
     for (int display = 0; display < DisplayCount(); ++display) {
         if (CM4417CtrlCCDisplay* control = Display(display)) {
-            if (shown || control->GetIndex() == 1)
-                control->Show(true);
+            if (shown || control->getIndex() == 1)
+                control->show(true);
             else
-                control->Hide(true);
-            control->Update(false, false);
+                control->hide(true);
+            control->update(false, false);
         }
     }
 }
@@ -94,12 +94,12 @@ void CSorlBackLayer::SetLearnTarget(int parameter)
     const bool shown = plugin_->controllerAssignmentsShown();
     for (int display = 0; display < DisplayCount(); ++display) {
         CM4417CtrlCCDisplay* control = Display(display);
-        if (control == nullptr || control->GetIndex() != 1)
+        if (control == nullptr || control->getIndex() != 1)
             continue;
-        control->SetIndex(0, true);
+        control->setIndex(0, true);
         if (!shown)
-            control->Hide(true);
-        control->Update(false, false);
+            control->hide(true);
+        control->update(false, false);
     }
     learningDisplay_ = -1;
     CM4417BackLayer::SetLearnTarget(parameter);
@@ -112,9 +112,9 @@ void CSorlBackLayer::SetLearnTarget(int parameter)
         SetDisplayText(display, editor_->WithPlugin([parameter](CM4417Vst& plugin) {
             return plugin.findControllerForParameter(parameter);
         }));
-        control->Show(true);
-        control->SetIndex(1, true);
-        control->Update(false, false);
+        control->show(true);
+        control->setIndex(1, true);
+        control->update(false, false);
         learningDisplay_ = display;
     }
 }
@@ -135,9 +135,9 @@ void CSorlBackLayer::RunControlChangeMenu(int parameter, int x, int y)
     const int assigned = editor_->WithPlugin([parameter](CM4417Vst& plugin) {
         return plugin.findControllerForParameter(parameter);
     });
-    CMoxPopupMenu* menu = editor_->PrepareControlChangeMenu(assigned, learning);
+    sorrel::toolkit::PopupMenu* menu = editor_->PrepareControlChangeMenu(assigned, learning);
     editor_->SetOpenMenu(menu);
-    const int chosen = menu->Show(x, y, editor_->GetNativeWindow()) + 1;
+    const int chosen = menu->show(x, y, editor_->getNativeWindow()) + 1;
     editor_->ClearOpenMenu();
     if (chosen == CM4417VstEditor::kLearn) {
         SetLearnTarget(learning ? -1 : parameter);
@@ -193,75 +193,75 @@ std::unique_ptr<CM4417CtrlCCDisplay> CSorlBackLayer::MakeDisplay(const L::Displa
     setup.fill = L::display::kFill;
     setup.learnFill = L::display::kLearnFill;
     return made<CM4417CtrlCCDisplay>(setup, L::kTagDisplay, number,
-                                     [this](CMoxControl* c) { return AddPanelControl(c); });
+                                     [this](sorrel::toolkit::Control* c) { return AddPanelControl(c); });
 }
 
 
-MoxControlHead CSorlBackLayer::HeadOf(const L::Rect& rect, int image, int panelImage) const
+sorrel::toolkit::ControlHead CSorlBackLayer::HeadOf(const L::Rect& rect, int image, int panelImage) const
 {
     return panelImage == L::kNone ? sorrel::editor::headAt(rect, Image(image))
                                   : sorrel::editor::headOver(rect, Image(image), Image(panelImage));
 }
 
-std::unique_ptr<CMoxCtrlKnob> CSorlBackLayer::MakeKnob(const L::KnobPlace& place, L::KnobStyle style, int number,
+std::unique_ptr<sorrel::toolkit::Knob> CSorlBackLayer::MakeKnob(const L::KnobPlace& place, L::KnobStyle style, int number,
                                                        int panelImage)
 {
-    MoxKnobSetup setup;
+    sorrel::toolkit::KnobSetup setup;
     setup.head = HeadOf(place.rect, place.image, panelImage);
     setup.frames = style.frames;
     setup.indexMax = place.indexMaximum;
     setup.dragStep = style.dragStep;
-    return made<CMoxCtrlKnob>(setup, L::kTagKnob, number, [this](CMoxControl* c) { return AddPanelControl(c); });
+    return made<sorrel::toolkit::Knob>(setup, L::kTagKnob, number, [this](sorrel::toolkit::Control* c) { return AddPanelControl(c); });
 }
 
-std::unique_ptr<CMoxCtrlSelectKnob> CSorlBackLayer::MakeSelectKnob(const L::SelectKnobPlace& place, int number,
+std::unique_ptr<sorrel::toolkit::SelectKnob> CSorlBackLayer::MakeSelectKnob(const L::SelectKnobPlace& place, int number,
                                                                    int panelImage)
 {
-    MoxSelectKnobSetup setup;
+    sorrel::toolkit::SelectKnobSetup setup;
     setup.head = HeadOf(place.rect, place.image, panelImage);
     setup.positions = place.positions;
     setup.pixelsPerPosition = L::kSelectPixelsPerPosition;
     setup.startAngle = place.startDegrees;
     setup.sweepAngle = place.sweepDegrees;
-    return made<CMoxCtrlSelectKnob>(setup, L::kTagSelectKnob, number,
-                                    [this](CMoxControl* c) { return AddPanelControl(c); });
+    return made<sorrel::toolkit::SelectKnob>(setup, L::kTagSelectKnob, number,
+                                    [this](sorrel::toolkit::Control* c) { return AddPanelControl(c); });
 }
 
-std::unique_ptr<CMoxCtrlSlideSwitch> CSorlBackLayer::MakeSlideSwitch(const L::SlideSwitchPlace& place, int number,
+std::unique_ptr<sorrel::toolkit::SlideSwitch> CSorlBackLayer::MakeSlideSwitch(const L::SlideSwitchPlace& place, int number,
                                                                      int panelImage)
 {
-    MoxFramesSetup setup;
+    sorrel::toolkit::FramesSetup setup;
     setup.head = HeadOf(place.rect, place.image, panelImage);
     setup.frames = place.positions;
-    return made<CMoxCtrlSlideSwitch>(setup, L::kTagSlideSwitch, number,
-                                     [this](CMoxControl* c) { return AddPanelControl(c); });
+    return made<sorrel::toolkit::SlideSwitch>(setup, L::kTagSlideSwitch, number,
+                                     [this](sorrel::toolkit::Control* c) { return AddPanelControl(c); });
 }
 
-std::unique_ptr<CMoxCtrlSwitch> CSorlBackLayer::MakeSwitch(const L::SwitchPlace& place, std::uint32_t tag, int number,
+std::unique_ptr<sorrel::toolkit::Switch> CSorlBackLayer::MakeSwitch(const L::SwitchPlace& place, std::uint32_t tag, int number,
                                                            int panelImage)
 {
-    MoxSwitchSetup setup;
+    sorrel::toolkit::SwitchSetup setup;
     setup.head = HeadOf(place.rect, place.image, panelImage);
     setup.positions = place.positions;
-    return made<CMoxCtrlSwitch>(setup, tag, number, [this](CMoxControl* c) { return AddPanelControl(c); });
+    return made<sorrel::toolkit::Switch>(setup, tag, number, [this](sorrel::toolkit::Control* c) { return AddPanelControl(c); });
 }
 
-std::unique_ptr<CMoxCtrlLed> CSorlBackLayer::MakeLed(const L::LedPlace& place, int number, int panelImage)
+std::unique_ptr<sorrel::toolkit::Lamp> CSorlBackLayer::MakeLed(const L::LedPlace& place, int number, int panelImage)
 {
-    MoxLedSetup setup;
+    sorrel::toolkit::LampSetup setup;
     setup.head = HeadOf(place.rect, place.image, panelImage);
     setup.extra = L::kLedProperty;
     setup.frames = place.frames;
-    return made<CMoxCtrlLed>(setup, L::kTagLed, number, [this](CMoxControl* c) { return AddPanelControl(c); });
+    return made<sorrel::toolkit::Lamp>(setup, L::kTagLed, number, [this](sorrel::toolkit::Control* c) { return AddPanelControl(c); });
 }
 
-bool CSorlBackLayer::AddPanelControl(CMoxControl* control)
+bool CSorlBackLayer::AddPanelControl(sorrel::toolkit::Control* control)
 {
-    if (!AddControl(control, false))
+    if (!addControl(control, false))
         return false;
-    if (control->GetTag() != tagOf(L::kTagDisplay))
-        control->Show(false);
-    control->SetListener(this);
+    if (control->getTag() != tagOf(L::kTagDisplay))
+        control->show(false);
+    control->setListener(this);
     return true;
 }
 
@@ -293,20 +293,20 @@ void CSorlBackLayer::Revert(int parameter)
         SetUnautomated(parameter, stored);
 }
 
-bool CSorlBackLayer::OnMouseMove(CMoxMouse* mouse, int, int, MoxModifiers)
+bool CSorlBackLayer::onMouseMove(sorrel::toolkit::MouseRouter* mouse, int, int, sorrel::toolkit::Modifiers)
 {
     if (mouse != nullptr)
-        mouse->SetCursor(kArrowCursor);
+        mouse->setCursor(kArrowCursor);
     ShowParameterTip(-1, false);
     return false;
 }
 
 void CSorlBackLayer::HideTipOutside()
 {
-    CMoxMouse* mouse = CMoxMouse::Get();
-    if (mouse != nullptr && mouse->GetCapture() == nullptr && editor_->GetShownParameter() >= 0 &&
-        (mouse->GetLastWindow() != editor_ ||
-         !GetRect().Contains(mouse->GetLastClient().x, mouse->GetLastClient().y))) {
+    sorrel::toolkit::MouseRouter* mouse = sorrel::toolkit::MouseRouter::get();
+    if (mouse != nullptr && mouse->getCapture() == nullptr && editor_->GetShownParameter() >= 0 &&
+        (mouse->getLastWindow() != editor_ ||
+         !getRect().contains(mouse->getLastClient().x, mouse->getLastClient().y))) {
         editor_->ShowParameterTip(nullptr, nullptr);
     }
 }

@@ -6,7 +6,7 @@
 // assigned to its parameter.
 #pragma once
 
-#include "toolkit/controls/MoxControlSetups.h"
+#include "toolkit/controls/ControlSetups.h"
 #include "editor/frame/M4417BackLayer.h"
 #include "editor/layout/ControlPlaces.h"
 
@@ -16,11 +16,11 @@
 #include <vector>
 
 class CM4417CtrlCCDisplay;
-class CMoxCtrlKnob;
-class CMoxCtrlLed;
-class CMoxCtrlSelectKnob;
-class CMoxCtrlSlideSwitch;
-class CMoxCtrlSwitch;
+namespace sorrel::toolkit { class Knob; }
+namespace sorrel::toolkit { class Lamp; }
+namespace sorrel::toolkit { class SelectKnob; }
+namespace sorrel::toolkit { class SlideSwitch; }
+namespace sorrel::toolkit { class Switch; }
 class CSorlVst;
 
 class CSorlBackLayer : public CM4417BackLayer {
@@ -41,7 +41,7 @@ public:
     // The control change menu for a parameter at a point of the layer: a
     // controller, "None" or learning.
     void RunControlChangeMenu(int parameter, int x, int y);
-    bool OnMouseMove(CMoxMouse* mouse, int x, int y, MoxModifiers modifiers) override;
+    bool onMouseMove(sorrel::toolkit::MouseRouter* mouse, int x, int y, sorrel::toolkit::Modifiers modifiers) override;
 
 protected:
     // What a control stands for: its parameter (for tip, menu and revert), its tip
@@ -71,18 +71,18 @@ protected:
     void DestroyDisplays();
     void TickDisplays(int elapsedMs);
     // Adds a control made by the panel, with the layer as its listener.
-    bool AddPanelControl(CMoxControl* control);
+    bool AddPanelControl(sorrel::toolkit::Control* control);
     // Controls from their places in a layout table, added to the layer; null when
     // one cannot be made. With a panel image they draw it behind them.
-    std::unique_ptr<CMoxCtrlKnob> MakeKnob(const sorrel::layout::KnobPlace& place, sorrel::layout::KnobStyle style,
+    std::unique_ptr<sorrel::toolkit::Knob> MakeKnob(const sorrel::layout::KnobPlace& place, sorrel::layout::KnobStyle style,
                                            int number, int panelImage = sorrel::layout::kNone);
-    std::unique_ptr<CMoxCtrlSelectKnob> MakeSelectKnob(const sorrel::layout::SelectKnobPlace& place, int number,
+    std::unique_ptr<sorrel::toolkit::SelectKnob> MakeSelectKnob(const sorrel::layout::SelectKnobPlace& place, int number,
                                                        int panelImage = sorrel::layout::kNone);
-    std::unique_ptr<CMoxCtrlSlideSwitch> MakeSlideSwitch(const sorrel::layout::SlideSwitchPlace& place, int number,
+    std::unique_ptr<sorrel::toolkit::SlideSwitch> MakeSlideSwitch(const sorrel::layout::SlideSwitchPlace& place, int number,
                                                          int panelImage = sorrel::layout::kNone);
-    std::unique_ptr<CMoxCtrlSwitch> MakeSwitch(const sorrel::layout::SwitchPlace& place, std::uint32_t tag, int number,
+    std::unique_ptr<sorrel::toolkit::Switch> MakeSwitch(const sorrel::layout::SwitchPlace& place, std::uint32_t tag, int number,
                                                int panelImage = sorrel::layout::kNone);
-    std::unique_ptr<CMoxCtrlLed> MakeLed(const sorrel::layout::LedPlace& place, int number,
+    std::unique_ptr<sorrel::toolkit::Lamp> MakeLed(const sorrel::layout::LedPlace& place, int number,
                                          int panelImage = sorrel::layout::kNone);
 
     // The plug-in's parameter, from a gesture: automated (and shown in the tip) or not.
@@ -99,7 +99,7 @@ protected:
     // parameter. position gives a knob's place for a parameter value.
     template <typename Position>
     void FollowTempoSync(int index, float value, std::span<const sorrel::layout::KnobPlace> places,
-                         std::span<const std::unique_ptr<CMoxCtrlKnob>> knobs, bool fromPlugin, Position position);
+                         std::span<const std::unique_ptr<sorrel::toolkit::Knob>> knobs, bool fromPlugin, Position position);
 
     // The tempo-sync switches, as last given to the panel.
     bool mgSync_ = false;
@@ -112,18 +112,18 @@ private:
     std::span<const sorrel::layout::DisplayPlace> displayPlaces_;
     std::vector<std::unique_ptr<CM4417CtrlCCDisplay>> displays_;
     int learningDisplay_ = -1;
-    MoxControlHead HeadOf(const sorrel::layout::Rect& rect, int image, int panelImage) const;
+    sorrel::toolkit::ControlHead HeadOf(const sorrel::layout::Rect& rect, int image, int panelImage) const;
     void ShowSwappedTip(const sorrel::layout::KnobPlace& place, bool fromPlugin);
 };
 
-#include "toolkit/controls/MoxCtrlKnob.h"
+#include "toolkit/controls/Knob.h"
 #include "editor/frame/ControlConversions.h"
 #include "editor/frame/M4417VstEditor.h"
 #include "plugin/records/ParameterIndices.h"
 
 template <typename Position>
 void CSorlBackLayer::FollowTempoSync(int index, float value, std::span<const sorrel::layout::KnobPlace> places,
-                                     std::span<const std::unique_ptr<CMoxCtrlKnob>> knobs, bool fromPlugin,
+                                     std::span<const std::unique_ptr<sorrel::toolkit::Knob>> knobs, bool fromPlugin,
                                      Position position)
 {
     if (index != sorrel::kParamArpTempoSync && index != sorrel::kParamMgTempoSync)
@@ -133,7 +133,7 @@ void CSorlBackLayer::FollowTempoSync(int index, float value, std::span<const sor
         if (places[k].tempo.syncParameter != index)
             continue;
         const int active = ActiveParameter(places[k]);
-        knobs[k]->SetIndex(position(k, active, editor_->ParameterValue(active)), fromPlugin);
+        knobs[k]->setIndex(position(k, active, editor_->ParameterValue(active)), fromPlugin);
         ShowSwappedTip(places[k], fromPlugin);
     }
 }

@@ -1,12 +1,12 @@
 #include "editor/panels/SorlBackLayerEdit.h"
 
-#include "toolkit/controls/MoxCtrlCharEditText.h"
-#include "toolkit/controls/MoxCtrlKnob.h"
-#include "toolkit/controls/MoxCtrlLed.h"
-#include "toolkit/controls/MoxCtrlSelectKnob.h"
-#include "toolkit/controls/MoxCtrlSlideSwitch.h"
-#include "toolkit/controls/MoxCtrlSwitch.h"
-#include "toolkit/core/MoxMouse.h"
+#include "toolkit/controls/EditText.h"
+#include "toolkit/controls/Knob.h"
+#include "toolkit/controls/Lamp.h"
+#include "toolkit/controls/SelectKnob.h"
+#include "toolkit/controls/SlideSwitch.h"
+#include "toolkit/controls/Switch.h"
+#include "toolkit/core/MouseRouter.h"
 #include "engine/core/Engine.h"
 #include "editor/frame/ControlConversions.h"
 #include "editor/frame/M4417VstEditor.h"
@@ -48,7 +48,7 @@ constexpr L::Point kAboveTip{0, -25};
 
 L::Point offset(L::Point at, L::Point by) { return {at.x + by.x, at.y + by.y}; }
 
-std::size_t numberOf(const CMoxControl* control) { return static_cast<std::size_t>(control->GetSubTag()); }
+std::size_t numberOf(const sorrel::toolkit::Control* control) { return static_cast<std::size_t>(control->getSubTag()); }
 
 // The knob's place for a parameter value; Arp Times rounds from its top end.
 std::int32_t knobIndex(std::size_t k, int parameter, float value)
@@ -64,12 +64,12 @@ CSorlBackLayerEdit::CSorlBackLayerEdit() = default;
 
 CSorlBackLayerEdit::~CSorlBackLayerEdit() { DestroyControls(); }
 
-bool CSorlBackLayerEdit::OnCreate()
+bool CSorlBackLayerEdit::onCreate()
 {
     if (!CreateControls() || !CreateMenus()) {
-        baseNoteMenu_.Destroy();
-        sourceMenu_.Destroy();
-        RemoveAllControls();
+        baseNoteMenu_.destroy();
+        sourceMenu_.destroy();
+        removeAllControls();
         DestroyControls();
         return false;
     }
@@ -78,12 +78,12 @@ bool CSorlBackLayerEdit::OnCreate()
     return true;
 }
 
-bool CSorlBackLayerEdit::CanClose()
+bool CSorlBackLayerEdit::canClose()
 {
     SetSuspended(true);
-    baseNoteMenu_.Destroy();
-    sourceMenu_.Destroy();
-    RemoveAllControls();
+    baseNoteMenu_.destroy();
+    sourceMenu_.destroy();
+    removeAllControls();
     DestroyControls();
     return true;
 }
@@ -108,22 +108,22 @@ bool CSorlBackLayerEdit::CreateControls()
             return false;
     for (std::size_t f = 0; f < E::kTextFields.size(); ++f) {
         const E::TextFieldPlace& place = E::kTextFields[f];
-        MoxEditTextSetup setup;
+        sorrel::toolkit::EditTextSetup setup;
         setup.head = sorrel::editor::headOver(place.rect, Image(L::kImgCmnLcdCharBlack), Image(panel));
         setup.characters = place.characters;
         setup.indexMin = place.indexMinimum;
         setup.indexMax = place.indexMaximum;
         setup.dragStep = 0;
         setup.caretColour = kCaretColour;
-        fields_[f].reset(new (std::nothrow) CMoxCtrlCharEditText);
-        if (!fields_[f] || !fields_[f]->SetupFramed(&setup, tagOf(L::kTagTextField), static_cast<int>(f)) ||
+        fields_[f].reset(new (std::nothrow) sorrel::toolkit::EditText);
+        if (!fields_[f] || !fields_[f]->setupFramed(&setup, tagOf(L::kTagTextField), static_cast<int>(f)) ||
             !AddPanelControl(fields_[f].get()))
             return false;
-        fields_[f]->SetFocusFrameColour(0);
-        fields_[f]->SetEditable(place.typing);
+        fields_[f]->setFocusFrameColour(0);
+        fields_[f]->setEditable(place.typing);
         if (place.typing) {
-            fields_[f]->GetEngine().SetAllowedChars(E::kTypingCharacters);
-            fields_[f]->GetEngine().SetMaxLength(place.characters);
+            fields_[f]->getEngine().setAllowedChars(E::kTypingCharacters);
+            fields_[f]->getEngine().setMaxLength(place.characters);
         }
     }
     return MakeDisplays(E::kDisplays, panel);
@@ -135,12 +135,12 @@ bool CSorlBackLayerEdit::CreateMenus()
         return false;
     for (int item = 0; item < E::kBaseNoteItems; ++item) {
         const float value = positionValue(item, E::kBaseNoteItems);
-        if (!baseNoteMenu_.InsertItem(-1, item + 1, DisplayText(sorrel::kParamMgBaseNote, value).c_str(), 0))
+        if (!baseNoteMenu_.insertItem(-1, item + 1, DisplayText(sorrel::kParamMgBaseNote, value).c_str(), 0))
             return false;
     }
     for (int item = 0; item < E::kSourceItems; ++item) {
         const float value = positionValue(item, E::kSourceItems);
-        if (!sourceMenu_.InsertItem(-1, item + 1, DisplayText(sorrel::kParamExtMod1Source, value).c_str(), 0))
+        if (!sourceMenu_.insertItem(-1, item + 1, DisplayText(sorrel::kParamExtMod1Source, value).c_str(), 0))
             return false;
     }
     return true;
@@ -164,12 +164,12 @@ std::string CSorlBackLayerEdit::DisplayText(int parameter, float value)
 
 // Bindings.
 
-CSorlBackLayerEdit::Binding CSorlBackLayerEdit::BindingOf(const CMoxControl* control) const
+CSorlBackLayerEdit::Binding CSorlBackLayerEdit::BindingOf(const sorrel::toolkit::Control* control) const
 {
     if (control == nullptr)
         return {};
     const std::size_t n = numberOf(control);
-    switch (static_cast<std::uint32_t>(control->GetTag())) {
+    switch (static_cast<std::uint32_t>(control->getTag())) {
     case L::kTagKnob:
         return {E::kKnobs[n].parameter, offset(E::kKnobs[n].tip, kKnobTip), E::kKnobs[n].menu};
     case L::kTagSelectKnob:
@@ -189,19 +189,19 @@ CSorlBackLayerEdit::Binding CSorlBackLayerEdit::BindingOf(const CMoxControl* con
     }
 }
 
-int CSorlBackLayerEdit::ParameterOfControl(const CMoxControl* control) const
+int CSorlBackLayerEdit::ParameterOfControl(const sorrel::toolkit::Control* control) const
 {
-    if (control != nullptr && static_cast<std::uint32_t>(control->GetTag()) == L::kTagKnob)
+    if (control != nullptr && static_cast<std::uint32_t>(control->getTag()) == L::kTagKnob)
         return ActiveParameter(E::kKnobs[numberOf(control)]);
     return BindingOf(control).parameter;
 }
 
 // The user moves a control.
 
-void CSorlBackLayerEdit::OnValueChanged(CMoxControl* control, std::int32_t value)
+void CSorlBackLayerEdit::onValueChanged(sorrel::toolkit::Control* control, std::int32_t value)
 {
     const std::size_t n = numberOf(control);
-    switch (static_cast<std::uint32_t>(control->GetTag())) {
+    switch (static_cast<std::uint32_t>(control->getTag())) {
     case L::kTagKnob: {
         const L::KnobPlace& place = E::kKnobs[n];
         const int parameter = ActiveParameter(place);
@@ -226,7 +226,7 @@ void CSorlBackLayerEdit::OnValueChanged(CMoxControl* control, std::int32_t value
         if (sorrel::editor::pressed(value))
             PressSwitch(static_cast<int>(n));
         else
-            control->Update(false, false);
+            control->update(false, false);
         break;
     case L::kTagTextField:
         if (E::kTextFields[n].typing) {
@@ -268,10 +268,10 @@ void CSorlBackLayerEdit::SetCount(int field, int count)
     ShowParameterTip(place.parameter, true);
 }
 
-void CSorlBackLayerEdit::OnTextChanged(CMoxControl* control, const char* text)
+void CSorlBackLayerEdit::onTextChanged(sorrel::toolkit::Control* control, const char* text)
 {
     const std::size_t n = numberOf(control);
-    if (static_cast<std::uint32_t>(control->GetTag()) != L::kTagTextField || !E::kTextFields[n].typing)
+    if (static_cast<std::uint32_t>(control->getTag()) != L::kTagTextField || !E::kTextFields[n].typing)
         return;
     // Text that is no number changes nothing; numbers out of range are clamped.
     const std::optional<double> typed = sorrel::editor::readTypedNumber(text);
@@ -283,10 +283,10 @@ void CSorlBackLayerEdit::OnTextChanged(CMoxControl* control, const char* text)
         SetCount(static_cast<int>(n), count);
 }
 
-bool CSorlBackLayerEdit::OnPreLButtonDown(CMoxControl* control, int, int, MoxModifiers modifiers)
+bool CSorlBackLayerEdit::onPreLButtonDown(sorrel::toolkit::Control* control, int, int, sorrel::toolkit::Modifiers modifiers)
 {
-    const auto tag = static_cast<std::uint32_t>(control->GetTag());
-    if ((modifiers & kMoxControl) != 0) {
+    const auto tag = static_cast<std::uint32_t>(control->getTag());
+    if ((modifiers & sorrel::toolkit::kControl) != 0) {
         // Control-click puts back what the program holds.
         Revert(ParameterOfControl(control));
         return true;
@@ -302,13 +302,13 @@ void CSorlBackLayerEdit::OpenFieldMenu(int f)
 {
     const E::TextFieldPlace& place = E::kTextFields[static_cast<std::size_t>(f)];
     const bool baseNote = f <= kArpBaseNote;
-    CMoxPopupMenu& menu = baseNote ? baseNoteMenu_ : sourceMenu_;
+    sorrel::toolkit::PopupMenu& menu = baseNote ? baseNoteMenu_ : sourceMenu_;
     const int items = baseNote ? E::kBaseNoteItems : E::kSourceItems;
     const int current = knobPosition(editor_->ParameterValue(place.parameter), items);
     for (int item = 0; item < items; ++item)
-        menu.CheckItem(item, item == current);
+        menu.checkItem(item, item == current);
     editor_->SetOpenMenu(&menu);
-    const int chosen = menu.Show(place.rect.x, place.rect.y, editor_->GetNativeWindow());
+    const int chosen = menu.show(place.rect.x, place.rect.y, editor_->getNativeWindow());
     editor_->ClearOpenMenu();
     if (chosen < 0 || chosen >= items || chosen == current)
         return;
@@ -318,20 +318,20 @@ void CSorlBackLayerEdit::OpenFieldMenu(int f)
         SetUnautomated(place.parameter, positionValue(chosen, items));
 }
 
-bool CSorlBackLayerEdit::OnControlRButtonDown(CMoxControl* control, int, int, MoxModifiers)
+bool CSorlBackLayerEdit::onControlRButtonDown(sorrel::toolkit::Control* control, int, int, sorrel::toolkit::Modifiers)
 {
     const Binding binding = BindingOf(control);
     if (!binding.menu || binding.parameter < 0)
         return false;
-    RunControlChangeMenu(ParameterOfControl(control), control->GetRect().left, control->GetRect().bottom);
+    RunControlChangeMenu(ParameterOfControl(control), control->getRect().left, control->getRect().bottom);
     return true;
 }
 
-bool CSorlBackLayerEdit::OnPreMouseMove(CMoxControl* control, int, int, MoxModifiers)
+bool CSorlBackLayerEdit::onPreMouseMove(sorrel::toolkit::Control* control, int, int, sorrel::toolkit::Modifiers)
 {
     const Binding binding = BindingOf(control);
-    if (CMoxMouse* mouse = CMoxMouse::Get())
-        mouse->SetCursor(binding.parameter >= 0 || binding.hand ? kHandCursor : kArrowCursor);
+    if (sorrel::toolkit::MouseRouter* mouse = sorrel::toolkit::MouseRouter::get())
+        mouse->setCursor(binding.parameter >= 0 || binding.hand ? kHandCursor : kArrowCursor);
     MoveParameterTip(binding.tip.x, binding.tip.y, false);
     ShowParameterTip(ParameterOfControl(control), false);
     return false;
@@ -344,21 +344,21 @@ void CSorlBackLayerEdit::SetControlFromParameter(int index, float value, bool fr
     FollowTempoSync(index, value, E::kKnobs, knobs_, fromPlugin, knobIndex);
     for (std::size_t k = 0; k < E::kKnobs.size(); ++k)
         if (ActiveParameter(E::kKnobs[k]) == index)
-            knobs_[k]->SetIndex(knobIndex(k, index, value), fromPlugin);
+            knobs_[k]->setIndex(knobIndex(k, index, value), fromPlugin);
     for (std::size_t s = 0; s < E::kSelectKnobs.size(); ++s)
         if (E::kSelectKnobs[s].parameter == index)
-            selects_[s]->SetIndex(knobPosition(value, E::kSelectKnobs[s].positions), fromPlugin);
+            selects_[s]->setIndex(knobPosition(value, E::kSelectKnobs[s].positions), fromPlugin);
     for (std::size_t s = 0; s < E::kSlideSwitches.size(); ++s)
         if (E::kSlideSwitches[s].parameter == index)
-            slides_[s]->SetIndex(knobPosition(value, E::kSlideSwitches[s].positions), fromPlugin);
+            slides_[s]->setIndex(knobPosition(value, E::kSlideSwitches[s].positions), fromPlugin);
     for (std::size_t s = 0; s < E::kSwitches.size(); ++s) {
         const L::SwitchPlace& place = E::kSwitches[s];
         if (place.parameter != index)
             continue;
         if (place.action == L::SwitchAction::Toggle)
-            switches_[s]->SetIndex(isOn(value) ? 1 : 0, fromPlugin);
+            switches_[s]->setIndex(isOn(value) ? 1 : 0, fromPlugin);
         else if (place.action == L::SwitchAction::SetKeyAssign)
-            switches_[s]->SetIndex(knobPosition(value, kKeyAssignSteps) == place.argument ? 1 : 0, fromPlugin);
+            switches_[s]->setIndex(knobPosition(value, kKeyAssignSteps) == place.argument ? 1 : 0, fromPlugin);
     }
     for (std::size_t f = 0; f < E::kTextFields.size(); ++f)
         if (E::kTextFields[f].parameter == index)
@@ -373,13 +373,13 @@ void CSorlBackLayerEdit::SetControlFromParameter(int index, float value, bool fr
 void CSorlBackLayerEdit::ShowFieldText(int f, float value)
 {
     const E::TextFieldPlace& place = E::kTextFields[static_cast<std::size_t>(f)];
-    CMoxCtrlCharEditText& field = *fields_[static_cast<std::size_t>(f)];
+    sorrel::toolkit::EditText& field = *fields_[static_cast<std::size_t>(f)];
     const std::string text = DisplayText(place.parameter, value);
     if (place.shows == E::FieldShows::Count) {
-        field.SetIndex(CountOf(value, place.indexMaximum), true);
-        field.SetText((" " + text + " ").c_str(), true);
+        field.setIndex(CountOf(value, place.indexMaximum), true);
+        field.setText((" " + text + " ").c_str(), true);
     } else {
-        field.SetText(text.c_str(), true);
+        field.setText(text.c_str(), true);
     }
 }
 
@@ -388,7 +388,7 @@ void CSorlBackLayerEdit::SetControlFromGlobal(int index, float value, bool)
     if (index < kFirstAssignSetting || index > kLastAssignSetting)
         return;
     const int controller = knobPosition(value, kControllers);
-    sourceMenu_.SetItemText(kFirstAssignSource + index - kFirstAssignSetting, sorrel::shortControllerName(controller));
+    sourceMenu_.setItemText(kFirstAssignSource + index - kFirstAssignSetting, sorrel::shortControllerName(controller));
     // A source field may name that controller.
     for (int f = kSource1; f <= kSource2; ++f)
         ShowFieldText(f, editor_->ParameterValue(E::kTextFields[static_cast<std::size_t>(f)].parameter));
@@ -406,19 +406,19 @@ void CSorlBackLayerEdit::Idle(int elapsedMs)
         const std::int32_t frame = E::kLeds[l].shows == L::LampSource::Modulation
                                        ? (mgSync_ ? kMgLampLevels : 0) + knobPosition(mgLamp, kMgLampLevels)
                                        : (arpSync_ ? kArpLampLevels : 0) + (isOn(arpLamp) ? 1 : 0);
-        leds_[l]->SetIndex(frame, true);
+        leds_[l]->setIndex(frame, true);
     }
     TickDisplays(elapsedMs);
     for (auto& field : fields_)
-        field->OnIdle();
-    for (CMoxControl* control : GetControls())
-        control->Update(false, false);
+        field->onIdle();
+    for (sorrel::toolkit::Control* control : GetControls())
+        control->update(false, false);
 }
 
-void CSorlBackLayerEdit::DrawBackground()
+void CSorlBackLayerEdit::drawBackground()
 {
     DrawPicture(L::kImgPanelEdit);
     LoadDisplayTexts();
-    for (CMoxControl* control : GetControls())
-        control->Update(true, false);
+    for (sorrel::toolkit::Control* control : GetControls())
+        control->update(true, false);
 }

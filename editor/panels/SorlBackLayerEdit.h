@@ -9,17 +9,17 @@
 #include "editor/frame/M4417CtrlCCDisplay.h"
 #include "editor/layout/EditPanelLayout.h"
 #include "editor/panels/SorlBackLayer.h"
-#include "toolkit/platform/MoxPopupMenu.h"
+#include "toolkit/platform/PopupMenu.h"
 
 #include <array>
 #include <memory>
 
-class CMoxCtrlCharEditText;
-class CMoxCtrlKnob;
-class CMoxCtrlLed;
-class CMoxCtrlSelectKnob;
-class CMoxCtrlSlideSwitch;
-class CMoxCtrlSwitch;
+namespace sorrel::toolkit { class EditText; }
+namespace sorrel::toolkit { class Knob; }
+namespace sorrel::toolkit { class Lamp; }
+namespace sorrel::toolkit { class SelectKnob; }
+namespace sorrel::toolkit { class SlideSwitch; }
+namespace sorrel::toolkit { class Switch; }
 
 class CSorlBackLayerEdit : public CSorlBackLayer {
 public:
@@ -29,36 +29,36 @@ public:
     CSorlBackLayerEdit();
     ~CSorlBackLayerEdit() override;
 
-    bool OnCreate() override;
-    bool CanClose() override;
+    bool onCreate() override;
+    bool canClose() override;
     void Idle(int elapsedMs) override;
-    void DrawBackground() override;
+    void drawBackground() override;
     void SetControlFromParameter(int index, float value, bool fromPlugin) override;
     void SetControlFromGlobal(int index, float value, bool flag) override;
-    int ParameterOfControl(const CMoxControl* control) const override;
+    int ParameterOfControl(const sorrel::toolkit::Control* control) const override;
 
 
     // Control listener.
-    void OnValueChanged(CMoxControl* control, std::int32_t value) override;
-    void OnTextChanged(CMoxControl* control, const char* text) override;
-    bool OnPreLButtonDown(CMoxControl* control, int x, int y, MoxModifiers modifiers) override;
-    bool OnControlRButtonDown(CMoxControl* control, int x, int y, MoxModifiers modifiers) override;
-    bool OnPreMouseMove(CMoxControl* control, int x, int y, MoxModifiers modifiers) override;
+    void onValueChanged(sorrel::toolkit::Control* control, std::int32_t value) override;
+    void onTextChanged(sorrel::toolkit::Control* control, const char* text) override;
+    bool onPreLButtonDown(sorrel::toolkit::Control* control, int x, int y, sorrel::toolkit::Modifiers modifiers) override;
+    bool onControlRButtonDown(sorrel::toolkit::Control* control, int x, int y, sorrel::toolkit::Modifiers modifiers) override;
+    bool onPreMouseMove(sorrel::toolkit::Control* control, int x, int y, sorrel::toolkit::Modifiers modifiers) override;
 
-    CMoxCtrlKnob* Knob(int k) const { return knobs_[static_cast<std::size_t>(k)].get(); }
-    CMoxCtrlSelectKnob* SelectKnob(int s) const { return selects_[static_cast<std::size_t>(s)].get(); }
-    CMoxCtrlSlideSwitch* Slide(int s) const { return slides_[static_cast<std::size_t>(s)].get(); }
-    CMoxCtrlSwitch* Switch(int s) const { return switches_[static_cast<std::size_t>(s)].get(); }
-    CMoxCtrlLed* Led(int l) const { return leds_[static_cast<std::size_t>(l)].get(); }
-    CMoxCtrlCharEditText* Field(int f) const { return fields_[static_cast<std::size_t>(f)].get(); }
-    const CMoxPopupMenu& BaseNoteMenu() const { return baseNoteMenu_; }
-    const CMoxPopupMenu& SourceMenu() const { return sourceMenu_; }
+    sorrel::toolkit::Knob* Knob(int k) const { return knobs_[static_cast<std::size_t>(k)].get(); }
+    sorrel::toolkit::SelectKnob* SelectKnob(int s) const { return selects_[static_cast<std::size_t>(s)].get(); }
+    sorrel::toolkit::SlideSwitch* Slide(int s) const { return slides_[static_cast<std::size_t>(s)].get(); }
+    sorrel::toolkit::Switch* Switch(int s) const { return switches_[static_cast<std::size_t>(s)].get(); }
+    sorrel::toolkit::Lamp* Led(int l) const { return leds_[static_cast<std::size_t>(l)].get(); }
+    sorrel::toolkit::EditText* Field(int f) const { return fields_[static_cast<std::size_t>(f)].get(); }
+    const sorrel::toolkit::PopupMenu& BaseNoteMenu() const { return baseNoteMenu_; }
+    const sorrel::toolkit::PopupMenu& SourceMenu() const { return sourceMenu_; }
 
 private:
     bool CreateControls();
     bool CreateMenus();
     void DestroyControls();
-    Binding BindingOf(const CMoxControl* control) const;
+    Binding BindingOf(const sorrel::toolkit::Control* control) const;
     void PressSwitch(int s);
     // A voice count field: the count it shows and the most it takes.
     static int CountOf(float value, int most);
@@ -68,12 +68,12 @@ private:
     void ShowFieldText(int f, float value);
     std::string DisplayText(int parameter, float value);
 
-    std::array<std::unique_ptr<CMoxCtrlKnob>, 33> knobs_;
-    std::array<std::unique_ptr<CMoxCtrlSelectKnob>, 4> selects_;
-    std::array<std::unique_ptr<CMoxCtrlSlideSwitch>, 6> slides_;
-    std::array<std::unique_ptr<CMoxCtrlSwitch>, 11> switches_;
-    std::array<std::unique_ptr<CMoxCtrlLed>, 2> leds_;
-    std::array<std::unique_ptr<CMoxCtrlCharEditText>, 6> fields_;
-    CMoxPopupMenu baseNoteMenu_;
-    CMoxPopupMenu sourceMenu_;
+    std::array<std::unique_ptr<sorrel::toolkit::Knob>, 33> knobs_;
+    std::array<std::unique_ptr<sorrel::toolkit::SelectKnob>, 4> selects_;
+    std::array<std::unique_ptr<sorrel::toolkit::SlideSwitch>, 6> slides_;
+    std::array<std::unique_ptr<sorrel::toolkit::Switch>, 11> switches_;
+    std::array<std::unique_ptr<sorrel::toolkit::Lamp>, 2> leds_;
+    std::array<std::unique_ptr<sorrel::toolkit::EditText>, 6> fields_;
+    sorrel::toolkit::PopupMenu baseNoteMenu_;
+    sorrel::toolkit::PopupMenu sourceMenu_;
 };

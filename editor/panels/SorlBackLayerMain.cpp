@@ -1,14 +1,14 @@
 #include "editor/panels/SorlBackLayerMain.h"
 
-#include "toolkit/controls/MoxCtrlKeyboard.h"
-#include "toolkit/controls/MoxCtrlKnob.h"
-#include "toolkit/controls/MoxCtrlLed.h"
-#include "toolkit/controls/MoxCtrlSelectKnob.h"
-#include "toolkit/controls/MoxCtrlSlideSwitch.h"
-#include "toolkit/controls/MoxCtrlSwitch.h"
-#include "toolkit/controls/MoxCtrlWheel.h"
-#include "toolkit/core/MoxMouse.h"
-#include "toolkit/core/MoxWindow.h"
+#include "toolkit/controls/Keyboard.h"
+#include "toolkit/controls/Knob.h"
+#include "toolkit/controls/Lamp.h"
+#include "toolkit/controls/SelectKnob.h"
+#include "toolkit/controls/SlideSwitch.h"
+#include "toolkit/controls/Switch.h"
+#include "toolkit/controls/Wheel.h"
+#include "toolkit/core/MouseRouter.h"
+#include "toolkit/core/Window.h"
 #include "engine/core/Engine.h"
 #include "editor/frame/ControlConversions.h"
 #include "editor/frame/M4417VstEditor.h"
@@ -43,8 +43,8 @@ constexpr int kModulationController = 1;
 
 // The keyboard's slices, keys and hit map as the control takes them; built once.
 struct KeyboardTables {
-    std::vector<MoxKeyImage> images;
-    std::vector<MoxKeyboardKey> keys;
+    std::vector<sorrel::toolkit::KeyImage> images;
+    std::vector<sorrel::toolkit::KeyboardKey> keys;
     std::vector<std::uint8_t> hitMap = L::keyboard::hitMap();
 
     KeyboardTables()
@@ -68,7 +68,7 @@ CSorlBackLayerMain::CSorlBackLayerMain() = default;
 
 CSorlBackLayerMain::~CSorlBackLayerMain() { DestroyControls(); }
 
-bool CSorlBackLayerMain::OnCreate()
+bool CSorlBackLayerMain::onCreate()
 {
     // The bank of the current program: the program switches then select within it.
     selectedBank_ = (editor_->WithPlugin([](CM4417Vst& plugin) { return plugin.getProgram(); }) >> 3) & 3;
@@ -81,10 +81,10 @@ bool CSorlBackLayerMain::OnCreate()
     return true;
 }
 
-bool CSorlBackLayerMain::CanClose()
+bool CSorlBackLayerMain::canClose()
 {
     SetSuspended(true);
-    RemoveAllControls();
+    removeAllControls();
     DestroyControls();
     return true;
 }
@@ -96,7 +96,7 @@ bool CSorlBackLayerMain::CreateControls()
             return false;
     for (std::size_t w = 0; w < M::kWheels.size(); ++w) {
         const L::WheelPlace& place = M::kWheels[w];
-        MoxWheelSetup setup;
+        sorrel::toolkit::WheelSetup setup;
         setup.head = headAt(place.rect, Image(place.image));
         setup.frames = place.frames;
         setup.indexMin = place.indexMinimum;
@@ -104,8 +104,8 @@ bool CSorlBackLayerMain::CreateControls()
         setup.dragStep = place.dragStep;
         setup.springIndex = place.springIndex;
         setup.springReturn = place.springReturn;
-        wheels_[w].reset(new (std::nothrow) CMoxCtrlWheel);
-        if (!wheels_[w] || !wheels_[w]->Setup(&setup, tagOf(L::kTagWheel), static_cast<int>(w)) || !AddPanelControl(wheels_[w].get()))
+        wheels_[w].reset(new (std::nothrow) sorrel::toolkit::Wheel);
+        if (!wheels_[w] || !wheels_[w]->setup(&setup, tagOf(L::kTagWheel), static_cast<int>(w)) || !AddPanelControl(wheels_[w].get()))
             return false;
     }
     for (std::size_t s = 0; s < M::kSelectKnobs.size(); ++s)
@@ -121,7 +121,7 @@ bool CSorlBackLayerMain::CreateControls()
         if (!(leds_[l] = MakeLed(M::kLeds[l], static_cast<int>(l))))
             return false;
     const KeyboardTables& tables = keyboardTables();
-    MoxKeyboardSetup keyboard;
+    sorrel::toolkit::KeyboardSetup keyboard;
     keyboard.head = headAt(M::kKeyboard.rect, Image(M::kKeyboard.image));
     keyboard.hitMap = tables.hitMap.data();
     keyboard.keys = M::kKeyboard.keys;
@@ -129,8 +129,8 @@ bool CSorlBackLayerMain::CreateControls()
     keyboard.imageTable = tables.images.data();
     keyboard.keyTable = tables.keys.data();
     keyboard.lowestKey = M::kKeyboard.lowestNote;
-    keyboard_.reset(new (std::nothrow) CMoxCtrlKeyboard);
-    if (!keyboard_ || !keyboard_->Setup(&keyboard, tagOf(L::kTagKeyboard), 0) || !AddPanelControl(keyboard_.get()))
+    keyboard_.reset(new (std::nothrow) sorrel::toolkit::Keyboard);
+    if (!keyboard_ || !keyboard_->setup(&keyboard, tagOf(L::kTagKeyboard), 0) || !AddPanelControl(keyboard_.get()))
         return false;
     return MakeDisplays(M::kDisplays, L::kImgPanelMain);
 }
@@ -144,12 +144,12 @@ void CSorlBackLayerMain::DestroyControls()
 
 // Bindings.
 
-CSorlBackLayerMain::Binding CSorlBackLayerMain::BindingOf(const CMoxControl* control) const
+CSorlBackLayerMain::Binding CSorlBackLayerMain::BindingOf(const sorrel::toolkit::Control* control) const
 {
     if (control == nullptr)
         return {};
-    const auto tag = static_cast<std::uint32_t>(control->GetTag());
-    const auto n = static_cast<std::size_t>(control->GetSubTag());
+    const auto tag = static_cast<std::uint32_t>(control->getTag());
+    const auto n = static_cast<std::size_t>(control->getSubTag());
     switch (tag) {
     case L::kTagKnob:
         return {M::kKnobs[n].parameter, M::kKnobs[n].tip, M::kKnobs[n].menu};
@@ -171,10 +171,10 @@ CSorlBackLayerMain::Binding CSorlBackLayerMain::BindingOf(const CMoxControl* con
     }
 }
 
-int CSorlBackLayerMain::ParameterOfControl(const CMoxControl* control) const
+int CSorlBackLayerMain::ParameterOfControl(const sorrel::toolkit::Control* control) const
 {
-    if (control != nullptr && static_cast<std::uint32_t>(control->GetTag()) == L::kTagKnob)
-        return ActiveParameter(M::kKnobs[static_cast<std::size_t>(control->GetSubTag())]);
+    if (control != nullptr && static_cast<std::uint32_t>(control->getTag()) == L::kTagKnob)
+        return ActiveParameter(M::kKnobs[static_cast<std::size_t>(control->getSubTag())]);
     return BindingOf(control).parameter;
 }
 
@@ -188,10 +188,10 @@ void CSorlBackLayerMain::SendMidi(std::uint8_t status, std::uint8_t data1, std::
 
 // The user moves a control.
 
-void CSorlBackLayerMain::OnValueChanged(CMoxControl* control, std::int32_t value)
+void CSorlBackLayerMain::onValueChanged(sorrel::toolkit::Control* control, std::int32_t value)
 {
-    const auto n = static_cast<std::size_t>(control->GetSubTag());
-    switch (static_cast<std::uint32_t>(control->GetTag())) {
+    const auto n = static_cast<std::size_t>(control->getSubTag());
+    switch (static_cast<std::uint32_t>(control->getTag())) {
     case L::kTagKnob:
         setParameter(ActiveParameter(M::kKnobs[n]), positionValue(value, M::kKnobs[n].indexMaximum + 1));
         break;
@@ -213,7 +213,7 @@ void CSorlBackLayerMain::OnValueChanged(CMoxControl* control, std::int32_t value
         }
         break;
     case L::kTagKeyboard: {
-        const std::int32_t note = static_cast<std::int32_t>(static_cast<std::uint32_t>(value) & ~CMoxControl::kPressed);
+        const std::int32_t note = static_cast<std::int32_t>(static_cast<std::uint32_t>(value) & ~sorrel::toolkit::Control::kPressed);
         if (note <= 127)
             SendMidi(kNoteOn, static_cast<std::uint8_t>(note), pressed(value) ? 127 : 0);
         break;
@@ -222,7 +222,7 @@ void CSorlBackLayerMain::OnValueChanged(CMoxControl* control, std::int32_t value
         if (pressed(value))
             PressSwitch(static_cast<int>(n));
         else
-            control->Update(false, false);
+            control->update(false, false);
         break;
     case L::kTagLed:
         if (pressed(value) && M::kLeds[n].toggles >= 0) {
@@ -245,7 +245,7 @@ void CSorlBackLayerMain::PressSwitch(int s)
         SelectBank(place.argument);
         break;
     case L::SwitchAction::OpenWriteList:
-        switches_[static_cast<std::size_t>(s)]->SetIndex(1, true);
+        switches_[static_cast<std::size_t>(s)]->setIndex(1, true);
         editor_->OpenProgList(1);
         break;
     case L::SwitchAction::Toggle:
@@ -259,7 +259,7 @@ void CSorlBackLayerMain::PressSwitch(int s)
         plugin_->setProgram(selectedBank_ * 8 + place.argument);
         for (std::size_t w = 0; w < M::kSwitches.size(); ++w)
             if (M::kSwitches[w].action == L::SwitchAction::OpenWriteList)
-                switches_[w]->SetIndex(0, true);
+                switches_[w]->setIndex(0, true);
         break;
     case L::SwitchAction::ContextMenu:
         editor_->ShowContextMenu(M::kContextMenuAt.x, M::kContextMenuAt.y);
@@ -274,7 +274,7 @@ void CSorlBackLayerMain::SelectBank(int bank)
     for (std::size_t s = 0; s < M::kSwitches.size(); ++s) {
         const L::SwitchPlace& place = M::kSwitches[s];
         if (place.action == L::SwitchAction::SelectBank)
-            switches_[s]->SetIndex(place.argument == bank ? 1 : 0, true);
+            switches_[s]->setIndex(place.argument == bank ? 1 : 0, true);
     }
     selectedBank_ = bank;
 }
@@ -285,13 +285,13 @@ void CSorlBackLayerMain::LightProgram(int program)
     for (std::size_t s = 0; s < M::kSwitches.size(); ++s) {
         const L::SwitchPlace& place = M::kSwitches[s];
         if (place.action == L::SwitchAction::SelectProgram)
-            switches_[s]->SetIndex(place.argument == program ? 1 : 0, true);
+            switches_[s]->setIndex(place.argument == program ? 1 : 0, true);
     }
 }
 
-bool CSorlBackLayerMain::OnPreLButtonDown(CMoxControl* control, int, int, MoxModifiers modifiers)
+bool CSorlBackLayerMain::onPreLButtonDown(sorrel::toolkit::Control* control, int, int, sorrel::toolkit::Modifiers modifiers)
 {
-    if ((modifiers & kMoxControl) == 0 || static_cast<std::uint32_t>(control->GetTag()) == L::kTagKeyboard)
+    if ((modifiers & sorrel::toolkit::kControl) == 0 || static_cast<std::uint32_t>(control->getTag()) == L::kTagKeyboard)
         return false;
     // Control-click puts back what the program holds; the knobs that follow their
     // tempo sync revert their free-running parameter.
@@ -299,24 +299,24 @@ bool CSorlBackLayerMain::OnPreLButtonDown(CMoxControl* control, int, int, MoxMod
     return true;
 }
 
-bool CSorlBackLayerMain::OnControlRButtonDown(CMoxControl* control, int, int, MoxModifiers)
+bool CSorlBackLayerMain::onControlRButtonDown(sorrel::toolkit::Control* control, int, int, sorrel::toolkit::Modifiers)
 {
     const Binding binding = BindingOf(control);
     if (!binding.menu || binding.parameter < 0)
         return false;
-    RunControlChangeMenu(ParameterOfControl(control), control->GetRect().left, control->GetRect().bottom);
+    RunControlChangeMenu(ParameterOfControl(control), control->getRect().left, control->getRect().bottom);
     return true;
 }
 
-bool CSorlBackLayerMain::OnPreMouseMove(CMoxControl* control, int x, int y, MoxModifiers)
+bool CSorlBackLayerMain::onPreMouseMove(sorrel::toolkit::Control* control, int x, int y, sorrel::toolkit::Modifiers)
 {
     const Binding binding = BindingOf(control);
     bool hand = binding.parameter >= 0 || binding.hand;
     if (control == keyboard_.get())
-        hand = keyboard_->KeyAt(x, y) != CMoxCtrlKeyboard::kNoKey;
-    if (CMoxMouse* mouse = CMoxMouse::Get())
-        mouse->SetCursor(hand ? kHandCursor : kArrowCursor);
-    const int parameter = static_cast<std::uint32_t>(control->GetTag()) == L::kTagWheel ? -1 : ParameterOfControl(control);
+        hand = keyboard_->keyAt(x, y) != sorrel::toolkit::Keyboard::kNoKey;
+    if (sorrel::toolkit::MouseRouter* mouse = sorrel::toolkit::MouseRouter::get())
+        mouse->setCursor(hand ? kHandCursor : kArrowCursor);
+    const int parameter = static_cast<std::uint32_t>(control->getTag()) == L::kTagWheel ? -1 : ParameterOfControl(control);
     MoveParameterTip(binding.tip.x, binding.tip.y, false);
     ShowParameterTip(parameter, false);
     return false;
@@ -331,26 +331,26 @@ void CSorlBackLayerMain::SetControlFromParameter(int index, float value, bool fr
     });
     for (std::size_t k = 0; k < M::kKnobs.size(); ++k)
         if (ActiveParameter(M::kKnobs[k]) == index)
-            knobs_[k]->SetIndex(knobPosition(value, M::kKnobs[k].indexMaximum + 1), fromPlugin);
+            knobs_[k]->setIndex(knobPosition(value, M::kKnobs[k].indexMaximum + 1), fromPlugin);
     for (std::size_t s = 0; s < M::kSelectKnobs.size(); ++s)
         if (M::kSelectKnobs[s].parameter == index)
-            selects_[s]->SetIndex(stepPosition(value, M::kSelectKnobs[s].positions), fromPlugin);
+            selects_[s]->setIndex(stepPosition(value, M::kSelectKnobs[s].positions), fromPlugin);
     for (std::size_t s = 0; s < M::kSlideSwitches.size(); ++s) {
         const L::SlideSwitchPlace& place = M::kSlideSwitches[s];
         if (place.parameter == index)
-            slides_[s]->SetIndex(place.onOff ? (isOn(value) ? 1 : 0) : stepPosition(value, place.positions), fromPlugin);
+            slides_[s]->setIndex(place.onOff ? (isOn(value) ? 1 : 0) : stepPosition(value, place.positions), fromPlugin);
     }
     for (std::size_t w = 0; w < M::kWheels.size(); ++w)
         if (M::kWheels[w].parameter == index)
-            wheels_[w]->SetIndex(knobPosition(value, M::kWheels[w].indexMaximum + 1), fromPlugin);
+            wheels_[w]->setIndex(knobPosition(value, M::kWheels[w].indexMaximum + 1), fromPlugin);
     for (std::size_t s = 0; s < M::kSwitches.size(); ++s) {
         const L::SwitchPlace& place = M::kSwitches[s];
         if (place.parameter != index)
             continue;
         if (place.action == L::SwitchAction::Toggle)
-            switches_[s]->SetIndex(isOn(value) ? 1 : 0, fromPlugin);
+            switches_[s]->setIndex(isOn(value) ? 1 : 0, fromPlugin);
         else if (place.action == L::SwitchAction::SetKeyAssign)
-            switches_[s]->SetIndex(stepPosition(value, kKeyAssignSteps) == place.argument ? 1 : 0, fromPlugin);
+            switches_[s]->setIndex(stepPosition(value, kKeyAssignSteps) == place.argument ? 1 : 0, fromPlugin);
     }
     // The effect speed's name follows the effect mode.
     if (index == sorrel::kParamFxMode && editor_->GetShownParameter() == sorrel::kParamFxSpeed)
@@ -371,14 +371,14 @@ void CSorlBackLayerMain::OnNoteOn(int note, int velocity)
         OnNoteOff(note);
         return;
     }
-    keyboard_->SetIndex(static_cast<std::int32_t>(static_cast<std::uint32_t>(note) | CMoxControl::kPressed), true);
+    keyboard_->setIndex(static_cast<std::int32_t>(static_cast<std::uint32_t>(note) | sorrel::toolkit::Control::kPressed), true);
 }
 
 void CSorlBackLayerMain::OnNoteOff(int note)
 {
     // A key held by another source (MIDI and the mouse) stays lit.
     if (editor_->WithPlugin([note](CM4417Vst& plugin) { return plugin.noteState().heldKey(note); }) == 0)
-        keyboard_->SetIndex(note, true);
+        keyboard_->setIndex(note, true);
 }
 
 void CSorlBackLayerMain::OnAllNotesReset()
@@ -395,20 +395,20 @@ void CSorlBackLayerMain::Idle(int elapsedMs)
     const sorrel::engine::Engine* engine = plugin_->getEngine();
     const float mgLamp = engine != nullptr ? engine->getLedState(0) : 0.0f;
     const float arpLamp = engine != nullptr ? engine->getLedState(1) : 0.0f;
-    leds_[1]->SetIndex((mgSync_ ? kLedMgSyncedFrames : 0) + knobPosition(mgLamp, kLedMgSyncedFrames), true);
-    leds_[0]->SetIndex((arpSync_ ? kLedArpSyncedFrames : 0) + (isOn(arpLamp) ? 1 : 0), true);
+    leds_[1]->setIndex((mgSync_ ? kLedMgSyncedFrames : 0) + knobPosition(mgLamp, kLedMgSyncedFrames), true);
+    leds_[0]->setIndex((arpSync_ ? kLedArpSyncedFrames : 0) + (isOn(arpLamp) ? 1 : 0), true);
     TickDisplays(elapsedMs);
-    for (CMoxControl* control : GetControls())
-        control->Update(false, false);
+    for (sorrel::toolkit::Control* control : GetControls())
+        control->update(false, false);
 }
 
-void CSorlBackLayerMain::DrawBackground()
+void CSorlBackLayerMain::drawBackground()
 {
     DrawPicture(L::kImgPanelMain);
     for (int key = 0; key < L::keyboard::kKeys; ++key) {
         const int note = M::kKeyboard.lowestNote + key;
         const bool held = editor_->WithPlugin([note](CM4417Vst& plugin) { return plugin.noteState().heldKey(note); }) > 0;
-        keyboard_->SetIndex(held ? static_cast<std::int32_t>(static_cast<std::uint32_t>(note) | CMoxControl::kPressed) : note,
+        keyboard_->setIndex(held ? static_cast<std::int32_t>(static_cast<std::uint32_t>(note) | sorrel::toolkit::Control::kPressed) : note,
                             false);
     }
     LoadDisplayTexts();
@@ -416,9 +416,9 @@ void CSorlBackLayerMain::DrawBackground()
     for (std::size_t s = 0; s < M::kSwitches.size(); ++s) {
         const L::SwitchPlace& place = M::kSwitches[s];
         if (place.action == L::SwitchAction::SelectBank)
-            switches_[s]->SetIndex(place.argument == selectedBank_ ? 1 : 0, false);
+            switches_[s]->setIndex(place.argument == selectedBank_ ? 1 : 0, false);
     }
     LightProgram(program & 7);
-    for (CMoxControl* control : GetControls())
-        control->Update(true, false);
+    for (sorrel::toolkit::Control* control : GetControls())
+        control->update(true, false);
 }

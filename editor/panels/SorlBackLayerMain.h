@@ -12,63 +12,63 @@
 #include <array>
 #include <memory>
 
-class CMoxCtrlKeyboard;
-class CMoxCtrlKnob;
-class CMoxCtrlLed;
-class CMoxCtrlSelectKnob;
-class CMoxCtrlSlideSwitch;
-class CMoxCtrlSwitch;
-class CMoxCtrlWheel;
+namespace sorrel::toolkit { class Keyboard; }
+namespace sorrel::toolkit { class Knob; }
+namespace sorrel::toolkit { class Lamp; }
+namespace sorrel::toolkit { class SelectKnob; }
+namespace sorrel::toolkit { class SlideSwitch; }
+namespace sorrel::toolkit { class Switch; }
+namespace sorrel::toolkit { class Wheel; }
 
 class CSorlBackLayerMain : public CSorlBackLayer {
 public:
     CSorlBackLayerMain();
     ~CSorlBackLayerMain() override;
 
-    bool OnCreate() override;
-    bool CanClose() override;
+    bool onCreate() override;
+    bool canClose() override;
     void Idle(int elapsedMs) override;
-    void DrawBackground() override;
+    void drawBackground() override;
     void SetControlFromParameter(int index, float value, bool fromPlugin) override;
     void OnProgramChanged(int program, bool flag) override;
     void OnNoteOn(int note, int velocity) override;
     void OnNoteOff(int note) override;
     void OnAllNotesReset() override;
-    int ParameterOfControl(const CMoxControl* control) const override;
+    int ParameterOfControl(const sorrel::toolkit::Control* control) const override;
 
 
     // Control listener.
-    void OnValueChanged(CMoxControl* control, std::int32_t value) override;
-    bool OnPreLButtonDown(CMoxControl* control, int x, int y, MoxModifiers modifiers) override;
-    bool OnControlRButtonDown(CMoxControl* control, int x, int y, MoxModifiers modifiers) override;
-    bool OnPreMouseMove(CMoxControl* control, int x, int y, MoxModifiers modifiers) override;
+    void onValueChanged(sorrel::toolkit::Control* control, std::int32_t value) override;
+    bool onPreLButtonDown(sorrel::toolkit::Control* control, int x, int y, sorrel::toolkit::Modifiers modifiers) override;
+    bool onControlRButtonDown(sorrel::toolkit::Control* control, int x, int y, sorrel::toolkit::Modifiers modifiers) override;
+    bool onPreMouseMove(sorrel::toolkit::Control* control, int x, int y, sorrel::toolkit::Modifiers modifiers) override;
 
     int GetSelectedBank() const { return selectedBank_; }
     int GetLitProgram() const { return litProgram_; }
-    CMoxCtrlKnob* Knob(int k) const { return knobs_[static_cast<std::size_t>(k)].get(); }
-    CMoxCtrlWheel* Wheel(int w) const { return wheels_[static_cast<std::size_t>(w)].get(); }
-    CMoxCtrlSelectKnob* SelectKnob(int s) const { return selects_[static_cast<std::size_t>(s)].get(); }
-    CMoxCtrlSlideSwitch* Slide(int s) const { return slides_[static_cast<std::size_t>(s)].get(); }
-    CMoxCtrlSwitch* Switch(int s) const { return switches_[static_cast<std::size_t>(s)].get(); }
-    CMoxCtrlLed* Led(int l) const { return leds_[static_cast<std::size_t>(l)].get(); }
-    CMoxCtrlKeyboard* Keyboard() const { return keyboard_.get(); }
+    sorrel::toolkit::Knob* Knob(int k) const { return knobs_[static_cast<std::size_t>(k)].get(); }
+    sorrel::toolkit::Wheel* Wheel(int w) const { return wheels_[static_cast<std::size_t>(w)].get(); }
+    sorrel::toolkit::SelectKnob* SelectKnob(int s) const { return selects_[static_cast<std::size_t>(s)].get(); }
+    sorrel::toolkit::SlideSwitch* Slide(int s) const { return slides_[static_cast<std::size_t>(s)].get(); }
+    sorrel::toolkit::Switch* Switch(int s) const { return switches_[static_cast<std::size_t>(s)].get(); }
+    sorrel::toolkit::Lamp* Led(int l) const { return leds_[static_cast<std::size_t>(l)].get(); }
+    sorrel::toolkit::Keyboard* Keyboard() const { return keyboard_.get(); }
 
 private:
     bool CreateControls();
     void DestroyControls();
-    Binding BindingOf(const CMoxControl* control) const;
+    Binding BindingOf(const sorrel::toolkit::Control* control) const;
     void SendMidi(std::uint8_t status, std::uint8_t data1, std::uint8_t data2);
     void PressSwitch(int s);
     void SelectBank(int bank);
     void LightProgram(int program);
 
-    std::array<std::unique_ptr<CMoxCtrlKnob>, 18> knobs_;
-    std::array<std::unique_ptr<CMoxCtrlWheel>, 2> wheels_;
-    std::array<std::unique_ptr<CMoxCtrlSelectKnob>, 4> selects_;
-    std::array<std::unique_ptr<CMoxCtrlSlideSwitch>, 6> slides_;
-    std::array<std::unique_ptr<CMoxCtrlSwitch>, 20> switches_;
-    std::array<std::unique_ptr<CMoxCtrlLed>, 2> leds_;
-    std::unique_ptr<CMoxCtrlKeyboard> keyboard_;
+    std::array<std::unique_ptr<sorrel::toolkit::Knob>, 18> knobs_;
+    std::array<std::unique_ptr<sorrel::toolkit::Wheel>, 2> wheels_;
+    std::array<std::unique_ptr<sorrel::toolkit::SelectKnob>, 4> selects_;
+    std::array<std::unique_ptr<sorrel::toolkit::SlideSwitch>, 6> slides_;
+    std::array<std::unique_ptr<sorrel::toolkit::Switch>, 20> switches_;
+    std::array<std::unique_ptr<sorrel::toolkit::Lamp>, 2> leds_;
+    std::unique_ptr<sorrel::toolkit::Keyboard> keyboard_;
     int selectedBank_ = 0;
     int litProgram_ = 0;
 };

@@ -100,14 +100,14 @@ public:
         constexpr bool kGateMode = VcaMode == 0;
         if (MgToVca || !settled) {
             lanes.amplitudeFor = 0;
-            Add(Amplitudes<kGateMode, MgToVca>(frame, lanes, envelope, vca), lanes, signal, sum);
+            add(Amplitudes<kGateMode, MgToVca>(frame, lanes, envelope, vca), lanes, signal, sum);
             return;
         }
         if (lanes.amplitudeFor != frame.version) {
             storeLanes(lanes.amplitude, Amplitudes<kGateMode, MgToVca>(frame, lanes, envelope, vca));
             lanes.amplitudeFor = frame.version;
         }
-        Add(loadLanes(lanes.amplitude), lanes, signal, sum);
+        add(loadLanes(lanes.amplitude), lanes, signal, sum);
     }
 
 private:
@@ -152,10 +152,10 @@ private:
                                            const EnvelopeLanes& envelope, const Floats& signal,
                                            const VcaTable& vca, AmplifierSum& sum)
     {
-        Add(Amplitudes<GateMode, MgToVca>(frame, lanes, envelope, vca), lanes, signal, sum);
+        add(Amplitudes<GateMode, MgToVca>(frame, lanes, envelope, vca), lanes, signal, sum);
     }
 
-    static SORL_KERNEL_BODY void Add(LaneFloats amp, const AmplifierLanes& lanes, const Floats& signal,
+    static SORL_KERNEL_BODY void add(LaneFloats amp, const AmplifierLanes& lanes, const Floats& signal,
                                      AmplifierSum& sum)
     {
         // Selected rather than multiplied, so a silent lane adds exactly nothing.

@@ -83,7 +83,7 @@ void CM4417Vst::render(float** outputs, VstInt32 sampleFrames, Render renderBloc
 {
     if (sampleFrames < 1 || outputs == nullptr || outputs[0] == nullptr || outputs[1] == nullptr)
         return;
-    std::lock_guard<CMoxSemaphore> guard(lock);
+    std::lock_guard<sorrel::toolkit::posix::Semaphore> guard(lock);
     DenormalGuard denormals;
     renderBlock(outputs, sampleFrames);
 }
@@ -100,13 +100,13 @@ void CM4417Vst::processReplacing(float**, float** outputs, VstInt32 sampleFrames
 
 void CM4417Vst::suspend()
 {
-    std::lock_guard<CMoxSemaphore> guard(lock);
+    std::lock_guard<sorrel::toolkit::posix::Semaphore> guard(lock);
     suspendEngine();
 }
 
 void CM4417Vst::resume()
 {
-    std::lock_guard<CMoxSemaphore> guard(lock);
+    std::lock_guard<sorrel::toolkit::posix::Semaphore> guard(lock);
     resumeEngine();
 }
 
@@ -139,7 +139,7 @@ void CM4417Vst::setSampleRate(float rate)
 {
     if (!isAcceptedSampleRate(rate))
         return;
-    std::lock_guard<CMoxSemaphore> guard(lock);
+    std::lock_guard<sorrel::toolkit::posix::Semaphore> guard(lock);
     sampleRate = std::max(rate, 8000.0f);
     sampleRateChanged();
 }
@@ -154,7 +154,7 @@ void CM4417Vst::setBlockSize(VstInt32 size)
 {
     if (!isAcceptedBlockSize(size))
         return;
-    std::lock_guard<CMoxSemaphore> guard(lock);
+    std::lock_guard<sorrel::toolkit::posix::Semaphore> guard(lock);
     blockSize = size;
     blockSizeChanged();
 }
@@ -173,7 +173,7 @@ void CM4417Vst::setParameter(VstInt32 index, float value)
 {
     if (!isParameterAutomatable(index))
         return;
-    std::lock_guard<CMoxSemaphore> guard(lock);
+    std::lock_guard<sorrel::toolkit::posix::Semaphore> guard(lock);
     applyParameter(index, value, 0, false);
 }
 
@@ -208,7 +208,7 @@ void CM4417Vst::sendPendingDisplayUpdate()
 void CM4417Vst::setProgram(VstInt32 program)
 {
     if (program < getProgramCount()) {
-        std::lock_guard<CMoxSemaphore> guard(lock);
+        std::lock_guard<sorrel::toolkit::posix::Semaphore> guard(lock);
         selectProgram(program);
     }
     sendPendingDisplayUpdate();
@@ -250,7 +250,7 @@ bool CM4417Vst::writeCurrentProgram() { return writeProgramAndSelect(curProgram)
 void CM4417Vst::setProgramName(char* name)
 {
     {
-        std::lock_guard<CMoxSemaphore> guard(lock);
+        std::lock_guard<sorrel::toolkit::posix::Semaphore> guard(lock);
         setEditBufferName(name);
     }
     sendPendingDisplayUpdate();
@@ -269,7 +269,7 @@ bool CM4417Vst::copyProgram(VstInt32 destination)
 {
     bool written;
     {
-        std::lock_guard<CMoxSemaphore> guard(lock);
+        std::lock_guard<sorrel::toolkit::posix::Semaphore> guard(lock);
         written = writeProgram(destination);
     }
     sendPendingDisplayUpdate();

@@ -6,7 +6,7 @@
 #include "plugin/vst/AudioEffectX.h"
 #include "plugin/records/GlobalBlock.h"
 #include "plugin/framework/M4417VstListener.h"
-#include "toolkit/platform/posix/MoxSemaphore.h"
+#include "toolkit/platform/posix/Semaphore.h"
 #include "plugin/framework/M4417NoteState.h"
 #include "plugin/framework/M4417EditorNotice.h"
 #include "plugin/framework/M4417MessageQueue.h"
@@ -20,7 +20,7 @@
 #include <memory>
 #include <string>
 
-class CMoxFile;
+namespace sorrel::toolkit::posix { class File; }
 namespace sorrel::engine { class Engine; }
 
 class CM4417Vst : public AudioEffectX {
@@ -103,9 +103,9 @@ public:
     VstInt32 DecompressData(const void* chunk, VstInt32 size);
 
     // Program (.fxp) and bank (.fxb) files.
-    virtual bool writeStateFile(CMoxFile& file, bool program);
+    virtual bool writeStateFile(sorrel::toolkit::posix::File& file, bool program);
     virtual bool saveStateFile(const char* path, bool program, bool remember);
-    virtual bool readStateFile(CMoxFile& file, bool program, bool checkOnly);
+    virtual bool readStateFile(sorrel::toolkit::posix::File& file, bool program, bool checkOnly);
     virtual bool loadStateFile(const char* path, bool program);
     // The same as a file of size bytes in memory; a bank then selects program 0.
     virtual bool readStateFromMemory(const void* data, std::size_t size, bool program, bool checkOnly);
@@ -155,8 +155,8 @@ public:
     virtual void assignController(VstInt32 parameter, VstInt32 controller);
     virtual VstInt32 getControllerParameter(VstInt32 controller);
     virtual void setControllerParameter(VstInt32 controller, VstInt32 parameter);
-    bool writeControllerMap(CMoxFile& file);
-    bool readControllerMap(CMoxFile& file, bool checkOnly);
+    bool writeControllerMap(sorrel::toolkit::posix::File& file);
+    bool readControllerMap(sorrel::toolkit::posix::File& file, bool checkOnly);
     bool saveControllerMap(const char* path, bool remember);
     const std::string& rememberedControllerMapPath() const { return controllerMapPath; }
 
@@ -207,7 +207,7 @@ public:
     bool controllerAssignmentsShown() const { return assignmentsShown; }
     void showControllerAssignments(bool shown) { assignmentsShown = shown; }
 
-    CMoxSemaphore& instanceLock() { return lock; }
+    sorrel::toolkit::posix::Semaphore& instanceLock() { return lock; }
     sorrel::engine::Engine* getEngine() const { return engine.get(); }
 
 protected:
@@ -233,7 +233,7 @@ private:
     template <typename Render>
     void render(float** outputs, VstInt32 sampleFrames, Render renderBlock);
 
-    CMoxSemaphore lock{1};
+    sorrel::toolkit::posix::Semaphore lock{1};
     CM4417MidiEventOrder eventOrder;
     CM4417MessageQueue<M4417EditorNotice, 1024> editorNotices;
     std::array<VstInt32, 128> controllerValues{};

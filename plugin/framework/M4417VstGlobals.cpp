@@ -16,7 +16,7 @@ void CM4417Vst::setGlobalSetting(VstInt32 index, float value)
 {
     if (index < 0 || index >= sorrel::kGlobalSettingCount || std::isnan(value))
         return;
-    std::lock_guard<CMoxSemaphore> guard(lock);
+    std::lock_guard<sorrel::toolkit::posix::Semaphore> guard(lock);
     storeGlobalSetting(index, std::clamp(value, 0.0f, 1.0f));
 }
 

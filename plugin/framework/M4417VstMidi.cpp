@@ -2,7 +2,7 @@
 #include "plugin/framework/M4417Vst.h"
 
 #include "plugin/records/M4417ControllerMapFile.h"
-#include "toolkit/platform/posix/MoxFile.h"
+#include "toolkit/platform/posix/File.h"
 #include "plugin/records/ParameterConversions.h"
 #include "plugin/records/ParameterTable.h"
 #include "engine/core/Engine.h"
@@ -44,7 +44,7 @@ bool isMapped(VstInt32 number) { return number >= 0 && number < sorrel::kMappedC
 VstInt32 CM4417Vst::processEvents(VstEvents* events)
 {
     {
-        std::lock_guard<CMoxSemaphore> guard(lock);
+        std::lock_guard<sorrel::toolkit::posix::Semaphore> guard(lock);
         eventOrder.forEach(*events, blockSize, [this](const VstMidiEvent& midi, VstInt32 offset) {
             receiveMidi(static_cast<std::uint8_t>(midi.midiData[0]), static_cast<std::uint8_t>(midi.midiData[1]),
                         static_cast<std::uint8_t>(midi.midiData[2]), offset);
@@ -244,7 +244,7 @@ void CM4417Vst::assignController(VstInt32 parameter, VstInt32 controller)
         return;
     // The editor's thread: the lock keeps the map whole for MIDI intake and keeps
     // the plug-in the one producer of editor notices.
-    std::lock_guard<CMoxSemaphore> guard(lock);
+    std::lock_guard<sorrel::toolkit::posix::Semaphore> guard(lock);
     std::uint8_t* map = getGlobalBlock().controllerMap;
     auto unassign = [&](VstInt32 number) {
         const VstInt32 old = map[number];
@@ -274,7 +274,7 @@ void CM4417Vst::setControllerParameter(VstInt32 controller, VstInt32 parameter)
 {
     if (!isMapped(controller))
         return;
-    std::lock_guard<CMoxSemaphore> guard(lock); // as in assignController
+    std::lock_guard<sorrel::toolkit::posix::Semaphore> guard(lock); // as in assignController
     std::uint8_t* map = getGlobalBlock().controllerMap;
     if (!isMapped(parameter)) {
         parameter = sorrel::kUnassigned;
@@ -288,14 +288,14 @@ void CM4417Vst::setControllerParameter(VstInt32 controller, VstInt32 parameter)
     notify({.kind = M4417EditorNotice::Kind::ControllerAssigned, .a = parameter, .b = controller});
 }
 
-bool CM4417Vst::writeControllerMap(CMoxFile& file)
+bool CM4417Vst::writeControllerMap(sorrel::toolkit::posix::File& file)
 {
     CM4417ControllerMapFile::Map map{};
     std::copy_n(getGlobalBlock().controllerMap, map.size(), map.begin());
     return CM4417ControllerMapFile::write(file, map, getPluginId(), getVendorVersion());
 }
 
-bool CM4417Vst::readControllerMap(CMoxFile& file, bool checkOnly)
+bool CM4417Vst::readControllerMap(sorrel::toolkit::posix::File& file, bool checkOnly)
 {
     const auto map = CM4417ControllerMapFile::read(file, [this](std::int32_t id) { return isAcceptedPluginId(id); });
     if (!map)
@@ -309,11 +309,11 @@ bool CM4417Vst::readControllerMap(CMoxFile& file, bool checkOnly)
 
 bool CM4417Vst::saveControllerMap(const char* path, bool remember)
 {
-    CMoxFile file;
-    if (!file.Open(path, CMoxFile::kBinaryWrite))
+    sorrel::toolkit::posix::File file;
+    if (!file.open(path, sorrel::toolkit::posix::File::kBinaryWrite))
         return false;
     const bool written = writeControllerMap(file);
-    const bool closed = file.Close();
+    const bool closed = file.close();
     if (!written || !closed)
         return false;
     if (remember)

@@ -1,8 +1,8 @@
 // Host chunks, program and bank files, and the default files.
 #include "plugin/framework/M4417Vst.h"
 
-#include "toolkit/platform/posix/MoxFile.h"
-#include "toolkit/platform/posix/MoxSpecialFolder.h"
+#include "toolkit/platform/posix/File.h"
+#include "toolkit/platform/posix/SpecialFolder.h"
 #include "plugin/framework/M4417SharedResources.h"
 #include "plugin/records/M4417StateFileHeader.h"
 #include "plugin/framework/Trace.h"
@@ -45,7 +45,7 @@ VstInt32 CM4417Vst::getChunk(void** data, bool isPreset)
 {
     if (data == nullptr)
         return 0;
-    std::lock_guard<CMoxSemaphore> guard(lock);
+    std::lock_guard<sorrel::toolkit::posix::Semaphore> guard(lock);
     return buildChunk(data, isPreset);
 }
 
@@ -53,7 +53,7 @@ VstInt32 CM4417Vst::setChunk(void* data, VstInt32 byteSize, bool isPreset)
 {
     if (data == nullptr || byteSize <= 0)
         return 0;
-    std::lock_guard<CMoxSemaphore> guard(lock);
+    std::lock_guard<sorrel::toolkit::posix::Semaphore> guard(lock);
     const VstInt32 applied = applyChunk(data, byteSize, isPreset);
     // This host expects what it hands over to count as stored.
     if (applied != 0 && isOrchardHub) {
@@ -99,12 +99,12 @@ VstInt32 CM4417Vst::DecompressData(const void* chunk, VstInt32 size)
     return static_cast<VstInt32>(kCompressedHeaderSize) + inflated;
 }
 
-bool CM4417Vst::writeStateFile(CMoxFile& file, bool program)
+bool CM4417Vst::writeStateFile(sorrel::toolkit::posix::File& file, bool program)
 {
     std::vector<std::uint8_t> chunk;
     char name[kProgramNameLength + 1] = {};
     try {
-        std::lock_guard<CMoxSemaphore> guard(lock);
+        std::lock_guard<sorrel::toolkit::posix::Semaphore> guard(lock);
         void* data = nullptr;
         const VstInt32 size = buildChunk(&data, program);
         if (data == nullptr || size <= 0)
@@ -123,11 +123,11 @@ bool CM4417Vst::writeStateFile(CMoxFile& file, bool program)
 
 bool CM4417Vst::saveStateFile(const char* path, bool program, bool remember)
 {
-    CMoxFile file;
-    if (!file.Open(path, CMoxFile::kBinaryWrite))
+    sorrel::toolkit::posix::File file;
+    if (!file.open(path, sorrel::toolkit::posix::File::kBinaryWrite))
         return false;
     const bool written = writeStateFile(file, program);
-    const bool closed = file.Close();
+    const bool closed = file.close();
     if (!written || !closed)
         return false;
     if (remember)
@@ -151,11 +151,11 @@ bool CM4417Vst::readStateChunk(const std::function<std::size_t(void*, std::size_
         return false;
     if (checkOnly)
         return true;
-    std::lock_guard<CMoxSemaphore> guard(lock);
+    std::lock_guard<sorrel::toolkit::posix::Semaphore> guard(lock);
     return applyChunk(chunk.data(), static_cast<VstInt32>(chunk.size()), program) != 0;
 }
 
-bool CM4417Vst::readStateFile(CMoxFile& file, bool program, bool checkOnly)
+bool CM4417Vst::readStateFile(sorrel::toolkit::posix::File& file, bool program, bool checkOnly)
 {
     return readStateChunk([&file](void* buffer, std::size_t bytes) { return file.read(buffer, bytes); }, program,
                           checkOnly);
@@ -163,11 +163,11 @@ bool CM4417Vst::readStateFile(CMoxFile& file, bool program, bool checkOnly)
 
 bool CM4417Vst::loadStateFile(const char* path, bool program)
 {
-    CMoxFile file;
-    if (!file.Open(path, CMoxFile::kBinaryRead))
+    sorrel::toolkit::posix::File file;
+    if (!file.open(path, sorrel::toolkit::posix::File::kBinaryRead))
         return false;
     const bool loaded = readStateFile(file, program, false);
-    file.Close();
+    file.close();
     if (loaded)
         rememberFilePath(path, program);
     return loaded;
@@ -189,7 +189,7 @@ bool CM4417Vst::readStateFromMemory(const void* data, std::size_t size, bool pro
     if (!readStateChunk(read, program, checkOnly))
         return false;
     if (!program && !checkOnly) {
-        std::lock_guard<CMoxSemaphore> guard(lock);
+        std::lock_guard<sorrel::toolkit::posix::Semaphore> guard(lock);
         selectProgram(0);
     }
     return true;
@@ -199,11 +199,11 @@ bool CM4417Vst::loadDefaultBank()
 {
     for (const bool perUser : {true, false}) {
         char path[kMaxPathLength];
-        CMoxFile file;
-        if (!getDefaultBankPath(path, sizeof path, perUser) || !file.Open(path, CMoxFile::kBinaryRead))
+        sorrel::toolkit::posix::File file;
+        if (!getDefaultBankPath(path, sizeof path, perUser) || !file.open(path, sorrel::toolkit::posix::File::kBinaryRead))
             continue;
         const bool loaded = readStateFile(file, false, false);
-        file.Close();
+        file.close();
         if (loaded)
             return true;
     }
@@ -214,11 +214,11 @@ bool CM4417Vst::loadDefaultControllerMap()
 {
     for (const bool perUser : {true, false}) {
         char path[kMaxPathLength];
-        CMoxFile file;
-        if (!getDefaultControllerMapPath(path, sizeof path, perUser) || !file.Open(path, CMoxFile::kBinaryRead))
+        sorrel::toolkit::posix::File file;
+        if (!getDefaultControllerMapPath(path, sizeof path, perUser) || !file.open(path, sorrel::toolkit::posix::File::kBinaryRead))
             continue;
         const bool loaded = readControllerMap(file, false);
-        file.Close();
+        file.close();
         if (loaded)
             return true;
     }
@@ -229,7 +229,7 @@ bool CM4417Vst::saveDefaultBank()
 {
     char folder[kMaxPathLength];
     char path[kMaxPathLength];
-    return getDataFolder(folder, sizeof folder, true) && CMoxFile::CreateDirectories(folder) &&
+    return getDataFolder(folder, sizeof folder, true) && sorrel::toolkit::posix::File::createDirectories(folder) &&
            getDefaultBankPath(path, sizeof path, true) && saveStateFile(path, false, false);
 }
 
@@ -237,7 +237,7 @@ bool CM4417Vst::saveDefaultControllerMap()
 {
     char folder[kMaxPathLength];
     char path[kMaxPathLength];
-    return getDataFolder(folder, sizeof folder, true) && CMoxFile::CreateDirectories(folder) &&
+    return getDataFolder(folder, sizeof folder, true) && sorrel::toolkit::posix::File::createDirectories(folder) &&
            getDefaultControllerMapPath(path, sizeof path, true) && saveControllerMap(path, false);
 }
 
@@ -295,5 +295,5 @@ bool CM4417Vst::defaultFilePath(char* text, VstInt32 length, bool perUser, const
     getVendorString(vendor);
     getShortEffectName(effect, sizeof effect);
     const std::string folder = std::string(vendor) + "/" + effect;
-    return GetSpecialFolderPath(text, static_cast<std::size_t>(length), folder.c_str(), fileName, perUser);
+    return sorrel::toolkit::posix::getSpecialFolderPath(text, static_cast<std::size_t>(length), folder.c_str(), fileName, perUser);
 }

@@ -1,6 +1,6 @@
 #include "plugin/framework/QVAInstallerInfo.h"
 
-#include "toolkit/platform/posix/MoxSpecialFolder.h"
+#include "toolkit/platform/posix/SpecialFolder.h"
 
 #include <cctype>
 #include <cstdio>
@@ -79,7 +79,7 @@ void CQVAInstallerInfo::Acquire(const char* vendor, const char* effectName, bool
     const std::string folder = std::string(vendor) + "/" + effectName;
     const std::string file = std::string(effectName) + (standalone ? ".nfo" : " VST.nfo");
     char path[1024] = {};
-    if (GetSpecialFolderPath(path, sizeof path, folder.c_str(), file.c_str(), false))
+    if (sorrel::toolkit::posix::getSpecialFolderPath(path, sizeof path, folder.c_str(), file.c_str(), false))
         Parse(path, state.name, state.version);
 }
 

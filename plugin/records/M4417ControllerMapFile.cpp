@@ -1,6 +1,6 @@
 #include "plugin/records/M4417ControllerMapFile.h"
 
-#include "toolkit/platform/posix/MoxFile.h"
+#include "toolkit/platform/posix/File.h"
 #include "plugin/records/BigEndian.h"
 
 #include <algorithm>
@@ -35,7 +35,7 @@ std::int32_t fieldAt(const Bytes& bytes, std::size_t at, bool littleEndian)
 
 } // namespace
 
-bool CM4417ControllerMapFile::write(CMoxFile& file, const Map& map, std::int32_t pluginId, std::int32_t version)
+bool CM4417ControllerMapFile::write(sorrel::toolkit::posix::File& file, const Map& map, std::int32_t pluginId, std::int32_t version)
 {
     Bytes bytes{};
     putField(bytes, kMagicAt, kMagic);
@@ -47,7 +47,7 @@ bool CM4417ControllerMapFile::write(CMoxFile& file, const Map& map, std::int32_t
     return file.write(bytes.data(), bytes.size()) == bytes.size();
 }
 
-std::optional<CM4417ControllerMapFile::Map> CM4417ControllerMapFile::read(CMoxFile& file, const IdCheck& isAcceptedId)
+std::optional<CM4417ControllerMapFile::Map> CM4417ControllerMapFile::read(sorrel::toolkit::posix::File& file, const IdCheck& isAcceptedId)
 {
     Bytes bytes{};
     if (file.read(bytes.data(), bytes.size()) != bytes.size())

@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-class CMoxFile;
+namespace sorrel::toolkit::posix { class File; }
 
 class CM4417ControllerMapFile {
 public:
@@ -19,8 +19,8 @@ public:
     using IdCheck = std::function<bool(std::int32_t)>;
 
     // Writes the whole file at the current position; false when it could not.
-    static bool write(CMoxFile& file, const Map& map, std::int32_t pluginId, std::int32_t version);
+    static bool write(sorrel::toolkit::posix::File& file, const Map& map, std::int32_t pluginId, std::int32_t version);
 
     // The map of a valid file, or nothing for a short file or a wrong magic, size or id.
-    static std::optional<Map> read(CMoxFile& file, const IdCheck& isAcceptedId);
+    static std::optional<Map> read(sorrel::toolkit::posix::File& file, const IdCheck& isAcceptedId);
 };

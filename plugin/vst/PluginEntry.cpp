@@ -1,7 +1,7 @@
 // The exported entry point that a VST 2.4 host looks up: VSTPluginMain, also as "main".
 
 #include "plugin/instrument/SorlVst.h"
-#include "toolkit/platform/x11/MoxX11Platform.h"
+#include "toolkit/platform/x11/Platform.h"
 
 #include <memory>
 #include <new>
@@ -13,7 +13,7 @@ AEffect* createEffect(audioMasterCallback host)
     if (host == nullptr || host(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0)
         return nullptr;
     // The editor's windows live on the X server of the desktop.
-    MoxSetPlatform(&MoxX11Platform());
+    sorrel::toolkit::setPlatform(&sorrel::toolkit::x11::x11Platform());
     std::unique_ptr<CSorlVst> plugin(new (std::nothrow) CSorlVst(host));
     if (plugin == nullptr || !plugin->initialize())
         return nullptr;

@@ -3,12 +3,12 @@
 // Control-click puts the program's value back.
 #include "tests/editor/PanelTest.h"
 
-#include "toolkit/controls/MoxCtrlCharEditText.h"
-#include "toolkit/controls/MoxCtrlKnob.h"
-#include "toolkit/controls/MoxCtrlLed.h"
-#include "toolkit/controls/MoxCtrlSelectKnob.h"
-#include "toolkit/controls/MoxCtrlSlideSwitch.h"
-#include "toolkit/controls/MoxCtrlSwitch.h"
+#include "toolkit/controls/EditText.h"
+#include "toolkit/controls/Knob.h"
+#include "toolkit/controls/Lamp.h"
+#include "toolkit/controls/SelectKnob.h"
+#include "toolkit/controls/SlideSwitch.h"
+#include "toolkit/controls/Switch.h"
 #include "editor/frame/M4417EditorShared.h"
 #include "editor/layout/EditPanelLayout.h"
 #include "editor/panels/SorlBackLayerEdit.h"
@@ -23,14 +23,14 @@ class EditPanel : public PanelTest {
 protected:
     EditPanel()
     {
-        Open();
+        open();
         ShowView(CM4417VstEditor::kViewEdit);
-        CMoxRotaryControl::SetDragMode(CMoxRotaryControl::kLinear);
+        toolkit::RotaryControl::setDragMode(toolkit::RotaryControl::kLinear);
         for (int sync : {kParamMgTempoSync, kParamArpTempoSync})
             Plugin().setParameter(sync, 0.0f);
         tick();
     }
-    ~EditPanel() override { CMoxRotaryControl::SetDragMode(CMoxRotaryControl::kAbsoluteRotary); }
+    ~EditPanel() override { toolkit::RotaryControl::setDragMode(toolkit::RotaryControl::kAbsoluteRotary); }
 
     CSorlBackLayerEdit& Edit() const
     {
@@ -45,15 +45,15 @@ protected:
         if (Plugin().isParameterAutomatable(parameter)) {
             Plugin().setParameter(parameter, value);
         } else {
-            std::lock_guard<CMoxSemaphore> guard(Plugin().instanceLock());
+            std::lock_guard<toolkit::posix::Semaphore> guard(Plugin().instanceLock());
             Plugin().applyParameter(parameter, value, 0, false);
         }
         tick();
     }
-    void Enter(CMoxControl& field, const std::string& text, std::uint32_t key = kMoxKeyReturn)
+    void enter(toolkit::Control& field, const std::string& text, std::uint32_t key = toolkit::kKeyReturn)
     {
         DoubleClickControl(field);
-        ASSERT_TRUE(static_cast<CMoxCtrlCharEditText&>(field).IsEditing());
+        ASSERT_TRUE(static_cast<toolkit::EditText&>(field).isEditing());
         Type(text);
         Key(key);
         tick();
@@ -66,7 +66,7 @@ TEST_F(EditPanel, EveryControlSetsItsParameterAndFollowsTheHost)
 {
     struct Row {
         const char* what;
-        CMoxControl* control;
+        toolkit::Control* control;
         int parameter;
         std::int32_t lowest;
         std::int32_t highest;
@@ -88,20 +88,20 @@ TEST_F(EditPanel, EveryControlSetsItsParameterAndFollowsTheHost)
                         E::kTextFields[static_cast<std::size_t>(f)].indexMaximum});
 
     for (const Row& row : rows) {
-        const auto tag = static_cast<std::uint32_t>(row.control->GetTag());
-        SCOPED_TRACE(std::string(row.what) + " " + std::to_string(row.control->GetSubTag()) + ", parameter " +
+        const auto tag = static_cast<std::uint32_t>(row.control->getTag());
+        SCOPED_TRACE(std::string(row.what) + " " + std::to_string(row.control->getSubTag()) + ", parameter " +
                      std::to_string(row.parameter));
         HostSets(row.parameter, 0.0f);
-        EXPECT_EQ(row.control->GetIndex(), row.lowest);
+        EXPECT_EQ(row.control->getIndex(), row.lowest);
         if (tag == L::kTagSlideSwitch || tag == L::kTagEditSwitch) {
-            const CMoxRect& r = row.control->GetRect();
-            Click((r.left + r.right) / 2, r.top + 2);
+            const toolkit::Rect& r = row.control->getRect();
+            click((r.left + r.right) / 2, r.top + 2);
         } else {
             DragUp(*row.control, 24);
         }
         EXPECT_GT(Value(row.parameter), 0.0f);
         HostSets(row.parameter, 1.0f);
-        EXPECT_EQ(row.control->GetIndex(), row.highest);
+        EXPECT_EQ(row.control->getIndex(), row.highest);
         HostSets(row.parameter, 0.0f); // the arpeggiator would refuse Hold
     }
 }
@@ -115,7 +115,7 @@ TEST_F(EditPanel, KeyAssignSwitchesSetItWithoutAutomationAndLightOneAtATime)
         EXPECT_FLOAT_EQ(Value(kParamKeyAssign), (s - 6) / 2.0f);
         EXPECT_TRUE(Calls(audioMasterAutomate).empty());
         for (int other = 6; other <= 8; ++other)
-            EXPECT_EQ(Edit().Switch(other)->GetIndex(), other == s ? 1 : 0) << other;
+            EXPECT_EQ(Edit().Switch(other)->getIndex(), other == s ? 1 : 0) << other;
     }
 }
 
@@ -128,44 +128,44 @@ TEST_F(EditPanel, ExternalModulationKnobsAreNotAutomatedAndControlClickRestoresT
     DragUp(*Edit().Knob(23), -24);
     DragUp(*Edit().Knob(23), 24);
     EXPECT_TRUE(Calls(audioMasterAutomate).empty());
-    ClickControl(*Edit().Knob(23), kMoxControl);
+    ClickControl(*Edit().Knob(23), toolkit::kControl);
     EXPECT_FLOAT_EQ(Value(parameter), stored);
     EXPECT_TRUE(Calls(audioMasterAutomate).empty());
 
     // A field reverts its own parameter.
     HostSets(kParamVoicesUnison, 1.0f);
-    ClickControl(*Edit().Field(CSorlBackLayerEdit::kUnisonVoices), kMoxControl);
+    ClickControl(*Edit().Field(CSorlBackLayerEdit::kUnisonVoices), toolkit::kControl);
     EXPECT_FLOAT_EQ(Value(kParamVoicesUnison), Plugin().getProgramParameter(Plugin().getProgram(), kParamVoicesUnison));
 }
 
 TEST_F(EditPanel, TypingAVoiceCountSetsItEscapeAndBadTextChangeNothing)
 {
-    CMoxControl& unison = *Edit().Field(CSorlBackLayerEdit::kUnisonVoices);
-    CMoxControl& total = *Edit().Field(CSorlBackLayerEdit::kTotalVoices);
+    toolkit::Control& unison = *Edit().Field(CSorlBackLayerEdit::kUnisonVoices);
+    toolkit::Control& total = *Edit().Field(CSorlBackLayerEdit::kTotalVoices);
     HostSets(kParamVoicesTotal, 1.0f); // unison voices are limited to the total
     HostSets(kParamVoicesUnison, 0.0f);
-    Enter(unison, "7");
+    enter(unison, "7");
     EXPECT_FLOAT_EQ(Value(kParamVoicesUnison), 0.4f);
-    EXPECT_EQ(unison.GetIndex(), 7);
-    const std::string shown = Edit().Field(CSorlBackLayerEdit::kUnisonVoices)->GetText();
+    EXPECT_EQ(unison.getIndex(), 7);
+    const std::string shown = Edit().Field(CSorlBackLayerEdit::kUnisonVoices)->getText();
 
-    Enter(unison, "3", kMoxKeyEscape);
+    enter(unison, "3", toolkit::kKeyEscape);
     EXPECT_FLOAT_EQ(Value(kParamVoicesUnison), 0.4f);
-    EXPECT_EQ(Edit().Field(CSorlBackLayerEdit::kUnisonVoices)->GetText(), shown);
+    EXPECT_EQ(Edit().Field(CSorlBackLayerEdit::kUnisonVoices)->getText(), shown);
 
     // Letters are not taken, and no text at all is no count.
     First().host.clearCalls();
-    Enter(unison, "ab");
+    enter(unison, "ab");
     DoubleClickControl(unison);
-    Key(kMoxKeyBack);
-    Key(kMoxKeyReturn);
+    Key(toolkit::kKeyBack);
+    Key(toolkit::kKeyReturn);
     tick();
     EXPECT_FLOAT_EQ(Value(kParamVoicesUnison), 0.4f);
-    EXPECT_EQ(Edit().Field(CSorlBackLayerEdit::kUnisonVoices)->GetText(), shown);
+    EXPECT_EQ(Edit().Field(CSorlBackLayerEdit::kUnisonVoices)->getText(), shown);
 
-    Enter(total, "99");
+    enter(total, "99");
     EXPECT_FLOAT_EQ(Value(kParamVoicesTotal), 1.0f);
-    Enter(total, "0");
+    enter(total, "0");
     EXPECT_FLOAT_EQ(Value(kParamVoicesTotal), 0.0f);
 }
 
@@ -173,14 +173,14 @@ TEST_F(EditPanel, DraggingACountFieldStepsTheCountWithoutAutomation)
 {
     HostSets(kParamVoicesTotal, 0.0f);
     First().host.clearCalls();
-    CMoxControl& total = *Edit().Field(CSorlBackLayerEdit::kTotalVoices);
-    const CMoxPoint at = Centre(total);
+    toolkit::Control& total = *Edit().Field(CSorlBackLayerEdit::kTotalVoices);
+    const toolkit::Point at = Centre(total);
     Press(at.x, at.y);
     Move(at.x, at.y - 3);
     release(at.x, at.y - 3);
     tick();
     EXPECT_FLOAT_EQ(Value(kParamVoicesTotal), 3.0f / 31.0f);
-    EXPECT_EQ(total.GetIndex(), 4);
+    EXPECT_EQ(total.getIndex(), 4);
     EXPECT_TRUE(Calls(audioMasterAutomate).empty());
 }
 
@@ -188,10 +188,10 @@ TEST_F(EditPanel, BaseNoteAndSourceFieldsOpenTheirMenusMarkedWithTheirOwnValue)
 {
     HostSets(kParamMgBaseNote, 0.0f);
     HostSets(kParamArpBaseNote, 4.0f / 9.0f);
-    platform.QueueMenuChoice(7); // item 6
+    platform.queueMenuChoice(7); // item 6
     ClickControl(*Edit().Field(CSorlBackLayerEdit::kArpBaseNote));
-    const auto& shown = platform.ShownMenus().back();
-    EXPECT_EQ(shown.screen, Editor().ClientToScreen({118, 188}));
+    const auto& shown = platform.shownMenus().back();
+    EXPECT_EQ(shown.screen, Editor().clientToScreen({118, 188}));
     ASSERT_EQ(shown.items.size(), 10u);
     for (std::size_t i = 0; i < shown.items.size(); ++i)
         EXPECT_EQ(shown.items[i].checked, i == 4u) << i;
@@ -199,16 +199,16 @@ TEST_F(EditPanel, BaseNoteAndSourceFieldsOpenTheirMenusMarkedWithTheirOwnValue)
     tick();
     char text[64] = {};
     Plugin().getParameterDisplay(kParamArpBaseNote, text);
-    EXPECT_STREQ(Edit().Field(CSorlBackLayerEdit::kArpBaseNote)->GetText(), text);
+    EXPECT_STREQ(Edit().Field(CSorlBackLayerEdit::kArpBaseNote)->getText(), text);
 
     Plugin().setGlobalSetting(23, 7.0f / 127.0f);
     tick();
     ClickControl(*Edit().Field(CSorlBackLayerEdit::kSource1));
-    const auto& sources = platform.ShownMenus().back();
-    EXPECT_EQ(sources.screen, Editor().ClientToScreen({59, 278}));
+    const auto& sources = platform.shownMenus().back();
+    EXPECT_EQ(sources.screen, Editor().clientToScreen({59, 278}));
     ASSERT_EQ(sources.items.size(), 9u);
     EXPECT_NE(sources.items[6].text.find("Volume"), std::string::npos) << sources.items[6].text;
-    platform.QueueMenuChoice(7);
+    platform.queueMenuChoice(7);
     First().host.clearCalls();
     ClickControl(*Edit().Field(CSorlBackLayerEdit::kSource1));
     EXPECT_FLOAT_EQ(Value(kParamExtMod1Source), 6.0f / 8.0f);
@@ -220,20 +220,20 @@ TEST_F(EditPanel, TempoSyncSwapsTheSpeedKnobsAndTheirSwitchesLight)
     ClickControl(*Edit().Switch(4)); // Arp Tempo Sync
     tick();
     EXPECT_FLOAT_EQ(Value(kParamArpTempoSync), 1.0f);
-    EXPECT_EQ(Edit().Switch(4)->GetIndex(), 1);
+    EXPECT_EQ(Edit().Switch(4)->getIndex(), 1);
     HostSets(kParamArpTimes, 0.0f);
-    EXPECT_EQ(Edit().Knob(16)->GetIndex(), 0);
+    EXPECT_EQ(Edit().Knob(16)->getIndex(), 0);
     HostSets(kParamArpTimes, 1.0f);
-    EXPECT_EQ(Edit().Knob(16)->GetIndex(), 1000);
+    EXPECT_EQ(Edit().Knob(16)->getIndex(), 1000);
     EXPECT_EQ(Edit().ParameterOfControl(Edit().Knob(16)), kParamArpTimes);
     HostSets(kParamArpSpeed, 0.3f); // the free speed no longer moves it
-    EXPECT_EQ(Edit().Knob(16)->GetIndex(), 1000);
+    EXPECT_EQ(Edit().Knob(16)->getIndex(), 1000);
 }
 
 TEST_F(EditPanel, TipsSitBesideTheirControlsAndTheLogosOpenTheContextMenu)
 {
     // The tip follows a drag (the toolkit reports moves to the panel while a control holds the mouse).
-    const CMoxPoint attenuator = Centre(*Edit().SelectKnob(2));
+    const toolkit::Point attenuator = Centre(*Edit().SelectKnob(2));
     Press(attenuator.x, attenuator.y);
     Move(attenuator.x, attenuator.y - 1);
     tick();
@@ -243,8 +243,8 @@ TEST_F(EditPanel, TipsSitBesideTheirControlsAndTheLogosOpenTheContextMenu)
     release(attenuator.x, attenuator.y - 1);
 
     ClickControl(*Edit().Switch(10));
-    ASSERT_FALSE(platform.ShownMenus().empty());
-    EXPECT_EQ(platform.ShownMenus().back().screen, Editor().ClientToScreen({521, 352}));
+    ASSERT_FALSE(platform.shownMenus().empty());
+    EXPECT_EQ(platform.shownMenus().back().screen, Editor().clientToScreen({521, 352}));
 }
 
 class EditPanelScale : public PanelTest, public ::testing::WithParamInterface<int> {};
@@ -252,22 +252,22 @@ class EditPanelScale : public PanelTest, public ::testing::WithParamInterface<in
 TEST_P(EditPanelScale, TheWindowShowsTheEditPanelWithItsKnobsAtTheirValues)
 {
     const int scale = GetParam();
-    Open(scale);
+    open(scale);
     ShowView(CM4417VstEditor::kViewEdit);
-    Native(Editor()).WritePng((std::string(SORREL_TEST_OUTPUT) + "/edit-panel-" + std::to_string(scale) + "x.png").c_str());
+    Native(Editor()).writePng((std::string(SORREL_TEST_OUTPUT) + "/edit-panel-" + std::to_string(scale) + "x.png").c_str());
     auto* edit = dynamic_cast<CSorlBackLayerEdit*>(Editor().GetPanel());
     ASSERT_NE(edit, nullptr);
-    const CMoxBmp& surface = Native(Editor()).GetSurface();
-    const CMoxBmp& strip = *CM4417EditorShared::Image(L::kImgKnobEdit, scale);
+    const toolkit::Bitmap& surface = Native(Editor()).getSurface();
+    const toolkit::Bitmap& strip = *CM4417EditorShared::Image(L::kImgKnobEdit, scale);
     for (int k : {0, 3, 15, 23}) {
-        const CMoxCtrlKnob& knob = *edit->Knob(k);
-        const CMoxRect& r = knob.GetRect();
+        const toolkit::Knob& knob = *edit->Knob(k);
+        const toolkit::Rect& r = knob.getRect();
         std::size_t differing = 0;
-        for (int y = 0; y < r.Height() * scale; ++y)
-            for (int x = 0; x < r.Width() * scale; ++x) {
-                const std::uint32_t want = strip.Row(knob.FrameOfIndex() * 27 * scale + y)[x];
+        for (int y = 0; y < r.height() * scale; ++y)
+            for (int x = 0; x < r.width() * scale; ++x) {
+                const std::uint32_t want = strip.row(knob.frameOfIndex() * 27 * scale + y)[x];
                 if ((want >> 24) == 0xFF &&
-                    (surface.Row(r.top * scale + y)[r.left * scale + x] | 0xFF000000u) != want)
+                    (surface.row(r.top * scale + y)[r.left * scale + x] | 0xFF000000u) != want)
                     ++differing;
             }
         EXPECT_EQ(differing, 0u) << "knob " << k;

@@ -6,14 +6,14 @@
 #include "host/CallbackRouter.h"
 #include "tests/support/DataFolders.h"
 #include "host/HostContext.h"
-#include "toolkit/core/MoxKey.h"
-#include "toolkit/core/MoxMouse.h"
+#include "toolkit/core/KeyRouter.h"
+#include "toolkit/core/MouseRouter.h"
 #include "editor/frame/SorlVstEditor.h"
 #include "plugin/instrument/SorlVst.h"
 #include "editor/panels/SorlBackLayerMain.h"
-#include "toolkit/platform/MoxNativeEvent.h"
-#include "toolkit/platform/headless/MoxHeadlessPlatform.h"
-#include "toolkit/platform/headless/MoxHeadlessWindow.h"
+#include "toolkit/platform/NativeEvent.h"
+#include "toolkit/platform/headless/Platform.h"
+#include "toolkit/platform/headless/NativeWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -46,25 +46,25 @@ class EditorTest : public ::testing::Test {
 protected:
     EditorTest()
     {
-        MoxSetPlatform(&platform);
-        CMoxMouse::create();
-        CMoxKey::create();
+        toolkit::setPlatform(&platform);
+        toolkit::MouseRouter::create();
+        toolkit::KeyRouter::create();
     }
     ~EditorTest() override
     {
         instances.clear();
-        CMoxKey::release();
-        CMoxMouse::release();
-        MoxSetPlatform(nullptr);
+        toolkit::KeyRouter::release();
+        toolkit::MouseRouter::release();
+        toolkit::setPlatform(nullptr);
     }
 
     // A new instance with its editor open at the scale; the first is the one the
     // helpers below drive.
-    Instance& Open(int scale = 1)
+    Instance& open(int scale = 1)
     {
         instances.push_back(std::make_unique<Instance>());
         Instance& made = *instances.back();
-        EXPECT_TRUE(made.editor().Open(7, 792, 452, scale));
+        EXPECT_TRUE(made.editor().openWindow(7, 792, 452, scale));
         tick();
         return made;
     }
@@ -78,46 +78,46 @@ protected:
         EXPECT_NE(main, nullptr);
         return *main;
     }
-    CMoxHeadlessWindow& Native(const CSorlVstEditor& editor) const
+    toolkit::headless::NativeWindow& Native(const CSorlVstEditor& editor) const
     {
-        return static_cast<CMoxHeadlessWindow&>(*editor.GetNativeWindow());
+        return static_cast<toolkit::headless::NativeWindow&>(*editor.getNativeWindow());
     }
 
     // The UI tick of every open editor: 16 ms pass, notices are drained, idle work
     // runs and what changed reaches the screen.
     void tick()
     {
-        platform.AdvanceTicks(16);
+        platform.advanceTicks(16);
         for (auto& instance : instances) {
-            if (instance->editor().GetNativeWindow() == nullptr)
+            if (instance->editor().getNativeWindow() == nullptr)
                 continue;
-            instance->editor().OnIdle();
-            Native(instance->editor()).DeliverExpose();
+            instance->editor().onIdle();
+            Native(instance->editor()).deliverExpose();
         }
     }
 
-    void Mouse(MoxEventKind kind, int x, int y, MoxModifiers modifiers = 0, MoxButton button = MoxButton::Left)
+    void Mouse(toolkit::EventKind kind, int x, int y, toolkit::Modifiers modifiers = 0, toolkit::MouseButton button = toolkit::MouseButton::Left)
     {
-        MoxNativeEvent event;
+        toolkit::NativeEvent event;
         event.kind = kind;
         event.button = button;
         event.x = x;
         event.y = y;
         event.modifiers = modifiers;
-        Native(Editor()).Inject(event);
+        Native(Editor()).inject(event);
     }
-    void Press(int x, int y, MoxModifiers modifiers = 0) { Mouse(MoxEventKind::ButtonDown, x, y, modifiers); }
-    void release(int x, int y) { Mouse(MoxEventKind::ButtonUp, x, y); }
-    void Move(int x, int y) { Mouse(MoxEventKind::Motion, x, y); }
-    void Click(int x, int y, MoxModifiers modifiers = 0)
+    void Press(int x, int y, toolkit::Modifiers modifiers = 0) { Mouse(toolkit::EventKind::ButtonDown, x, y, modifiers); }
+    void release(int x, int y) { Mouse(toolkit::EventKind::ButtonUp, x, y); }
+    void Move(int x, int y) { Mouse(toolkit::EventKind::Motion, x, y); }
+    void click(int x, int y, toolkit::Modifiers modifiers = 0)
     {
         Press(x, y, modifiers);
         release(x, y);
     }
     void RightClick(int x, int y)
     {
-        Mouse(MoxEventKind::ButtonDown, x, y, 0, MoxButton::Right);
-        Mouse(MoxEventKind::ButtonUp, x, y, 0, MoxButton::Right);
+        Mouse(toolkit::EventKind::ButtonDown, x, y, 0, toolkit::MouseButton::Right);
+        Mouse(toolkit::EventKind::ButtonUp, x, y, 0, toolkit::MouseButton::Right);
     }
 
     // The host calls of one kind, in order.
@@ -132,7 +132,7 @@ protected:
 
     // First, so that no instance meets the real default files.
     DataFolders folders;
-    CMoxHeadlessPlatform platform;
+    toolkit::headless::Platform platform;
     std::vector<std::unique_ptr<Instance>> instances;
 };
 

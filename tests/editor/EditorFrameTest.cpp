@@ -2,12 +2,12 @@
 // between instances, the file dialogs and confirmations, and the idle tick's cost.
 #include "tests/editor/EditorFixture.h"
 
-#include "toolkit/controls/MoxCtrlKnob.h"
+#include "toolkit/controls/Knob.h"
 #include "editor/frame/M4417EditorShared.h"
-#include "toolkit/graphics/MoxBmp.h"
+#include "toolkit/graphics/Bitmap.h"
 #include "editor/layout/ImageTable.h"
 #include "editor/layout/MainPanelLayout.h"
-#include "toolkit/platform/MoxClipboard.h"
+#include "toolkit/platform/Clipboard.h"
 #include "plugin/records/ParameterIndices.h"
 
 #include <filesystem>
@@ -19,16 +19,16 @@ namespace {
 namespace L = sorrel::layout;
 namespace M = sorrel::layout::mainpanel;
 
-using Answer = MoxFileDialogAnswer;
+using Answer = toolkit::FileDialogAnswer;
 
 // Whether the window shows rectangle r of the picture at (x, y).
-bool Shows(const CMoxBmp& surface, const CMoxBmp& picture, const CMoxRect& r, int sx, int sy)
+bool Shows(const toolkit::Bitmap& surface, const toolkit::Bitmap& picture, const toolkit::Rect& r, int sx, int sy)
 {
-    const int scale = surface.GetScale();
-    for (int y = 0; y < r.Height() * scale; ++y)
-        for (int x = 0; x < r.Width() * scale; ++x)
-            if ((surface.Row(r.top * scale + y)[r.left * scale + x] | 0xFF000000u) !=
-                (picture.Row(sy * scale + y)[sx * scale + x] | 0xFF000000u))
+    const int scale = surface.getScale();
+    for (int y = 0; y < r.height() * scale; ++y)
+        for (int x = 0; x < r.width() * scale; ++x)
+            if ((surface.row(r.top * scale + y)[r.left * scale + x] | 0xFF000000u) !=
+                (picture.row(sy * scale + y)[sx * scale + x] | 0xFF000000u))
                 return false;
     return true;
 }
@@ -40,19 +40,19 @@ class EditorOpen : public EditorTest, public ::testing::WithParamInterface<int> 
 TEST_P(EditorOpen, TheWindowShowsTheMainPanelWithItsControlsAtTheirValues)
 {
     const int scale = GetParam();
-    Open(scale);
-    const CMoxBmp& surface = Native(Editor()).GetSurface();
-    ASSERT_EQ(surface.GetDeviceWidth(), 792 * scale);
-    ASSERT_EQ(surface.GetDeviceHeight(), 452 * scale);
-    Native(Editor()).WritePng((std::string(SORREL_TEST_OUTPUT) + "/main-panel-" + std::to_string(scale) + "x.png").c_str());
+    open(scale);
+    const toolkit::Bitmap& surface = Native(Editor()).getSurface();
+    ASSERT_EQ(surface.getDeviceWidth(), 792 * scale);
+    ASSERT_EQ(surface.getDeviceHeight(), 452 * scale);
+    Native(Editor()).writePng((std::string(SORREL_TEST_OUTPUT) + "/main-panel-" + std::to_string(scale) + "x.png").c_str());
 
-    const CMoxBmp& panel = *CM4417EditorShared::Image(L::kImgPanelMain, scale);
-    EXPECT_TRUE(Shows(surface, panel, CMoxRect::FromSize(0, 0, 30, 60), 0, 0));
-    EXPECT_TRUE(Shows(surface, panel, CMoxRect::FromSize(300, 350, 40, 40), 300, 350));
+    const toolkit::Bitmap& panel = *CM4417EditorShared::Image(L::kImgPanelMain, scale);
+    EXPECT_TRUE(Shows(surface, panel, toolkit::Rect::fromSize(0, 0, 30, 60), 0, 0));
+    EXPECT_TRUE(Shows(surface, panel, toolkit::Rect::fromSize(300, 350, 40, 40), 300, 350));
     for (int k : {0, 4, 17}) {
-        const CMoxCtrlKnob& knob = *Main().Knob(k);
-        const CMoxBmp& strip = *CM4417EditorShared::Image(M::kKnobs[static_cast<std::size_t>(k)].image, scale);
-        EXPECT_TRUE(Shows(surface, strip, knob.GetRect(), 0, knob.FrameOfIndex() * 18)) << "knob " << k;
+        const toolkit::Knob& knob = *Main().Knob(k);
+        const toolkit::Bitmap& strip = *CM4417EditorShared::Image(M::kKnobs[static_cast<std::size_t>(k)].image, scale);
+        EXPECT_TRUE(Shows(surface, strip, knob.getRect(), 0, knob.frameOfIndex() * 18)) << "knob " << k;
     }
 }
 
@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Scales, EditorOpen, ::testing::Values(1, 2));
 
 TEST_F(EditorFrame, TheViewRequestedLastComesBackAfterReopening)
 {
-    Open();
+    open();
     CM4417LayerBase* main = Editor().GetPanel();
     Editor().RequestView(CM4417VstEditor::kViewMain);
     tick();
@@ -68,36 +68,36 @@ TEST_F(EditorFrame, TheViewRequestedLastComesBackAfterReopening)
     Editor().RequestView(CM4417VstEditor::kViewGlobal);
     tick();
     EXPECT_EQ(Editor().GetCurrentView(), CM4417VstEditor::kViewGlobal);
-    Editor().Close();
+    Editor().closeWindow();
     EXPECT_EQ(Editor().GetCurrentView(), -1);
     EXPECT_EQ(Editor().GetPanel(), nullptr);
-    ASSERT_TRUE(Editor().Open(7, 792, 452, 1));
+    ASSERT_TRUE(Editor().openWindow(7, 792, 452, 1));
     EXPECT_EQ(Editor().GetCurrentView(), CM4417VstEditor::kViewGlobal);
 
     Editor().RequestView(7);
     tick();
-    ASSERT_FALSE(platform.ShownMessages().empty());
-    EXPECT_EQ(platform.ShownMessages().back().text, "Illegal View");
+    ASSERT_FALSE(platform.shownMessages().empty());
+    EXPECT_EQ(platform.shownMessages().back().text, "Illegal View");
     EXPECT_EQ(Editor().GetCurrentView(), CM4417VstEditor::kViewGlobal);
 }
 
 TEST_F(EditorFrame, ParameterChangesWhileClosedAreShownWhenItOpens)
 {
-    Open();
-    Editor().Close();
+    open();
+    Editor().closeWindow();
     Plugin().setParameter(kParamVcfResonance, 0.75f);
     tick();
-    ASSERT_TRUE(Editor().Open(7, 792, 452, 1));
+    ASSERT_TRUE(Editor().openWindow(7, 792, 452, 1));
     tick();
-    EXPECT_EQ(Main().Knob(5)->GetIndex(), 750);
+    EXPECT_EQ(Main().Knob(5)->getIndex(), 750);
 }
 
 TEST_F(EditorFrame, TheContextMenuHasItsTenItemsAndThePasteItemFollowsTheClipboard)
 {
-    Open();
+    open();
     Editor().ShowContextMenu(602, 195);
-    ASSERT_EQ(platform.ShownMenus().size(), 1u);
-    const auto& items = platform.ShownMenus()[0].items;
+    ASSERT_EQ(platform.shownMenus().size(), 1u);
+    const auto& items = platform.shownMenus()[0].items;
     ASSERT_EQ(items.size(), 10u);
     const char* texts[] = {"Copy Sorrel Program", "Paste Sorrel Program", "Load Controller Map...",
                            "Save Controller Map...", "Show Controller Assign", "", "Make Current Bank default",
@@ -108,30 +108,30 @@ TEST_F(EditorFrame, TheContextMenuHasItsTenItemsAndThePasteItemFollowsTheClipboa
     }
     EXPECT_TRUE(items[1].disabled);
 
-    platform.QueueMenuChoice(CM4417VstEditor::kCopyProgram);
+    platform.queueMenuChoice(CM4417VstEditor::kCopyProgram);
     Editor().ShowContextMenu(602, 195);
-    platform.QueueMenuChoice(CM4417VstEditor::kToggleAssignments);
+    platform.queueMenuChoice(CM4417VstEditor::kToggleAssignments);
     Editor().ShowContextMenu(602, 195);
     EXPECT_TRUE(Plugin().controllerAssignmentsShown());
-    EXPECT_TRUE(Main().Display(0)->IsVisible());
+    EXPECT_TRUE(Main().Display(0)->isVisible());
     Editor().ShowContextMenu(602, 195);
-    const auto& later = platform.ShownMenus().back().items;
+    const auto& later = platform.shownMenus().back().items;
     EXPECT_FALSE(later[1].disabled);
     EXPECT_EQ(later[4].text, "Hide Controller Assign");
 }
 
 TEST_F(EditorFrame, TheLogosOpenTheContextMenuAtItsPlace)
 {
-    Open();
-    Click(610, 200);
-    ASSERT_EQ(platform.ShownMenus().size(), 1u);
-    EXPECT_EQ(platform.ShownMenus()[0].screen, Editor().ClientToScreen({602, 195}));
+    open();
+    click(610, 200);
+    ASSERT_EQ(platform.shownMenus().size(), 1u);
+    EXPECT_EQ(platform.shownMenus()[0].screen, Editor().clientToScreen({602, 195}));
 }
 
 TEST_F(EditorFrame, TheControllerMenuHasThreeColumnsUnderControlChange)
 {
-    Open();
-    const auto& items = Editor().GetControllerMenu()->Items();
+    open();
+    const auto& items = Editor().GetControllerMenu()->items();
     ASSERT_EQ(items.size(), 97u);
     EXPECT_EQ(items[0].text, "None");
     EXPECT_EQ(items[0].command, CM4417VstEditor::kControllerNone);
@@ -139,22 +139,22 @@ TEST_F(EditorFrame, TheControllerMenuHasThreeColumnsUnderControlChange)
         EXPECT_EQ(items[i].command, 256 + static_cast<int>(i) - 1);
         EXPECT_EQ(items[i].columnBreak, i == 33 || i == 65) << i;
     }
-    const auto& controlChange = Editor().GetControlChangeMenu()->Items();
+    const auto& controlChange = Editor().GetControlChangeMenu()->items();
     ASSERT_EQ(controlChange.size(), 2u);
     EXPECT_EQ(controlChange[0].text, "Control Change");
     EXPECT_EQ(controlChange[0].submenu.size(), 97u);
     EXPECT_EQ(controlChange[1].command, CM4417VstEditor::kLearn);
 
     // Right-click on Cutoff: controller 74 from the submenu.
-    platform.QueueMenuChoice(256 + 74);
+    platform.queueMenuChoice(256 + 74);
     RightClick(280, 118);
     EXPECT_EQ(Plugin().findControllerForParameter(kParamVcfCutoff), 74);
 }
 
 TEST_F(EditorFrame, AProgramCopiedInOneInstancePastesIntoAnother)
 {
-    Instance& source = Open();
-    Instance& target = Open();
+    Instance& source = open();
+    Instance& target = open();
     source.plugin->setParameter(kParamVcfCutoff, 0.123f);
     source.plugin->setParameter(kParamEgAttack, 0.8f);
     ASSERT_TRUE(source.editor().CopyProgram());
@@ -164,22 +164,22 @@ TEST_F(EditorFrame, AProgramCopiedInOneInstancePastesIntoAnother)
     EXPECT_GE(target.host.updateDisplayCount(), 1);
     tick();
     auto* main = dynamic_cast<CSorlBackLayerMain*>(target.editor().GetPanel());
-    EXPECT_EQ(main->Knob(13)->GetIndex(), 800);
+    EXPECT_EQ(main->Knob(13)->getIndex(), 800);
 }
 
 TEST_F(EditorFrame, ForeignOrShortClipboardDataChangesNothing)
 {
-    Open();
+    open();
     const float before = Plugin().getParameter(kParamVcfCutoff);
-    const unsigned format = CMoxClipboard::RegisterFormat("QTRN");
+    const unsigned format = toolkit::Clipboard::registerFormat("QTRN");
     const std::vector<std::uint8_t> shortData(100, 0x55);
     const std::vector<std::uint8_t> foreign(2048, 0x55);
     for (const auto* data : {&shortData, &foreign}) {
-        CMoxClipboard clipboard;
-        ASSERT_TRUE(clipboard.Open(nullptr));
+        toolkit::Clipboard clipboard;
+        ASSERT_TRUE(clipboard.open(nullptr));
         clipboard.empty();
-        clipboard.SetData(format, data->data(), data->size());
-        clipboard.Close();
+        clipboard.setData(format, data->data(), data->size());
+        clipboard.close();
         EXPECT_FALSE(Editor().PasteProgram());
         EXPECT_FLOAT_EQ(Plugin().getParameter(kParamVcfCutoff), before);
     }
@@ -187,29 +187,29 @@ TEST_F(EditorFrame, ForeignOrShortClipboardDataChangesNothing)
 
 TEST_F(EditorFrame, TheDefaultBankIsOnlyOverwrittenAfterYes)
 {
-    Open();
+    open();
     const std::string bank = folders.userFolder() + "/Sorrel.fxb";
-    platform.QueueMenuChoice(CM4417VstEditor::kMakeDefaultBank);
-    platform.QueueMessageAnswer(CMoxPlatform::kAnswerNo);
+    platform.queueMenuChoice(CM4417VstEditor::kMakeDefaultBank);
+    platform.queueMessageAnswer(toolkit::Platform::kAnswerNo);
     Editor().ShowContextMenu(602, 195);
-    EXPECT_EQ(platform.ShownMessages().back().text, "Are you sure to overwrite the default bank?");
-    EXPECT_EQ(platform.ShownMessages().back().buttons, CMoxPlatform::kYesNo);
-    EXPECT_EQ(platform.ShownMessages().back().icon, CMoxPlatform::kInformation);
+    EXPECT_EQ(platform.shownMessages().back().text, "Are you sure to overwrite the default bank?");
+    EXPECT_EQ(platform.shownMessages().back().buttons, toolkit::Platform::kYesNo);
+    EXPECT_EQ(platform.shownMessages().back().icon, toolkit::Platform::kInformation);
     EXPECT_FALSE(std::filesystem::exists(bank));
-    platform.QueueMenuChoice(CM4417VstEditor::kMakeDefaultControllerMap);
-    platform.QueueMessageAnswer(CMoxPlatform::kAnswerYes);
+    platform.queueMenuChoice(CM4417VstEditor::kMakeDefaultControllerMap);
+    platform.queueMessageAnswer(toolkit::Platform::kAnswerYes);
     Editor().ShowContextMenu(602, 195);
     EXPECT_TRUE(std::filesystem::exists(folders.userFolder() + "/Sorrel.cmap"));
 }
 
 TEST_F(EditorFrame, SaveDialogsProposeTheirNames)
 {
-    Open();
+    open();
     Editor().SaveBankDialog();
     Editor().SaveControllerMapDialog();
     Editor().SaveProgramDialog();
     Editor().LoadBankDialog();
-    const auto& requests = platform.DialogRequests();
+    const auto& requests = platform.dialogRequests();
     ASSERT_EQ(requests.size(), 4u);
     EXPECT_EQ(requests[0].title, "Save a Sorrel bank file.");
     EXPECT_EQ(requests[0].fileName, "Untitled Bank");
@@ -224,43 +224,43 @@ TEST_F(EditorFrame, SaveDialogsProposeTheirNames)
 
 TEST_F(EditorFrame, ACorruptBankIsRefusedByTheCheckAndByTheLoaderWithItsMessage)
 {
-    Open();
+    open();
     const std::string path = folders.base() + "/corrupt.fxb";
     std::ofstream(path, std::ios::binary) << "CcnK this is not a bank at all";
     EXPECT_FALSE(Editor().CheckFile(path.c_str(), false, CM4417VstEditor::kLoadBank));
     EXPECT_TRUE(Editor().CheckFile(path.c_str(), true, CM4417VstEditor::kLoadBank));
 
     // The dialog's listing hides it; forced through the dialog anyway, the load refuses it.
-    platform.QueueFileDialog({{Answer::Chosen, path, 0, ""}, folders.base(), {{"corrupt.fxb"}}});
+    platform.queueFileDialog({{Answer::Chosen, path, 0, ""}, folders.base(), {{"corrupt.fxb"}}});
     const float before = Plugin().getParameter(kParamVcfCutoff);
     Editor().LoadBankDialog();
-    EXPECT_TRUE(platform.ListedItems().back().empty());
-    ASSERT_FALSE(platform.ShownMessages().empty());
-    EXPECT_EQ(platform.ShownMessages().back().text, "Failed to load a bank file.");
-    EXPECT_EQ(platform.ShownMessages().back().caption, "Sorrel");
+    EXPECT_TRUE(platform.listedItems().back().empty());
+    ASSERT_FALSE(platform.shownMessages().empty());
+    EXPECT_EQ(platform.shownMessages().back().text, "Failed to load a bank file.");
+    EXPECT_EQ(platform.shownMessages().back().caption, "Sorrel");
     EXPECT_FLOAT_EQ(Plugin().getParameter(kParamVcfCutoff), before);
 }
 
 TEST_F(EditorFrame, ABankSavedAndLoadedComesBack)
 {
-    Open();
+    open();
     const std::string path = folders.base() + "/mine.fxb";
     Plugin().setParameter(kParamVcfCutoff, 0.3f);
     Plugin().getAeffect()->dispatcher(Plugin().getAeffect(), effSetProgram, 0, 0, nullptr, 0.0f);
-    platform.QueueFileDialog({{Answer::Chosen, path, 0, ""}, folders.base(), {}});
+    platform.queueFileDialog({{Answer::Chosen, path, 0, ""}, folders.base(), {}});
     Editor().SaveBankDialog();
     ASSERT_TRUE(std::filesystem::exists(path));
     Editor().SaveBankDialog();
-    EXPECT_EQ(platform.DialogRequests().back().fileName, path);
-    platform.QueueFileDialog({{Answer::Chosen, path, 0, ""}, folders.base(), {{"mine.fxb"}}});
+    EXPECT_EQ(platform.dialogRequests().back().fileName, path);
+    platform.queueFileDialog({{Answer::Chosen, path, 0, ""}, folders.base(), {{"mine.fxb"}}});
     Editor().LoadBankDialog();
-    EXPECT_EQ(platform.ListedItems().back().size(), 1u);
-    EXPECT_TRUE(platform.ShownMessages().empty());
+    EXPECT_EQ(platform.listedItems().back().size(), 1u);
+    EXPECT_TRUE(platform.shownMessages().empty());
 }
 
 TEST_F(EditorFrame, FailedSavesSaySo)
 {
-    Open();
+    open();
     const std::string nowhere = folders.base() + "/missing-folder/x";
     struct Case {
         bool (CM4417VstEditor::*dialog)();
@@ -272,30 +272,30 @@ TEST_F(EditorFrame, FailedSavesSaySo)
         {&CM4417VstEditor::SaveControllerMapDialog, "Failed to save a controller file."},
     };
     for (const Case& c : cases) {
-        platform.QueueFileDialog({{Answer::Chosen, nowhere, 0, ""}, folders.base(), {}});
+        platform.queueFileDialog({{Answer::Chosen, nowhere, 0, ""}, folders.base(), {}});
         (Editor().*c.dialog)();
-        ASSERT_FALSE(platform.ShownMessages().empty());
-        EXPECT_EQ(platform.ShownMessages().back().text, c.message);
+        ASSERT_FALSE(platform.shownMessages().empty());
+        EXPECT_EQ(platform.shownMessages().back().text, c.message);
     }
 }
 
 TEST_F(EditorFrame, AnIdleEditorCopiesNothingAndAKnobRedrawsOnlyItsRectangle)
 {
-    Open();
+    open();
     // The program is edited already: its first change also marks the footer.
     Plugin().setParameter(kParamVcfResonance, 0.3f);
     for (int i = 0; i < 5; ++i)
         tick();
-    CMoxHeadlessWindow& native = Native(Editor());
-    native.ResetPresentCounters();
+    toolkit::headless::NativeWindow& native = Native(Editor());
+    native.resetPresentCounters();
     for (int i = 0; i < 60; ++i)
         tick();
-    EXPECT_EQ(native.PresentCount(), 0);
+    EXPECT_EQ(native.presentCount(), 0);
 
     Plugin().setParameter(kParamVcfResonance, 0.42f);
     tick();
-    EXPECT_EQ(native.PresentCount(), 1);
-    EXPECT_EQ(native.PresentedPixels(), 18 * 18);
+    EXPECT_EQ(native.presentCount(), 1);
+    EXPECT_EQ(native.presentedPixels(), 18 * 18);
 }
 
 TEST_F(EditorFrame, TheImagesLiveFromTheFirstInstanceToTheLast)

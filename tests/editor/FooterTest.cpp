@@ -3,9 +3,9 @@
 #include "tests/editor/EditorFixture.h"
 #include "tests/support/TempPath.h"
 
-#include "toolkit/controls/MoxCtrlButton.h"
-#include "toolkit/controls/MoxCtrlCharEditText.h"
-#include "toolkit/controls/MoxCtrlKnob.h"
+#include "toolkit/controls/Button.h"
+#include "toolkit/controls/EditText.h"
+#include "toolkit/controls/Knob.h"
 #include "editor/frame/M4417AboutLayer.h"
 #include "editor/frame/M4417FooterLayer.h"
 #include "editor/frame/M4417ToolTipLayer.h"
@@ -23,20 +23,20 @@ constexpr int kFooterTop = 400;
 class Footer : public EditorTest {
 protected:
     CM4417FooterLayer& Bar() const { return *Editor().GetFooter(); }
-    std::string Number() const { return Bar().GetField(CM4417FooterLayer::kNumberField)->GetText(); }
-    std::string Name() const { return Bar().GetField(CM4417FooterLayer::kNameField)->GetText(); }
+    std::string Number() const { return Bar().GetField(CM4417FooterLayer::kNumberField)->getText(); }
+    std::string Name() const { return Bar().GetField(CM4417FooterLayer::kNameField)->getText(); }
     // The centre of a footer button in window coordinates.
     void ClickButton(int button)
     {
-        const CMoxRect& r = Bar().GetButton(button)->GetRect();
-        Click(r.left + r.Width() / 2, kFooterTop + r.top + r.Height() / 2);
+        const toolkit::Rect& r = Bar().GetButton(button)->getRect();
+        click(r.left + r.width() / 2, kFooterTop + r.top + r.height() / 2);
         tick();
     }
 };
 
 TEST_F(Footer, ShowsNumberNameAndTheEditedMarkAfterAKnobTurn)
 {
-    Open();
+    open();
     Plugin().setProgram(5);
     tick();
     char name[64] = {};
@@ -55,7 +55,7 @@ TEST_F(Footer, ShowsNumberNameAndTheEditedMarkAfterAKnobTurn)
 
 TEST_F(Footer, StepButtonsChangeTheProgramWithinTheBank)
 {
-    Open();
+    open();
     ClickButton(CM4417FooterLayer::kProgDec); // on program 0: nothing
     EXPECT_EQ(Plugin().getProgram(), 0);
     ClickButton(CM4417FooterLayer::kProgInc);
@@ -72,38 +72,38 @@ TEST_F(Footer, StepButtonsChangeTheProgramWithinTheBank)
 
 TEST_F(Footer, ViewButtonsSwitchPanelsAndLightTheirButton)
 {
-    Open();
-    EXPECT_EQ(Bar().GetButton(CM4417FooterLayer::kMain)->GetIndex(), 1);
+    open();
+    EXPECT_EQ(Bar().GetButton(CM4417FooterLayer::kMain)->getIndex(), 1);
     for (int view : {CM4417VstEditor::kViewEdit, CM4417VstEditor::kViewGlobal, CM4417VstEditor::kViewMain}) {
         ClickButton(view);
         tick();
         EXPECT_EQ(Editor().GetCurrentView(), view);
         for (int b = 0; b < 3; ++b)
-            EXPECT_EQ(Bar().GetButton(b)->GetIndex(), b == view ? 1 : 0) << view;
+            EXPECT_EQ(Bar().GetButton(b)->getIndex(), b == view ? 1 : 0) << view;
     }
     // The list closes before the view changes.
     ClickButton(CM4417FooterLayer::kProgList);
     ASSERT_NE(Editor().GetProgList(), nullptr);
-    EXPECT_EQ(Bar().GetButton(CM4417FooterLayer::kProgList)->GetIndex(), 1);
+    EXPECT_EQ(Bar().GetButton(CM4417FooterLayer::kProgList)->getIndex(), 1);
     ClickButton(CM4417FooterLayer::kEdit);
     EXPECT_EQ(Editor().GetProgList(), nullptr);
     EXPECT_EQ(Editor().GetCurrentView(), CM4417VstEditor::kViewEdit);
-    EXPECT_EQ(Bar().GetButton(CM4417FooterLayer::kProgList)->GetIndex(), 0);
+    EXPECT_EQ(Bar().GetButton(CM4417FooterLayer::kProgList)->getIndex(), 0);
 }
 
 TEST_F(Footer, TypedNumbersAreLimitedAndTypedNamesRenameTheEditBuffer)
 {
-    Open();
+    open();
     struct Case {
         const char* typed;
         int program;
     };
     for (const Case& c : {Case{"40", 31}, Case{"-3", 0}, Case{"7", 7}}) {
-        Bar().OnTextChanged(Bar().GetField(CM4417FooterLayer::kNumberField), c.typed);
+        Bar().onTextChanged(Bar().GetField(CM4417FooterLayer::kNumberField), c.typed);
         tick();
         EXPECT_EQ(Plugin().getProgram(), c.program) << c.typed;
     }
-    Bar().OnTextChanged(Bar().GetField(CM4417FooterLayer::kNameField), "Night Bells");
+    Bar().onTextChanged(Bar().GetField(CM4417FooterLayer::kNameField), "Night Bells");
     tick();
     char name[64] = {};
     Plugin().getProgramName(name);
@@ -114,11 +114,11 @@ TEST_F(Footer, TypedNumbersAreLimitedAndTypedNamesRenameTheEditBuffer)
 
 TEST_F(Footer, TheNameFieldsMenuListsProgramsAndSelectsOne)
 {
-    Open();
-    platform.QueueMenuChoice(13);
+    open();
+    platform.queueMenuChoice(13);
     RightClick(100, 442);
-    ASSERT_EQ(platform.ShownMenus().size(), 1u);
-    const auto& items = platform.ShownMenus()[0].items;
+    ASSERT_EQ(platform.shownMenus().size(), 1u);
+    const auto& items = platform.shownMenus()[0].items;
     ASSERT_EQ(items.size(), 32u);
     char name[64] = {};
     Plugin().getProgramNameIndexed(0, 12, name);
@@ -131,7 +131,7 @@ TEST_F(Footer, TheNameFieldsMenuListsProgramsAndSelectsOne)
 
 TEST_F(Footer, HoveringAKnobShowsItsTipAtTheAnchorAndDraggingUpdatesIt)
 {
-    Open();
+    open();
     Plugin().setParameter(kParamVcfCutoff, 0.25f);
     Move(282, 120);
     tick();
@@ -139,9 +139,9 @@ TEST_F(Footer, HoveringAKnobShowsItsTipAtTheAnchorAndDraggingUpdatesIt)
     CM4417ToolTipLayer& tip = *Editor().GetToolTip();
     ASSERT_EQ(Editor().GetShownParameter(), kParamVcfCutoff);
     ASSERT_TRUE(Editor().IsTipVisible());
-    ASSERT_TRUE(tip.IsVisible());
-    EXPECT_EQ(tip.GetRect().left, 273);
-    EXPECT_EQ(tip.GetRect().top, 81);
+    ASSERT_TRUE(tip.isVisible());
+    EXPECT_EQ(tip.getRect().left, 273);
+    EXPECT_EQ(tip.getRect().top, 81);
     char display[64] = {};
     Plugin().getParameterDisplay(kParamVcfCutoff, display);
     EXPECT_NE(tip.GetLine(1).find(display), std::string::npos) << tip.GetLine(1);
@@ -152,17 +152,17 @@ TEST_F(Footer, HoveringAKnobShowsItsTipAtTheAnchorAndDraggingUpdatesIt)
     Plugin().getParameterDisplay(kParamVcfCutoff, display);
     EXPECT_NE(tip.GetLine(1).find(display), std::string::npos) << tip.GetLine(1);
     release(282, 90);
-    Native(Editor()).WritePng((std::string(SORREL_TEST_OUTPUT) + "/tip.png").c_str());
+    Native(Editor()).writePng((std::string(SORREL_TEST_OUTPUT) + "/tip.png").c_str());
 
     Move(300, 430); // over the footer
     tick();
     tick();
-    EXPECT_FALSE(tip.IsVisible());
+    EXPECT_FALSE(tip.isVisible());
 }
 
 TEST_F(Footer, ATipIsAsWideAsItsLongerLineWithTheValueRightAligned)
 {
-    Open();
+    open();
     Editor().ShowParameterTip("Resonance!", "12.5");
     tick();
     CM4417ToolTipLayer& tip = *Editor().GetToolTip();
@@ -182,7 +182,7 @@ class Learn : public Footer {
 protected:
     void MenuOnVolume(int command)
     {
-        platform.QueueMenuChoice(command);
+        platform.queueMenuChoice(command);
         RightClick(52, 120);
         tick();
     }
@@ -213,39 +213,39 @@ protected:
 
 TEST_F(Learn, TheNextControllerFromTheHostIsAssignedAndMovesTheKnob)
 {
-    Open();
+    open();
     MenuOnVolume(CM4417VstEditor::kLearn);
-    EXPECT_TRUE(VolumeDisplay().IsVisible()); // blinking although assignments are hidden
-    EXPECT_EQ(VolumeDisplay().GetIndex(), 1);
+    EXPECT_TRUE(VolumeDisplay().isVisible()); // blinking although assignments are hidden
+    EXPECT_EQ(VolumeDisplay().getIndex(), 1);
     EXPECT_EQ(Main().GetLearnTarget(), kParamVolume);
-    Native(Editor()).WritePng((std::string(SORREL_TEST_OUTPUT) + "/learn-blinking.png").c_str());
+    Native(Editor()).writePng((std::string(SORREL_TEST_OUTPUT) + "/learn-blinking.png").c_str());
 
     SendController(20, 64);
     tick();
     EXPECT_EQ(Plugin().findControllerForParameter(kParamVolume), 20);
     EXPECT_EQ(Main().GetLearnTarget(), -1);
-    EXPECT_EQ(VolumeDisplay().GetIndex(), 0);
-    EXPECT_FALSE(VolumeDisplay().IsVisible());
+    EXPECT_EQ(VolumeDisplay().getIndex(), 0);
+    EXPECT_FALSE(VolumeDisplay().isVisible());
 
     SendController(20, 127);
     tick();
     EXPECT_FLOAT_EQ(Plugin().getParameter(kParamVolume), 1.0f);
-    EXPECT_EQ(Main().Knob(0)->GetIndex(), 1000);
+    EXPECT_EQ(Main().Knob(0)->getIndex(), 1000);
 
-    platform.QueueMenuChoice(CM4417VstEditor::kToggleAssignments);
+    platform.queueMenuChoice(CM4417VstEditor::kToggleAssignments);
     Editor().ShowContextMenu(602, 195);
     tick();
-    EXPECT_EQ(VolumeDisplay().GetText(), "20");
-    Native(Editor()).WritePng((std::string(SORREL_TEST_OUTPUT) + "/learn-assigned.png").c_str());
+    EXPECT_EQ(VolumeDisplay().getText(), "20");
+    Native(Editor()).writePng((std::string(SORREL_TEST_OUTPUT) + "/learn-assigned.png").c_str());
 }
 
 TEST_F(Learn, TheMenuMarksTheControllerOffersCancelAndNoneRemovesIt)
 {
-    Open();
+    open();
     Plugin().assignController(kParamVolume, 7);
     MenuOnVolume(CM4417VstEditor::kLearn);
     MenuOnVolume(0); // looked at only
-    const auto& shown = platform.ShownMenus().back().items;
+    const auto& shown = platform.shownMenus().back().items;
     EXPECT_EQ(shown[1].text, "Cancel Learn Controller");
     EXPECT_TRUE(shown[0].submenu[8].checked);
     EXPECT_FALSE(shown[0].submenu[0].checked);
@@ -253,22 +253,22 @@ TEST_F(Learn, TheMenuMarksTheControllerOffersCancelAndNoneRemovesIt)
     EXPECT_EQ(Main().GetLearnTarget(), -1);
     MenuOnVolume(CM4417VstEditor::kControllerNone);
     EXPECT_EQ(Plugin().findControllerForParameter(kParamVolume), -1);
-    platform.QueueMenuChoice(CM4417VstEditor::kToggleAssignments);
+    platform.queueMenuChoice(CM4417VstEditor::kToggleAssignments);
     Editor().ShowContextMenu(602, 195);
     tick();
-    EXPECT_EQ(VolumeDisplay().GetText(), "--");
+    EXPECT_EQ(VolumeDisplay().getText(), "--");
 }
 
 TEST_F(Learn, ClosingTheEditorCancelsLearningAndLeavesTheMapAlone)
 {
-    Open();
+    open();
     std::vector<int> before;
     for (int controller = 0; controller < 96; ++controller)
         before.push_back(Plugin().getControllerParameter(controller));
     MenuOnVolume(CM4417VstEditor::kLearn);
-    Editor().Close();
+    Editor().closeWindow();
     SendController(21, 10);
-    ASSERT_TRUE(Editor().Open(7, 792, 452, 1));
+    ASSERT_TRUE(Editor().openWindow(7, 792, 452, 1));
     tick();
     SendController(22, 10);
     tick();
@@ -281,17 +281,17 @@ TEST_F(Learn, ClosingTheEditorCancelsLearningAndLeavesTheMapAlone)
 
 TEST_F(Footer, TheAboutBoxShowsTheVersionsAndAClickClosesIt)
 {
-    Open();
-    platform.QueueMenuChoice(CM4417VstEditor::kAbout);
+    open();
+    platform.queueMenuChoice(CM4417VstEditor::kAbout);
     Editor().ShowContextMenu(602, 195);
     tick();
     CM4417AboutLayer* about = Editor().GetAbout();
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(about->PluginText(), "Sorrel Ver. 1.3.0");
     EXPECT_EQ(about->InstallerText(), "Unknown installer... Ver. 0.0.0");
-    Native(Editor()).WritePng((std::string(SORREL_TEST_OUTPUT) + "/about.png").c_str());
+    Native(Editor()).writePng((std::string(SORREL_TEST_OUTPUT) + "/about.png").c_str());
     const int program = Plugin().getProgram();
-    Click(300, 300); // over a program switch of the panel: the panel hears nothing
+    click(300, 300); // over a program switch of the panel: the panel hears nothing
     tick();
     EXPECT_EQ(Editor().GetAbout(), nullptr);
     EXPECT_EQ(Plugin().getProgram(), program);

@@ -3,8 +3,8 @@
 // survives the host's bank chunk.
 #include "tests/editor/PanelTest.h"
 
-#include "toolkit/controls/MoxCtrlCharEditText.h"
-#include "toolkit/controls/MoxCtrlSlideSwitch.h"
+#include "toolkit/controls/EditText.h"
+#include "toolkit/controls/SlideSwitch.h"
 #include "editor/frame/M4417EditorShared.h"
 #include "editor/frame/M4417GlobalLayer.h"
 #include "editor/layout/GlobalPanelLayout.h"
@@ -28,7 +28,7 @@ class GlobalPanel : public PanelTest {
 protected:
     GlobalPanel()
     {
-        Open();
+        open();
         ShowView(CM4417VstEditor::kViewGlobal);
     }
     CM4417GlobalLayer& Global() const
@@ -37,22 +37,22 @@ protected:
         EXPECT_NE(global, nullptr);
         return *global;
     }
-    CMoxCtrlCharEditText& Field(int f) const { return *Global().Field(f); }
-    std::string Text(int f) const { return Field(f).GetText(); }
+    toolkit::EditText& Field(int f) const { return *Global().Field(f); }
+    std::string Text(int f) const { return Field(f).getText(); }
     float GlobalSetting(int index) const { return Plugin().getGlobalSetting(index); }
     // Opens the field for typing, types, and ends with the key.
-    void Enter(int f, const std::string& text, std::uint32_t key = kMoxKeyReturn)
+    void enter(int f, const std::string& text, std::uint32_t key = toolkit::kKeyReturn)
     {
         DoubleClickControl(Field(f));
-        ASSERT_TRUE(Field(f).IsEditing());
-        Key(kMoxKeyBack); // the whole text is selected
+        ASSERT_TRUE(Field(f).isEditing());
+        Key(toolkit::kKeyBack); // the whole text is selected
         Type(text);
         Key(key);
         tick();
     }
-    void ChooseScale(int item)
+    void chooseScale(int item)
     {
-        platform.QueueMenuChoice(item + 1);
+        platform.queueMenuChoice(item + 1);
         ClickControl(Field(CM4417GlobalLayer::kScale));
         tick();
     }
@@ -63,7 +63,7 @@ TEST_F(GlobalPanel, DraggingTheFrequencyOneStepMovesTheTuningATenthOfAHertz)
     Plugin().setGlobalSetting(kTune, 0.5f);
     tick();
     EXPECT_EQ(Text(kTuningField), " 440.00");
-    const CMoxPoint at = Centre(Field(kTuningField));
+    const toolkit::Point at = Centre(Field(kTuningField));
     Press(at.x, at.y);
     Move(at.x, at.y - 1);
     release(at.x, at.y - 1);
@@ -71,28 +71,28 @@ TEST_F(GlobalPanel, DraggingTheFrequencyOneStepMovesTheTuningATenthOfAHertz)
     EXPECT_NEAR(GlobalSetting(kTune), tuneOf(440.1), 1e-6f);
     EXPECT_EQ(Text(kTuningField), " 440.10");
     for (int f : {4, 5, 6})
-        EXPECT_EQ(Field(f).GetIndex(), 44010) << f;
+        EXPECT_EQ(Field(f).getIndex(), 44010) << f;
     EXPECT_EQ(Text(CM4417GlobalLayer::kTuneLabel), "A4=");
     EXPECT_EQ(Text(CM4417GlobalLayer::kHertzLabel), "Hz");
 }
 
 TEST_F(GlobalPanel, TypingATuningSetsItAndEscapeLeavesItAsItWas)
 {
-    Enter(kTuningField, "441");
+    enter(kTuningField, "441");
     EXPECT_FLOAT_EQ(GlobalSetting(kTune), 0.525f);
     EXPECT_EQ(Text(kTuningField), " 441.00");
-    EXPECT_FALSE(Field(kTuningField).IsEditing());
+    EXPECT_FALSE(Field(kTuningField).isEditing());
 
-    Enter(kTuningField, "450", kMoxKeyEscape);
+    enter(kTuningField, "450", toolkit::kKeyEscape);
     EXPECT_FLOAT_EQ(GlobalSetting(kTune), 0.525f);
     EXPECT_EQ(Text(kTuningField), " 441.00");
 }
 
 TEST_F(GlobalPanel, BadTextIsRefusedAndNumbersOutOfRangeAreClamped)
 {
-    ChooseScale(kUser1Item);
-    Enter(kTuningField, "441");
-    Enter(kOffsetFieldC, "12");
+    chooseScale(kUser1Item);
+    enter(kTuningField, "441");
+    enter(kOffsetFieldC, "12");
     struct Case {
         const char* text;
         float tune;   // expected after typing into the tuning field
@@ -109,9 +109,9 @@ TEST_F(GlobalPanel, BadTextIsRefusedAndNumbersOutOfRangeAreClamped)
         Plugin().setGlobalSetting(kTune, tune);
         Plugin().setGlobalSetting(kOffsetC, offset);
         tick();
-        Enter(kTuningField, c.text);
+        enter(kTuningField, c.text);
         EXPECT_NEAR(GlobalSetting(kTune), c.tune, 1e-6f) << '"' << c.text << '"';
-        Enter(kOffsetFieldC, c.text);
+        enter(kOffsetFieldC, c.text);
         // " 445.5 " reads 445 cents, clamped to +99.
         EXPECT_NEAR(GlobalSetting(kOffsetC), c.offset, 1e-6f) << '"' << c.text << '"';
         for (int index = 0; index < 32; ++index)
@@ -121,45 +121,45 @@ TEST_F(GlobalPanel, BadTextIsRefusedAndNumbersOutOfRangeAreClamped)
 
 TEST_F(GlobalPanel, FixedScalesShowGrayOffsetsThatDoNotOpenForTyping)
 {
-    const CMoxRect shown = Field(kOffsetFieldC).GetRect();
+    const toolkit::Rect shown = Field(kOffsetFieldC).getRect();
     const auto pixels = [&] {
-        const CMoxBmp& surface = Native(Editor()).GetSurface();
+        const toolkit::Bitmap& surface = Native(Editor()).getSurface();
         std::vector<std::uint32_t> found;
         for (int y = shown.top; y < shown.bottom; ++y)
             for (int x = shown.left; x < shown.right; ++x)
-                found.push_back(surface.Row(y)[x]);
+                found.push_back(surface.row(y)[x]);
         return found;
     };
-    ChooseScale(0);
+    chooseScale(0);
     EXPECT_EQ(Text(CM4417GlobalLayer::kScale), "Equal Temp");
     const auto gray = pixels();
     DoubleClickControl(Field(kOffsetFieldC));
-    EXPECT_FALSE(Field(kOffsetFieldC).IsEditing());
+    EXPECT_FALSE(Field(kOffsetFieldC).isEditing());
 
-    ChooseScale(kUser1Item);
+    chooseScale(kUser1Item);
     EXPECT_FLOAT_EQ(GlobalSetting(kScale), 3.0f / 15.0f);
     EXPECT_NE(pixels(), gray);
     DoubleClickControl(Field(kOffsetFieldC));
-    EXPECT_TRUE(Field(kOffsetFieldC).IsEditing());
-    Key(kMoxKeyEscape);
+    EXPECT_TRUE(Field(kOffsetFieldC).isEditing());
+    Key(toolkit::kKeyEscape);
 }
 
 TEST_F(GlobalPanel, TheScaleAndKeyMenusMarkTheCurrentItemAndSetTheirSetting)
 {
-    ChooseScale(5);
+    chooseScale(5);
     ClickControl(Field(CM4417GlobalLayer::kScale));
-    const auto& scales = platform.ShownMenus().back().items;
+    const auto& scales = platform.shownMenus().back().items;
     ASSERT_EQ(scales.size(), 16u);
     EXPECT_EQ(scales[0].text, "Equal Temp");
     for (std::size_t i = 0; i < scales.size(); ++i)
         EXPECT_EQ(scales[i].checked, i == 5u) << i;
 
-    platform.QueueMenuChoice(3); // "D "
+    platform.queueMenuChoice(3); // "D "
     ClickControl(Field(CM4417GlobalLayer::kScaleKey));
     tick();
     EXPECT_FLOAT_EQ(GlobalSetting(30), 2.0f / 11.0f);
     ClickControl(Field(CM4417GlobalLayer::kScaleKey));
-    const auto& keys = platform.ShownMenus().back().items;
+    const auto& keys = platform.shownMenus().back().items;
     ASSERT_EQ(keys.size(), 12u);
     EXPECT_TRUE(keys[2].checked);
     EXPECT_EQ(keys[2].text, "D ");
@@ -167,21 +167,21 @@ TEST_F(GlobalPanel, TheScaleAndKeyMenusMarkTheCurrentItemAndSetTheirSetting)
 
 TEST_F(GlobalPanel, ControllerMenusStoreTheControllerOrNoneAndMarkIt)
 {
-    platform.QueueMenuChoice(CM4417VstEditor::kFirstController + 7);
+    platform.queueMenuChoice(CM4417VstEditor::kFirstController + 7);
     ClickControl(Field(0));
     tick();
     EXPECT_FLOAT_EQ(GlobalSetting(kController1), 7.0f / 127.0f);
     EXPECT_NE(Text(0).find("Volume"), std::string::npos) << Text(0);
     ClickControl(Field(0));
-    EXPECT_TRUE(platform.ShownMenus().back().items[8].checked);
-    EXPECT_EQ(platform.ShownMenus().back().screen, Editor().ClientToScreen({72, 115}));
+    EXPECT_TRUE(platform.shownMenus().back().items[8].checked);
+    EXPECT_EQ(platform.shownMenus().back().screen, Editor().clientToScreen({72, 115}));
 
-    platform.QueueMenuChoice(CM4417VstEditor::kControllerNone);
+    platform.queueMenuChoice(CM4417VstEditor::kControllerNone);
     ClickControl(Field(0));
     tick();
     EXPECT_FLOAT_EQ(GlobalSetting(kController1), 1.0f);
     ClickControl(Field(0)); // dismissed: nothing changes
-    const auto& items = platform.ShownMenus().back().items;
+    const auto& items = platform.shownMenus().back().items;
     EXPECT_TRUE(items[0].checked);
     EXPECT_FALSE(items[8].checked);
     EXPECT_FLOAT_EQ(GlobalSetting(kController1), 1.0f);
@@ -189,19 +189,19 @@ TEST_F(GlobalPanel, ControllerMenusStoreTheControllerOrNoneAndMarkIt)
 
 TEST_F(GlobalPanel, SlideSwitchesStoreTheirSettingsTheOnOffOnesInverted)
 {
-    const CMoxRect& enable = Global().Slide(4)->GetRect();
-    Click(enable.left + 4, enable.top + 2);
+    const toolkit::Rect& enable = Global().Slide(4)->getRect();
+    click(enable.left + 4, enable.top + 2);
     EXPECT_FLOAT_EQ(GlobalSetting(14), 0.0f);
     tick();
-    EXPECT_EQ(Global().Slide(4)->GetIndex(), 1);
-    Click(enable.left + 4, enable.bottom - 2);
+    EXPECT_EQ(Global().Slide(4)->getIndex(), 1);
+    click(enable.left + 4, enable.bottom - 2);
     EXPECT_FLOAT_EQ(GlobalSetting(14), 1.0f);
-    const CMoxRect& polarity = Global().Slide(0)->GetRect();
-    Click(polarity.left + 4, polarity.top + 2);
+    const toolkit::Rect& polarity = Global().Slide(0)->getRect();
+    click(polarity.left + 4, polarity.top + 2);
     EXPECT_FLOAT_EQ(GlobalSetting(26), 1.0f);
     Plugin().setGlobalSetting(26, 0.0f);
     tick();
-    EXPECT_EQ(Global().Slide(0)->GetIndex(), 0);
+    EXPECT_EQ(Global().Slide(0)->getIndex(), 0);
 }
 
 TEST_F(GlobalPanel, MasterTuneAndAUserOffsetChangeRenderedPitchesAndSurviveTheBankChunk)
@@ -212,15 +212,15 @@ TEST_F(GlobalPanel, MasterTuneAndAUserOffsetChangeRenderedPitchesAndSurviveTheBa
     const double a440 = NotePitch(Plugin(), 69, 440.0);
     EXPECT_NEAR(a440, 440.0, 0.1);
 
-    Enter(kTuningField, "450");
+    enter(kTuningField, "450");
     EXPECT_EQ(Text(kTuningField), " 450.00");
     const double a450 = NotePitch(Plugin(), 69, 450.0);
     EXPECT_NEAR(a450 / a440, 450.0 / 440.0, 2e-4);
 
-    ChooseScale(kUser1Item);
+    chooseScale(kUser1Item);
     const double d = NotePitch(Plugin(), 62, 450.0 / 440.0 * 293.66);
     const double cBefore = NotePitch(Plugin(), 60, 450.0 / 440.0 * 261.63);
-    Enter(kOffsetFieldC, "50");
+    enter(kOffsetFieldC, "50");
     EXPECT_EQ(Text(kOffsetFieldC), "+50");
     const double cAfter = NotePitch(Plugin(), 60, cBefore * 1.03);
     EXPECT_NEAR(cAfter / cBefore, std::pow(2.0, 50.0 / 1200.0), 2e-4);
@@ -246,16 +246,16 @@ class GlobalPanelScale : public PanelTest, public ::testing::WithParamInterface<
 TEST_P(GlobalPanelScale, TheWindowShowsTheGlobalPanelPicture)
 {
     const int scale = GetParam();
-    Open(scale);
+    open(scale);
     ShowView(CM4417VstEditor::kViewGlobal);
-    Native(Editor()).WritePng(
+    Native(Editor()).writePng(
         (std::string(SORREL_TEST_OUTPUT) + "/global-panel-" + std::to_string(scale) + "x.png").c_str());
-    const CMoxBmp& surface = Native(Editor()).GetSurface();
-    const CMoxBmp& panel = *CM4417EditorShared::Image(L::kImgPanelGlobal, scale);
+    const toolkit::Bitmap& surface = Native(Editor()).getSurface();
+    const toolkit::Bitmap& panel = *CM4417EditorShared::Image(L::kImgPanelGlobal, scale);
     std::size_t same = 0;
     for (int y = 0; y < 40 * scale; ++y)
         for (int x = 0; x < 40 * scale; ++x)
-            same += (surface.Row(y)[x] | 0xFF000000u) == (panel.Row(y)[x] | 0xFF000000u) ? 1 : 0;
+            same += (surface.row(y)[x] | 0xFF000000u) == (panel.row(y)[x] | 0xFF000000u) ? 1 : 0;
     EXPECT_EQ(same, static_cast<std::size_t>(1600 * scale * scale));
 }
 

@@ -2,13 +2,13 @@
 // and the host, and what the plug-in holds is what the controls show.
 #include "tests/editor/EditorFixture.h"
 
-#include "toolkit/controls/MoxCtrlKeyboard.h"
-#include "toolkit/controls/MoxCtrlKnob.h"
-#include "toolkit/controls/MoxCtrlLed.h"
-#include "toolkit/controls/MoxCtrlSelectKnob.h"
-#include "toolkit/controls/MoxCtrlSlideSwitch.h"
-#include "toolkit/controls/MoxCtrlSwitch.h"
-#include "toolkit/controls/MoxCtrlWheel.h"
+#include "toolkit/controls/Keyboard.h"
+#include "toolkit/controls/Knob.h"
+#include "toolkit/controls/Lamp.h"
+#include "toolkit/controls/SelectKnob.h"
+#include "toolkit/controls/SlideSwitch.h"
+#include "toolkit/controls/Switch.h"
+#include "toolkit/controls/Wheel.h"
 #include "tests/support/MidiEventBlock.h"
 #include "editor/layout/KeyboardLayout.h"
 #include "editor/layout/MainPanelLayout.h"
@@ -23,19 +23,19 @@ namespace M = sorrel::layout::mainpanel;
 
 class MainPanel : public EditorTest {
 protected:
-    MainPanel() { Open(); }
-    ~MainPanel() override { CMoxRotaryControl::SetDragMode(CMoxRotaryControl::kAbsoluteRotary); }
+    MainPanel() { open(); }
+    ~MainPanel() override { toolkit::RotaryControl::setDragMode(toolkit::RotaryControl::kAbsoluteRotary); }
 
     // Centre of a control's rectangle in window coordinates.
-    static CMoxPoint Centre(const CMoxControl& control)
+    static toolkit::Point Centre(const toolkit::Control& control)
     {
-        const CMoxRect& r = control.GetRect();
+        const toolkit::Rect& r = control.getRect();
         return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     }
-    void ClickControl(const CMoxControl& control, MoxModifiers modifiers = 0)
+    void ClickControl(const toolkit::Control& control, toolkit::Modifiers modifiers = 0)
     {
-        const CMoxPoint at = Centre(control);
-        Click(at.x, at.y, modifiers);
+        const toolkit::Point at = Centre(control);
+        click(at.x, at.y, modifiers);
     }
     float Rendered(int frames = 4096)
     {
@@ -51,10 +51,10 @@ protected:
 
 TEST_F(MainPanel, DraggingTheVolumeKnobAutomatesParameterZeroAndTheKnobFollows)
 {
-    CMoxRotaryControl::SetDragMode(CMoxRotaryControl::kLinear);
+    toolkit::RotaryControl::setDragMode(toolkit::RotaryControl::kLinear);
     Plugin().setParameter(kParamVolume, 0.2f);
     tick();
-    const CMoxPoint at = Centre(*Main().Knob(0));
+    const toolkit::Point at = Centre(*Main().Knob(0));
     Press(at.x, at.y);
     for (int step = 1; step <= 5; ++step)
         Move(at.x, at.y - 4 * step);
@@ -74,7 +74,7 @@ TEST_F(MainPanel, DraggingTheVolumeKnobAutomatesParameterZeroAndTheKnobFollows)
     }
     EXPECT_FLOAT_EQ(Plugin().getParameter(kParamVolume), automated.back().opt);
     tick();
-    EXPECT_EQ(Main().Knob(0)->GetIndex(), 400);
+    EXPECT_EQ(Main().Knob(0)->getIndex(), 400);
 }
 
 TEST_F(MainPanel, HostValuesMoveEveryKindOfControlAtTheNextTick)
@@ -82,7 +82,7 @@ TEST_F(MainPanel, HostValuesMoveEveryKindOfControlAtTheNextTick)
     struct Case {
         int parameter;
         float value;
-        const CMoxControl* control;
+        const toolkit::Control* control;
         std::int32_t index;
     };
     const Case cases[] = {
@@ -98,34 +98,34 @@ TEST_F(MainPanel, HostValuesMoveEveryKindOfControlAtTheNextTick)
     for (const Case& c : cases) {
         Plugin().setParameter(c.parameter, c.value);
         tick();
-        EXPECT_EQ(c.control->GetIndex(), c.index) << "parameter " << c.parameter << " = " << c.value;
+        EXPECT_EQ(c.control->getIndex(), c.index) << "parameter " << c.parameter << " = " << c.value;
     }
 }
 
 TEST_F(MainPanel, SelectKnobSlideSwitchAndSwitchSetTheirParametersThroughTheHost)
 {
-    CMoxRotaryControl::SetDragMode(CMoxRotaryControl::kLinear);
+    toolkit::RotaryControl::setDragMode(toolkit::RotaryControl::kLinear);
     Plugin().setParameter(kParamFxMode, 0.0f);
     Plugin().setParameter(kParamArpeggio, 0.0f);
     tick();
     First().host.clearCalls();
 
-    const CMoxPoint fx = Centre(*Main().SelectKnob(3));
+    const toolkit::Point fx = Centre(*Main().SelectKnob(3));
     Press(fx.x, fx.y);
     Move(fx.x, fx.y - 20); // 16 pixels a position
     release(fx.x, fx.y - 20);
     EXPECT_FLOAT_EQ(Plugin().getParameter(kParamFxMode), 1.0f / 3.0f);
 
-    const CMoxRect& latch = Main().Slide(4)->GetRect(); // two positions, the top one on
-    Click(latch.left + 4, latch.top + 2);
+    const toolkit::Rect& latch = Main().Slide(4)->getRect(); // two positions, the top one on
+    click(latch.left + 4, latch.top + 2);
     EXPECT_FLOAT_EQ(Plugin().getParameter(kParamArpLatch), 1.0f);
 
     ClickControl(*Main().Switch(5));
     EXPECT_FLOAT_EQ(Plugin().getParameter(kParamArpeggio), 1.0f);
     tick();
-    EXPECT_EQ(Main().SelectKnob(3)->GetIndex(), 1);
-    EXPECT_EQ(Main().Slide(4)->GetIndex(), 1);
-    EXPECT_EQ(Main().Switch(5)->GetIndex(), 1);
+    EXPECT_EQ(Main().SelectKnob(3)->getIndex(), 1);
+    EXPECT_EQ(Main().Slide(4)->getIndex(), 1);
+    EXPECT_EQ(Main().Switch(5)->getIndex(), 1);
 
     std::vector<int> automated; // a parameter may be sent more than once in a gesture
     for (const host::HostCall& call : Calls(audioMasterAutomate))
@@ -147,7 +147,7 @@ TEST_F(MainPanel, KeyAssignSwitchesLightExactlyOne)
         tick();
         EXPECT_FLOAT_EQ(Plugin().getParameter(kParamKeyAssign), 0.5f * static_cast<float>(step));
         for (int s = 0; s < 3; ++s)
-            EXPECT_EQ(Main().Switch(7 + s)->GetIndex(), s == step ? 1 : 0) << "step " << step;
+            EXPECT_EQ(Main().Switch(7 + s)->getIndex(), s == step ? 1 : 0) << "step " << step;
     }
 }
 
@@ -157,14 +157,14 @@ TEST_F(MainPanel, TempoSyncSwapsTheArpSpeedKnobToArpTimes)
     Plugin().setParameter(kParamArpTimes, 0.25f);
     tick();
     const float times = Plugin().getParameter(kParamArpTimes);
-    const std::int32_t shown = Main().Knob(8)->GetIndex();
+    const std::int32_t shown = Main().Knob(8)->getIndex();
     EXPECT_EQ(shown, static_cast<int>(1001 * times - 1.0 / 2002));
     Plugin().setParameter(kParamArpSpeed, 0.9f); // not shown while synced
     tick();
-    EXPECT_EQ(Main().Knob(8)->GetIndex(), shown);
+    EXPECT_EQ(Main().Knob(8)->getIndex(), shown);
 
-    CMoxRotaryControl::SetDragMode(CMoxRotaryControl::kLinear);
-    const CMoxPoint at = Centre(*Main().Knob(8));
+    toolkit::RotaryControl::setDragMode(toolkit::RotaryControl::kLinear);
+    const toolkit::Point at = Centre(*Main().Knob(8));
     Press(at.x, at.y);
     Move(at.x, at.y - 30);
     release(at.x, at.y - 30);
@@ -183,13 +183,13 @@ TEST_F(MainPanel, BankThenProgramSwitchSelectsTheProgramAndEveryControlFollows)
     tick();
     EXPECT_EQ(Main().GetSelectedBank(), 2);
     EXPECT_EQ(Main().GetLitProgram(), 3);
-    EXPECT_EQ(Main().Switch(2)->GetIndex(), 1);
-    EXPECT_EQ(Main().Switch(0)->GetIndex(), 0);
-    EXPECT_EQ(Main().Switch(13)->GetIndex(), 1);
+    EXPECT_EQ(Main().Switch(2)->getIndex(), 1);
+    EXPECT_EQ(Main().Switch(0)->getIndex(), 0);
+    EXPECT_EQ(Main().Switch(13)->getIndex(), 1);
     for (std::size_t k = 0; k < M::kKnobs.size(); ++k) {
         const int n = M::kKnobs[k].indexMaximum + 1;
         const int parameter = Main().ParameterOfControl(Main().Knob(static_cast<int>(k)));
-        EXPECT_EQ(Main().Knob(static_cast<int>(k))->GetIndex(),
+        EXPECT_EQ(Main().Knob(static_cast<int>(k))->getIndex(),
                   std::clamp(static_cast<int>(n * Plugin().getParameter(parameter) - 1.0 / (2 * n)), 0, n - 1))
             << "knob " << k;
     }
@@ -200,9 +200,9 @@ TEST_F(MainPanel, AProgramChangedByTheHostLightsItsBankAndProgram)
     Plugin().getAeffect()->dispatcher(Plugin().getAeffect(), effSetProgram, 0, 30, nullptr, 0.0f);
     tick();
     EXPECT_EQ(Main().GetSelectedBank(), 3);
-    EXPECT_EQ(Main().Switch(3)->GetIndex(), 1);
-    EXPECT_EQ(Main().Switch(16)->GetIndex(), 1); // program 7 of bank D
-    EXPECT_EQ(Main().Switch(10)->GetIndex(), 0);
+    EXPECT_EQ(Main().Switch(3)->getIndex(), 1);
+    EXPECT_EQ(Main().Switch(16)->getIndex(), 1); // program 7 of bank D
+    EXPECT_EQ(Main().Switch(10)->getIndex(), 0);
 }
 
 TEST_F(MainPanel, ControlClickRevertsToTheStoredProgramAndProgramSwitchesIgnoreIt)
@@ -211,12 +211,12 @@ TEST_F(MainPanel, ControlClickRevertsToTheStoredProgramAndProgramSwitchesIgnoreI
     Plugin().setParameter(kParamVolume, stored > 0.5f ? 0.1f : 0.9f);
     tick();
     First().host.clearCalls();
-    ClickControl(*Main().Knob(0), kMoxControl);
+    ClickControl(*Main().Knob(0), toolkit::kControl);
     EXPECT_FLOAT_EQ(Plugin().getParameter(kParamVolume), stored);
     EXPECT_EQ(Calls(audioMasterAutomate).size(), 1u);
     EXPECT_TRUE(Calls(audioMasterBeginEdit).empty()); // the knob never took the press
 
-    ClickControl(*Main().Switch(12), kMoxControl);
+    ClickControl(*Main().Switch(12), toolkit::kControl);
     EXPECT_EQ(Plugin().getProgram(), 0);
 }
 
@@ -224,13 +224,13 @@ TEST_F(MainPanel, AKeyClickSoundsAndItsReleaseEndsTheNote)
 {
     Rendered(); // past the start-up mute
     EXPECT_LT(Rendered(), 1e-6f);
-    const CMoxRect& keys = Main().Keyboard()->GetRect();
+    const toolkit::Rect& keys = Main().Keyboard()->getRect();
     const int x = keys.left + 300;
     const int y = keys.top + 100; // white keys only, below the black ones
     Press(x, y);
     EXPECT_GT(Rendered(), 0.01f);
     tick();
-    const int note = M::kKeyboard.lowestNote + Main().Keyboard()->KeyAt(300, 100);
+    const int note = M::kKeyboard.lowestNote + Main().Keyboard()->keyAt(300, 100);
     EXPECT_EQ(Plugin().noteState().heldKey(note), 1);
     release(x, y);
     tick();
@@ -242,12 +242,12 @@ TEST_F(MainPanel, AKeyClickSoundsAndItsReleaseEndsTheNote)
 
 TEST_F(MainPanel, AMidiNoteLightsItsKeyUntilEverySourceLetsGo)
 {
-    const CMoxCtrlKeyboard& keyboard = *Main().Keyboard();
+    const toolkit::Keyboard& keyboard = *Main().Keyboard();
     const int note = 60;
     const int key = note - M::kKeyboard.lowestNote;
     const auto lit = [&] {
         const auto& entry = layout::keyboard::keys()[static_cast<std::size_t>(key)];
-        return (keyboard.ImageState(entry.firstSlice) & entry.stateBit) != 0;
+        return (keyboard.imageState(entry.firstSlice) & entry.stateBit) != 0;
     };
     MidiEventBlock on;
     on.add(0, 0x90, note, 100);
@@ -256,13 +256,13 @@ TEST_F(MainPanel, AMidiNoteLightsItsKeyUntilEverySourceLetsGo)
     EXPECT_TRUE(lit());
 
     // The same key from the on-screen keyboard, then MIDI lets go: still lit.
-    Main().OnValueChanged(Main().Keyboard(), static_cast<std::int32_t>(note | CMoxControl::kPressed));
+    Main().onValueChanged(Main().Keyboard(), static_cast<std::int32_t>(note | toolkit::Control::kPressed));
     MidiEventBlock off;
     off.add(0, 0x80, note, 0);
     Plugin().processEvents(off.events());
     tick();
     EXPECT_TRUE(lit());
-    Main().OnValueChanged(Main().Keyboard(), note);
+    Main().onValueChanged(Main().Keyboard(), note);
     tick();
     EXPECT_FALSE(lit());
 }
@@ -270,14 +270,14 @@ TEST_F(MainPanel, AMidiNoteLightsItsKeyUntilEverySourceLetsGo)
 TEST_F(MainPanel, WheelsSendBendAndModulationWithTheirEdgeValues)
 {
     // The wheels send MIDI; the plug-in keeps the last bend and controller 1.
-    Main().OnValueChanged(Main().Wheel(0), 1280);
+    Main().onValueChanged(Main().Wheel(0), 1280);
     EXPECT_EQ(Plugin().lastPitchBend(), 16383);
-    Main().OnValueChanged(Main().Wheel(0), 640);
+    Main().onValueChanged(Main().Wheel(0), 640);
     EXPECT_EQ(Plugin().lastPitchBend(), 8192);
-    Main().OnValueChanged(Main().Wheel(0), 0);
+    Main().onValueChanged(Main().Wheel(0), 0);
     EXPECT_EQ(Plugin().lastPitchBend(), 0);
     for (std::int32_t position = 0; position <= 1280; ++position) {
-        Main().OnValueChanged(Main().Wheel(1), position);
+        Main().onValueChanged(Main().Wheel(1), position);
         ASSERT_NE(Plugin().lastControllerValue(1), 1) << position;
     }
     EXPECT_EQ(Plugin().lastControllerValue(1), 127);
@@ -287,10 +287,10 @@ TEST_F(MainPanel, TheMgLampFollowsTheEngineAndItsTempoSync)
 {
     Plugin().setParameter(kParamMgTempoSync, 1.0f);
     tick();
-    EXPECT_GE(Main().Led(1)->GetIndex(), 11);
+    EXPECT_GE(Main().Led(1)->getIndex(), 11);
     Plugin().setParameter(kParamMgTempoSync, 0.0f);
     tick();
-    EXPECT_LE(Main().Led(1)->GetIndex(), 10);
+    EXPECT_LE(Main().Led(1)->getIndex(), 10);
 }
 
 } // namespace

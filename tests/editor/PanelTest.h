@@ -16,27 +16,27 @@ namespace sorrel::test {
 
 class PanelTest : public EditorTest {
 protected:
-    static CMoxPoint Centre(const CMoxControl& control)
+    static toolkit::Point Centre(const toolkit::Control& control)
     {
-        const CMoxRect& r = control.GetRect();
+        const toolkit::Rect& r = control.getRect();
         return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     }
-    void ClickControl(const CMoxControl& control, MoxModifiers modifiers = 0)
+    void ClickControl(const toolkit::Control& control, toolkit::Modifiers modifiers = 0)
     {
-        const CMoxPoint at = Centre(control);
-        Click(at.x, at.y, modifiers);
+        const toolkit::Point at = Centre(control);
+        click(at.x, at.y, modifiers);
     }
-    void DoubleClickControl(const CMoxControl& control)
+    void DoubleClickControl(const toolkit::Control& control)
     {
-        const CMoxPoint at = Centre(control);
-        Click(at.x, at.y);
-        Mouse(MoxEventKind::ButtonDoubleClick, at.x, at.y);
+        const toolkit::Point at = Centre(control);
+        click(at.x, at.y);
+        Mouse(toolkit::EventKind::ButtonDoubleClick, at.x, at.y);
         release(at.x, at.y);
     }
     // A vertical drag from the control's centre, in steps of a few pixels.
-    void DragUp(const CMoxControl& control, int pixels)
+    void DragUp(const toolkit::Control& control, int pixels)
     {
-        const CMoxPoint at = Centre(control);
+        const toolkit::Point at = Centre(control);
         Press(at.x, at.y);
         const int step = pixels >= 0 ? 2 : -2;
         for (int moved = step; moved / step <= pixels / step; moved += step)
@@ -45,20 +45,20 @@ protected:
     }
     void Key(std::uint32_t key)
     {
-        MoxNativeEvent event;
-        event.kind = MoxEventKind::KeyDown;
+        toolkit::NativeEvent event;
+        event.kind = toolkit::EventKind::KeyDown;
         event.key = key;
-        Native(Editor()).Inject(event);
-        event.kind = MoxEventKind::KeyUp;
-        Native(Editor()).Inject(event);
+        Native(Editor()).inject(event);
+        event.kind = toolkit::EventKind::KeyUp;
+        Native(Editor()).inject(event);
     }
     void Type(const std::string& text)
     {
         for (char c : text) {
-            MoxNativeEvent event;
-            event.kind = MoxEventKind::Char;
+            toolkit::NativeEvent event;
+            event.kind = toolkit::EventKind::Char;
             event.key = static_cast<unsigned char>(c);
-            Native(Editor()).Inject(event);
+            Native(Editor()).inject(event);
         }
     }
     // The fundamental of a held note of instance, found as the strongest DFT

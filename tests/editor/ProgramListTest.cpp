@@ -2,7 +2,7 @@
 // buttons and what it shows after renames and writes.
 #include "tests/editor/EditorFixture.h"
 
-#include "toolkit/controls/MoxCtrlButton.h"
+#include "toolkit/controls/Button.h"
 #include "editor/frame/M4417FooterLayer.h"
 #include "editor/frame/M4417ProgListLayer.h"
 #include "editor/layout/FrameLayout.h"
@@ -28,7 +28,7 @@ protected:
     void ClickCell(int program)
     {
         const auto box = P::cellBox(program);
-        Click(box.x + 20, box.y + 5);
+        click(box.x + 20, box.y + 5);
         tick();
     }
     void DoubleClickCell(int program)
@@ -36,14 +36,14 @@ protected:
         const auto box = P::cellBox(program);
         Press(box.x + 20, box.y + 5);
         release(box.x + 20, box.y + 5);
-        Mouse(MoxEventKind::ButtonDoubleClick, box.x + 20, box.y + 5);
+        Mouse(toolkit::EventKind::ButtonDoubleClick, box.x + 20, box.y + 5);
         release(box.x + 20, box.y + 5);
         tick();
     }
     void ClickListButton(int button)
     {
-        const CMoxRect& r = List().GetButton(button)->GetRect();
-        Click(r.left + r.Width() / 2, r.top + r.Height() / 2);
+        const toolkit::Rect& r = List().GetButton(button)->getRect();
+        click(r.left + r.width() / 2, r.top + r.height() / 2);
         tick();
     }
     std::string ProgramName(int program) const
@@ -56,7 +56,7 @@ protected:
 
 TEST_F(ProgramList, CellsMapToProgramsColumnByColumnAndGapsToNone)
 {
-    Open();
+    open();
     OpenList(0);
     for (int program : {0, 7, 8, 13, 31}) {
         const auto box = P::cellBox(program);
@@ -70,9 +70,9 @@ TEST_F(ProgramList, CellsMapToProgramsColumnByColumnAndGapsToNone)
 
 TEST_F(ProgramList, BrowsingSelectsProgramsAndADoubleClickCloses)
 {
-    Open();
+    open();
     OpenList(0);
-    Native(Editor()).WritePng((std::string(SORREL_TEST_OUTPUT) + "/program-list.png").c_str());
+    Native(Editor()).writePng((std::string(SORREL_TEST_OUTPUT) + "/program-list.png").c_str());
     ClickCell(13);
     EXPECT_EQ(Plugin().getProgram(), 13);
     EXPECT_EQ(List().GetHighlighted(), 13);
@@ -82,7 +82,7 @@ TEST_F(ProgramList, BrowsingSelectsProgramsAndADoubleClickCloses)
     EXPECT_EQ(First().host.updateDisplayCount(), updates);
     // The panel below hears no clicks: Volume stays where it is.
     const float volume = Plugin().getParameter(kParamVolume);
-    Click(52, 120);
+    click(52, 120);
     EXPECT_FLOAT_EQ(Plugin().getParameter(kParamVolume), volume);
     DoubleClickCell(13);
     EXPECT_EQ(Editor().GetProgList(), nullptr);
@@ -90,7 +90,7 @@ TEST_F(ProgramList, BrowsingSelectsProgramsAndADoubleClickCloses)
 
 TEST_F(ProgramList, WriteModeWritesTheEditBufferIntoTheChosenSlot)
 {
-    Open();
+    open();
     Plugin().setParameter(kParamVcfCutoff, 0.123f);
     Press(707, 122); // the Main panel's Write switch: the list opens in write mode
     release(707, 122);
@@ -98,9 +98,9 @@ TEST_F(ProgramList, WriteModeWritesTheEditBufferIntoTheChosenSlot)
     tick();
     ASSERT_NE(Editor().GetProgList(), nullptr);
     ASSERT_EQ(List().GetMode(), CM4417ProgListLayer::kWrite);
-    EXPECT_FALSE(List().GetButton(0)->IsVisible());
-    EXPECT_TRUE(List().GetButton(4)->IsVisible());
-    Native(Editor()).WritePng((std::string(SORREL_TEST_OUTPUT) + "/program-list-write.png").c_str());
+    EXPECT_FALSE(List().GetButton(0)->isVisible());
+    EXPECT_TRUE(List().GetButton(4)->isVisible());
+    Native(Editor()).writePng((std::string(SORREL_TEST_OUTPUT) + "/program-list-write.png").c_str());
 
     ClickCell(13); // the destination: nothing plays
     EXPECT_EQ(Plugin().getProgram(), 0);
@@ -115,12 +115,12 @@ TEST_F(ProgramList, WriteModeWritesTheEditBufferIntoTheChosenSlot)
 
 TEST_F(ProgramList, TheListsOwnWriteButtonReturnsToBrowsingAndCancelWritesNothing)
 {
-    Open();
+    open();
     OpenList(0);
     Plugin().setParameter(kParamVcfCutoff, 0.321f);
     ClickListButton(6); // Write
     ASSERT_EQ(List().GetMode(), CM4417ProgListLayer::kWrite);
-    EXPECT_EQ(List().GetButton(6)->GetIndex(), 1);
+    EXPECT_EQ(List().GetButton(6)->getIndex(), 1);
     ClickCell(5);
     ClickListButton(5); // Cancel
     EXPECT_EQ(List().GetMode(), CM4417ProgListLayer::kBrowse);
@@ -135,15 +135,15 @@ TEST_F(ProgramList, TheListsOwnWriteButtonReturnsToBrowsingAndCancelWritesNothin
 
 TEST_F(ProgramList, RenamedAndWrittenProgramsShowAtOnce)
 {
-    Open();
+    open();
     OpenList(0);
     const auto cellPixels = [this](int program) {
-        const CMoxBmp& surface = Native(Editor()).GetSurface();
+        const toolkit::Bitmap& surface = Native(Editor()).getSurface();
         const auto box = P::cellBox(program);
         std::vector<std::uint32_t> pixels;
         for (int y = box.y; y < box.y + box.height; ++y)
             for (int x = box.x; x < box.x + box.width; ++x)
-                pixels.push_back(surface.Row(y)[x]);
+                pixels.push_back(surface.row(y)[x]);
         return pixels;
     };
     const auto before = cellPixels(0);
@@ -163,17 +163,17 @@ TEST_F(ProgramList, RenamedAndWrittenProgramsShowAtOnce)
 
 TEST_F(ProgramList, TheBankButtonOffersOnlyFilesTheCheckAccepts)
 {
-    Open();
+    open();
     OpenList(0);
     const std::string folder = folders.base();
     std::ofstream(folder + "/broken.fxb", std::ios::binary) << "CcnK not a bank";
     ASSERT_TRUE(Plugin().saveStateFile((folder + "/good.fxb").c_str(), false, false));
-    platform.QueueFileDialog({{MoxFileDialogAnswer::Cancelled, "", 0, ""}, folder, {{"broken.fxb"}, {"good.fxb"}}});
+    platform.queueFileDialog({{toolkit::FileDialogAnswer::Cancelled, "", 0, ""}, folder, {{"broken.fxb"}, {"good.fxb"}}});
     ClickListButton(0);
-    ASSERT_FALSE(platform.DialogRequests().empty());
-    EXPECT_EQ(platform.DialogRequests().back().title, "Load a Sorrel bank file.");
-    ASSERT_EQ(platform.ListedItems().back().size(), 1u);
-    EXPECT_EQ(platform.ListedItems().back()[0].name, "good.fxb");
+    ASSERT_FALSE(platform.dialogRequests().empty());
+    EXPECT_EQ(platform.dialogRequests().back().title, "Load a Sorrel bank file.");
+    ASSERT_EQ(platform.listedItems().back().size(), 1u);
+    EXPECT_EQ(platform.listedItems().back()[0].name, "good.fxb");
 }
 
 } // namespace

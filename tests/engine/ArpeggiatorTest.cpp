@@ -24,13 +24,13 @@ protected:
         RenderBlock(1);
     }
 
-    void Set(sorrel::engine::EngineInput input, float value) { engine->setParameter(0, input, value); }
+    void set(sorrel::engine::EngineInput input, float value) { engine->setParameter(0, input, value); }
 
     void start(float pattern, float range)
     {
-        Set(sorrel::engine::kInputArpMode, pattern);
-        Set(sorrel::engine::kInputArpRange, range);
-        Set(sorrel::engine::kInputArpeggio, 1.0f);
+        set(sorrel::engine::kInputArpMode, pattern);
+        set(sorrel::engine::kInputArpRange, range);
+        set(sorrel::engine::kInputArpeggio, 1.0f);
     }
 
     // The note each of the next n ticks starts, or kNoNote.
@@ -86,7 +86,7 @@ TEST_F(ArpeggiatorTest, PatternsWalkTheHeldKeysOverTheOctaves)
         for (const int key : c.keys) {
             Lift(key);
         }
-        Set(sorrel::engine::kInputArpeggio, 0.0f);
+        set(sorrel::engine::kInputArpeggio, 0.0f);
     }
 }
 
@@ -95,13 +95,13 @@ TEST_F(ArpeggiatorTest, LoweringTheRangeLimitsTheOctaveAtOnce)
     start(kDown, kSixOctaves);
     Press(60); // the first key starts the scan at the top octave
     ASSERT_EQ(Steps(3), (std::vector<int>{120, 108, 96}));
-    Set(sorrel::engine::kInputArpRange, kTwoOctaves); // octave 4 becomes 2 before the next step
+    set(sorrel::engine::kInputArpRange, kTwoOctaves); // octave 4 becomes 2 before the next step
     EXPECT_EQ(Steps(3), (std::vector<int>{60, 72, 60}));
 }
 
 TEST_F(ArpeggiatorTest, LatchKeepsPlayingAndANewKeyStartsANewSet)
 {
-    Set(sorrel::engine::kInputArpLatch, 1.0f);
+    set(sorrel::engine::kInputArpLatch, 1.0f);
     start(kUp, kOneOctave);
     Press(60);
     Press(64);
@@ -172,7 +172,7 @@ TEST_F(ArpeggiatorTest, TheFreeClockStepsAtArpSpeedAndATickRestartsIt)
     // 39.6 C + 0.4 steps per second, C the knob curve.
     const Case cases[] = {{1.0f, 40.0}, {0.5f, 0.4 + 39.6 * 0.24264}};
     for (const Case& c : cases) {
-        Set(sorrel::engine::kInputArpSpeed, c.speed);
+        set(sorrel::engine::kInputArpSpeed, c.speed);
         engine->queueArpTick(0);
         int steps = 0;
         int slot = engine->arpeggiator().slotCounter();

@@ -19,7 +19,7 @@ protected:
                  tables.fastAttackRate, tables.fastReleaseRate, 0.5f};
     }
 
-    void Set(int lane, sorrel::engine::EnvelopeState state, float level, float gate)
+    void set(int lane, sorrel::engine::EnvelopeState state, float level, float gate)
     {
         lanes.state[lane] = state;
         lanes.level[lane] = level;
@@ -51,7 +51,7 @@ double Samples(double rate, double from, double target, double to)
 
 TEST_F(EnvelopeTest, AttackTakesAboutOneAndAHalfMillisecondsAtZero)
 {
-    Set(0, sorrel::engine::kEnvelopeAttack, 0.0f, 0.0f);
+    set(0, sorrel::engine::kEnvelopeAttack, 0.0f, 0.0f);
     const int steps = StepsWhile(0, sorrel::engine::kEnvelopeAttack, 1000000);
     EXPECT_NEAR(steps, Samples(rates.attack, 0.0, 1.3, 1.0), 2.0);
     EXPECT_NEAR(steps / kRate, 0.0015, 0.0001);
@@ -62,14 +62,14 @@ TEST_F(EnvelopeTest, AttackTakesAboutOneAndAHalfMillisecondsAtZero)
 TEST_F(EnvelopeTest, AttackTakesAboutNineteenSecondsAtMaximum)
 {
     rates.attack = tables.egAttackRate[sorrel::engine::KnobTable::kLastPosition];
-    Set(0, sorrel::engine::kEnvelopeAttack, 0.0f, 0.0f);
+    set(0, sorrel::engine::kEnvelopeAttack, 0.0f, 0.0f);
     const int steps = StepsWhile(0, sorrel::engine::kEnvelopeAttack, 30 * static_cast<int>(kRate));
     EXPECT_NEAR(steps / kRate, 13.001 * std::log(1.3 / 0.3), 0.02);
 }
 
 TEST_F(EnvelopeTest, GateRisesWithOneMillisecondWhileHeld)
 {
-    Set(0, sorrel::engine::kEnvelopeDecay, 1.0f, 0.0f);
+    set(0, sorrel::engine::kEnvelopeDecay, 1.0f, 0.0f);
     for (int n = 0; n < static_cast<int>(0.001f * kRate); ++n) {
         sorrel::engine::Envelope::step(lanes, rates);
     }
@@ -79,7 +79,7 @@ TEST_F(EnvelopeTest, GateRisesWithOneMillisecondWhileHeld)
 TEST_F(EnvelopeTest, DecaySettlesOnSustainAndJumpsUpWhenSustainRises)
 {
     rates.decay = tables.egDecayRate[64];
-    Set(0, sorrel::engine::kEnvelopeDecay, 1.0f, 1.0f);
+    set(0, sorrel::engine::kEnvelopeDecay, 1.0f, 1.0f);
     for (int n = 0; n < 10 * static_cast<int>(kRate); ++n) {
         sorrel::engine::Envelope::step(lanes, rates);
     }
@@ -96,7 +96,7 @@ TEST_F(EnvelopeTest, SettledLanesWakeOnAStateChangeOrNewRates)
 {
     rates.version = 7;
     for (int lane = 0; lane < sorrel::engine::EnvelopeLanes::kLanes; ++lane) {
-        Set(lane, sorrel::engine::kEnvelopeDecay, 0.5f, 1.0f);
+        set(lane, sorrel::engine::kEnvelopeDecay, 0.5f, 1.0f);
     }
     sorrel::engine::Envelope::step(lanes, rates);
     ASSERT_EQ(lanes.settledWith, 7u);
@@ -118,7 +118,7 @@ TEST_F(EnvelopeTest, SettledLanesWakeOnAStateChangeOrNewRates)
 TEST_F(EnvelopeTest, DecayIsCutAtMinusNinetySixDecibels)
 {
     rates.sustain = 0.00001f;
-    Set(0, sorrel::engine::kEnvelopeDecay, 0.001f, 1.0f);
+    set(0, sorrel::engine::kEnvelopeDecay, 0.001f, 1.0f);
     float before = lanes.level[0];
     for (int n = 0; n < 10000 && lanes.level[0] > 0.0f; ++n) {
         before = lanes.level[0];
@@ -132,10 +132,10 @@ TEST_F(EnvelopeTest, ReleaseEndsOnlyOnceBothEnvelopeAndGateAreSilent)
 {
     // Lane 0 releases slowly, lane 1 quickly; lane 2 is idle, lane 3 decays.
     rates.release = tables.egReleaseRate[32];
-    Set(0, sorrel::engine::kEnvelopeRelease, 1.0f, 1.0f);
-    Set(1, sorrel::engine::kEnvelopeRelease, 0.03f, 1.0f);
-    Set(2, sorrel::engine::kEnvelopeIdle, 0.0f, 0.0f);
-    Set(3, sorrel::engine::kEnvelopeDecay, 0.5f, 1.0f);
+    set(0, sorrel::engine::kEnvelopeRelease, 1.0f, 1.0f);
+    set(1, sorrel::engine::kEnvelopeRelease, 0.03f, 1.0f);
+    set(2, sorrel::engine::kEnvelopeIdle, 0.0f, 0.0f);
+    set(3, sorrel::engine::kEnvelopeDecay, 0.5f, 1.0f);
 
     // The gate falls with a 2 ms time constant and is cut below 0.04.
     const int gateSteps = StepsWhile(1, sorrel::engine::kEnvelopeRelease, 100000);
@@ -155,8 +155,8 @@ TEST_F(EnvelopeTest, ReleaseEndsOnlyOnceBothEnvelopeAndGateAreSilent)
 
 TEST_F(EnvelopeTest, StealFadesBelowTheCutBeforeThePendingNoteStarts)
 {
-    Set(2, sorrel::engine::kEnvelopeSteal, 1.0f, 1.0f);
-    Set(3, sorrel::engine::kEnvelopeFastRelease, 1.0f, 1.0f);
+    set(2, sorrel::engine::kEnvelopeSteal, 1.0f, 1.0f);
+    set(3, sorrel::engine::kEnvelopeFastRelease, 1.0f, 1.0f);
     float quietest = 1.0f;
     while (lanes.state[2] == sorrel::engine::kEnvelopeSteal) {
         quietest = lanes.level[2];
@@ -175,7 +175,7 @@ TEST_F(EnvelopeTest, StealFadesBelowTheCutBeforeThePendingNoteStarts)
 
 TEST_F(EnvelopeTest, IdleOnlyRunsTheGateTail)
 {
-    Set(0, sorrel::engine::kEnvelopeIdle, 0.0f, 0.5f);
+    set(0, sorrel::engine::kEnvelopeIdle, 0.0f, 0.5f);
     last = sorrel::engine::Envelope::step(lanes, rates);
     EXPECT_EQ(lanes.state[0], sorrel::engine::kEnvelopeIdle);
     EXPECT_FLOAT_EQ(lanes.gate[0], 0.5f - 0.5f * rates.fastRelease);

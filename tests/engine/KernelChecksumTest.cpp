@@ -66,7 +66,7 @@ const Patch kPatches[] = {
 // FNV-1a over the bytes of the rendered samples.
 class OutputHash {
 public:
-    void Add(const std::vector<float>& samples)
+    void add(const std::vector<float>& samples)
     {
         std::vector<unsigned char> bytes(samples.size() * sizeof(float));
         std::memcpy(bytes.data(), samples.data(), bytes.size());
@@ -118,8 +118,8 @@ Rendered RenderPhrase(const Patch& patch, sorrel::engine::KernelSet kernels)
             }
         }
         engine->processReplacing(nullptr, outputs, kBlock);
-        hash.Add(left);
-        hash.Add(right);
+        hash.add(left);
+        hash.add(right);
         for (const float sample : left) {
             peak = std::max(peak, std::abs(sample));
         }

@@ -130,11 +130,11 @@ TEST_F(ModulationSoundTest, TheMgAndTheWheelSwingThePitch)
     };
     for (const Case& c : cases) {
         create(44100.0f);
-        Set(sorrel::engine::kInputMgFrequency, 0.0f); // 0.05 Hz: the triangle stands nearly still over a window
-        Set(sorrel::engine::kInputMgDestination, 1.0f);
-        Set(sorrel::engine::kInputMgLevel, c.level);
-        Set(sorrel::engine::kInputModulation, c.wheel);
-        Set(sorrel::engine::kInputVibratoInt, 1.0f);
+        set(sorrel::engine::kInputMgFrequency, 0.0f); // 0.05 Hz: the triangle stands nearly still over a window
+        set(sorrel::engine::kInputMgDestination, 1.0f);
+        set(sorrel::engine::kInputMgLevel, c.level);
+        set(sorrel::engine::kInputModulation, c.wheel);
+        set(sorrel::engine::kInputVibratoInt, 1.0f);
         render(Seconds(0.5));
         engine->queueMgPhase(0.0f, 0);
         Play(69);
@@ -153,9 +153,9 @@ TEST_F(ModulationSoundTest, TheMgAndTheWheelSwingThePitch)
 TEST_F(ModulationSoundTest, TheMgToTheVcaSilencesTheTroughAtFullLevel)
 {
     create(44100.0f);
-    Set(sorrel::engine::kInputMgFrequency, 0.0f);
-    Set(sorrel::engine::kInputMgDestination, 0.0f); // VCA
-    Set(sorrel::engine::kInputMgLevel, 1.0f);
+    set(sorrel::engine::kInputMgFrequency, 0.0f);
+    set(sorrel::engine::kInputMgDestination, 0.0f); // VCA
+    set(sorrel::engine::kInputMgLevel, 1.0f);
     render(Seconds(0.5));
     engine->queueMgPhase(0.0f, 0);
     Play(69);
@@ -172,8 +172,8 @@ protected:
     void SetUp() override
     {
         create(44100.0f);
-        Set(sorrel::engine::kInputVcaAttenuator, 0.0f); // -10 dB keeps the limiter out of the way
-        Set(sorrel::engine::kInputExtMod1VcaGain, 1.0f);
+        set(sorrel::engine::kInputVcaAttenuator, 0.0f); // -10 dB keeps the limiter out of the way
+        set(sorrel::engine::kInputExtMod1VcaGain, 1.0f);
         render(Seconds(0.5));
     }
 

@@ -13,10 +13,10 @@ class SoundEffectTest : public SoundTest, public ::testing::WithParamInterface<f
 TEST_P(SoundEffectTest, SilenceAfterANoteDecaysToExactZero)
 {
     create(44100.0f);
-    Set(sorrel::engine::kInputFxMode, GetParam());
-    Set(sorrel::engine::kInputFxSpeed, 0.7f);
-    Set(sorrel::engine::kInputFxSpread, 1.0f);
-    Set(sorrel::engine::kInputEgRelease, 0.3f);
+    set(sorrel::engine::kInputFxMode, GetParam());
+    set(sorrel::engine::kInputFxSpeed, 0.7f);
+    set(sorrel::engine::kInputFxSpread, 1.0f);
+    set(sorrel::engine::kInputEgRelease, 0.3f);
     Note(48, Seconds(0.5));
     Lift(48);
     int unusual = 0;
@@ -42,11 +42,11 @@ INSTANTIATE_TEST_SUITE_P(Modes, SoundEffectTest, ::testing::Values(0.3f, 0.6f, 1
 TEST_F(SoundTest, FxModeSwitchesTheEffectStageAfterTheFadeOut)
 {
     create(44100.0f);
-    Set(sorrel::engine::kInputCutoff, 0.3f); // a smooth tone, so any step at the switch would stand out
+    set(sorrel::engine::kInputCutoff, 0.3f); // a smooth tone, so any step at the switch would stand out
     Play(45);
     render(Seconds(0.3));
     const std::vector<float> steady = render(Seconds(0.1));
-    Set(sorrel::engine::kInputFxMode, 1.0f);
+    set(sorrel::engine::kInputFxMode, 1.0f);
     ASSERT_EQ(engine->effect().activeMode(), sorrel::engine::Effect::kOff);
     const std::vector<float> fadeOut = render(Seconds(0.02));
     EXPECT_EQ(engine->effect().activeMode(), sorrel::engine::Effect::kEnsemble);

@@ -26,7 +26,7 @@ TEST_F(EnvelopeSoundTest, AttackAtZeroIsFullAfterAboutOneAndAHalfMilliseconds)
 
 TEST_F(EnvelopeSoundTest, AttackAtMaximumWouldBeFullAfterAboutNineteenSeconds)
 {
-    Set(sorrel::engine::kInputEgAttack, 1.0f);
+    set(sorrel::engine::kInputEgAttack, 1.0f);
     Play(60);
     render(Seconds(1.0));
     // The level rises as 1.3 * (1 - exp(-t / T)); one point gives T.
@@ -39,7 +39,7 @@ TEST_F(EnvelopeSoundTest, AttackAtMaximumWouldBeFullAfterAboutNineteenSeconds)
 
 TEST_F(EnvelopeSoundTest, ReleaseFallsExponentiallyThenTheVoiceFinishes)
 {
-    Set(sorrel::engine::kInputEgRelease, 0.5f);
+    set(sorrel::engine::kInputEgRelease, 0.5f);
     Play(60);
     render(Seconds(0.1));
     Lift(60);
@@ -67,8 +67,8 @@ TEST_F(EnvelopeSoundTest, ReleaseFallsExponentiallyThenTheVoiceFinishes)
 
 TEST_F(EnvelopeSoundTest, DecayTowardsNoSustainStopsAtMinusNinetySixDecibels)
 {
-    Set(sorrel::engine::kInputEgSustain, 0.0f);
-    Set(sorrel::engine::kInputEgDecay, 0.3f);
+    set(sorrel::engine::kInputEgSustain, 0.0f);
+    set(sorrel::engine::kInputEgDecay, 0.3f);
     render(Seconds(0.5));
     Play(60);
     render(Seconds(3.0));
@@ -88,8 +88,8 @@ TEST_F(EnvelopeSoundTest, GateModeIsAtFullGainAfterItsRampWhateverTheEnvelope)
     Lift(60);
     render(Seconds(0.2));
 
-    Set(sorrel::engine::kInputVcaMode, 0.0f);
-    Set(sorrel::engine::kInputEgAttack, 1.0f); // the envelope stays near 0
+    set(sorrel::engine::kInputVcaMode, 0.0f);
+    set(sorrel::engine::kInputEgAttack, 1.0f); // the envelope stays near 0
     Play(60);
     render(Seconds(0.005));
     EXPECT_GT(First().gate, 0.99f);
@@ -130,14 +130,14 @@ TEST_F(EnvelopeSoundTest, StolenVoiceFadesOutBeforeTheNewNoteStarts)
 TEST_F(EnvelopeSoundTest, UnisonSpreadSendsTheSidesApart)
 {
     create(44100.0f, 2);
-    Set(sorrel::engine::kInputVoicesUnison, 1.0f);
-    Set(sorrel::engine::kInputKeyAssignUnison, 1.0f);
-    Set(sorrel::engine::kInputUnisonDetune, 0.5f);
+    set(sorrel::engine::kInputVoicesUnison, 1.0f);
+    set(sorrel::engine::kInputKeyAssignUnison, 1.0f);
+    set(sorrel::engine::kInputUnisonDetune, 0.5f);
     render(Seconds(0.3));
     std::vector<float> left = Note(60, 4096);
     EXPECT_EQ(left, right) << "centred without spread";
 
-    Set(sorrel::engine::kInputUnisonSpread, 1.0f);
+    set(sorrel::engine::kInputUnisonSpread, 1.0f);
     render(Seconds(0.3));
     left = render(4096);
     EXPECT_GT(Rms(left), 0.01);
@@ -159,7 +159,7 @@ TEST_P(ExtremeSoundTest, OutputStaysFinite)
 {
     create(44100.0f, 32);
     for (const auto& [input, value] : GetParam().settings) {
-        Set(input, value);
+        set(input, value);
     }
     render(Seconds(0.2));
     for (const int key : {0, 24, 60, 96, 127, 1, 126, 64}) {

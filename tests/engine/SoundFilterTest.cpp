@@ -37,7 +37,7 @@ TEST_F(FilterSoundTest, LowerCutoffLowersTheSpectralCentroid)
 {
     double previous = 1e9;
     for (const float cutoff : {1.0f, 0.9f, 0.8f, 0.7f, 0.6f, 0.5f, 0.4f, 0.3f}) {
-        Set(sorrel::engine::kInputCutoff, cutoff);
+        set(sorrel::engine::kInputCutoff, cutoff);
         const double centroid = CentroidHz(HeldNote(48), rate);
         EXPECT_LT(centroid, previous) << "cutoff " << cutoff;
         previous = centroid;
@@ -48,7 +48,7 @@ TEST_F(FilterSoundTest, FullResonancePeaksAtTheCutoff)
 {
     constexpr int kPosition = 76; // 1046.5 Hz
     const double cutoffHz = 523.2511306011972 * std::exp2((kPosition - 64) / 12.0);
-    Set(sorrel::engine::kInputCutoff, kPosition / 128.0f);
+    set(sorrel::engine::kInputCutoff, kPosition / 128.0f);
     const double binHz = rate / kWindow;
     auto peakHz = [&](std::span<const float> samples) {
         const std::vector<double> power = PowerSpectrum(samples);
@@ -71,7 +71,7 @@ TEST_F(FilterSoundTest, FullResonancePeaksAtTheCutoff)
     };
 
     const double plain = bandRatio(HeldNote(36));
-    Set(sorrel::engine::kInputResonance, 1.0f);
+    set(sorrel::engine::kInputResonance, 1.0f);
     const std::vector<float> resonant = HeldNote(36);
     EXPECT_NEAR(std::log2(peakHz(resonant) / cutoffHz), 0.0, 1.0 / 12.0);
     EXPECT_GT(bandRatio(resonant), 10.0 * plain);
@@ -79,7 +79,7 @@ TEST_F(FilterSoundTest, FullResonancePeaksAtTheCutoff)
 
 TEST_F(FilterSoundTest, FullResonanceIsHeldBelowTheLimitAbovePositionNinety)
 {
-    Set(sorrel::engine::kInputResonance, 1.0f);
+    set(sorrel::engine::kInputResonance, 1.0f);
     struct Case {
         int position;
         float feedback;
@@ -87,7 +87,7 @@ TEST_F(FilterSoundTest, FullResonanceIsHeldBelowTheLimitAbovePositionNinety)
     const Case cases[] = {{40, 6.0f}, {89, 6.0f}, {90, 6.0f}, {95, 5.8871882f}, {100, 5.5487528f},
                           {111, 4.01f}, {120, 4.01f}, {128, 4.01f}};
     for (const Case& c : cases) {
-        Set(sorrel::engine::kInputCutoff, c.position / 128.0f);
+        set(sorrel::engine::kInputCutoff, c.position / 128.0f);
         render(Seconds(0.3));
         Play(60);
         render(64);

@@ -25,14 +25,14 @@ protected:
         engine = sorrel::engine::Engine::create(sampleRate, voices);
         ASSERT_NE(engine, nullptr);
         for (const auto& [input, value] : kPlainPatch) {
-            Set(input, value);
+            set(input, value);
         }
-        Set(sorrel::engine::kInputVoicesTotal, static_cast<float>(voices - 1) / 32.0f);
+        set(sorrel::engine::kInputVoicesTotal, static_cast<float>(voices - 1) / 32.0f);
         engine->resume();
         render(Seconds(0.3)); // controls glide to their targets
     }
 
-    void Set(sorrel::engine::EngineInput input, float value) { engine->setParameter(0, input, value); }
+    void set(sorrel::engine::EngineInput input, float value) { engine->setParameter(0, input, value); }
     void Play(int key, int velocity = 100) { engine->queueNote(0, key, velocity); }
     void Lift(int key) { engine->queueNoteOff(0, key, 0); }
     int Seconds(double s) const { return static_cast<int>(s * rate); }

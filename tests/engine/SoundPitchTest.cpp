@@ -98,14 +98,14 @@ TEST_P(KeyboardPitchTest, EveryNoteIsOnItsEqualTemperedPitch)
 {
     constexpr double kExactTolerance = 0.00005; // 0.005 %
     create(GetParam());
-    Set(sorrel::engine::kInputAnalog, 0.0f);
-    Set(sorrel::engine::kInputTune, 0.0f);
-    Set(sorrel::engine::kInputPitchBendRange, 1.0f);
-    Set(sorrel::engine::kInputPitchBend, 1.0f);
+    set(sorrel::engine::kInputAnalog, 0.0f);
+    set(sorrel::engine::kInputTune, 0.0f);
+    set(sorrel::engine::kInputPitchBendRange, 1.0f);
+    set(sorrel::engine::kInputPitchBend, 1.0f);
     render(Seconds(0.3));
-    Set(sorrel::engine::kInputTune, 0.5f);
-    Set(sorrel::engine::kInputPitchBendRange, 0.0f);
-    Set(sorrel::engine::kInputPitchBend, 0.5f);
+    set(sorrel::engine::kInputTune, 0.5f);
+    set(sorrel::engine::kInputPitchBendRange, 0.0f);
+    set(sorrel::engine::kInputPitchBend, 0.5f);
     render(Seconds(0.5));
     double worst = 0.0;
     for (int note = 21; note <= 108; ++note) {

@@ -12,7 +12,7 @@ std::size_t MemoryFile::read(void* buffer, std::size_t bytes)
     return count;
 }
 
-bool MemoryFile::Seek(std::int64_t offset, int origin)
+bool MemoryFile::seek(std::int64_t offset, int origin)
 {
     const auto base = static_cast<std::int64_t>(origin == kFromCurrent ? position_ : origin == kFromEnd ? size_ : 0);
     const std::int64_t target = base + offset;
@@ -22,7 +22,7 @@ bool MemoryFile::Seek(std::int64_t offset, int origin)
     return true;
 }
 
-bool MemoryFile::Tell(std::int64_t& position)
+bool MemoryFile::tell(std::int64_t& position)
 {
     position = static_cast<std::int64_t>(position_);
     return true;

@@ -1,22 +1,22 @@
-// A read-only CMoxFile over bytes in memory, for readers that take a file.
+// A read-only File over bytes in memory, for readers that take a file.
 #pragma once
 
-#include "toolkit/platform/posix/MoxFile.h"
+#include "toolkit/platform/posix/File.h"
 
 #include <cstddef>
 #include <cstdint>
 
-class MemoryFile : public CMoxFile {
+class MemoryFile : public sorrel::toolkit::posix::File {
 public:
     MemoryFile(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
 
-    bool Open(const char*, int) override { return false; }
-    bool Close() override { return true; }
+    bool open(const char*, int) override { return false; }
+    bool close() override { return true; }
     std::size_t read(void* buffer, std::size_t bytes) override;
     std::size_t write(const void*, std::size_t) override { return 0; }
-    bool Seek(std::int64_t offset, int origin) override;
-    bool Tell(std::int64_t& position) override;
-    bool IsOpen() const override { return true; }
+    bool seek(std::int64_t offset, int origin) override;
+    bool tell(std::int64_t& position) override;
+    bool isOpen() const override { return true; }
 
 private:
     const std::uint8_t* data_;

@@ -1,7 +1,7 @@
 // Any bytes through the PNG loader at both scales: an image is loaded whole, or
 // refused with the bitmap left empty, and never more pixels than the limits.
-#include "toolkit/graphics/MoxBmp.h"
-#include "toolkit/graphics/MoxPngReader.h"
+#include "toolkit/graphics/Bitmap.h"
+#include "toolkit/graphics/PngReader.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,19 +13,19 @@ constexpr std::int64_t kDoubledPixels = 1 << 16;
 
 void load(const std::uint8_t* data, std::size_t size, int scale)
 {
-    CMoxBmp bitmap(scale);
-    const bool loaded = bitmap.LoadPNGFromMemory(data, size);
-    if (loaded == bitmap.IsEmpty())
+    sorrel::toolkit::Bitmap bitmap(scale);
+    const bool loaded = bitmap.loadPNGFromMemory(data, size);
+    if (loaded == bitmap.isEmpty())
         __builtin_trap();
     if (!loaded)
         return;
-    const std::int64_t pixels = std::int64_t{bitmap.GetWidth()} * bitmap.GetHeight();
-    if (bitmap.GetWidth() <= 0 || bitmap.GetHeight() <= 0 ||
-        pixels > static_cast<std::int64_t>(CMoxPngReader::kMaxPixels) ||
-        bitmap.GetDeviceWidth() != bitmap.GetWidth() * scale)
+    const std::int64_t pixels = std::int64_t{bitmap.getWidth()} * bitmap.getHeight();
+    if (bitmap.getWidth() <= 0 || bitmap.getHeight() <= 0 ||
+        pixels > static_cast<std::int64_t>(sorrel::toolkit::PngReader::kMaxPixels) ||
+        bitmap.getDeviceWidth() != bitmap.getWidth() * scale)
         __builtin_trap();
     // The last pixel is there to be read.
-    volatile std::uint32_t last = bitmap.Row(bitmap.GetDeviceHeight() - 1)[bitmap.GetDeviceWidth() - 1];
+    volatile std::uint32_t last = bitmap.row(bitmap.getDeviceHeight() - 1)[bitmap.getDeviceWidth() - 1];
     (void)last;
     if (scale == 1 && pixels <= kDoubledPixels)
         load(data, size, 2);

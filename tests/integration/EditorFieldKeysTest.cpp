@@ -6,7 +6,7 @@
 #include "tests/support/XvfbDisplay.h"
 
 #include "editor/layout/EditPanelLayout.h"
-#include "toolkit/platform/x11/MoxX11Platform.h"
+#include "toolkit/platform/x11/Platform.h"
 #include "plugin/records/ParameterIndices.h"
 
 #include <X11/keysym.h>
@@ -30,11 +30,11 @@ protected:
     {
         if (xvfb.display() == nullptr)
             GTEST_SKIP() << "Xvfb could not be started";
-        MoxSetPlatform(&MoxX11Platform());
+        toolkit::setPlatform(&toolkit::x11::x11Platform());
         instances.push_back(std::make_unique<Instance>());
         effect = Plugin().getAeffect();
         {
-            std::lock_guard<CMoxSemaphore> guard(Plugin().instanceLock());
+            std::lock_guard<toolkit::posix::Semaphore> guard(Plugin().instanceLock());
             Plugin().applyParameter(kParamVoicesTotal, 1.0f, 0, false); // room for unison voices
             Plugin().applyParameter(kParamVoicesUnison, 0.0f, 0, false);
         }
@@ -54,7 +54,7 @@ protected:
     void DoubleClickField(int f)
     {
         const auto& r = E::kTextFields[static_cast<std::size_t>(f)].rect;
-        xvfb.MoveTo(r.x + r.width / 2, r.y + r.height / 2);
+        xvfb.moveTo(r.x + r.width / 2, r.y + r.height / 2);
         for (int click = 0; click < 2; ++click) {
             xvfb.Button(true);
             xvfb.Button(false);
@@ -107,7 +107,7 @@ TEST_F(EditorFieldKeys, KeysAHostForwardsReachAnEditingFieldAndOnlyThen)
 {
     EXPECT_EQ(HostKey('5', 0), 0); // no field edits: the host keeps its keys
     const auto& r = E::kTextFields[kUnisonField].rect;
-    xvfb.MoveTo(r.x + 2, r.y + 2);
+    xvfb.moveTo(r.x + 2, r.y + 2);
     xvfb.Button(true);
     xvfb.Button(false);
     Settle();

@@ -56,17 +56,17 @@ protected:
     // The in-process editor's surface as 0xRRGGBB words.
     std::vector<std::uint32_t> HeadlessComposite() const
     {
-        const CMoxBmp& surface = Native(Editor()).GetSurface();
+        const toolkit::Bitmap& surface = Native(Editor()).getSurface();
         std::vector<std::uint32_t> pixels;
-        for (int y = 0; y < surface.GetDeviceHeight(); ++y)
-            for (int x = 0; x < surface.GetDeviceWidth(); ++x)
-                pixels.push_back(surface.Row(y)[x] & 0xFFFFFFu);
+        for (int y = 0; y < surface.getDeviceHeight(); ++y)
+            for (int x = 0; x < surface.getDeviceWidth(); ++x)
+                pixels.push_back(surface.row(y)[x] & 0xFFFFFFu);
         return pixels;
     }
 
     void ClickAt(int x, int y)
     {
-        xvfb.MoveTo(x, y);
+        xvfb.moveTo(x, y);
         xvfb.Button(true);
         Settle();
         xvfb.Button(false);
@@ -110,7 +110,7 @@ TEST_P(EditorWindowScale, TheChildWindowShowsTheHeadlessCompositeOfTheSameState)
     EXPECT_EQ(attributes.width, 792 * scale);
     EXPECT_EQ(attributes.height, 452 * scale);
 
-    Open(scale); // the same fresh instance, in process on the headless platform
+    open(scale); // the same fresh instance, in process on the headless platform
     const auto shown = xvfb.capture(child, 792 * scale, 452 * scale);
     const auto expected = HeadlessComposite();
     ASSERT_EQ(shown.size(), expected.size());
@@ -130,10 +130,10 @@ TEST_F(EditorWindow, DraggingVolumeAutomatesTheHostAndHostValuesMoveTheKnob)
     module->dispatch(effEditIdle);
     // The knob points at the pointer: around it clockwise from the lower left.
     const int path[][2] = {{46, 126}, {44, 120}, {46, 114}, {52, 111}, {58, 114}};
-    xvfb.MoveTo(path[0][0], path[0][1]);
+    xvfb.moveTo(path[0][0], path[0][1]);
     xvfb.Button(true);
     for (const auto& point : path) {
-        xvfb.MoveTo(point[0], point[1]);
+        xvfb.moveTo(point[0], point[1]);
         std::this_thread::sleep_for(30ms);
     }
     xvfb.Button(false);
@@ -154,7 +154,7 @@ TEST_F(EditorWindow, DraggingVolumeAutomatesTheHostAndHostValuesMoveTheKnob)
 
     // The host moves it back: the knob shows it at the next tick (the pointer
     // leaves the knob first, taking its tip away).
-    xvfb.MoveTo(600, 30);
+    xvfb.moveTo(600, 30);
     Settle();
     Window child = xvfb.FirstChild(parent);
     const auto before = xvfb.capture(child, 792, 452);
@@ -179,10 +179,10 @@ TEST_F(EditorWindow, ALinearDragStartsFromTheValueTheHostSetJustBeforeThePress)
     // No tick between the host's value and the press: the drag must still start from it.
     module->setParameter(kParamVolume, 0.1f);
     module->host().clearCalls();
-    xvfb.MoveTo(52, 126);
+    xvfb.moveTo(52, 126);
     xvfb.Button(true);
     for (int step = 1; step <= 3; ++step) {
-        xvfb.MoveTo(52 + step, 126 - 4 * step);
+        xvfb.moveTo(52 + step, 126 - 4 * step);
         std::this_thread::sleep_for(30ms);
     }
     xvfb.Button(false);
@@ -200,7 +200,7 @@ TEST_F(EditorWindow, AKeyClickSoundsAndAProgramSwitchChangesTheProgram)
 {
     OpenModuleEditor(1);
     RenderPeak(20); // past the start-up mute
-    xvfb.MoveTo(97 + 300, 216 + 100);
+    xvfb.moveTo(97 + 300, 216 + 100);
     xvfb.Button(true);
     Settle();
     EXPECT_GT(RenderPeak(4), 0.01f);
@@ -300,10 +300,10 @@ TEST_F(EditorWindow, EditPanelControlsSetTheirParametersThroughThePointer)
         module->dispatch(effEditIdle);
         Settle();
         const int x = knob.rect.x + knob.rect.width / 2, y = knob.rect.y + knob.rect.height / 2;
-        xvfb.MoveTo(x, y);
+        xvfb.moveTo(x, y);
         xvfb.Button(true);
         for (int up = 4; up <= 24; up += 4) {
-            xvfb.MoveTo(x, y - up);
+            xvfb.moveTo(x, y - up);
             std::this_thread::sleep_for(30ms);
         }
         xvfb.Button(false);
@@ -327,9 +327,9 @@ TEST_F(EditorWindow, EditPanelControlsSetTheirParametersThroughThePointer)
 TEST_F(EditorWindow, HoveringShowsTheTipAndLearnTakesTheHostsNextController)
 {
     const Window child = OpenModuleEditor(1);
-    xvfb.MoveTo(282, 120); // over Cutoff
+    xvfb.moveTo(282, 120); // over Cutoff
     Settle();
-    Open(1); // the same state in process, hovered the same way
+    open(1); // the same state in process, hovered the same way
     Move(282, 120);
     tick();
     tick();
@@ -347,7 +347,7 @@ TEST_F(EditorWindow, HoveringShowsTheTipAndLearnTakesTheHostsNextController)
     EXPECT_NE(xvfb.capture(child, 792, 452), before); // the tip follows the value
 
     // Learn on Volume from its menu: the second item under the knob.
-    xvfb.MoveTo(52, 120);
+    xvfb.moveTo(52, 120);
     xvfb.Button(true, 3);
     xvfb.Button(false, 3);
     Settle();
@@ -365,7 +365,7 @@ TEST_F(EditorWindow, HoveringShowsTheTipAndLearnTakesTheHostsNextController)
 
     // Learning on Tune, closed before a controller came: nothing is learnt.
     const float tune = module->getParameter(kParamTune);
-    xvfb.MoveTo(91, 120);
+    xvfb.moveTo(91, 120);
     xvfb.Button(true, 3);
     xvfb.Button(false, 3);
     Settle();

@@ -3,7 +3,7 @@
 #include "tests/support/TempPath.h"
 
 #include "plugin/records/M4417ControllerMapFile.h"
-#include "toolkit/platform/posix/MoxFile.h"
+#include "toolkit/platform/posix/File.h"
 
 #include <cstdio>
 #include <cstring>
@@ -18,13 +18,13 @@ namespace {
 std::string temporaryPath() { return sorrel::test::uniqueTempPath("map-test.cmap"); }
 
 // An open file holding these bytes, read from its start.
-std::unique_ptr<CMoxFile> temporaryFile(const std::vector<std::uint8_t>& bytes)
+std::unique_ptr<sorrel::toolkit::posix::File> temporaryFile(const std::vector<std::uint8_t>& bytes)
 {
-    auto file = std::make_unique<CMoxFile>();
-    EXPECT_TRUE(file->Open(temporaryPath().c_str(), CMoxFile::kBinaryWrite));
+    auto file = std::make_unique<sorrel::toolkit::posix::File>();
+    EXPECT_TRUE(file->open(temporaryPath().c_str(), sorrel::toolkit::posix::File::kBinaryWrite));
     file->write(bytes.data(), bytes.size());
-    file->Close();
-    EXPECT_TRUE(file->Open(temporaryPath().c_str(), CMoxFile::kBinaryRead));
+    file->close();
+    EXPECT_TRUE(file->open(temporaryPath().c_str(), sorrel::toolkit::posix::File::kBinaryRead));
     return file;
 }
 
@@ -84,22 +84,22 @@ TEST_F(InstrumentTest, LearningMovesAnAssignment)
 TEST_F(InstrumentTest, ControllerMapFileRoundTrip)
 {
     instrument->assignController(8, 30);
-    CMoxFile file;
-    ASSERT_TRUE(file.Open(temporaryPath().c_str(), CMoxFile::kBinaryWrite));
+    sorrel::toolkit::posix::File file;
+    ASSERT_TRUE(file.open(temporaryPath().c_str(), sorrel::toolkit::posix::File::kBinaryWrite));
     ASSERT_TRUE(instrument->writeControllerMap(file));
     std::int64_t position = 0;
-    ASSERT_TRUE(file.Tell(position));
+    ASSERT_TRUE(file.tell(position));
     ASSERT_EQ(position, 160);
-    ASSERT_TRUE(file.Close());
+    ASSERT_TRUE(file.close());
 
     std::vector<std::uint8_t> written(160);
-    ASSERT_TRUE(file.Open(temporaryPath().c_str(), CMoxFile::kBinaryRead));
+    ASSERT_TRUE(file.open(temporaryPath().c_str(), sorrel::toolkit::posix::File::kBinaryRead));
     ASSERT_EQ(file.read(written.data(), 160), 160u);
     EXPECT_EQ(std::memcmp(written.data(), "cmap\0\0\0\x98\x01\x03\0\0\0\0\0\0ZOBE\x01\x03\0\0", 24), 0);
 
     const GlobalBlock saved = instrument->getGlobalBlock();
     auto other = make();
-    ASSERT_TRUE(file.Seek(0, CMoxFile::kFromStart));
+    ASSERT_TRUE(file.seek(0, sorrel::toolkit::posix::File::kFromStart));
     ASSERT_TRUE(other->readControllerMap(file, false));
     EXPECT_EQ(std::memcmp(other->getGlobalBlock().controllerMap, saved.controllerMap, 96), 0);
 }

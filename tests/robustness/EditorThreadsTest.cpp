@@ -4,11 +4,11 @@
 #include "tests/support/MidiEventBlock.h"
 #include "editor/frame/SorlVstEditor.h"
 #include "plugin/instrument/SorlVst.h"
-#include "toolkit/core/MoxKey.h"
-#include "toolkit/core/MoxMouse.h"
-#include "toolkit/platform/MoxNativeEvent.h"
-#include "toolkit/platform/headless/MoxHeadlessPlatform.h"
-#include "toolkit/platform/headless/MoxHeadlessWindow.h"
+#include "toolkit/core/KeyRouter.h"
+#include "toolkit/core/MouseRouter.h"
+#include "toolkit/platform/NativeEvent.h"
+#include "toolkit/platform/headless/Platform.h"
+#include "toolkit/platform/headless/NativeWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -24,19 +24,19 @@ VstIntPtr quietHost(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float
     return opcode == audioMasterVersion ? 2400 : 0;
 }
 
-void inject(CMoxHeadlessWindow& window, MoxEventKind kind, int x, int y)
+void inject(sorrel::toolkit::headless::NativeWindow& window, sorrel::toolkit::EventKind kind, int x, int y)
 {
-    MoxNativeEvent event;
+    sorrel::toolkit::NativeEvent event;
     event.kind = kind;
     event.x = x;
     event.y = y;
-    window.Inject(event);
+    window.inject(event);
 }
 
 TEST(EditorThreads, TheEditorsThreadRunsBesideAudioAutomationAndMidi)
 {
-    CMoxHeadlessPlatform platform;
-    MoxSetPlatform(&platform);
+    sorrel::toolkit::headless::Platform platform;
+    sorrel::toolkit::setPlatform(&platform);
     CSorlVst plugin(&quietHost);
     ASSERT_TRUE(plugin.initialize());
     plugin.getAeffect()->dispatcher(plugin.getAeffect(), effMainsChanged, 0, 1, nullptr, 0.0f);
@@ -71,39 +71,39 @@ TEST(EditorThreads, TheEditorsThreadRunsBesideAudioAutomationAndMidi)
         }
     });
     std::thread ui([&] {
-        CMoxMouse::create();
-        CMoxKey::create();
+        sorrel::toolkit::MouseRouter::create();
+        sorrel::toolkit::KeyRouter::create();
         for (int round = 0; round < 3; ++round) {
-            ASSERT_TRUE(editor.Open(7, 792, 452, 1));
-            auto& window = static_cast<CMoxHeadlessWindow&>(*editor.GetNativeWindow());
+            ASSERT_TRUE(editor.openWindow(7, 792, 452, 1));
+            auto& window = static_cast<sorrel::toolkit::headless::NativeWindow&>(*editor.getNativeWindow());
             for (int tick = 0; tick < 40; ++tick) {
                 // A knob drag, a key played, a bank and program switch.
-                inject(window, MoxEventKind::ButtonDown, 52, 120);
-                inject(window, MoxEventKind::Motion, 40 + tick % 20, 112);
-                inject(window, MoxEventKind::ButtonUp, 40 + tick % 20, 112);
-                inject(window, MoxEventKind::ButtonDown, 97 + 10 * tick, 300);
-                inject(window, MoxEventKind::ButtonUp, 97 + 10 * tick, 300);
+                inject(window, sorrel::toolkit::EventKind::ButtonDown, 52, 120);
+                inject(window, sorrel::toolkit::EventKind::Motion, 40 + tick % 20, 112);
+                inject(window, sorrel::toolkit::EventKind::ButtonUp, 40 + tick % 20, 112);
+                inject(window, sorrel::toolkit::EventKind::ButtonDown, 97 + 10 * tick, 300);
+                inject(window, sorrel::toolkit::EventKind::ButtonUp, 97 + 10 * tick, 300);
                 if (tick % 10 == 0) {
-                    inject(window, MoxEventKind::ButtonDown, 600, 120);
-                    inject(window, MoxEventKind::ButtonUp, 600, 120);
-                    inject(window, MoxEventKind::ButtonDown, 590, 160);
-                    inject(window, MoxEventKind::ButtonUp, 590, 160);
+                    inject(window, sorrel::toolkit::EventKind::ButtonDown, 600, 120);
+                    inject(window, sorrel::toolkit::EventKind::ButtonUp, 600, 120);
+                    inject(window, sorrel::toolkit::EventKind::ButtonDown, 590, 160);
+                    inject(window, sorrel::toolkit::EventKind::ButtonUp, 590, 160);
                 }
-                platform.AdvanceTicks(16);
-                editor.OnIdle();
-                window.DeliverExpose();
+                platform.advanceTicks(16);
+                editor.onIdle();
+                window.deliverExpose();
             }
-            editor.Close();
+            editor.closeWindow();
         }
-        CMoxKey::release();
-        CMoxMouse::release();
+        sorrel::toolkit::KeyRouter::release();
+        sorrel::toolkit::MouseRouter::release();
     });
     ui.join();
     stop.store(true);
     audio.join();
     automation.join();
     midi.join();
-    MoxSetPlatform(nullptr);
+    sorrel::toolkit::setPlatform(nullptr);
 }
 
 } // namespace

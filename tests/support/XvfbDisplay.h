@@ -95,7 +95,7 @@ public:
     }
 
     // Pointer events at root coordinates, through the XTest extension.
-    void MoveTo(int x, int y)
+    void moveTo(int x, int y)
     {
         XTestFakeMotionEvent(display_, 0, x, y, CurrentTime);
         XSync(display_, False);

@@ -2,20 +2,20 @@
 // scene on X11, with answers to the tests' probes.
 #include "tests/x11/TestEditorProbe.h"
 #include "tests/x11/TestScene.h"
-#include "toolkit/core/MoxKey.h"
-#include "toolkit/core/MoxMouse.h"
-#include "toolkit/platform/MoxFileDialogListener.h"
-#include "toolkit/platform/MoxMessageBox.h"
-#include "toolkit/platform/MoxOpenFileDialog.h"
-#include "toolkit/platform/MoxPlatform.h"
-#include "toolkit/platform/MoxPopupMenu.h"
-#include "toolkit/platform/MoxSaveFileDialog.h"
-#include "toolkit/platform/x11/MoxX11ErrorTrap.h"
-#include "toolkit/platform/x11/MoxX11Image.h"
-#include "toolkit/platform/x11/MoxX11Window.h"
+#include "toolkit/core/KeyRouter.h"
+#include "toolkit/core/MouseRouter.h"
+#include "toolkit/platform/FileDialogListener.h"
+#include "toolkit/platform/MessageBox.h"
+#include "toolkit/platform/OpenFileDialog.h"
+#include "toolkit/platform/Platform.h"
+#include "toolkit/platform/PopupMenu.h"
+#include "toolkit/platform/SaveFileDialog.h"
+#include "toolkit/platform/x11/ErrorTrap.h"
+#include "toolkit/platform/x11/Image.h"
+#include "toolkit/platform/x11/NativeWindow.h"
 #include "plugin/vst/AudioEffectX.h"
-#include "toolkit/vst/MoxVstEditor.h"
-#include "toolkit/platform/x11/MoxX11Platform.h"
+#include "toolkit/vst/VstEditor.h"
+#include "toolkit/platform/x11/Platform.h"
 
 #include <atomic>
 #include <chrono>
@@ -30,7 +30,7 @@ using sorrel::test::TestScene;
 namespace {
 
 // Hears the file dialogs: refuses every name with "bad" in it, keeps the chosen path.
-class FileListener : public CMoxFileDialogListener {
+class FileListener : public sorrel::toolkit::FileDialogListener {
 public:
     void start()
     {
@@ -38,22 +38,22 @@ public:
         chosen_.clear();
         done_ = false;
     }
-    void OnFileChosen(CMoxFileDialog* dialog, int, std::intptr_t) override
+    void onFileChosen(sorrel::toolkit::FileDialog* dialog, int, std::intptr_t) override
     {
         char path[1024] = {};
         std::lock_guard lock(mutex_);
-        if (dialog->GetFileName(path, sizeof path))
+        if (dialog->getFileName(path, sizeof path))
             chosen_ = path;
     }
-    void OnDialogDone(CMoxFileDialog* dialog, std::intptr_t userValue) override
+    void onDialogDone(sorrel::toolkit::FileDialog* dialog, std::intptr_t userValue) override
     {
         {
             std::lock_guard lock(mutex_);
             done_ = true;
         }
-        CMoxFileDialogListener::OnDialogDone(dialog, userValue);
+        sorrel::toolkit::FileDialogListener::onDialogDone(dialog, userValue);
     }
-    bool FilterItem(CMoxFileDialog*, const char* path, bool folder, std::intptr_t) override
+    bool filterItem(sorrel::toolkit::FileDialog*, const char* path, bool folder, std::intptr_t) override
     {
         return folder || std::strstr(path, "bad") == nullptr;
     }
@@ -75,22 +75,22 @@ private:
     bool done_ = true;
 };
 
-class TestEditor : public CMoxVstEditor {
+class TestEditor : public sorrel::toolkit::VstEditor {
 public:
-    explicit TestEditor(AudioEffect* effect) : CMoxVstEditor(effect)
+    explicit TestEditor(AudioEffect* effect) : sorrel::toolkit::VstEditor(effect)
     {
-        SetEditorRect({0, 0, TestScene::kWidth, TestScene::kHeight});
+        setEditorRect({0, 0, TestScene::kWidth, TestScene::kHeight});
     }
     ~TestEditor() override { close(); }
 
-    bool OnOpen() override { return scene_.build(*this); }
-    void OnNativeEvent(const MoxNativeEvent& event) override
+    bool onOpen() override { return scene_.build(*this); }
+    void onNativeEvent(const sorrel::toolkit::NativeEvent& event) override
     {
-        if (event.kind == MoxEventKind::Wheel)
+        if (event.kind == sorrel::toolkit::EventKind::Wheel)
             wheelTotal_ += event.wheelDelta;
-        CMoxVstEditor::OnNativeEvent(event);
+        sorrel::toolkit::VstEditor::onNativeEvent(event);
     }
-    void OnClose() override { scene_.Tear(); }
+    void onClose() override { scene_.Tear(); }
 
     VstIntPtr Probe(VstInt32 question, VstIntPtr value, void* ptr)
     {
@@ -103,22 +103,22 @@ public:
             return values.empty() ? -1 : values.back();
         }
         case kProbeEditorHasKeys:
-            return OnUi([this] { return CMoxKey::Get() != nullptr && CMoxKey::Get()->GetFocus() == this; });
+            return OnUi([this] { return sorrel::toolkit::KeyRouter::get() != nullptr && sorrel::toolkit::KeyRouter::get()->getFocus() == this; });
         case kProbeCaptured:
-            return OnUi([] { return CMoxMouse::Get() != nullptr && CMoxMouse::Get()->GetCapture() != nullptr; });
+            return OnUi([] { return sorrel::toolkit::MouseRouter::get() != nullptr && sorrel::toolkit::MouseRouter::get()->getCapture() != nullptr; });
         case kProbeTextEditing:
-            return OnUi([this] { return GetKeyFocus().GetListener() != nullptr; });
+            return OnUi([this] { return getKeyFocus().getListener() != nullptr; });
         case kProbeCopy: {
             const std::string text = static_cast<const char*>(ptr);
             return OnUi([text] {
-                MoxGetPlatform().EmptyClipboard();
-                return MoxGetPlatform().SetClipboardData(
+                sorrel::toolkit::getPlatform().emptyClipboard();
+                return sorrel::toolkit::getPlatform().setClipboardData(
                     kTestClipboardFormat, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
             });
         }
         case kProbePaste: {
             std::vector<std::uint8_t> bytes;
-            if (!OnUi([&bytes] { return MoxGetPlatform().GetClipboardData(kTestClipboardFormat, bytes); }) ||
+            if (!OnUi([&bytes] { return sorrel::toolkit::getPlatform().getClipboardData(kTestClipboardFormat, bytes); }) ||
                 bytes.size() >= 256)
                 return -1;
             std::memcpy(ptr, bytes.data(), bytes.size());
@@ -126,35 +126,35 @@ public:
             return static_cast<VstIntPtr>(bytes.size());
         }
         case kProbeShowMenu:
-            return PostToUiThread([this] {
-                CMoxPopupMenu more;
+            return postToUiThread([this] {
+                sorrel::toolkit::PopupMenu more;
                 more.create();
-                more.InsertItem(0, 7, "Inner", 0);
-                CMoxPopupMenu menu;
+                more.insertItem(0, 7, "Inner", 0);
+                sorrel::toolkit::PopupMenu menu;
                 menu.create();
-                menu.InsertItem(0, 1, "First", 0);
-                menu.InsertItem(1, 2, "Second", 0);
-                menu.InsertSubmenu(2, "More", more);
-                menu.InsertItem(3, 3, "Third", CMoxPopupMenu::kColumnBreak);
-                menuChoice_ = menu.Show(kMenuAt, kMenuAt, GetNativeWindow()) + 1;
+                menu.insertItem(0, 1, "First", 0);
+                menu.insertItem(1, 2, "Second", 0);
+                menu.insertSubmenu(2, "More", more);
+                menu.insertItem(3, 3, "Third", sorrel::toolkit::PopupMenu::kColumnBreak);
+                menuChoice_ = menu.show(kMenuAt, kMenuAt, getNativeWindow()) + 1;
             });
         case kProbeShowMessage:
-            return PostToUiThread([this] {
-                MoxShowMessage("Closing with this box up is fine.", "Sorrel", GetNativeWindow(), kMoxOkCancel,
-                               kMoxIconInformation);
+            return postToUiThread([this] {
+                sorrel::toolkit::showMessage("Closing with this box up is fine.", "Sorrel", getNativeWindow(), sorrel::toolkit::kOkCancel,
+                               sorrel::toolkit::kIconInformation);
             });
         case kProbeFileDialog: {
             const std::string name = ptr != nullptr ? static_cast<const char*>(ptr) : "";
             files_.start();
-            return PostToUiThread([this, save = value != 0, name] {
-                CMoxFileDialog* dialog = save ? static_cast<CMoxFileDialog*>(new CMoxSaveFileDialog)
-                                              : static_cast<CMoxFileDialog*>(new CMoxOpenFileDialog);
-                dialog->Prepare(GetNativeWindow(), &files_, 0);
-                dialog->SetTitle(save ? "Save Test Bank" : "Open Test Bank");
-                dialog->AddFilter("Test bank", "*.tbk");
-                dialog->AddFilter("All files", "*");
-                dialog->SetFileName(name.c_str());
-                dialog->GetOneFile();
+            return postToUiThread([this, save = value != 0, name] {
+                sorrel::toolkit::FileDialog* dialog = save ? static_cast<sorrel::toolkit::FileDialog*>(new sorrel::toolkit::SaveFileDialog)
+                                              : static_cast<sorrel::toolkit::FileDialog*>(new sorrel::toolkit::OpenFileDialog);
+                dialog->prepare(getNativeWindow(), &files_, 0);
+                dialog->setTitle(save ? "Save Test Bank" : "Open Test Bank");
+                dialog->addFilter("Test bank", "*.tbk");
+                dialog->addFilter("All files", "*");
+                dialog->setFileName(name.c_str());
+                dialog->getOneFile();
             });
         }
         case kProbeChosenFile:
@@ -164,14 +164,14 @@ public:
         case kProbeWheelTotal:
             return wheelTotal_;
         case kProbeXErrors:
-            return static_cast<VstIntPtr>(CMoxX11ErrorTrap::ErrorCount());
+            return static_cast<VstIntPtr>(sorrel::toolkit::x11::ErrorTrap::errorCount());
         case kProbeChildWindow:
-            return OnUi([this] { return GetNativeWindow() != nullptr ? GetNativeWindow()->GetHandle() : 0; });
+            return OnUi([this] { return getNativeWindow() != nullptr ? getNativeWindow()->getHandle() : 0; });
         case kProbeSharedMemory:
-            CMoxX11Image::AllowSharedMemory(value != 0);
+            sorrel::toolkit::x11::Image::allowSharedMemory(value != 0);
             return OnUi([this] {
-                return GetNativeWindow() != nullptr &&
-                       static_cast<CMoxX11Window*>(GetNativeWindow())->UsesSharedMemory();
+                return getNativeWindow() != nullptr &&
+                       static_cast<sorrel::toolkit::x11::NativeWindow*>(getNativeWindow())->usesSharedMemory();
             });
         default:
             return 0;
@@ -185,7 +185,7 @@ private:
     {
         auto answer = std::make_shared<std::promise<VstIntPtr>>();
         std::future<VstIntPtr> result = answer->get_future();
-        if (!PostToUiThread([answer, work] { answer->set_value(static_cast<VstIntPtr>(work())); }))
+        if (!postToUiThread([answer, work] { answer->set_value(static_cast<VstIntPtr>(work())); }))
             return 0;
         return result.wait_for(std::chrono::seconds(3)) == std::future_status::ready ? result.get() : 0;
     }
@@ -236,6 +236,6 @@ extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(audioMa
 {
     if (host == nullptr)
         return nullptr;
-    MoxSetPlatform(&MoxX11Platform());
+    sorrel::toolkit::setPlatform(&sorrel::toolkit::x11::x11Platform());
     return (new TestEditorSynth(host))->getAeffect();
 }

@@ -1,54 +1,54 @@
 #include "tests/x11/TestScene.h"
 
 #include "tests/toolkit/support/SceneArt.h"
-#include "toolkit/core/MoxWindow.h"
+#include "toolkit/core/Window.h"
 
 namespace sorrel::test {
 
-bool TestScene::build(CMoxWindow& window)
+bool TestScene::build(toolkit::Window& window)
 {
-    const int scale = window.GetScale();
+    const int scale = window.getScale();
     if (!layer_.create(0, 0, kWidth, kHeight, &window))
         return false;
-    CMoxOffscreenContext& panel = *layer_.GetOffscreen();
-    panel.SetFillColor(0xFF34343C);
-    panel.FillRect(0, 0, kWidth, kHeight);
-    panel.SetPenColor(0xFF60606C);
-    panel.FrameRect(1, 1, kWidth - 3, kHeight - 3);
-    knobStrip_ = KnobStrip(scale, kKnob.Width(), 31, 0xFFFF9020);
+    toolkit::OffscreenContext& panel = *layer_.getOffscreen();
+    panel.setFillColor(0xFF34343C);
+    panel.fillRect(0, 0, kWidth, kHeight);
+    panel.setPenColor(0xFF60606C);
+    panel.frameRect(1, 1, kWidth - 3, kHeight - 3);
+    knobStrip_ = KnobStrip(scale, kKnob.width(), 31, 0xFFFF9020);
     font_ = LcdFont(scale, 0xFFB0FF60);
-    const MoxKnobSetup knob{{kKnob.left, kKnob.top, 0, 0, &knobStrip_->GetBitmap(), nullptr, 0, 0}, 31, 0, 100, 1};
-    const MoxEditTextSetup text{{kText.left, kText.top, 0, 0, &font_->GetBitmap(), nullptr, 0, 0},
+    const toolkit::KnobSetup knob{{kKnob.left, kKnob.top, 0, 0, &knobStrip_->getBitmap(), nullptr, 0, 0}, 31, 0, 100, 1};
+    const toolkit::EditTextSetup text{{kText.left, kText.top, 0, 0, &font_->getBitmap(), nullptr, 0, 0},
                                 kLcdGlyphWidth, kLcdGlyphHeight, 1, 6, 0, 100, 1, 0xFF102008, 0xFF3F3F7F, 0xFFFFFFFF};
-    if (!knob_.Setup(&knob, 0, 0) || !text_.SetupFramed(&text, 0, 0))
+    if (!knob_.setup(&knob, 0, 0) || !text_.setupFramed(&text, 0, 0))
         return false;
-    for (CMoxControl* control : {static_cast<CMoxControl*>(&knob_), static_cast<CMoxControl*>(&text_)}) {
-        control->SetListener(this);
-        layer_.AddControl(control, false);
-        control->Show(true);
+    for (toolkit::Control* control : {static_cast<toolkit::Control*>(&knob_), static_cast<toolkit::Control*>(&text_)}) {
+        control->setListener(this);
+        layer_.addControl(control, false);
+        control->show(true);
     }
-    knob_.SetIndex(40, true);
-    text_.SetText("42", true);
-    knob_.Update(false, false);
-    text_.Update(false, false);
-    layer_.Show(false);
+    knob_.setIndex(40, true);
+    text_.setText("42", true);
+    knob_.update(false, false);
+    text_.update(false, false);
+    layer_.show(false);
     return true;
 }
 
 void TestScene::Tear()
 {
-    layer_.RemoveAllControls();
-    layer_.Close();
+    layer_.removeAllControls();
+    layer_.close();
 }
 
-void TestScene::OnValueChanged(CMoxControl* control, std::int32_t value)
+void TestScene::onValueChanged(toolkit::Control* control, std::int32_t value)
 {
     if (control == &knob_) {
         std::lock_guard lock(mutex_);
         values_.push_back(value);
     }
-    control->SetIndex(value, true);
-    control->Update(true, false);
+    control->setIndex(value, true);
+    control->update(true, false);
 }
 
 std::vector<std::int32_t> TestScene::KnobValues() const

@@ -3,11 +3,11 @@
 // tests build it on the headless platform to compare pixels.
 #pragma once
 
-#include "toolkit/controls/MoxControlListener.h"
-#include "toolkit/controls/MoxCtrlCharEditText.h"
-#include "toolkit/controls/MoxCtrlKnob.h"
-#include "toolkit/core/MoxWindowLayer.h"
-#include "toolkit/graphics/MoxOffscreenContext.h"
+#include "toolkit/controls/ControlListener.h"
+#include "toolkit/controls/EditText.h"
+#include "toolkit/controls/Knob.h"
+#include "toolkit/core/Layer.h"
+#include "toolkit/graphics/OffscreenContext.h"
 
 #include <memory>
 #include <mutex>
@@ -15,25 +15,25 @@
 
 namespace sorrel::test {
 
-class TestScene : public CMoxControlListener {
+class TestScene : public toolkit::ControlListener {
 public:
     static constexpr int kWidth = 200;
     static constexpr int kHeight = 120;
-    static constexpr CMoxRect kKnob{20, 20, 52, 52};
-    static constexpr CMoxRect kText{90, 50, 144, 64};
+    static constexpr toolkit::Rect kKnob{20, 20, 52, 52};
+    static constexpr toolkit::Rect kText{90, 50, 144, 64};
 
-    bool build(CMoxWindow& window);
+    bool build(toolkit::Window& window);
     void Tear();
 
-    void OnValueChanged(CMoxControl* control, std::int32_t value) override;
+    void onValueChanged(toolkit::Control* control, std::int32_t value) override;
     std::vector<std::int32_t> KnobValues() const;
 
 private:
-    CMoxWindowLayer layer_;
-    CMoxCtrlKnob knob_;
-    CMoxCtrlCharEditText text_;
-    std::unique_ptr<CMoxOffscreenContext> knobStrip_;
-    std::unique_ptr<CMoxOffscreenContext> font_;
+    toolkit::Layer layer_;
+    toolkit::Knob knob_;
+    toolkit::EditText text_;
+    std::unique_ptr<toolkit::OffscreenContext> knobStrip_;
+    std::unique_ptr<toolkit::OffscreenContext> font_;
     mutable std::mutex mutex_;
     std::vector<std::int32_t> values_;
 };

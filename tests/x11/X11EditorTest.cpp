@@ -4,9 +4,9 @@
 #include "tests/support/CommandRun.h"
 #include "tests/x11/TestEditorProbe.h"
 #include "tests/x11/TestScene.h"
-#include "toolkit/core/MoxWindow.h"
-#include "toolkit/core/MoxWindowLayer.h"
-#include "toolkit/graphics/MoxOffscreenContext.h"
+#include "toolkit/core/Window.h"
+#include "toolkit/core/Layer.h"
+#include "toolkit/graphics/OffscreenContext.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@
 // Xlib's macros (None, FocusIn, Bool ...) must come after the toolkit's and the test framework's names.
 #include "host/EditorHost.h"
 #include "host/VstPlugin.h"
-#include "toolkit/platform/x11/MoxX11FileBrowser.h"
+#include "toolkit/platform/x11/FileBrowser.h"
 #include "tests/support/XvfbDisplay.h"
 
 #include <X11/Xutil.h>
@@ -80,7 +80,7 @@ struct Editor {
         host->runFor(60);
     }
     // Root position of a logical point of the editor.
-    CMoxPoint Screen(int x, int y, int scale = 1) const
+    sorrel::toolkit::Point screen(int x, int y, int scale = 1) const
     {
         Window child = 0;
         int rx = 0;
@@ -89,7 +89,7 @@ struct Editor {
                               y * scale, &rx, &ry, &child);
         return {rx, ry};
     }
-    void MoveTo(CMoxPoint at)
+    void moveTo(sorrel::toolkit::Point at)
     {
         XTestFakeMotionEvent(host->display(), -1, at.x, at.y, CurrentTime);
         Settle();
@@ -99,9 +99,9 @@ struct Editor {
         XTestFakeButtonEvent(host->display(), button, press ? True : False, CurrentTime);
         Settle();
     }
-    void Click(CMoxPoint at, unsigned button = 1)
+    void click(sorrel::toolkit::Point at, unsigned button = 1)
     {
-        MoveTo(at);
+        moveTo(at);
         Button(button, true);
         Button(button, false);
     }
@@ -118,19 +118,19 @@ struct Editor {
 // The scene composited on the headless platform, as device pixels.
 std::vector<std::uint32_t> headlessPixels(int scale)
 {
-    CMoxWindow window;
+    sorrel::toolkit::Window window;
     TestScene scene;
-    EXPECT_TRUE(window.Open(1, TestScene::kWidth, TestScene::kHeight, scale));
+    EXPECT_TRUE(window.openWindow(1, TestScene::kWidth, TestScene::kHeight, scale));
     EXPECT_TRUE(scene.build(window));
-    window.RedrawAll(true);
-    const CMoxBmp& composite = window.GetRootLayer()->GetOffscreen()->GetBitmap();
+    window.redrawAll(true);
+    const sorrel::toolkit::Bitmap& composite = window.getRootLayer()->getOffscreen()->getBitmap();
     std::vector<std::uint32_t> pixels;
-    for (int y = 0; y < composite.GetDeviceHeight(); ++y) {
-        for (int x = 0; x < composite.GetDeviceWidth(); ++x)
-            pixels.push_back(composite.Row(y)[x] & 0xFFFFFF);
+    for (int y = 0; y < composite.getDeviceHeight(); ++y) {
+        for (int x = 0; x < composite.getDeviceWidth(); ++x)
+            pixels.push_back(composite.row(y)[x] & 0xFFFFFF);
     }
     scene.Tear();
-    window.Close();
+    window.closeWindow();
     return pixels;
 }
 
@@ -181,13 +181,13 @@ TEST(X11Editor, OpensAChildOfTheRightSizeAndShowsTheHeadlessPixelsAtBothScales)
 TEST(X11Editor, PressDragReleaseDoubleClickAndWheelReachTheControls)
 {
     Editor editor;
-    const CMoxRect knob = TestScene::kKnob;
-    const CMoxPoint centre = editor.Screen(knob.left + knob.Width() / 2, knob.top + knob.Height() / 2);
-    editor.MoveTo(centre);
+    const sorrel::toolkit::Rect knob = TestScene::kKnob;
+    const sorrel::toolkit::Point centre = editor.screen(knob.left + knob.width() / 2, knob.top + knob.height() / 2);
+    editor.moveTo(centre);
     editor.Button(1, true);
     EXPECT_EQ(probe(editor.plugin, kProbeCaptured), 1);
     for (int step = 1; step <= 4; ++step)
-        editor.MoveTo({centre.x, centre.y - 8 * step});
+        editor.moveTo({centre.x, centre.y - 8 * step});
     editor.Button(1, false);
     EXPECT_EQ(probe(editor.plugin, kProbeCaptured), 0);
     ASSERT_GT(probe(editor.plugin, kProbeKnobReports), 0);
@@ -202,9 +202,9 @@ TEST(X11Editor, PressDragReleaseDoubleClickAndWheelReachTheControls)
     EXPECT_EQ(probe(editor.plugin, kProbeWheelTotal), 240);
 
     // Two presses close in time and place make a double click, which starts editing the field.
-    const CMoxPoint field = editor.Screen(TestScene::kText.left + 5, TestScene::kText.top + 5);
+    const sorrel::toolkit::Point field = editor.screen(TestScene::kText.left + 5, TestScene::kText.top + 5);
     EXPECT_EQ(probe(editor.plugin, kProbeTextEditing), 0);
-    editor.MoveTo(field);
+    editor.moveTo(field);
     XTestFakeButtonEvent(editor.host->display(), 1, True, CurrentTime);
     XTestFakeButtonEvent(editor.host->display(), 1, False, CurrentTime);
     XTestFakeButtonEvent(editor.host->display(), 1, True, CurrentTime);
@@ -218,13 +218,13 @@ TEST(X11Editor, ALinearKnobDragMovesOneStepPerPixel)
 {
     Editor editor;
     editor.plugin.dispatch(effSetEditKnobMode, 0, 2);
-    const CMoxRect knob = TestScene::kKnob;
-    const CMoxPoint centre = editor.Screen(knob.left + knob.Width() / 2, knob.top + knob.Height() / 2);
-    editor.MoveTo(centre);
+    const sorrel::toolkit::Rect knob = TestScene::kKnob;
+    const sorrel::toolkit::Point centre = editor.screen(knob.left + knob.width() / 2, knob.top + knob.height() / 2);
+    editor.moveTo(centre);
     editor.Button(1, true);
     for (int step = 1; step <= 4; ++step)
-        editor.MoveTo({centre.x + step, centre.y - 4 * step});
-    editor.MoveTo({centre.x, centre.y - 10});
+        editor.moveTo({centre.x + step, centre.y - 4 * step});
+    editor.moveTo({centre.x, centre.y - 10});
     editor.Button(1, false);
     editor.plugin.dispatch(effSetEditKnobMode, 0, 0);
     EXPECT_EQ(probe(editor.plugin, kProbeLastKnobValue), 50);
@@ -237,13 +237,13 @@ TEST(X11Editor, MenuColumnsAndSubmenusChooseTheirCommands)
     // margins, the items are 15 high below a 2-pixel border; a submenu opens beside its item.
     constexpr int kColumnWidth = 6 * 6 + 2 * 14;
     constexpr int kSecondColumn = 2 + kColumnWidth + 1;
-    const auto at = [&](int x, int y) { return editor.Screen(kMenuAt + x, kMenuAt + y); };
-    const CMoxPoint first = at(20, 2 + 7);
-    const CMoxPoint more = at(20, 2 + 30 + 7);
-    const CMoxPoint inner = at(2 + kColumnWidth + 2 + 20, 30 + 2 + 7);
+    const auto at = [&](int x, int y) { return editor.screen(kMenuAt + x, kMenuAt + y); };
+    const sorrel::toolkit::Point first = at(20, 2 + 7);
+    const sorrel::toolkit::Point more = at(20, 2 + 30 + 7);
+    const sorrel::toolkit::Point inner = at(2 + kColumnWidth + 2 + 20, 30 + 2 + 7);
     const struct {
         const char* name;
-        std::vector<CMoxPoint> path; // the last point is clicked
+        std::vector<sorrel::toolkit::Point> path; // the last point is clicked
         int chosen;
     } cases[] = {
         {"second column", {at(kSecondColumn + 10, 2 + 7)}, 3},
@@ -255,8 +255,8 @@ TEST(X11Editor, MenuColumnsAndSubmenusChooseTheirCommands)
         SCOPED_TRACE(each.name);
         probe(editor.plugin, kProbeShowMenu);
         editor.Settle();
-        for (const CMoxPoint& point : each.path)
-            editor.MoveTo(point);
+        for (const sorrel::toolkit::Point& point : each.path)
+            editor.moveTo(point);
         editor.Button(1, true);
         editor.Button(1, false);
         EXPECT_EQ(probe(editor.plugin, kProbeMenuChoice), each.chosen);
@@ -265,21 +265,21 @@ TEST(X11Editor, MenuColumnsAndSubmenusChooseTheirCommands)
 }
 
 // The screen position of the toolkit's file dialog, when one is up.
-std::optional<CMoxPoint> fileDialogAt(Display* display)
+std::optional<sorrel::toolkit::Point> fileDialogAt(Display* display)
 {
     Window root = 0;
     Window parent = 0;
     Window* children = nullptr;
     unsigned count = 0;
-    std::optional<CMoxPoint> found;
+    std::optional<sorrel::toolkit::Point> found;
     XSync(display, False);
     if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
         for (unsigned i = 0; i < count && !found; ++i) {
             XWindowAttributes attributes{};
             if (XGetWindowAttributes(display, children[i], &attributes) && attributes.override_redirect &&
-                attributes.map_state == IsViewable && attributes.width == CMoxX11FileBrowser::kWidth &&
-                attributes.height == CMoxX11FileBrowser::kHeight)
-                found = CMoxPoint{attributes.x, attributes.y};
+                attributes.map_state == IsViewable && attributes.width == sorrel::toolkit::x11::FileBrowser::kWidth &&
+                attributes.height == sorrel::toolkit::x11::FileBrowser::kHeight)
+                found = sorrel::toolkit::Point{attributes.x, attributes.y};
         }
     }
     if (children != nullptr)
@@ -309,15 +309,15 @@ TEST(X11Editor, TheToolkitFileDialogListsFiltersAndChoosesFilesWithoutZenityOrKd
 
     Editor editor;
     Display* display = editor.host->display();
-    using Browser = CMoxX11FileBrowser;
-    const auto row = [](const CMoxRect& list, int index) {
-        return CMoxPoint{list.left + 20, list.top + index * Browser::kRowHeight + Browser::kRowHeight / 2};
+    using Browser = sorrel::toolkit::x11::FileBrowser;
+    const auto row = [](const sorrel::toolkit::Rect& list, int index) {
+        return sorrel::toolkit::Point{list.left + 20, list.top + index * Browser::kRowHeight + Browser::kRowHeight / 2};
     };
-    const auto centre = [](const CMoxRect& place) {
-        return CMoxPoint{place.left + place.Width() / 2, place.top + place.Height() / 2};
+    const auto centre = [](const sorrel::toolkit::Rect& place) {
+        return sorrel::toolkit::Point{place.left + place.width() / 2, place.top + place.height() / 2};
     };
     struct Step {
-        CMoxPoint click{-1, -1}; // in the dialog; or
+        sorrel::toolkit::Point click{-1, -1}; // in the dialog; or
         const char* typed = "";  // keys; "\n" Return, "\b" Backspace, "\e" Escape
         bool twice = false;      // a double click
     };
@@ -348,11 +348,11 @@ TEST(X11Editor, TheToolkitFileDialogListsFiltersAndChoosesFilesWithoutZenityOrKd
         std::string proposed = each.proposed;
         probe(editor.plugin, kProbeFileDialog, each.save ? 1 : 0, proposed.data());
         editor.Settle();
-        const std::optional<CMoxPoint> at = fileDialogAt(display);
+        const std::optional<sorrel::toolkit::Point> at = fileDialogAt(display);
         ASSERT_TRUE(at.has_value());
         for (const Step& step : each.steps) {
             if (step.click.x >= 0) {
-                editor.MoveTo({at->x + step.click.x, at->y + step.click.y});
+                editor.moveTo({at->x + step.click.x, at->y + step.click.y});
                 for (int press = 0; press < (step.twice ? 2 : 1); ++press) {
                     XTestFakeButtonEvent(display, 1, True, CurrentTime);
                     XTestFakeButtonEvent(display, 1, False, CurrentTime);
@@ -383,11 +383,11 @@ TEST(X11Editor, APressOnEmptyAreaTakesTheKeysAndOneOnAControlDoesNot)
 {
     {
         Editor editor;
-        editor.Click(editor.Screen(TestScene::kKnob.left + 16, TestScene::kKnob.top + 16));
+        editor.click(editor.screen(TestScene::kKnob.left + 16, TestScene::kKnob.top + 16));
         EXPECT_EQ(probe(editor.plugin, kProbeEditorHasKeys), 0);
     }
     Editor editor;
-    editor.Click(editor.Screen(160, 100));
+    editor.click(editor.screen(160, 100));
     EXPECT_EQ(probe(editor.plugin, kProbeEditorHasKeys), 1);
 }
 

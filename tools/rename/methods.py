@@ -30,14 +30,14 @@ for f in srcs:
     if not in_stage(f): continue
     for m in DECL.finditer(code[f]):
         n = m.group(1)
-        if n in types or n in EXTERNAL or not re.search('[a-z]', n) or re.match(r'^(C?(Mox|Sorl|M4417|QVA)|GetSorl)', n): continue
+        if n in types or n in EXTERNAL or not re.search('[a-z]', n) or re.match(r'^(C?(Mox|Sorl|M4417|QVA)|GetSorl|X[A-Z])', n): continue
         names.add(n)
 # also out-of-line definitions Class::Name( in stage .cpp files
 for f in srcs:
     if not in_stage(f) or not f.endswith('.cpp'): continue
     for m in re.finditer(r'^[\w:<>\*& ,]*?\b\w+::([A-Z]\w*)\s*\(', code[f], re.M):
         n = m.group(1)
-        if n in types or n in EXTERNAL or not re.search('[a-z]', n) or re.match(r'^(C?(Mox|Sorl|M4417|QVA)|GetSorl)', n): continue
+        if n in types or n in EXTERNAL or not re.search('[a-z]', n) or re.match(r'^(C?(Mox|Sorl|M4417|QVA)|GetSorl|X[A-Z])', n): continue
         names.add(n)
 KEYWORDS = {'for':'make','free':'freeSlots','delete':'remove','new':'create','default':'defaults','this':'self','union':'unite','do':'perform','switch':'toggle','case':'caseOf','operator':'op','register':'registerIt','signed':'isSigned','float':'floating','int':'integer','auto':'automatic','export':'exportTo','not':'negate','and':'conjoin','or':'disjoin','xor':'exclusive','try':'attempt','goto':'goTo','sizeof':'sizeOf','return':'returnTo','continue':'proceed','break':'breakOff','explicit':'explicitly','mutable':'isMutable','volatile':'isVolatile','inline':'inlined','using':'usingIt','typename':'typeName','template':'templateOf','namespace':'nameSpace','class':'classOf','struct':'structure','enum':'enumeration','const':'constant','static':'statical','virtual':'virtually','public':'isPublic','private':'isPrivate','protected':'isProtected','friend':'befriend','true':'isTrue','false':'isFalse','bool':'boolean','char':'character','void':'nothing','long':'isLong','short':'isShort','double':'doubled','unsigned':'isUnsigned','extern':'external','catch':'caught','throw':'raise','if':'when','else':'otherwise','while':'during','alignas':'alignAs','abs':'absolute','exp':'exponential','log':'logMessage','printf':'print','exit':'leave','close':'close','open':'open','read':'read','write':'write'}
 def camel(n):

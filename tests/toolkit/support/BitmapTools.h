@@ -2,7 +2,7 @@
 // pixel-doubled copy that scale 2 must reproduce.
 #pragma once
 
-#include "toolkit/graphics/MoxBmp.h"
+#include "toolkit/graphics/Bitmap.h"
 
 #include <cstdint>
 #include <functional>
@@ -14,32 +14,32 @@ using PixelFunction = std::function<std::uint32_t(int x, int y)>;
 
 // A bitmap of scale 1 or 2 holding the logical image of the function, every
 // pixel repeated at scale 2.
-inline void Fill(CMoxBmp& bitmap, int width, int height, const PixelFunction& pixel)
+inline void Fill(toolkit::Bitmap& bitmap, int width, int height, const PixelFunction& pixel)
 {
     bitmap.create(width, height);
-    const int scale = bitmap.GetScale();
-    for (int y = 0; y < bitmap.GetDeviceHeight(); ++y) {
-        for (int x = 0; x < bitmap.GetDeviceWidth(); ++x)
-            bitmap.Row(y)[x] = pixel(x / scale, y / scale);
+    const int scale = bitmap.getScale();
+    for (int y = 0; y < bitmap.getDeviceHeight(); ++y) {
+        for (int x = 0; x < bitmap.getDeviceWidth(); ++x)
+            bitmap.row(y)[x] = pixel(x / scale, y / scale);
     }
 }
 
-inline std::vector<std::uint32_t> Pixels(const CMoxBmp& bitmap)
+inline std::vector<std::uint32_t> Pixels(const toolkit::Bitmap& bitmap)
 {
     std::vector<std::uint32_t> pixels;
-    for (int y = 0; y < bitmap.GetDeviceHeight(); ++y)
-        pixels.insert(pixels.end(), bitmap.Row(y), bitmap.Row(y) + bitmap.GetDeviceWidth());
+    for (int y = 0; y < bitmap.getDeviceHeight(); ++y)
+        pixels.insert(pixels.end(), bitmap.row(y), bitmap.row(y) + bitmap.getDeviceWidth());
     return pixels;
 }
 
 // Whether the scale-2 bitmap is the scale-1 bitmap with every pixel doubled.
-inline bool IsDoubled(const CMoxBmp& single, const CMoxBmp& doubled)
+inline bool IsDoubled(const toolkit::Bitmap& single, const toolkit::Bitmap& doubled)
 {
-    if (doubled.GetDeviceWidth() != single.GetWidth() * 2 || doubled.GetDeviceHeight() != single.GetHeight() * 2)
+    if (doubled.getDeviceWidth() != single.getWidth() * 2 || doubled.getDeviceHeight() != single.getHeight() * 2)
         return false;
-    for (int y = 0; y < doubled.GetDeviceHeight(); ++y) {
-        for (int x = 0; x < doubled.GetDeviceWidth(); ++x) {
-            if (doubled.Row(y)[x] != single.Row(y / 2)[x / 2])
+    for (int y = 0; y < doubled.getDeviceHeight(); ++y) {
+        for (int x = 0; x < doubled.getDeviceWidth(); ++x) {
+            if (doubled.row(y)[x] != single.row(y / 2)[x / 2])
                 return false;
         }
     }

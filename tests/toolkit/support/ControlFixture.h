@@ -5,9 +5,9 @@
 
 #include "tests/toolkit/support/BitmapTools.h"
 #include "tests/toolkit/support/WindowFixture.h"
-#include "toolkit/controls/MoxControl.h"
-#include "toolkit/core/MoxWindowLayer.h"
-#include "toolkit/graphics/MoxOffscreenContext.h"
+#include "toolkit/controls/Control.h"
+#include "toolkit/core/Layer.h"
+#include "toolkit/graphics/OffscreenContext.h"
 
 #include <cmath>
 #include <numbers>
@@ -15,7 +15,7 @@
 namespace sorrel::test {
 
 // Frame n of the strip is filled with 0xFF000000 | (n + 1).
-inline void MakeStrip(CMoxBmp& strip, int width, int frameHeight, int frames)
+inline void MakeStrip(toolkit::Bitmap& strip, int width, int frameHeight, int frames)
 {
     Fill(strip, width, frameHeight * frames, [frameHeight](int, int y) { return 0xFF000000u | static_cast<std::uint32_t>(y / frameHeight + 1); });
 }
@@ -23,11 +23,11 @@ inline void MakeStrip(CMoxBmp& strip, int width, int frameHeight, int frames)
 // Writes every reported value back, as the editor's panels do.
 class OwnerListener : public RecordingControlListener {
 public:
-    void OnValueChanged(CMoxControl* control, std::int32_t value) override
+    void onValueChanged(toolkit::Control* control, std::int32_t value) override
     {
-        RecordingControlListener::OnValueChanged(control, value);
-        control->SetIndex(value, true);
-        control->Update(false, false);
+        RecordingControlListener::onValueChanged(control, value);
+        control->setIndex(value, true);
+        control->update(false, false);
     }
 };
 
@@ -36,39 +36,39 @@ public:
     explicit ControlFixture(int scale = 1) : WindowFixture(200, 120, scale)
     {
         EXPECT_TRUE(layer.create(0, 0, 200, 120, &window));
-        layer.Show(false);
+        layer.show(false);
     }
-    ~ControlFixture() { layer.Close(); }
+    ~ControlFixture() { layer.close(); }
 
     // Adds a set-up control to the layer, shown, drawn and on screen.
-    void Place(CMoxControl& control)
+    void place(toolkit::Control& control)
     {
-        control.SetListener(&listener);
-        layer.AddControl(&control, false);
-        control.Show(true);
-        control.Update(false, false);
+        control.setListener(&listener);
+        layer.addControl(&control, false);
+        control.show(true);
+        control.update(false, false);
         tick();
-        Native().ResetPresentCounters();
+        Native().resetPresentCounters();
     }
     // Draws the control now, as an owner's update does.
-    static void Update(CMoxControl& control) { control.Update(true, true); }
+    static void update(toolkit::Control& control) { control.update(true, true); }
     // The strip frame a control shows at its top-left pixel (-1 for none).
-    int FrameShown(const CMoxControl& control) const
+    int FrameShown(const toolkit::Control& control) const
     {
-        const std::uint32_t pixel = layer.GetOffscreen()->GetBitmap().GetPixel(control.GetRect().left, control.GetRect().top);
+        const std::uint32_t pixel = layer.getOffscreen()->getBitmap().getPixel(control.getRect().left, control.getRect().top);
         return pixel == 0 ? -1 : static_cast<int>(pixel & 0xFFFF) - 1;
     }
     // A point of a control at an angle (degrees, counter-clockwise from the right)
     // and distance from its centre, in window coordinates.
-    static CMoxPoint AtAngle(const CMoxControl& control, double degrees, double radius)
+    static toolkit::Point AtAngle(const toolkit::Control& control, double degrees, double radius)
     {
-        const CMoxRect& r = control.GetRect();
+        const toolkit::Rect& r = control.getRect();
         const double angle = degrees * std::numbers::pi / 180.0;
-        return {r.left + r.Width() / 2 + static_cast<int>(std::lround(radius * std::cos(angle))),
-                r.top + r.Height() / 2 - static_cast<int>(std::lround(radius * std::sin(angle)))};
+        return {r.left + r.width() / 2 + static_cast<int>(std::lround(radius * std::cos(angle))),
+                r.top + r.height() / 2 - static_cast<int>(std::lround(radius * std::sin(angle)))};
     }
 
-    CMoxWindowLayer layer;
+    toolkit::Layer layer;
     OwnerListener listener;
 };
 

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "tests/toolkit/support/BitmapTools.h"
-#include "toolkit/controls/MoxControl.h"
-#include "toolkit/core/MoxWindowLayer.h"
-#include "toolkit/graphics/MoxOffscreenContext.h"
+#include "toolkit/controls/Control.h"
+#include "toolkit/core/Layer.h"
+#include "toolkit/graphics/OffscreenContext.h"
 
 #include <string>
 #include <vector>
@@ -18,23 +18,23 @@ inline std::string Entry(const std::string& who, const char* what, int x, int y)
     return who + " " + what + " " + std::to_string(x) + "," + std::to_string(y);
 }
 
-class ProbeLayer : public CMoxWindowLayer {
+class ProbeLayer : public toolkit::Layer {
 public:
     ProbeLayer(std::string name, EventLog& log, bool handles) : name_(std::move(name)), log_(log), handles_(handles) {}
-    bool OnLButtonDown(CMoxMouse*, int x, int y, MoxModifiers) override
+    bool onLButtonDown(toolkit::MouseRouter*, int x, int y, toolkit::Modifiers) override
     {
         log_.push_back(Entry(name_, "down", x, y));
         return handles_;
     }
-    bool OnMouseWheel(CMoxMouse*, int x, int y, int, int delta, MoxModifiers) override
+    bool onMouseWheel(toolkit::MouseRouter*, int x, int y, int, int delta, toolkit::Modifiers) override
     {
         log_.push_back(Entry(name_, ("wheel " + std::to_string(delta)).c_str(), x, y));
         return true;
     }
     // Fills the layer's pixels with one colour.
-    void Paint(std::uint32_t colour)
+    void paint(std::uint32_t colour)
     {
-        Fill(GetOffscreen()->GetBitmap(), GetRect().Width(), GetRect().Height(), [colour](int, int) { return colour; });
+        Fill(getOffscreen()->getBitmap(), getRect().width(), getRect().height(), [colour](int, int) { return colour; });
     }
 
 private:
@@ -43,46 +43,46 @@ private:
     bool handles_;
 };
 
-class ProbeControl : public CMoxControl {
+class ProbeControl : public toolkit::Control {
 public:
     ProbeControl(std::string name, EventLog& log, bool captures = false)
         : name_(std::move(name)), log_(log), captures_(captures)
     {
     }
-    bool Setup(const CMoxRect& rect, const CMoxBmp& strip)
+    bool setup(const toolkit::Rect& rect, const toolkit::Bitmap& strip)
     {
-        MoxControlHead head;
+        toolkit::ControlHead head;
         head.x = rect.left;
         head.y = rect.top;
-        head.width = rect.Width();
-        head.height = rect.Height();
+        head.width = rect.width();
+        head.height = rect.height();
         head.strip = &strip;
-        if (!SetupHead(&head, 1))
+        if (!setupHead(&head, 1))
             return false;
-        FinishSetup(0, 0, 0, 1);
+        finishSetup(0, 0, 0, 1);
         return true;
     }
-    bool OnLButtonDown(CMoxMouse*, int x, int y, MoxModifiers) override
+    bool onLButtonDown(toolkit::MouseRouter*, int x, int y, toolkit::Modifiers) override
     {
         log_.push_back(Entry(name_, "down", x, y));
         if (captures_)
-            TakeCapture();
+            takeCapture();
         return true;
     }
-    bool OnLButtonUp(CMoxMouse*, int x, int y, MoxModifiers) override
+    bool onLButtonUp(toolkit::MouseRouter*, int x, int y, toolkit::Modifiers) override
     {
         log_.push_back(Entry(name_, "up", x, y));
-        ReleaseCapture();
+        releaseCapture();
         return true;
     }
-    bool OnMouseMove(CMoxMouse*, int x, int y, MoxModifiers) override
+    bool onMouseMove(toolkit::MouseRouter*, int x, int y, toolkit::Modifiers) override
     {
-        if (HoldsCapture())
+        if (holdsCapture())
             log_.push_back(Entry(name_, "move", x, y));
-        return HoldsCapture();
+        return holdsCapture();
     }
-    void OnCaptureLost(CMoxMouse*) override { log_.push_back(name_ + " lost"); }
-    using CMoxControl::TakeCapture;
+    void onCaptureLost(toolkit::MouseRouter*) override { log_.push_back(name_ + " lost"); }
+    using toolkit::Control::takeCapture;
 
 private:
     std::string name_;

@@ -2,16 +2,16 @@
 // the log lines written meanwhile, for the life of the object.
 #pragma once
 
-#include "toolkit/platform/MoxLog.h"
-#include "toolkit/platform/MoxModule.h"
-#include "toolkit/platform/MoxPlatform.h"
-#include "toolkit/platform/headless/MoxHeadlessPlatform.h"
+#include "toolkit/platform/Log.h"
+#include "toolkit/platform/Module.h"
+#include "toolkit/platform/Platform.h"
+#include "toolkit/platform/headless/Platform.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-const CMoxModule& TestModuleImages();
+namespace sorrel::toolkit { const Module& testModuleImages(); }
 
 namespace sorrel::test {
 
@@ -19,15 +19,15 @@ class ToolkitFixture {
 public:
     ToolkitFixture()
     {
-        MoxSetPlatform(&platform);
-        MoxSetModuleInstance(&TestModuleImages());
-        MoxSetLogSink(&ToolkitFixture::Collect, this);
+        toolkit::setPlatform(&platform);
+        toolkit::setModuleInstance(&toolkit::testModuleImages());
+        toolkit::setLogSink(&ToolkitFixture::Collect, this);
     }
     ~ToolkitFixture()
     {
-        MoxSetLogSink(nullptr, nullptr);
-        MoxSetModuleInstance(nullptr);
-        MoxSetPlatform(nullptr);
+        toolkit::setLogSink(nullptr, nullptr);
+        toolkit::setModuleInstance(nullptr);
+        toolkit::setPlatform(nullptr);
     }
     ToolkitFixture(const ToolkitFixture&) = delete;
     ToolkitFixture& operator=(const ToolkitFixture&) = delete;
@@ -38,7 +38,7 @@ public:
         return std::any_of(log.begin(), log.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; });
     }
 
-    CMoxHeadlessPlatform platform;
+    toolkit::headless::Platform platform;
     std::vector<std::string> log;
 
 private:

@@ -3,12 +3,12 @@
 #pragma once
 
 #include "tests/toolkit/support/ToolkitFixture.h"
-#include "toolkit/controls/MoxControlListener.h"
-#include "toolkit/core/MoxKey.h"
-#include "toolkit/core/MoxMouse.h"
-#include "toolkit/core/MoxWindow.h"
-#include "toolkit/platform/MoxNativeEvent.h"
-#include "toolkit/platform/headless/MoxHeadlessWindow.h"
+#include "toolkit/controls/ControlListener.h"
+#include "toolkit/core/KeyRouter.h"
+#include "toolkit/core/MouseRouter.h"
+#include "toolkit/core/Window.h"
+#include "toolkit/platform/NativeEvent.h"
+#include "toolkit/platform/headless/NativeWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -21,80 +21,80 @@ class WindowFixture : public ToolkitFixture {
 public:
     explicit WindowFixture(int width = 200, int height = 120, int scale = 1)
     {
-        CMoxMouse::create();
-        CMoxKey::create();
-        opened = window.Open(7, width, height, scale);
+        toolkit::MouseRouter::create();
+        toolkit::KeyRouter::create();
+        opened = window.openWindow(7, width, height, scale);
         EXPECT_TRUE(opened);
     }
     ~WindowFixture()
     {
-        window.Close();
-        CMoxKey::release();
-        CMoxMouse::release();
+        window.closeWindow();
+        toolkit::KeyRouter::release();
+        toolkit::MouseRouter::release();
     }
 
-    CMoxHeadlessWindow& Native() const { return static_cast<CMoxHeadlessWindow&>(*window.GetNativeWindow()); }
+    toolkit::headless::NativeWindow& Native() const { return static_cast<toolkit::headless::NativeWindow&>(*window.getNativeWindow()); }
 
-    void Mouse(MoxEventKind kind, int x, int y, MoxModifiers modifiers = 0, MoxButton button = MoxButton::Left)
+    void Mouse(toolkit::EventKind kind, int x, int y, toolkit::Modifiers modifiers = 0, toolkit::MouseButton button = toolkit::MouseButton::Left)
     {
-        MoxNativeEvent event;
+        toolkit::NativeEvent event;
         event.kind = kind;
         event.button = button;
         event.x = x;
         event.y = y;
         event.modifiers = modifiers;
-        Native().Inject(event);
+        Native().inject(event);
     }
-    void Press(int x, int y, MoxModifiers modifiers = 0) { Mouse(MoxEventKind::ButtonDown, x, y, modifiers); }
-    void release(int x, int y, MoxModifiers modifiers = 0) { Mouse(MoxEventKind::ButtonUp, x, y, modifiers); }
-    void Move(int x, int y, MoxModifiers modifiers = 0) { Mouse(MoxEventKind::Motion, x, y, modifiers); }
-    void DoubleClick(int x, int y) { Mouse(MoxEventKind::ButtonDoubleClick, x, y); }
-    void Key(MoxEventKind kind, std::uint32_t key, MoxModifiers modifiers = 0, bool repeat = false)
+    void Press(int x, int y, toolkit::Modifiers modifiers = 0) { Mouse(toolkit::EventKind::ButtonDown, x, y, modifiers); }
+    void release(int x, int y, toolkit::Modifiers modifiers = 0) { Mouse(toolkit::EventKind::ButtonUp, x, y, modifiers); }
+    void Move(int x, int y, toolkit::Modifiers modifiers = 0) { Mouse(toolkit::EventKind::Motion, x, y, modifiers); }
+    void DoubleClick(int x, int y) { Mouse(toolkit::EventKind::ButtonDoubleClick, x, y); }
+    void Key(toolkit::EventKind kind, std::uint32_t key, toolkit::Modifiers modifiers = 0, bool repeat = false)
     {
-        MoxNativeEvent event;
+        toolkit::NativeEvent event;
         event.kind = kind;
         event.key = key;
         event.modifiers = modifiers;
         event.repeat = repeat;
-        Native().Inject(event);
+        Native().inject(event);
     }
     void Type(const std::string& text)
     {
         for (const char c : text)
-            Key(MoxEventKind::Char, static_cast<unsigned char>(c));
+            Key(toolkit::EventKind::Char, static_cast<unsigned char>(c));
     }
     // The idle tick: pending areas are composited and painted.
     void tick()
     {
-        window.FlushDirtyRects();
-        Native().DeliverExpose();
+        window.flushDirtyRects();
+        Native().deliverExpose();
     }
 
-    CMoxWindow window;
+    toolkit::Window window;
     bool opened = false;
 };
 
 // Writes every call of a control as a line: "begin 3", "value -2147483645",
 // "end", "text abc" and so on.
-class RecordingControlListener : public CMoxControlListener {
+class RecordingControlListener : public toolkit::ControlListener {
 public:
-    void OnValueChanged(CMoxControl*, std::int32_t value) override { calls.push_back("value " + std::to_string(value)); }
-    void OnTextChanged(CMoxControl*, const char* text) override { calls.push_back(std::string("text ") + text); }
-    bool GetDefaultValue(CMoxControl*, std::int32_t& value) override
+    void onValueChanged(toolkit::Control*, std::int32_t value) override { calls.push_back("value " + std::to_string(value)); }
+    void onTextChanged(toolkit::Control*, const char* text) override { calls.push_back(std::string("text ") + text); }
+    bool getDefaultValue(toolkit::Control*, std::int32_t& value) override
     {
         value = defaultValue;
         return hasDefault;
     }
-    void OnBeginEdit(CMoxControl*, std::int32_t value) override { calls.push_back("begin " + std::to_string(value)); }
-    void OnEndEdit(CMoxControl*) override { calls.push_back("end"); }
-    bool OnPreLButtonDown(CMoxControl*, int, int, MoxModifiers) override { return takePress; }
-    bool OnControlRButtonDown(CMoxControl*, int x, int y, MoxModifiers) override
+    void onBeginEdit(toolkit::Control*, std::int32_t value) override { calls.push_back("begin " + std::to_string(value)); }
+    void onEndEdit(toolkit::Control*) override { calls.push_back("end"); }
+    bool onPreLButtonDown(toolkit::Control*, int, int, toolkit::Modifiers) override { return takePress; }
+    bool onControlRButtonDown(toolkit::Control*, int x, int y, toolkit::Modifiers) override
     {
         calls.push_back("right " + std::to_string(x) + "," + std::to_string(y));
         return true;
     }
-    void OnControlFocusGained(CMoxControl*) override { calls.push_back("focus"); }
-    void OnControlFocusLost(CMoxControl*) override { calls.push_back("focus lost"); }
+    void onControlFocusGained(toolkit::Control*) override { calls.push_back("focus"); }
+    void onControlFocusLost(toolkit::Control*) override { calls.push_back("focus lost"); }
 
     // The calls so far, then forgotten.
     std::vector<std::string> Take()

@@ -1,0 +1,220 @@
+// Knob and select knob: the angle arithmetic, the three drag modes with their
+// limits and wrap-around, detents, frames, and what a drag redraws.
+#include "tests/toolkit/support/ControlFixture.h"
+#include "toolkit/controls/Knob.h"
+#include "toolkit/controls/SelectKnob.h"
+
+#include <gtest/gtest.h>
+
+using namespace sorrel::test;
+
+namespace {
+
+constexpr int kSize = 40;
+
+class KnobTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        MakeStrip(strip, kSize, kSize, 11);
+        setup.head = {60, 40, 0, 0, &strip, nullptr, 0, 0};
+        setup.frames = 11;
+        setup.indexMin = 0;
+        setup.indexMax = 100;
+        setup.dragStep = 5;
+        ASSERT_TRUE(knob.setup(&setup, 7, 0));
+        fixture.place(knob);
+        sorrel::toolkit::RotaryControl::setDragMode(sorrel::toolkit::RotaryControl::kAbsoluteRotary);
+    }
+    void TearDown() override { sorrel::toolkit::RotaryControl::setDragMode(sorrel::toolkit::RotaryControl::kAbsoluteRotary); }
+
+    sorrel::toolkit::Point at(double degrees) const { return ControlFixture::AtAngle(knob, degrees, 15); }
+    void PressAt(double degrees, sorrel::toolkit::Modifiers modifiers = 0)
+    {
+        const sorrel::toolkit::Point p = at(degrees);
+        fixture.Press(p.x, p.y, modifiers);
+    }
+    void moveTo(double degrees)
+    {
+        const sorrel::toolkit::Point p = at(degrees);
+        fixture.Move(p.x, p.y);
+    }
+
+    ControlFixture fixture;
+    sorrel::toolkit::Bitmap strip;
+    sorrel::toolkit::KnobSetup setup;
+    sorrel::toolkit::Knob knob;
+};
+
+TEST_F(KnobTest, AngleGivesTheFractionOfTheTravel)
+{
+    struct Case {
+        double degrees; // counter-clockwise from the right
+        double fraction;
+    };
+    // The travel runs clockwise from 246 degrees to 294 (-66); the dead zone
+    // between them reads 0 on the minimum's side and 1 on the maximum's.
+    const Case cases[] = {{90, 0.5}, {0, 1 - 66.0 / 312}, {180, 1 - 246.0 / 312}, {240, 1 - 306.0 / 312},
+                          {300, 1 - 6.0 / 312}, {260, 0.0}, {265, 0.0}, {280, 1.0}, {275, 1.0}};
+    for (const Case& c : cases) {
+        const sorrel::toolkit::Point p = at(c.degrees);
+        EXPECT_NEAR(knob.angleFraction(p.x - knob.getRect().left, p.y - knob.getRect().top), c.fraction, 0.012)
+            << c.degrees;
+    }
+}
+
+TEST_F(KnobTest, AbsoluteDragStaysAtTheEndAcrossTheDeadZone)
+{
+    const sorrel::toolkit::Point nearMax = at(300);
+    const std::string value =
+        std::to_string(static_cast<int>(100 * knob.angleFraction(nearMax.x - knob.getRect().left, nearMax.y - knob.getRect().top)));
+    PressAt(300); // near the maximum
+    moveTo(280);  // into the dead zone on the maximum's side
+    moveTo(260);  // across to the minimum's side: stays at the maximum
+    moveTo(240);
+    moveTo(300); // back: follows again
+    fixture.release(0, 0);
+    EXPECT_EQ(fixture.listener.Take(),
+              (std::vector<std::string>{"begin " + value, "value " + value, "value 100", "value " + value, "end"}));
+
+    PressAt(260); // the dead zone half next to the minimum
+    fixture.release(0, 0);
+    EXPECT_EQ(fixture.listener.Take(), (std::vector<std::string>{"begin 0", "value 0", "end"}));
+}
+
+TEST_F(KnobTest, RelativeDragTurnsByTheAngleTravelled)
+{
+    sorrel::toolkit::RotaryControl::setDragMode(sorrel::toolkit::RotaryControl::kRelativeRotary);
+    knob.setIndex(10, true);
+    PressAt(90);
+    moveTo(0); // a quarter turn clockwise: 100 x 90 / 300
+    moveTo(0);
+    moveTo(90); // and back
+    moveTo(180);
+    moveTo(270);
+    fixture.release(0, 0);
+    const sorrel::toolkit::Point top = at(90);
+    EXPECT_EQ(fixture.listener.Take(), (std::vector<std::string>{"begin " + std::to_string(top.y - knob.getRect().top),
+                                                                 "value 40", "value 10", "value 0", "end"}));
+}
+
+TEST_F(KnobTest, LinearDragStepsPerPixel)
+{
+    struct Case {
+        int start;
+        int pixelsUp; // negative: down
+        sorrel::toolkit::Modifiers modifiers;
+        int expected;
+    };
+    const Case cases[] = {
+        {20, 10, 0, 70},                 // step 5 x 10 pixels
+        {20, 10, sorrel::toolkit::kShift, 30},         // Shift: step 1
+        {7, 2, 0, 15},                   // 7 first snaps down to 5
+        {7, -2, 0, 0},                   // moving down it snaps up to 10
+        {95, 10, 0, 100},                // limited to the range
+        {20, 10, sorrel::toolkit::kAlt, 70},           // Alt: linear from the absolute setting
+    };
+    for (const Case& c : cases) {
+        sorrel::toolkit::RotaryControl::setDragMode(c.modifiers == sorrel::toolkit::kAlt ? sorrel::toolkit::RotaryControl::kAbsoluteRotary : sorrel::toolkit::RotaryControl::kLinear);
+        knob.setIndex(c.start, true);
+        fixture.Press(80, 60, c.modifiers);
+        for (int moved = 1; moved <= std::abs(c.pixelsUp); ++moved)
+            fixture.Move(80, 60 - (c.pixelsUp > 0 ? moved : -moved), c.modifiers & sorrel::toolkit::kShift);
+        fixture.release(80, 60);
+        EXPECT_EQ(knob.getIndex(), c.expected) << c.start << " " << c.pixelsUp;
+        fixture.listener.Take();
+    }
+    // Alt with the linear setting turns absolute.
+    sorrel::toolkit::RotaryControl::setDragMode(sorrel::toolkit::RotaryControl::kLinear);
+    PressAt(90, sorrel::toolkit::kAlt);
+    fixture.release(0, 0);
+    // Straight up reads just under one half with the angle constants: 100 x 0.4999... = 49.
+    EXPECT_EQ(fixture.listener.Take(), (std::vector<std::string>{"begin 49", "value 49", "end"}));
+}
+
+TEST_F(KnobTest, ControlClickJumpsToTheDefault)
+{
+    sorrel::toolkit::RotaryControl::setDragMode(sorrel::toolkit::RotaryControl::kLinear);
+    fixture.listener.hasDefault = true;
+    fixture.listener.defaultValue = 33;
+    fixture.Press(80, 60, sorrel::toolkit::kControl);
+    fixture.release(80, 60);
+    EXPECT_EQ(fixture.listener.Take(), (std::vector<std::string>{"begin 33", "value 33", "end"}));
+    fixture.listener.takePress = true; // the owner takes the press
+    fixture.Press(80, 60);
+    EXPECT_TRUE(fixture.listener.Take().empty());
+}
+
+TEST_F(KnobTest, FramesFollowTheIndex)
+{
+    const std::pair<int, int> cases[] = {{0, 0}, {50, 5}, {95, 10}, {100, 10}, {9, 0}, {-5, 0}, {150, 10}};
+    for (const auto& [index, frame] : cases) {
+        knob.setIndex(index, true);
+        knob.update(false, true);
+        EXPECT_EQ(fixture.FrameShown(knob), frame) << index;
+    }
+}
+
+TEST_F(KnobTest, ADragRedrawsOnlyTheKnob)
+{
+    PressAt(90);
+    moveTo(0);
+    fixture.tick();
+    EXPECT_EQ(fixture.Native().presentedPixels(), kSize * kSize);
+    fixture.release(0, 0);
+    fixture.Native().resetPresentCounters();
+    fixture.tick(); // nothing changed: nothing copied
+    EXPECT_EQ(fixture.Native().presentedPixels(), 0);
+}
+
+TEST(SelectKnob, DetentsInEveryMode)
+{
+    ControlFixture fixture;
+    sorrel::toolkit::Bitmap strip;
+    MakeStrip(strip, kSize, kSize, 4);
+    sorrel::toolkit::SelectKnobSetup setup;
+    setup.head = {20, 20, 0, 0, &strip, nullptr, 0, 0};
+    setup.positions = 4;
+    setup.pixelsPerPosition = 10;
+    setup.startAngle = 225.0f;
+    setup.sweepAngle = -270.0f;
+    sorrel::toolkit::SelectKnob knob;
+    ASSERT_TRUE(knob.setup(&setup, 0, 0));
+    EXPECT_EQ(knob.getIndexMax(), 3);
+    fixture.place(knob);
+    const auto pressAt = [&](double degrees) {
+        const sorrel::toolkit::Point p = ControlFixture::AtAngle(knob, degrees, 15);
+        fixture.Press(p.x, p.y);
+        fixture.release(p.x, p.y);
+    };
+    // Absolute: n x fraction - 1 / 2n, truncated.
+    const std::pair<double, int> absolute[] = {{180, 0}, {90, 1}, {0, 3}, {250, 0}, {290, 3}};
+    for (const auto& [degrees, position] : absolute) {
+        pressAt(degrees);
+        EXPECT_EQ(knob.getIndex(), position) << degrees;
+    }
+    EXPECT_EQ(fixture.FrameShown(knob), 3); // the owner updated it
+
+    // Linear: pixels per position from the middle of the current one.
+    sorrel::toolkit::RotaryControl::setDragMode(sorrel::toolkit::RotaryControl::kLinear);
+    knob.setIndex(1, true);
+    fixture.Press(40, 40);
+    fixture.Move(40, 34);
+    EXPECT_EQ(knob.getIndex(), 2); // 15 + 6 pixels
+    fixture.Move(40, 60);
+    EXPECT_EQ(knob.getIndex(), 0);
+    fixture.release(40, 60);
+
+    // Relative: half the angle, as a fraction of the sweep.
+    sorrel::toolkit::RotaryControl::setDragMode(sorrel::toolkit::RotaryControl::kRelativeRotary);
+    knob.setIndex(1, true);
+    const sorrel::toolkit::Point top = ControlFixture::AtAngle(knob, 90, 15);
+    const sorrel::toolkit::Point right = ControlFixture::AtAngle(knob, 0, 15);
+    fixture.Press(top.x, top.y);
+    fixture.Move(right.x, right.y);
+    EXPECT_EQ(knob.getIndex(), 2);
+    fixture.release(right.x, right.y);
+    sorrel::toolkit::RotaryControl::setDragMode(sorrel::toolkit::RotaryControl::kAbsoluteRotary);
+}
+
+} // namespace

@@ -1,0 +1,126 @@
+#include "toolkit/platform/x11/Image.h"
+
+#include "toolkit/graphics/Bitmap.h"
+#include "toolkit/platform/Log.h"
+#include "toolkit/platform/x11/ErrorTrap.h"
+
+#include <X11/Xutil.h>
+
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <atomic>
+#include <cstring>
+
+namespace sorrel::toolkit::x11 {
+
+namespace {
+
+std::atomic<bool> sharedAllowed{true};
+
+} // namespace
+
+Image::Image(::Display* display, ::Visual* visual, int depth)
+    : display_(display), visual_(visual), depth_(depth)
+{
+}
+
+Image::~Image() { detachShared(); }
+
+bool Image::supports(::Display*, ::Visual* visual, int depth)
+{
+    return (depth == 24 || depth == 32) && visual->red_mask == 0xFF0000 && visual->green_mask == 0xFF00 &&
+           visual->blue_mask == 0xFF;
+}
+
+void Image::allowSharedMemory(bool allow) { sharedAllowed = allow; }
+
+bool Image::attachShared(int width, int height)
+{
+    if (sharedFailed_ || !sharedAllowed || !XShmQueryExtension(display_) || ImageByteOrder(display_) != LSBFirst)
+        return false;
+    shared_ = XShmCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, nullptr, &segment_,
+                              static_cast<unsigned>(width), static_cast<unsigned>(height));
+    if (shared_ == nullptr || shared_->bits_per_pixel != 32) {
+        detachShared();
+        sharedFailed_ = true;
+        return false;
+    }
+    segment_.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(shared_->bytes_per_line) * height, IPC_CREAT | 0600);
+    void* memory = segment_.shmid >= 0 ? shmat(segment_.shmid, nullptr, 0) : reinterpret_cast<void*>(-1);
+    if (memory == reinterpret_cast<void*>(-1)) {
+        if (segment_.shmid >= 0)
+            shmctl(segment_.shmid, IPC_RMID, nullptr);
+        segment_.shmid = -1;
+        detachShared();
+        sharedFailed_ = true;
+        return false;
+    }
+    segment_.shmaddr = shared_->data = static_cast<char*>(memory);
+    segment_.readOnly = True;
+    bool attached = false;
+    {
+        ErrorTrap trap(display_);
+        attached = XShmAttach(display_, &segment_) && !trap.failed();
+    }
+    // Marked for removal now, so that the segment goes with the last user even after a crash.
+    shmctl(segment_.shmid, IPC_RMID, nullptr);
+    if (!attached) {
+        // A server that cannot reach our memory (another machine): plain requests from now on.
+        logMessage("CMoxX11Image - MIT-SHM not usable, using XPutImage.");
+        shmdt(segment_.shmaddr);
+        segment_.shmaddr = nullptr;
+        detachShared();
+        sharedFailed_ = true;
+        return false;
+    }
+    return true;
+}
+
+void Image::detachShared()
+{
+    if (shared_ == nullptr)
+        return;
+    if (segment_.shmaddr != nullptr) {
+        XShmDetach(display_, &segment_);
+        XSync(display_, False);
+        shmdt(segment_.shmaddr);
+        segment_.shmaddr = nullptr;
+    }
+    shared_->data = nullptr;
+    XDestroyImage(shared_);
+    shared_ = nullptr;
+}
+
+void Image::put(::Drawable drawable, ::GC gc, const Bitmap& source, int x, int y, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    const int fullWidth = source.getDeviceWidth();
+    const int fullHeight = source.getDeviceHeight();
+    if (shared_ != nullptr && (shared_->width != fullWidth || shared_->height != fullHeight))
+        detachShared();
+    if (shared_ != nullptr || attachShared(fullWidth, fullHeight)) {
+        for (int row = y; row < y + height; ++row)
+            std::memcpy(shared_->data + static_cast<std::size_t>(row) * shared_->bytes_per_line + x * 4,
+                        source.row(row) + x, static_cast<std::size_t>(width) * 4);
+        XShmPutImage(display_, drawable, gc, shared_, x, y, x, y, static_cast<unsigned>(width),
+                     static_cast<unsigned>(height), False);
+        // The server reads the segment later: wait for it before the next copy writes there.
+        XSync(display_, False);
+        return;
+    }
+    // The image borrows the bitmap's rows; Xlib converts the byte order when the server's differs.
+    XImage* image = XCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0,
+                                 reinterpret_cast<char*>(const_cast<std::uint32_t*>(source.row(0))),
+                                 static_cast<unsigned>(fullWidth), static_cast<unsigned>(fullHeight), 32,
+                                 source.getStride());
+    if (image == nullptr)
+        return;
+    image->byte_order = LSBFirst;
+    XPutImage(display_, drawable, gc, image, x, y, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    image->data = nullptr;
+    XDestroyImage(image);
+}
+
+} // namespace sorrel::toolkit::x11

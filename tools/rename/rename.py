@@ -47,12 +47,19 @@ for f in srcs:
     for m in TYPE_DECL.finditer(code_only(text[f])):
         n = m.group(1) or m.group(2) or m.group(3)
         if n and PREFIX.fullmatch(n) and n not in types: types[n] = f
+# Types declared outside the stage move with their own subsystem, not this one.
+foreign = set()
+for f in srcs:
+    if in_stage(f): continue
+    for m in TYPE_DECL.finditer(code_only(text[f])):
+        n = m.group(1) or m.group(2) or m.group(3)
+        if n and PREFIX.fullmatch(n) and n not in types: foreign.add(n)
 # Prefixed identifiers used in stage files.
 used = {}
 for f in sorted(srcs, key=lambda f: (not f.endswith('.h'), f)):
     if not in_stage(f): continue
     for n in PREFIX.findall(code_only(text[f])):
-        used.setdefault(n, f)
+        if n not in foreign: used.setdefault(n, f)
 class_stems = {}  # old stem without C -> new name, for test names and file stems
 for old, new in manual.items():
     class_stems[old[1:] if old.startswith('C') else old] = new
@@ -72,7 +79,7 @@ def new_name(n):
     return b[0].lower() + b[1:]
 
 # Existing namespace of a file (first sorrel namespace opened), if any.
-NS_OPEN = re.compile(r'^namespace\s+(sorrel(?:::\w+)*)\s*\{', re.M)
+NS_OPEN = re.compile(r'^namespace\s+(sorrel(?:::\w+)*)\s*\{[ \t]*(?://.*)?$', re.M)
 def existing_ns(f):
     m = NS_OPEN.search(text[f])
     return m.group(1)[len('sorrel'):].lstrip(':') if m else None

@@ -90,7 +90,7 @@ inline constexpr std::array<SwitchPlace, 11> kSwitches = {{
     {kImgSwitchEditLGray, switchAt(457, 267), 2, SwitchAction::SetKeyAssign, 1, 33, {433, 267}},
     {kImgSwitchEditLGray, switchAt(481, 267), 2, SwitchAction::SetKeyAssign, 2, 33, {433, 267}},
     {kImgVeltaLogoEdit, {521, 352, 56, 16}, 1, SwitchAction::ContextMenu, 0, kNone, {521, 352}},
-    {kImgSorlLogoEdit, {586, 342, 144, 36}, 1, SwitchAction::ContextMenu, 0, kNone, {586, 342}},
+    {kImgLogoEdit, {586, 342, 144, 36}, 1, SwitchAction::ContextMenu, 0, kNone, {586, 342}},
 }};
 
 inline constexpr std::array<LedPlace, 2> kLeds = {{

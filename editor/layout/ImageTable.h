@@ -86,7 +86,7 @@ enum ImageIndex : int {
     kImgSwitchProgram7,
     kImgSwitchProgram8,
     kImgVeltaLogoMain,
-    kImgSorlLogoMain,
+    kImgLogoMain,
     kImgLedArpSpeed,
     kImgLedTapeEnable,
     kImgLedMgFreq,
@@ -105,9 +105,9 @@ enum ImageIndex : int {
     kImgLedEdit,
     kImgLedMgFreqEdit,
     kImgVeltaLogoEdit,
-    kImgSorlLogoEdit,
+    kImgLogoEdit,
     kImgVeltaLogoGlobal,
-    kImgSorlLogoGlobal,
+    kImgLogoGlobal,
 };
 
 inline constexpr std::array<const char*, kImageCount> kImageNames = {

@@ -78,7 +78,7 @@ inline constexpr std::array<SwitchPlace, 20> kSwitches = {{
     {kImgSwitchProgram7, switchAt(687, 151), 2, SwitchAction::SelectProgram, 6, kNone, {687, 181}},
     {kImgSwitchProgram8, switchAt(705, 151), 2, SwitchAction::SelectProgram, 7, kNone, {705, 181}},
     {kImgVeltaLogoMain, {602, 195, 32, 12}, 1, SwitchAction::ContextMenu, 0, kNone, {602, 225}},
-    {kImgSorlLogoMain, {638, 188, 104, 26}, 1, SwitchAction::ContextMenu, 0, kNone, {602, 225}},
+    {kImgLogoMain, {638, 188, 104, 26}, 1, SwitchAction::ContextMenu, 0, kNone, {602, 225}},
 }};
 
 inline constexpr std::array<LedPlace, 2> kLeds = {{

@@ -15,55 +15,55 @@ void M4417EditorNotice::deliverTo(CM4417VstListener& editor) const
 {
     switch (kind) {
     case Kind::ProgramChanged:
-        editor.OnProgramChanged(a, flag);
+        editor.onProgramChanged(a, flag);
         break;
     case Kind::ProgramNameChanged:
-        editor.OnProgramNameChanged(text, flag);
+        editor.onProgramNameChanged(text, flag);
         break;
     case Kind::ParameterChanged:
-        editor.OnParameterChanged(a, value, flag);
+        editor.onParameterChanged(a, value, flag);
         break;
     case Kind::GlobalChanged:
-        editor.OnGlobalChanged(a, value, flag);
+        editor.onGlobalChanged(a, value, flag);
         break;
     case Kind::ControllerAssigned:
-        editor.OnControllerAssigned(a, b);
+        editor.onControllerAssigned(a, b);
         break;
     case Kind::ModifiedChanged:
-        editor.OnModifiedChanged(flag);
+        editor.onModifiedChanged(flag);
         break;
     case Kind::NoteOn:
-        editor.OnNoteOn(a, b);
+        editor.onNoteOn(a, b);
         break;
     case Kind::NoteOff:
-        editor.OnNoteOff(a);
+        editor.onNoteOff(a);
         break;
     case Kind::ControlChangeReceived:
-        editor.OnControlChangeReceived(a, b);
+        editor.onControlChangeReceived(a, b);
         break;
     case Kind::AllSoundOff:
         editor.onAllSoundOff();
         break;
     case Kind::AllNotesReset:
-        editor.OnAllNotesReset();
+        editor.onAllNotesReset();
         break;
     case Kind::TempoChanged:
-        editor.OnTempoChanged(value);
+        editor.onTempoChanged(value);
         break;
     case Kind::ProgramWritten:
-        editor.OnProgramWritten(a);
+        editor.onProgramWritten(a);
         break;
     case Kind::SuspendUpdates:
-        editor.SuspendUpdates(flag);
+        editor.suspendUpdates(flag);
         break;
     case Kind::RefreshAll:
-        editor.RefreshAll(flag);
+        editor.refreshAll(flag);
         break;
     case Kind::ChunkLoading:
-        editor.OnChunkLoading();
+        editor.onChunkLoading();
         break;
     case Kind::ProgramsReloaded:
-        editor.OnProgramsReloaded();
+        editor.onProgramsReloaded();
         break;
     }
 }

@@ -54,7 +54,7 @@ bool CM4417Vst::initialize()
     char effect[64] = {};
     getVendorString(vendor);
     getShortEffectName(effect, sizeof effect);
-    CQVAInstallerInfo::Acquire(vendor, effect, isStandalone);
+    CQVAInstallerInfo::acquire(vendor, effect, isStandalone);
     return initializeInstrument();
 }
 
@@ -310,5 +310,5 @@ void CM4417Vst::drainEditorNotices(CM4417VstListener& editor)
 {
     const bool lost = editorNotices.drain([&editor](const M4417EditorNotice& notice) { notice.deliverTo(editor); });
     if (lost)
-        editor.RefreshAll(true);
+        editor.refreshAll(true);
 }

@@ -68,7 +68,7 @@ bool CQVAInstallerInfo::Parse(const char* path, std::string& name, std::uint32_t
     return true;
 }
 
-void CQVAInstallerInfo::Acquire(const char* vendor, const char* effectName, bool standalone)
+void CQVAInstallerInfo::acquire(const char* vendor, const char* effectName, bool standalone)
 {
     Shared& state = shared();
     std::lock_guard<std::mutex> guard(state.lock);

@@ -11,7 +11,7 @@ public:
     static constexpr const char* kUnknown = "Unknown installer...";
 
     // Counts a holder in; the first reads the file.
-    static void Acquire(const char* vendor, const char* effectName, bool standalone);
+    static void acquire(const char* vendor, const char* effectName, bool standalone);
     static void release();
     static std::string Name();
     static std::uint32_t Version();

@@ -1,6 +1,6 @@
 #include "plugin/instrument/SorlVst.h"
 
-#include "editor/frame/SorlVstEditor.h"
+#include "editor/frame/InstrumentFrame.h"
 #include "plugin/records/ParameterConversions.h"
 #include "plugin/records/ParameterIndices.h"
 #include "engine/core/Engine.h"
@@ -79,8 +79,8 @@ bool CSorlVst::initializeInstrument()
     displayUpdatePending = false; // the host reads everything when it gets the record
 
     // The editor lives as long as the instance; a missing picture leaves it usable.
-    editorObject = std::make_unique<CSorlVstEditor>(this);
-    editorObject->Init();
+    editorObject = std::make_unique<sorrel::editor::InstrumentFrame>(this);
+    editorObject->init();
     return true;
 }
 

@@ -12,7 +12,7 @@
 #include <atomic>
 #include <memory>
 
-class CSorlVstEditor;
+namespace sorrel::editor { class InstrumentFrame; }
 
 class CSorlVst : public CM4417Vst {
 public:
@@ -93,7 +93,7 @@ public:
     float arpPeriodSamples() const { return arpClock.periodSamples(); }
     const CSorlArpClock& arpeggiatorClock() const { return arpClock; }
     // Null until initialised.
-    CSorlVstEditor* getEditorObject() const { return editorObject.get(); }
+    sorrel::editor::InstrumentFrame* getEditorObject() const { return editorObject.get(); }
 
 private:
     void storeValue(VstInt32 index, float value);
@@ -131,5 +131,5 @@ private:
     std::atomic<VstInt32> exclusionChannel{-1}; // read by getParameter from any thread
     float mgPeriod = 0.0f;
     bool notesPlayed = false;
-    std::unique_ptr<CSorlVstEditor> editorObject;
+    std::unique_ptr<sorrel::editor::InstrumentFrame> editorObject;
 };

@@ -9,9 +9,9 @@
 #include "toolkit/controls/SelectKnob.h"
 #include "toolkit/controls/SlideSwitch.h"
 #include "toolkit/controls/Switch.h"
-#include "editor/frame/M4417EditorShared.h"
+#include "editor/frame/SharedEditorState.h"
 #include "editor/layout/EditPanelLayout.h"
-#include "editor/panels/SorlBackLayerEdit.h"
+#include "editor/panels/EditPanel.h"
 
 namespace sorrel::test {
 namespace {
@@ -24,29 +24,29 @@ protected:
     EditPanel()
     {
         open();
-        ShowView(CM4417VstEditor::kViewEdit);
+        ShowView(editor::Frame::kViewEdit);
         toolkit::RotaryControl::setDragMode(toolkit::RotaryControl::kLinear);
         for (int sync : {kParamMgTempoSync, kParamArpTempoSync})
-            Plugin().setParameter(sync, 0.0f);
+            plugin().setParameter(sync, 0.0f);
         tick();
     }
     ~EditPanel() override { toolkit::RotaryControl::setDragMode(toolkit::RotaryControl::kAbsoluteRotary); }
 
-    CSorlBackLayerEdit& Edit() const
+    editor::EditPanel& Edit() const
     {
-        auto* edit = dynamic_cast<CSorlBackLayerEdit*>(Editor().GetPanel());
+        auto* edit = dynamic_cast<editor::EditPanel*>(Editor().getPanel());
         EXPECT_NE(edit, nullptr);
         return *edit;
     }
-    float Value(int parameter) const { return Plugin().getParameter(parameter); }
+    float Value(int parameter) const { return plugin().getParameter(parameter); }
     // The host's change, or for the parameters a host cannot automate, the plug-in's own.
     void HostSets(int parameter, float value)
     {
-        if (Plugin().isParameterAutomatable(parameter)) {
-            Plugin().setParameter(parameter, value);
+        if (plugin().isParameterAutomatable(parameter)) {
+            plugin().setParameter(parameter, value);
         } else {
-            std::lock_guard<toolkit::posix::Semaphore> guard(Plugin().instanceLock());
-            Plugin().applyParameter(parameter, value, 0, false);
+            std::lock_guard<toolkit::posix::Semaphore> guard(plugin().instanceLock());
+            plugin().applyParameter(parameter, value, 0, false);
         }
         tick();
     }
@@ -79,11 +79,11 @@ TEST_F(EditPanel, EveryControlSetsItsParameterAndFollowsTheHost)
         rows.push_back({"select knob", Edit().SelectKnob(static_cast<int>(s)), E::kSelectKnobs[s].parameter, 0,
                         E::kSelectKnobs[s].positions - 1});
     for (std::size_t s = 0; s < E::kSlideSwitches.size(); ++s)
-        rows.push_back({"slide", Edit().Slide(static_cast<int>(s)), E::kSlideSwitches[s].parameter, 0,
+        rows.push_back({"slide", Edit().slide(static_cast<int>(s)), E::kSlideSwitches[s].parameter, 0,
                         E::kSlideSwitches[s].positions - 1});
     for (std::size_t s = 0; s < 6; ++s)
         rows.push_back({"switch", Edit().Switch(static_cast<int>(s)), E::kSwitches[s].parameter, 0, 1});
-    for (int f : {CSorlBackLayerEdit::kUnisonVoices, CSorlBackLayerEdit::kTotalVoices})
+    for (int f : {editor::EditPanel::kUnisonVoices, editor::EditPanel::kTotalVoices})
         rows.push_back({"count field", Edit().Field(f), E::kTextFields[static_cast<std::size_t>(f)].parameter, 1,
                         E::kTextFields[static_cast<std::size_t>(f)].indexMaximum});
 
@@ -122,7 +122,7 @@ TEST_F(EditPanel, KeyAssignSwitchesSetItWithoutAutomationAndLightOneAtATime)
 TEST_F(EditPanel, ExternalModulationKnobsAreNotAutomatedAndControlClickRestoresTheProgramValue)
 {
     const int parameter = E::kKnobs[23].parameter;
-    const float stored = Plugin().getProgramParameter(Plugin().getProgram(), parameter);
+    const float stored = plugin().getProgramParameter(plugin().getProgram(), parameter);
     HostSets(parameter, stored > 0.5f ? 0.0f : 1.0f);
     First().host.clearCalls();
     DragUp(*Edit().Knob(23), -24);
@@ -134,24 +134,24 @@ TEST_F(EditPanel, ExternalModulationKnobsAreNotAutomatedAndControlClickRestoresT
 
     // A field reverts its own parameter.
     HostSets(kParamVoicesUnison, 1.0f);
-    ClickControl(*Edit().Field(CSorlBackLayerEdit::kUnisonVoices), toolkit::kControl);
-    EXPECT_FLOAT_EQ(Value(kParamVoicesUnison), Plugin().getProgramParameter(Plugin().getProgram(), kParamVoicesUnison));
+    ClickControl(*Edit().Field(editor::EditPanel::kUnisonVoices), toolkit::kControl);
+    EXPECT_FLOAT_EQ(Value(kParamVoicesUnison), plugin().getProgramParameter(plugin().getProgram(), kParamVoicesUnison));
 }
 
 TEST_F(EditPanel, TypingAVoiceCountSetsItEscapeAndBadTextChangeNothing)
 {
-    toolkit::Control& unison = *Edit().Field(CSorlBackLayerEdit::kUnisonVoices);
-    toolkit::Control& total = *Edit().Field(CSorlBackLayerEdit::kTotalVoices);
+    toolkit::Control& unison = *Edit().Field(editor::EditPanel::kUnisonVoices);
+    toolkit::Control& total = *Edit().Field(editor::EditPanel::kTotalVoices);
     HostSets(kParamVoicesTotal, 1.0f); // unison voices are limited to the total
     HostSets(kParamVoicesUnison, 0.0f);
     enter(unison, "7");
     EXPECT_FLOAT_EQ(Value(kParamVoicesUnison), 0.4f);
     EXPECT_EQ(unison.getIndex(), 7);
-    const std::string shown = Edit().Field(CSorlBackLayerEdit::kUnisonVoices)->getText();
+    const std::string shown = Edit().Field(editor::EditPanel::kUnisonVoices)->getText();
 
     enter(unison, "3", toolkit::kKeyEscape);
     EXPECT_FLOAT_EQ(Value(kParamVoicesUnison), 0.4f);
-    EXPECT_EQ(Edit().Field(CSorlBackLayerEdit::kUnisonVoices)->getText(), shown);
+    EXPECT_EQ(Edit().Field(editor::EditPanel::kUnisonVoices)->getText(), shown);
 
     // Letters are not taken, and no text at all is no count.
     First().host.clearCalls();
@@ -161,7 +161,7 @@ TEST_F(EditPanel, TypingAVoiceCountSetsItEscapeAndBadTextChangeNothing)
     Key(toolkit::kKeyReturn);
     tick();
     EXPECT_FLOAT_EQ(Value(kParamVoicesUnison), 0.4f);
-    EXPECT_EQ(Edit().Field(CSorlBackLayerEdit::kUnisonVoices)->getText(), shown);
+    EXPECT_EQ(Edit().Field(editor::EditPanel::kUnisonVoices)->getText(), shown);
 
     enter(total, "99");
     EXPECT_FLOAT_EQ(Value(kParamVoicesTotal), 1.0f);
@@ -173,7 +173,7 @@ TEST_F(EditPanel, DraggingACountFieldStepsTheCountWithoutAutomation)
 {
     HostSets(kParamVoicesTotal, 0.0f);
     First().host.clearCalls();
-    toolkit::Control& total = *Edit().Field(CSorlBackLayerEdit::kTotalVoices);
+    toolkit::Control& total = *Edit().Field(editor::EditPanel::kTotalVoices);
     const toolkit::Point at = Centre(total);
     Press(at.x, at.y);
     Move(at.x, at.y - 3);
@@ -189,7 +189,7 @@ TEST_F(EditPanel, BaseNoteAndSourceFieldsOpenTheirMenusMarkedWithTheirOwnValue)
     HostSets(kParamMgBaseNote, 0.0f);
     HostSets(kParamArpBaseNote, 4.0f / 9.0f);
     platform.queueMenuChoice(7); // item 6
-    ClickControl(*Edit().Field(CSorlBackLayerEdit::kArpBaseNote));
+    ClickControl(*Edit().Field(editor::EditPanel::kArpBaseNote));
     const auto& shown = platform.shownMenus().back();
     EXPECT_EQ(shown.screen, Editor().clientToScreen({118, 188}));
     ASSERT_EQ(shown.items.size(), 10u);
@@ -198,19 +198,19 @@ TEST_F(EditPanel, BaseNoteAndSourceFieldsOpenTheirMenusMarkedWithTheirOwnValue)
     EXPECT_FLOAT_EQ(Value(kParamArpBaseNote), 6.0f / 9.0f);
     tick();
     char text[64] = {};
-    Plugin().getParameterDisplay(kParamArpBaseNote, text);
-    EXPECT_STREQ(Edit().Field(CSorlBackLayerEdit::kArpBaseNote)->getText(), text);
+    plugin().getParameterDisplay(kParamArpBaseNote, text);
+    EXPECT_STREQ(Edit().Field(editor::EditPanel::kArpBaseNote)->getText(), text);
 
-    Plugin().setGlobalSetting(23, 7.0f / 127.0f);
+    plugin().setGlobalSetting(23, 7.0f / 127.0f);
     tick();
-    ClickControl(*Edit().Field(CSorlBackLayerEdit::kSource1));
+    ClickControl(*Edit().Field(editor::EditPanel::kSource1));
     const auto& sources = platform.shownMenus().back();
     EXPECT_EQ(sources.screen, Editor().clientToScreen({59, 278}));
     ASSERT_EQ(sources.items.size(), 9u);
     EXPECT_NE(sources.items[6].text.find("Volume"), std::string::npos) << sources.items[6].text;
     platform.queueMenuChoice(7);
     First().host.clearCalls();
-    ClickControl(*Edit().Field(CSorlBackLayerEdit::kSource1));
+    ClickControl(*Edit().Field(editor::EditPanel::kSource1));
     EXPECT_FLOAT_EQ(Value(kParamExtMod1Source), 6.0f / 8.0f);
     EXPECT_TRUE(Calls(audioMasterAutomate).empty());
 }
@@ -225,7 +225,7 @@ TEST_F(EditPanel, TempoSyncSwapsTheSpeedKnobsAndTheirSwitchesLight)
     EXPECT_EQ(Edit().Knob(16)->getIndex(), 0);
     HostSets(kParamArpTimes, 1.0f);
     EXPECT_EQ(Edit().Knob(16)->getIndex(), 1000);
-    EXPECT_EQ(Edit().ParameterOfControl(Edit().Knob(16)), kParamArpTimes);
+    EXPECT_EQ(Edit().parameterOfControl(Edit().Knob(16)), kParamArpTimes);
     HostSets(kParamArpSpeed, 0.3f); // the free speed no longer moves it
     EXPECT_EQ(Edit().Knob(16)->getIndex(), 1000);
 }
@@ -237,9 +237,9 @@ TEST_F(EditPanel, TipsSitBesideTheirControlsAndTheLogosOpenTheContextMenu)
     Press(attenuator.x, attenuator.y);
     Move(attenuator.x, attenuator.y - 1);
     tick();
-    EXPECT_EQ(Editor().GetShownParameter(), kParamVcaAttenuator);
-    EXPECT_EQ(Editor().TipPosition().x, 600);
-    EXPECT_EQ(Editor().TipPosition().y, 26);
+    EXPECT_EQ(Editor().getShownParameter(), kParamVcaAttenuator);
+    EXPECT_EQ(Editor().tipPosition().x, 600);
+    EXPECT_EQ(Editor().tipPosition().y, 26);
     release(attenuator.x, attenuator.y - 1);
 
     ClickControl(*Edit().Switch(10));
@@ -253,12 +253,12 @@ TEST_P(EditPanelScale, TheWindowShowsTheEditPanelWithItsKnobsAtTheirValues)
 {
     const int scale = GetParam();
     open(scale);
-    ShowView(CM4417VstEditor::kViewEdit);
+    ShowView(editor::Frame::kViewEdit);
     Native(Editor()).writePng((std::string(SORREL_TEST_OUTPUT) + "/edit-panel-" + std::to_string(scale) + "x.png").c_str());
-    auto* edit = dynamic_cast<CSorlBackLayerEdit*>(Editor().GetPanel());
+    auto* edit = dynamic_cast<editor::EditPanel*>(Editor().getPanel());
     ASSERT_NE(edit, nullptr);
     const toolkit::Bitmap& surface = Native(Editor()).getSurface();
-    const toolkit::Bitmap& strip = *CM4417EditorShared::Image(L::kImgKnobEdit, scale);
+    const toolkit::Bitmap& strip = *editor::SharedEditorState::imageAt(L::kImgKnobEdit, scale);
     for (int k : {0, 3, 15, 23}) {
         const toolkit::Knob& knob = *edit->Knob(k);
         const toolkit::Rect& r = knob.getRect();

@@ -8,9 +8,9 @@
 #include "host/HostContext.h"
 #include "toolkit/core/KeyRouter.h"
 #include "toolkit/core/MouseRouter.h"
-#include "editor/frame/SorlVstEditor.h"
+#include "editor/frame/InstrumentFrame.h"
 #include "plugin/instrument/SorlVst.h"
-#include "editor/panels/SorlBackLayerMain.h"
+#include "editor/panels/MainPanel.h"
 #include "toolkit/platform/NativeEvent.h"
 #include "toolkit/platform/headless/Platform.h"
 #include "toolkit/platform/headless/NativeWindow.h"
@@ -36,7 +36,7 @@ struct Instance {
         plugin->getAeffect()->dispatcher(plugin->getAeffect(), effMainsChanged, 0, 1, nullptr, 0.0f);
         host.clearCalls();
     }
-    CSorlVstEditor& editor() const { return *plugin->getEditorObject(); }
+    editor::InstrumentFrame& editor() const { return *plugin->getEditorObject(); }
 
     host::HostContext host;
     std::unique_ptr<CSorlVst> plugin;
@@ -70,15 +70,15 @@ protected:
     }
 
     Instance& First() const { return *instances.front(); }
-    CSorlVst& Plugin() const { return *First().plugin; }
-    CSorlVstEditor& Editor() const { return First().editor(); }
-    CSorlBackLayerMain& Main() const
+    CSorlVst& plugin() const { return *First().plugin; }
+    editor::InstrumentFrame& Editor() const { return First().editor(); }
+    editor::MainPanel& Main() const
     {
-        auto* main = dynamic_cast<CSorlBackLayerMain*>(Editor().GetPanel());
+        auto* main = dynamic_cast<editor::MainPanel*>(Editor().getPanel());
         EXPECT_NE(main, nullptr);
         return *main;
     }
-    toolkit::headless::NativeWindow& Native(const CSorlVstEditor& editor) const
+    toolkit::headless::NativeWindow& Native(const editor::InstrumentFrame& editor) const
     {
         return static_cast<toolkit::headless::NativeWindow&>(*editor.getNativeWindow());
     }

@@ -3,7 +3,7 @@
 #include "tests/editor/EditorFixture.h"
 
 #include "toolkit/controls/Knob.h"
-#include "editor/frame/M4417EditorShared.h"
+#include "editor/frame/SharedEditorState.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "editor/layout/ImageTable.h"
 #include "editor/layout/MainPanelLayout.h"
@@ -46,12 +46,12 @@ TEST_P(EditorOpen, TheWindowShowsTheMainPanelWithItsControlsAtTheirValues)
     ASSERT_EQ(surface.getDeviceHeight(), 452 * scale);
     Native(Editor()).writePng((std::string(SORREL_TEST_OUTPUT) + "/main-panel-" + std::to_string(scale) + "x.png").c_str());
 
-    const toolkit::Bitmap& panel = *CM4417EditorShared::Image(L::kImgPanelMain, scale);
+    const toolkit::Bitmap& panel = *editor::SharedEditorState::imageAt(L::kImgPanelMain, scale);
     EXPECT_TRUE(Shows(surface, panel, toolkit::Rect::fromSize(0, 0, 30, 60), 0, 0));
     EXPECT_TRUE(Shows(surface, panel, toolkit::Rect::fromSize(300, 350, 40, 40), 300, 350));
     for (int k : {0, 4, 17}) {
         const toolkit::Knob& knob = *Main().Knob(k);
-        const toolkit::Bitmap& strip = *CM4417EditorShared::Image(M::kKnobs[static_cast<std::size_t>(k)].image, scale);
+        const toolkit::Bitmap& strip = *editor::SharedEditorState::imageAt(M::kKnobs[static_cast<std::size_t>(k)].image, scale);
         EXPECT_TRUE(Shows(surface, strip, knob.getRect(), 0, knob.frameOfIndex() * 18)) << "knob " << k;
     }
 }
@@ -61,31 +61,31 @@ INSTANTIATE_TEST_SUITE_P(Scales, EditorOpen, ::testing::Values(1, 2));
 TEST_F(EditorFrame, TheViewRequestedLastComesBackAfterReopening)
 {
     open();
-    CM4417LayerBase* main = Editor().GetPanel();
-    Editor().RequestView(CM4417VstEditor::kViewMain);
+    editor::EditorLayer* main = Editor().getPanel();
+    Editor().requestView(editor::Frame::kViewMain);
     tick();
-    EXPECT_EQ(Editor().GetPanel(), main); // the shown view is not rebuilt
-    Editor().RequestView(CM4417VstEditor::kViewGlobal);
+    EXPECT_EQ(Editor().getPanel(), main); // the shown view is not rebuilt
+    Editor().requestView(editor::Frame::kViewGlobal);
     tick();
-    EXPECT_EQ(Editor().GetCurrentView(), CM4417VstEditor::kViewGlobal);
+    EXPECT_EQ(Editor().getCurrentView(), editor::Frame::kViewGlobal);
     Editor().closeWindow();
-    EXPECT_EQ(Editor().GetCurrentView(), -1);
-    EXPECT_EQ(Editor().GetPanel(), nullptr);
+    EXPECT_EQ(Editor().getCurrentView(), -1);
+    EXPECT_EQ(Editor().getPanel(), nullptr);
     ASSERT_TRUE(Editor().openWindow(7, 792, 452, 1));
-    EXPECT_EQ(Editor().GetCurrentView(), CM4417VstEditor::kViewGlobal);
+    EXPECT_EQ(Editor().getCurrentView(), editor::Frame::kViewGlobal);
 
-    Editor().RequestView(7);
+    Editor().requestView(7);
     tick();
     ASSERT_FALSE(platform.shownMessages().empty());
     EXPECT_EQ(platform.shownMessages().back().text, "Illegal View");
-    EXPECT_EQ(Editor().GetCurrentView(), CM4417VstEditor::kViewGlobal);
+    EXPECT_EQ(Editor().getCurrentView(), editor::Frame::kViewGlobal);
 }
 
 TEST_F(EditorFrame, ParameterChangesWhileClosedAreShownWhenItOpens)
 {
     open();
     Editor().closeWindow();
-    Plugin().setParameter(kParamVcfResonance, 0.75f);
+    plugin().setParameter(kParamVcfResonance, 0.75f);
     tick();
     ASSERT_TRUE(Editor().openWindow(7, 792, 452, 1));
     tick();
@@ -95,7 +95,7 @@ TEST_F(EditorFrame, ParameterChangesWhileClosedAreShownWhenItOpens)
 TEST_F(EditorFrame, TheContextMenuHasItsTenItemsAndThePasteItemFollowsTheClipboard)
 {
     open();
-    Editor().ShowContextMenu(602, 195);
+    Editor().showContextMenu(602, 195);
     ASSERT_EQ(platform.shownMenus().size(), 1u);
     const auto& items = platform.shownMenus()[0].items;
     ASSERT_EQ(items.size(), 10u);
@@ -108,13 +108,13 @@ TEST_F(EditorFrame, TheContextMenuHasItsTenItemsAndThePasteItemFollowsTheClipboa
     }
     EXPECT_TRUE(items[1].disabled);
 
-    platform.queueMenuChoice(CM4417VstEditor::kCopyProgram);
-    Editor().ShowContextMenu(602, 195);
-    platform.queueMenuChoice(CM4417VstEditor::kToggleAssignments);
-    Editor().ShowContextMenu(602, 195);
-    EXPECT_TRUE(Plugin().controllerAssignmentsShown());
-    EXPECT_TRUE(Main().Display(0)->isVisible());
-    Editor().ShowContextMenu(602, 195);
+    platform.queueMenuChoice(editor::Frame::kCopyProgram);
+    Editor().showContextMenu(602, 195);
+    platform.queueMenuChoice(editor::Frame::kToggleAssignments);
+    Editor().showContextMenu(602, 195);
+    EXPECT_TRUE(plugin().controllerAssignmentsShown());
+    EXPECT_TRUE(Main().displayAt(0)->isVisible());
+    Editor().showContextMenu(602, 195);
     const auto& later = platform.shownMenus().back().items;
     EXPECT_FALSE(later[1].disabled);
     EXPECT_EQ(later[4].text, "Hide Controller Assign");
@@ -131,24 +131,24 @@ TEST_F(EditorFrame, TheLogosOpenTheContextMenuAtItsPlace)
 TEST_F(EditorFrame, TheControllerMenuHasThreeColumnsUnderControlChange)
 {
     open();
-    const auto& items = Editor().GetControllerMenu()->items();
+    const auto& items = Editor().getControllerMenu()->items();
     ASSERT_EQ(items.size(), 97u);
     EXPECT_EQ(items[0].text, "None");
-    EXPECT_EQ(items[0].command, CM4417VstEditor::kControllerNone);
+    EXPECT_EQ(items[0].command, editor::Frame::kControllerNone);
     for (std::size_t i = 1; i < items.size(); ++i) {
         EXPECT_EQ(items[i].command, 256 + static_cast<int>(i) - 1);
         EXPECT_EQ(items[i].columnBreak, i == 33 || i == 65) << i;
     }
-    const auto& controlChange = Editor().GetControlChangeMenu()->items();
+    const auto& controlChange = Editor().getControlChangeMenu()->items();
     ASSERT_EQ(controlChange.size(), 2u);
     EXPECT_EQ(controlChange[0].text, "Control Change");
     EXPECT_EQ(controlChange[0].submenu.size(), 97u);
-    EXPECT_EQ(controlChange[1].command, CM4417VstEditor::kLearn);
+    EXPECT_EQ(controlChange[1].command, editor::Frame::kLearn);
 
     // Right-click on Cutoff: controller 74 from the submenu.
     platform.queueMenuChoice(256 + 74);
     RightClick(280, 118);
-    EXPECT_EQ(Plugin().findControllerForParameter(kParamVcfCutoff), 74);
+    EXPECT_EQ(plugin().findControllerForParameter(kParamVcfCutoff), 74);
 }
 
 TEST_F(EditorFrame, AProgramCopiedInOneInstancePastesIntoAnother)
@@ -157,20 +157,20 @@ TEST_F(EditorFrame, AProgramCopiedInOneInstancePastesIntoAnother)
     Instance& target = open();
     source.plugin->setParameter(kParamVcfCutoff, 0.123f);
     source.plugin->setParameter(kParamEgAttack, 0.8f);
-    ASSERT_TRUE(source.editor().CopyProgram());
-    ASSERT_TRUE(target.editor().PasteProgram());
+    ASSERT_TRUE(source.editor().copyProgram());
+    ASSERT_TRUE(target.editor().pasteProgram());
     EXPECT_FLOAT_EQ(target.plugin->getParameter(kParamVcfCutoff), source.plugin->getParameter(kParamVcfCutoff));
     EXPECT_FLOAT_EQ(target.plugin->getParameter(kParamEgAttack), 0.8f);
     EXPECT_GE(target.host.updateDisplayCount(), 1);
     tick();
-    auto* main = dynamic_cast<CSorlBackLayerMain*>(target.editor().GetPanel());
+    auto* main = dynamic_cast<editor::MainPanel*>(target.editor().getPanel());
     EXPECT_EQ(main->Knob(13)->getIndex(), 800);
 }
 
 TEST_F(EditorFrame, ForeignOrShortClipboardDataChangesNothing)
 {
     open();
-    const float before = Plugin().getParameter(kParamVcfCutoff);
+    const float before = plugin().getParameter(kParamVcfCutoff);
     const unsigned format = toolkit::Clipboard::registerFormat("QTRN");
     const std::vector<std::uint8_t> shortData(100, 0x55);
     const std::vector<std::uint8_t> foreign(2048, 0x55);
@@ -180,8 +180,8 @@ TEST_F(EditorFrame, ForeignOrShortClipboardDataChangesNothing)
         clipboard.empty();
         clipboard.setData(format, data->data(), data->size());
         clipboard.close();
-        EXPECT_FALSE(Editor().PasteProgram());
-        EXPECT_FLOAT_EQ(Plugin().getParameter(kParamVcfCutoff), before);
+        EXPECT_FALSE(Editor().pasteProgram());
+        EXPECT_FLOAT_EQ(plugin().getParameter(kParamVcfCutoff), before);
     }
 }
 
@@ -189,26 +189,26 @@ TEST_F(EditorFrame, TheDefaultBankIsOnlyOverwrittenAfterYes)
 {
     open();
     const std::string bank = folders.userFolder() + "/Sorrel.fxb";
-    platform.queueMenuChoice(CM4417VstEditor::kMakeDefaultBank);
+    platform.queueMenuChoice(editor::Frame::kMakeDefaultBank);
     platform.queueMessageAnswer(toolkit::Platform::kAnswerNo);
-    Editor().ShowContextMenu(602, 195);
+    Editor().showContextMenu(602, 195);
     EXPECT_EQ(platform.shownMessages().back().text, "Are you sure to overwrite the default bank?");
     EXPECT_EQ(platform.shownMessages().back().buttons, toolkit::Platform::kYesNo);
     EXPECT_EQ(platform.shownMessages().back().icon, toolkit::Platform::kInformation);
     EXPECT_FALSE(std::filesystem::exists(bank));
-    platform.queueMenuChoice(CM4417VstEditor::kMakeDefaultControllerMap);
+    platform.queueMenuChoice(editor::Frame::kMakeDefaultControllerMap);
     platform.queueMessageAnswer(toolkit::Platform::kAnswerYes);
-    Editor().ShowContextMenu(602, 195);
+    Editor().showContextMenu(602, 195);
     EXPECT_TRUE(std::filesystem::exists(folders.userFolder() + "/Sorrel.cmap"));
 }
 
 TEST_F(EditorFrame, SaveDialogsProposeTheirNames)
 {
     open();
-    Editor().SaveBankDialog();
-    Editor().SaveControllerMapDialog();
-    Editor().SaveProgramDialog();
-    Editor().LoadBankDialog();
+    Editor().saveBankDialog();
+    Editor().saveControllerMapDialog();
+    Editor().saveProgramDialog();
+    Editor().loadBankDialog();
     const auto& requests = platform.dialogRequests();
     ASSERT_EQ(requests.size(), 4u);
     EXPECT_EQ(requests[0].title, "Save a Sorrel bank file.");
@@ -216,7 +216,7 @@ TEST_F(EditorFrame, SaveDialogsProposeTheirNames)
     EXPECT_EQ(requests[0].filters, (std::vector<std::string>{"Sorrel Bank (*.fxb)", "*.fxb"}));
     EXPECT_EQ(requests[1].fileName, "Untitled Controller Map");
     char name[32] = {};
-    Plugin().getProgramName(name);
+    plugin().getProgramName(name);
     EXPECT_EQ(requests[2].fileName.rfind("Sorrel_", 0), 0u);
     EXPECT_EQ(requests[3].title, "Load a Sorrel bank file.");
     EXPECT_FALSE(requests[3].save);
@@ -227,33 +227,33 @@ TEST_F(EditorFrame, ACorruptBankIsRefusedByTheCheckAndByTheLoaderWithItsMessage)
     open();
     const std::string path = folders.base() + "/corrupt.fxb";
     std::ofstream(path, std::ios::binary) << "CcnK this is not a bank at all";
-    EXPECT_FALSE(Editor().CheckFile(path.c_str(), false, CM4417VstEditor::kLoadBank));
-    EXPECT_TRUE(Editor().CheckFile(path.c_str(), true, CM4417VstEditor::kLoadBank));
+    EXPECT_FALSE(Editor().checkFile(path.c_str(), false, editor::Frame::kLoadBank));
+    EXPECT_TRUE(Editor().checkFile(path.c_str(), true, editor::Frame::kLoadBank));
 
     // The dialog's listing hides it; forced through the dialog anyway, the load refuses it.
     platform.queueFileDialog({{Answer::Chosen, path, 0, ""}, folders.base(), {{"corrupt.fxb"}}});
-    const float before = Plugin().getParameter(kParamVcfCutoff);
-    Editor().LoadBankDialog();
+    const float before = plugin().getParameter(kParamVcfCutoff);
+    Editor().loadBankDialog();
     EXPECT_TRUE(platform.listedItems().back().empty());
     ASSERT_FALSE(platform.shownMessages().empty());
     EXPECT_EQ(platform.shownMessages().back().text, "Failed to load a bank file.");
     EXPECT_EQ(platform.shownMessages().back().caption, "Sorrel");
-    EXPECT_FLOAT_EQ(Plugin().getParameter(kParamVcfCutoff), before);
+    EXPECT_FLOAT_EQ(plugin().getParameter(kParamVcfCutoff), before);
 }
 
 TEST_F(EditorFrame, ABankSavedAndLoadedComesBack)
 {
     open();
     const std::string path = folders.base() + "/mine.fxb";
-    Plugin().setParameter(kParamVcfCutoff, 0.3f);
-    Plugin().getAeffect()->dispatcher(Plugin().getAeffect(), effSetProgram, 0, 0, nullptr, 0.0f);
+    plugin().setParameter(kParamVcfCutoff, 0.3f);
+    plugin().getAeffect()->dispatcher(plugin().getAeffect(), effSetProgram, 0, 0, nullptr, 0.0f);
     platform.queueFileDialog({{Answer::Chosen, path, 0, ""}, folders.base(), {}});
-    Editor().SaveBankDialog();
+    Editor().saveBankDialog();
     ASSERT_TRUE(std::filesystem::exists(path));
-    Editor().SaveBankDialog();
+    Editor().saveBankDialog();
     EXPECT_EQ(platform.dialogRequests().back().fileName, path);
     platform.queueFileDialog({{Answer::Chosen, path, 0, ""}, folders.base(), {{"mine.fxb"}}});
-    Editor().LoadBankDialog();
+    Editor().loadBankDialog();
     EXPECT_EQ(platform.listedItems().back().size(), 1u);
     EXPECT_TRUE(platform.shownMessages().empty());
 }
@@ -263,13 +263,13 @@ TEST_F(EditorFrame, FailedSavesSaySo)
     open();
     const std::string nowhere = folders.base() + "/missing-folder/x";
     struct Case {
-        bool (CM4417VstEditor::*dialog)();
+        bool (editor::Frame::*dialog)();
         const char* message;
     };
     const Case cases[] = {
-        {&CM4417VstEditor::SaveBankDialog, "Failed to save a bank file."},
-        {&CM4417VstEditor::SaveProgramDialog, "Failed to save a program file."},
-        {&CM4417VstEditor::SaveControllerMapDialog, "Failed to save a controller file."},
+        {&editor::Frame::saveBankDialog, "Failed to save a bank file."},
+        {&editor::Frame::saveProgramDialog, "Failed to save a program file."},
+        {&editor::Frame::saveControllerMapDialog, "Failed to save a controller file."},
     };
     for (const Case& c : cases) {
         platform.queueFileDialog({{Answer::Chosen, nowhere, 0, ""}, folders.base(), {}});
@@ -283,7 +283,7 @@ TEST_F(EditorFrame, AnIdleEditorCopiesNothingAndAKnobRedrawsOnlyItsRectangle)
 {
     open();
     // The program is edited already: its first change also marks the footer.
-    Plugin().setParameter(kParamVcfResonance, 0.3f);
+    plugin().setParameter(kParamVcfResonance, 0.3f);
     for (int i = 0; i < 5; ++i)
         tick();
     toolkit::headless::NativeWindow& native = Native(Editor());
@@ -292,7 +292,7 @@ TEST_F(EditorFrame, AnIdleEditorCopiesNothingAndAKnobRedrawsOnlyItsRectangle)
         tick();
     EXPECT_EQ(native.presentCount(), 0);
 
-    Plugin().setParameter(kParamVcfResonance, 0.42f);
+    plugin().setParameter(kParamVcfResonance, 0.42f);
     tick();
     EXPECT_EQ(native.presentCount(), 1);
     EXPECT_EQ(native.presentedPixels(), 18 * 18);
@@ -300,16 +300,16 @@ TEST_F(EditorFrame, AnIdleEditorCopiesNothingAndAKnobRedrawsOnlyItsRectangle)
 
 TEST_F(EditorFrame, TheImagesLiveFromTheFirstInstanceToTheLast)
 {
-    const int before = CM4417EditorShared::InstanceCount();
+    const int before = editor::SharedEditorState::instanceCount();
     {
         Instance one;
         Instance two;
-        EXPECT_EQ(CM4417EditorShared::InstanceCount(), before + 2);
-        EXPECT_NE(CM4417EditorShared::Image(L::kImgKeyboard, 1), nullptr);
+        EXPECT_EQ(editor::SharedEditorState::instanceCount(), before + 2);
+        EXPECT_NE(editor::SharedEditorState::imageAt(L::kImgKeyboard, 1), nullptr);
     }
-    EXPECT_EQ(CM4417EditorShared::InstanceCount(), before);
+    EXPECT_EQ(editor::SharedEditorState::instanceCount(), before);
     if (before == 0) {
-        EXPECT_EQ(CM4417EditorShared::Image(L::kImgKeyboard, 1), nullptr);
+        EXPECT_EQ(editor::SharedEditorState::imageAt(L::kImgKeyboard, 1), nullptr);
     }
 }
 

@@ -6,9 +6,9 @@
 #include "toolkit/controls/Button.h"
 #include "toolkit/controls/EditText.h"
 #include "toolkit/controls/Knob.h"
-#include "editor/frame/M4417AboutLayer.h"
-#include "editor/frame/M4417FooterLayer.h"
-#include "editor/frame/M4417ToolTipLayer.h"
+#include "editor/frame/AboutBox.h"
+#include "editor/frame/Footer.h"
+#include "editor/frame/ToolTip.h"
 #include "plugin/framework/QVAInstallerInfo.h"
 #include "plugin/records/ParameterIndices.h"
 
@@ -22,13 +22,13 @@ constexpr int kFooterTop = 400;
 
 class Footer : public EditorTest {
 protected:
-    CM4417FooterLayer& Bar() const { return *Editor().GetFooter(); }
-    std::string Number() const { return Bar().GetField(CM4417FooterLayer::kNumberField)->getText(); }
-    std::string Name() const { return Bar().GetField(CM4417FooterLayer::kNameField)->getText(); }
+    editor::Footer& Bar() const { return *Editor().getFooter(); }
+    std::string Number() const { return Bar().getField(editor::Footer::kNumberField)->getText(); }
+    std::string Name() const { return Bar().getField(editor::Footer::kNameField)->getText(); }
     // The centre of a footer button in window coordinates.
     void ClickButton(int button)
     {
-        const toolkit::Rect& r = Bar().GetButton(button)->getRect();
+        const toolkit::Rect& r = Bar().getButton(button)->getRect();
         click(r.left + r.width() / 2, kFooterTop + r.top + r.height() / 2);
         tick();
     }
@@ -37,10 +37,10 @@ protected:
 TEST_F(Footer, ShowsNumberNameAndTheEditedMarkAfterAKnobTurn)
 {
     open();
-    Plugin().setProgram(5);
+    plugin().setProgram(5);
     tick();
     char name[64] = {};
-    Plugin().getProgramName(name);
+    plugin().getProgramName(name);
     EXPECT_EQ(Number(), "005:");
     EXPECT_EQ(Name(), std::string(name).substr(0, 16));
 
@@ -49,46 +49,46 @@ TEST_F(Footer, ShowsNumberNameAndTheEditedMarkAfterAKnobTurn)
     Move(58, 114);
     release(58, 114);
     tick();
-    ASSERT_TRUE(Plugin().isEdited());
+    ASSERT_TRUE(plugin().isEdited());
     EXPECT_EQ(Number(), "005*");
 }
 
 TEST_F(Footer, StepButtonsChangeTheProgramWithinTheBank)
 {
     open();
-    ClickButton(CM4417FooterLayer::kProgDec); // on program 0: nothing
-    EXPECT_EQ(Plugin().getProgram(), 0);
-    ClickButton(CM4417FooterLayer::kProgInc);
-    EXPECT_EQ(Plugin().getProgram(), 1);
+    ClickButton(editor::Footer::kProgDec); // on program 0: nothing
+    EXPECT_EQ(plugin().getProgram(), 0);
+    ClickButton(editor::Footer::kProgInc);
+    EXPECT_EQ(plugin().getProgram(), 1);
     EXPECT_EQ(Number(), "001:");
     EXPECT_GE(First().host.updateDisplayCount(), 1);
-    Plugin().setProgram(31);
+    plugin().setProgram(31);
     tick();
-    ClickButton(CM4417FooterLayer::kProgInc);
-    EXPECT_EQ(Plugin().getProgram(), 31);
-    ClickButton(CM4417FooterLayer::kProgDec);
-    EXPECT_EQ(Plugin().getProgram(), 30);
+    ClickButton(editor::Footer::kProgInc);
+    EXPECT_EQ(plugin().getProgram(), 31);
+    ClickButton(editor::Footer::kProgDec);
+    EXPECT_EQ(plugin().getProgram(), 30);
 }
 
 TEST_F(Footer, ViewButtonsSwitchPanelsAndLightTheirButton)
 {
     open();
-    EXPECT_EQ(Bar().GetButton(CM4417FooterLayer::kMain)->getIndex(), 1);
-    for (int view : {CM4417VstEditor::kViewEdit, CM4417VstEditor::kViewGlobal, CM4417VstEditor::kViewMain}) {
+    EXPECT_EQ(Bar().getButton(editor::Footer::kMain)->getIndex(), 1);
+    for (int view : {editor::Frame::kViewEdit, editor::Frame::kViewGlobal, editor::Frame::kViewMain}) {
         ClickButton(view);
         tick();
-        EXPECT_EQ(Editor().GetCurrentView(), view);
+        EXPECT_EQ(Editor().getCurrentView(), view);
         for (int b = 0; b < 3; ++b)
-            EXPECT_EQ(Bar().GetButton(b)->getIndex(), b == view ? 1 : 0) << view;
+            EXPECT_EQ(Bar().getButton(b)->getIndex(), b == view ? 1 : 0) << view;
     }
     // The list closes before the view changes.
-    ClickButton(CM4417FooterLayer::kProgList);
-    ASSERT_NE(Editor().GetProgList(), nullptr);
-    EXPECT_EQ(Bar().GetButton(CM4417FooterLayer::kProgList)->getIndex(), 1);
-    ClickButton(CM4417FooterLayer::kEdit);
-    EXPECT_EQ(Editor().GetProgList(), nullptr);
-    EXPECT_EQ(Editor().GetCurrentView(), CM4417VstEditor::kViewEdit);
-    EXPECT_EQ(Bar().GetButton(CM4417FooterLayer::kProgList)->getIndex(), 0);
+    ClickButton(editor::Footer::kProgList);
+    ASSERT_NE(Editor().getProgList(), nullptr);
+    EXPECT_EQ(Bar().getButton(editor::Footer::kProgList)->getIndex(), 1);
+    ClickButton(editor::Footer::kEdit);
+    EXPECT_EQ(Editor().getProgList(), nullptr);
+    EXPECT_EQ(Editor().getCurrentView(), editor::Frame::kViewEdit);
+    EXPECT_EQ(Bar().getButton(editor::Footer::kProgList)->getIndex(), 0);
 }
 
 TEST_F(Footer, TypedNumbersAreLimitedAndTypedNamesRenameTheEditBuffer)
@@ -99,14 +99,14 @@ TEST_F(Footer, TypedNumbersAreLimitedAndTypedNamesRenameTheEditBuffer)
         int program;
     };
     for (const Case& c : {Case{"40", 31}, Case{"-3", 0}, Case{"7", 7}}) {
-        Bar().onTextChanged(Bar().GetField(CM4417FooterLayer::kNumberField), c.typed);
+        Bar().onTextChanged(Bar().getField(editor::Footer::kNumberField), c.typed);
         tick();
-        EXPECT_EQ(Plugin().getProgram(), c.program) << c.typed;
+        EXPECT_EQ(plugin().getProgram(), c.program) << c.typed;
     }
-    Bar().onTextChanged(Bar().GetField(CM4417FooterLayer::kNameField), "Night Bells");
+    Bar().onTextChanged(Bar().getField(editor::Footer::kNameField), "Night Bells");
     tick();
     char name[64] = {};
-    Plugin().getProgramName(name);
+    plugin().getProgramName(name);
     EXPECT_STREQ(name, "Night Bells");
     EXPECT_EQ(Name(), "Night Bells");
     EXPECT_EQ(Number(), "007*");
@@ -121,10 +121,10 @@ TEST_F(Footer, TheNameFieldsMenuListsProgramsAndSelectsOne)
     const auto& items = platform.shownMenus()[0].items;
     ASSERT_EQ(items.size(), 32u);
     char name[64] = {};
-    Plugin().getProgramNameIndexed(0, 12, name);
+    plugin().getProgramNameIndexed(0, 12, name);
     EXPECT_EQ(items[12].text, "12: " + std::string(name).substr(0, 22));
     EXPECT_TRUE(items[0].checked);
-    EXPECT_EQ(Plugin().getProgram(), 12);
+    EXPECT_EQ(plugin().getProgram(), 12);
 }
 
 // The tip.
@@ -132,25 +132,25 @@ TEST_F(Footer, TheNameFieldsMenuListsProgramsAndSelectsOne)
 TEST_F(Footer, HoveringAKnobShowsItsTipAtTheAnchorAndDraggingUpdatesIt)
 {
     open();
-    Plugin().setParameter(kParamVcfCutoff, 0.25f);
+    plugin().setParameter(kParamVcfCutoff, 0.25f);
     Move(282, 120);
     tick();
     tick();
-    CM4417ToolTipLayer& tip = *Editor().GetToolTip();
-    ASSERT_EQ(Editor().GetShownParameter(), kParamVcfCutoff);
-    ASSERT_TRUE(Editor().IsTipVisible());
+    editor::ToolTip& tip = *Editor().getToolTip();
+    ASSERT_EQ(Editor().getShownParameter(), kParamVcfCutoff);
+    ASSERT_TRUE(Editor().isTipVisible());
     ASSERT_TRUE(tip.isVisible());
     EXPECT_EQ(tip.getRect().left, 273);
     EXPECT_EQ(tip.getRect().top, 81);
     char display[64] = {};
-    Plugin().getParameterDisplay(kParamVcfCutoff, display);
-    EXPECT_NE(tip.GetLine(1).find(display), std::string::npos) << tip.GetLine(1);
+    plugin().getParameterDisplay(kParamVcfCutoff, display);
+    EXPECT_NE(tip.getLine(1).find(display), std::string::npos) << tip.getLine(1);
 
     Press(282, 120);
     Move(282, 90);
     tick();
-    Plugin().getParameterDisplay(kParamVcfCutoff, display);
-    EXPECT_NE(tip.GetLine(1).find(display), std::string::npos) << tip.GetLine(1);
+    plugin().getParameterDisplay(kParamVcfCutoff, display);
+    EXPECT_NE(tip.getLine(1).find(display), std::string::npos) << tip.getLine(1);
     release(282, 90);
     Native(Editor()).writePng((std::string(SORREL_TEST_OUTPUT) + "/tip.png").c_str());
 
@@ -163,17 +163,17 @@ TEST_F(Footer, HoveringAKnobShowsItsTipAtTheAnchorAndDraggingUpdatesIt)
 TEST_F(Footer, ATipIsAsWideAsItsLongerLineWithTheValueRightAligned)
 {
     open();
-    Editor().ShowParameterTip("Resonance!", "12.5");
+    Editor().showParameterTip("Resonance!", "12.5");
     tick();
-    CM4417ToolTipLayer& tip = *Editor().GetToolTip();
-    EXPECT_EQ(tip.GetWidthInCharacters(), 10);
-    EXPECT_EQ(tip.BoxWidth(), 66);
-    EXPECT_EQ(tip.BoxHeight(), 24);
+    editor::ToolTip& tip = *Editor().getToolTip();
+    EXPECT_EQ(tip.getWidthInCharacters(), 10);
+    EXPECT_EQ(tip.boxWidth(), 66);
+    EXPECT_EQ(tip.boxHeight(), 24);
     // Composed tips pad the value to the name's length.
-    Editor().SetTipParameter(kParamVcfResonance);
+    Editor().setTipParameter(kParamVcfResonance);
     tick();
-    EXPECT_EQ(tip.GetLine(0).size(), tip.GetLine(1).size());
-    EXPECT_EQ(tip.GetLine(1).front(), ' ');
+    EXPECT_EQ(tip.getLine(0).size(), tip.getLine(1).size());
+    EXPECT_EQ(tip.getLine(1).front(), ' ');
 }
 
 // Controller learn.
@@ -197,16 +197,16 @@ protected:
         VstEvents events{};
         events.numEvents = 1;
         events.events[0] = reinterpret_cast<VstEvent*>(&event);
-        Plugin().processEvents(&events);
+        plugin().processEvents(&events);
         float left[64], right[64];
         float* outputs[] = {left, right};
-        Plugin().processReplacing(nullptr, outputs, 64);
+        plugin().processReplacing(nullptr, outputs, 64);
     }
-    CM4417CtrlCCDisplay& VolumeDisplay() const
+    editor::ControllerNumberDisplay& VolumeDisplay() const
     {
-        for (int d = 0; d < Main().DisplayCount(); ++d)
-            if (Main().DisplayParameter(d) == kParamVolume)
-                return *Main().Display(d);
+        for (int d = 0; d < Main().displayCount(); ++d)
+            if (Main().displayParameter(d) == kParamVolume)
+                return *Main().displayAt(d);
         throw std::logic_error("no Volume display");
     }
 };
@@ -214,26 +214,26 @@ protected:
 TEST_F(Learn, TheNextControllerFromTheHostIsAssignedAndMovesTheKnob)
 {
     open();
-    MenuOnVolume(CM4417VstEditor::kLearn);
+    MenuOnVolume(editor::Frame::kLearn);
     EXPECT_TRUE(VolumeDisplay().isVisible()); // blinking although assignments are hidden
     EXPECT_EQ(VolumeDisplay().getIndex(), 1);
-    EXPECT_EQ(Main().GetLearnTarget(), kParamVolume);
+    EXPECT_EQ(Main().getLearnTarget(), kParamVolume);
     Native(Editor()).writePng((std::string(SORREL_TEST_OUTPUT) + "/learn-blinking.png").c_str());
 
     SendController(20, 64);
     tick();
-    EXPECT_EQ(Plugin().findControllerForParameter(kParamVolume), 20);
-    EXPECT_EQ(Main().GetLearnTarget(), -1);
+    EXPECT_EQ(plugin().findControllerForParameter(kParamVolume), 20);
+    EXPECT_EQ(Main().getLearnTarget(), -1);
     EXPECT_EQ(VolumeDisplay().getIndex(), 0);
     EXPECT_FALSE(VolumeDisplay().isVisible());
 
     SendController(20, 127);
     tick();
-    EXPECT_FLOAT_EQ(Plugin().getParameter(kParamVolume), 1.0f);
+    EXPECT_FLOAT_EQ(plugin().getParameter(kParamVolume), 1.0f);
     EXPECT_EQ(Main().Knob(0)->getIndex(), 1000);
 
-    platform.queueMenuChoice(CM4417VstEditor::kToggleAssignments);
-    Editor().ShowContextMenu(602, 195);
+    platform.queueMenuChoice(editor::Frame::kToggleAssignments);
+    Editor().showContextMenu(602, 195);
     tick();
     EXPECT_EQ(VolumeDisplay().getText(), "20");
     Native(Editor()).writePng((std::string(SORREL_TEST_OUTPUT) + "/learn-assigned.png").c_str());
@@ -242,19 +242,19 @@ TEST_F(Learn, TheNextControllerFromTheHostIsAssignedAndMovesTheKnob)
 TEST_F(Learn, TheMenuMarksTheControllerOffersCancelAndNoneRemovesIt)
 {
     open();
-    Plugin().assignController(kParamVolume, 7);
-    MenuOnVolume(CM4417VstEditor::kLearn);
+    plugin().assignController(kParamVolume, 7);
+    MenuOnVolume(editor::Frame::kLearn);
     MenuOnVolume(0); // looked at only
     const auto& shown = platform.shownMenus().back().items;
     EXPECT_EQ(shown[1].text, "Cancel Learn Controller");
     EXPECT_TRUE(shown[0].submenu[8].checked);
     EXPECT_FALSE(shown[0].submenu[0].checked);
-    MenuOnVolume(CM4417VstEditor::kLearn); // cancels
-    EXPECT_EQ(Main().GetLearnTarget(), -1);
-    MenuOnVolume(CM4417VstEditor::kControllerNone);
-    EXPECT_EQ(Plugin().findControllerForParameter(kParamVolume), -1);
-    platform.queueMenuChoice(CM4417VstEditor::kToggleAssignments);
-    Editor().ShowContextMenu(602, 195);
+    MenuOnVolume(editor::Frame::kLearn); // cancels
+    EXPECT_EQ(Main().getLearnTarget(), -1);
+    MenuOnVolume(editor::Frame::kControllerNone);
+    EXPECT_EQ(plugin().findControllerForParameter(kParamVolume), -1);
+    platform.queueMenuChoice(editor::Frame::kToggleAssignments);
+    Editor().showContextMenu(602, 195);
     tick();
     EXPECT_EQ(VolumeDisplay().getText(), "--");
 }
@@ -264,8 +264,8 @@ TEST_F(Learn, ClosingTheEditorCancelsLearningAndLeavesTheMapAlone)
     open();
     std::vector<int> before;
     for (int controller = 0; controller < 96; ++controller)
-        before.push_back(Plugin().getControllerParameter(controller));
-    MenuOnVolume(CM4417VstEditor::kLearn);
+        before.push_back(plugin().getControllerParameter(controller));
+    MenuOnVolume(editor::Frame::kLearn);
     Editor().closeWindow();
     SendController(21, 10);
     ASSERT_TRUE(Editor().openWindow(7, 792, 452, 1));
@@ -273,8 +273,8 @@ TEST_F(Learn, ClosingTheEditorCancelsLearningAndLeavesTheMapAlone)
     SendController(22, 10);
     tick();
     for (int controller = 0; controller < 96; ++controller)
-        EXPECT_EQ(Plugin().getControllerParameter(controller), before[static_cast<std::size_t>(controller)]);
-    EXPECT_EQ(Main().GetLearnTarget(), -1);
+        EXPECT_EQ(plugin().getControllerParameter(controller), before[static_cast<std::size_t>(controller)]);
+    EXPECT_EQ(Main().getLearnTarget(), -1);
 }
 
 // The about box.
@@ -282,19 +282,19 @@ TEST_F(Learn, ClosingTheEditorCancelsLearningAndLeavesTheMapAlone)
 TEST_F(Footer, TheAboutBoxShowsTheVersionsAndAClickClosesIt)
 {
     open();
-    platform.queueMenuChoice(CM4417VstEditor::kAbout);
-    Editor().ShowContextMenu(602, 195);
+    platform.queueMenuChoice(editor::Frame::kAbout);
+    Editor().showContextMenu(602, 195);
     tick();
-    CM4417AboutLayer* about = Editor().GetAbout();
+    editor::AboutBox* about = Editor().getAbout();
     ASSERT_NE(about, nullptr);
-    EXPECT_EQ(about->PluginText(), "Sorrel Ver. 1.3.0");
-    EXPECT_EQ(about->InstallerText(), "Unknown installer... Ver. 0.0.0");
+    EXPECT_EQ(about->pluginText(), "Sorrel Ver. 1.3.0");
+    EXPECT_EQ(about->installerText(), "Unknown installer... Ver. 0.0.0");
     Native(Editor()).writePng((std::string(SORREL_TEST_OUTPUT) + "/about.png").c_str());
-    const int program = Plugin().getProgram();
+    const int program = plugin().getProgram();
     click(300, 300); // over a program switch of the panel: the panel hears nothing
     tick();
-    EXPECT_EQ(Editor().GetAbout(), nullptr);
-    EXPECT_EQ(Plugin().getProgram(), program);
+    EXPECT_EQ(Editor().getAbout(), nullptr);
+    EXPECT_EQ(plugin().getProgram(), program);
 }
 
 TEST(InstallerInfo, NameAndHexadecimalVersionFromTheFile)

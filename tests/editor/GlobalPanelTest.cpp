@@ -5,8 +5,8 @@
 
 #include "toolkit/controls/EditText.h"
 #include "toolkit/controls/SlideSwitch.h"
-#include "editor/frame/M4417EditorShared.h"
-#include "editor/frame/M4417GlobalLayer.h"
+#include "editor/frame/SharedEditorState.h"
+#include "editor/frame/GlobalPanel.h"
 #include "editor/layout/GlobalPanelLayout.h"
 
 namespace sorrel::test {
@@ -19,8 +19,8 @@ constexpr int kScale = 1;
 constexpr int kOffsetC = 2;
 constexpr int kController1 = 22;
 constexpr int kUser1Item = 3;
-constexpr int kTuningField = CM4417GlobalLayer::kTuning;
-constexpr int kOffsetFieldC = CM4417GlobalLayer::kFirstOffset;
+constexpr int kTuningField = editor::GlobalPanel::kTuning;
+constexpr int kOffsetFieldC = editor::GlobalPanel::kFirstOffset;
 
 float tuneOf(double hertz) { return static_cast<float>((hertz - 420.0) / 40.0); }
 
@@ -29,17 +29,17 @@ protected:
     GlobalPanel()
     {
         open();
-        ShowView(CM4417VstEditor::kViewGlobal);
+        ShowView(editor::Frame::kViewGlobal);
     }
-    CM4417GlobalLayer& Global() const
+    editor::GlobalPanel& Global() const
     {
-        auto* global = dynamic_cast<CM4417GlobalLayer*>(Editor().GetPanel());
+        auto* global = dynamic_cast<editor::GlobalPanel*>(Editor().getPanel());
         EXPECT_NE(global, nullptr);
         return *global;
     }
     toolkit::EditText& Field(int f) const { return *Global().Field(f); }
     std::string Text(int f) const { return Field(f).getText(); }
-    float GlobalSetting(int index) const { return Plugin().getGlobalSetting(index); }
+    float GlobalSetting(int index) const { return plugin().getGlobalSetting(index); }
     // Opens the field for typing, types, and ends with the key.
     void enter(int f, const std::string& text, std::uint32_t key = toolkit::kKeyReturn)
     {
@@ -53,14 +53,14 @@ protected:
     void chooseScale(int item)
     {
         platform.queueMenuChoice(item + 1);
-        ClickControl(Field(CM4417GlobalLayer::kScale));
+        ClickControl(Field(editor::GlobalPanel::kScale));
         tick();
     }
 };
 
 TEST_F(GlobalPanel, DraggingTheFrequencyOneStepMovesTheTuningATenthOfAHertz)
 {
-    Plugin().setGlobalSetting(kTune, 0.5f);
+    plugin().setGlobalSetting(kTune, 0.5f);
     tick();
     EXPECT_EQ(Text(kTuningField), " 440.00");
     const toolkit::Point at = Centre(Field(kTuningField));
@@ -72,8 +72,8 @@ TEST_F(GlobalPanel, DraggingTheFrequencyOneStepMovesTheTuningATenthOfAHertz)
     EXPECT_EQ(Text(kTuningField), " 440.10");
     for (int f : {4, 5, 6})
         EXPECT_EQ(Field(f).getIndex(), 44010) << f;
-    EXPECT_EQ(Text(CM4417GlobalLayer::kTuneLabel), "A4=");
-    EXPECT_EQ(Text(CM4417GlobalLayer::kHertzLabel), "Hz");
+    EXPECT_EQ(Text(editor::GlobalPanel::kTuneLabel), "A4=");
+    EXPECT_EQ(Text(editor::GlobalPanel::kHertzLabel), "Hz");
 }
 
 TEST_F(GlobalPanel, TypingATuningSetsItAndEscapeLeavesItAsItWas)
@@ -106,8 +106,8 @@ TEST_F(GlobalPanel, BadTextIsRefusedAndNumbersOutOfRangeAreClamped)
         {" 445.5 ", tuneOf(445.5), 1.0f},
     };
     for (const Case& c : cases) {
-        Plugin().setGlobalSetting(kTune, tune);
-        Plugin().setGlobalSetting(kOffsetC, offset);
+        plugin().setGlobalSetting(kTune, tune);
+        plugin().setGlobalSetting(kOffsetC, offset);
         tick();
         enter(kTuningField, c.text);
         EXPECT_NEAR(GlobalSetting(kTune), c.tune, 1e-6f) << '"' << c.text << '"';
@@ -131,7 +131,7 @@ TEST_F(GlobalPanel, FixedScalesShowGrayOffsetsThatDoNotOpenForTyping)
         return found;
     };
     chooseScale(0);
-    EXPECT_EQ(Text(CM4417GlobalLayer::kScale), "Equal Temp");
+    EXPECT_EQ(Text(editor::GlobalPanel::kScale), "Equal Temp");
     const auto gray = pixels();
     DoubleClickControl(Field(kOffsetFieldC));
     EXPECT_FALSE(Field(kOffsetFieldC).isEditing());
@@ -147,7 +147,7 @@ TEST_F(GlobalPanel, FixedScalesShowGrayOffsetsThatDoNotOpenForTyping)
 TEST_F(GlobalPanel, TheScaleAndKeyMenusMarkTheCurrentItemAndSetTheirSetting)
 {
     chooseScale(5);
-    ClickControl(Field(CM4417GlobalLayer::kScale));
+    ClickControl(Field(editor::GlobalPanel::kScale));
     const auto& scales = platform.shownMenus().back().items;
     ASSERT_EQ(scales.size(), 16u);
     EXPECT_EQ(scales[0].text, "Equal Temp");
@@ -155,10 +155,10 @@ TEST_F(GlobalPanel, TheScaleAndKeyMenusMarkTheCurrentItemAndSetTheirSetting)
         EXPECT_EQ(scales[i].checked, i == 5u) << i;
 
     platform.queueMenuChoice(3); // "D "
-    ClickControl(Field(CM4417GlobalLayer::kScaleKey));
+    ClickControl(Field(editor::GlobalPanel::kScaleKey));
     tick();
     EXPECT_FLOAT_EQ(GlobalSetting(30), 2.0f / 11.0f);
-    ClickControl(Field(CM4417GlobalLayer::kScaleKey));
+    ClickControl(Field(editor::GlobalPanel::kScaleKey));
     const auto& keys = platform.shownMenus().back().items;
     ASSERT_EQ(keys.size(), 12u);
     EXPECT_TRUE(keys[2].checked);
@@ -167,7 +167,7 @@ TEST_F(GlobalPanel, TheScaleAndKeyMenusMarkTheCurrentItemAndSetTheirSetting)
 
 TEST_F(GlobalPanel, ControllerMenusStoreTheControllerOrNoneAndMarkIt)
 {
-    platform.queueMenuChoice(CM4417VstEditor::kFirstController + 7);
+    platform.queueMenuChoice(editor::Frame::kFirstController + 7);
     ClickControl(Field(0));
     tick();
     EXPECT_FLOAT_EQ(GlobalSetting(kController1), 7.0f / 127.0f);
@@ -176,7 +176,7 @@ TEST_F(GlobalPanel, ControllerMenusStoreTheControllerOrNoneAndMarkIt)
     EXPECT_TRUE(platform.shownMenus().back().items[8].checked);
     EXPECT_EQ(platform.shownMenus().back().screen, Editor().clientToScreen({72, 115}));
 
-    platform.queueMenuChoice(CM4417VstEditor::kControllerNone);
+    platform.queueMenuChoice(editor::Frame::kControllerNone);
     ClickControl(Field(0));
     tick();
     EXPECT_FLOAT_EQ(GlobalSetting(kController1), 1.0f);
@@ -189,45 +189,45 @@ TEST_F(GlobalPanel, ControllerMenusStoreTheControllerOrNoneAndMarkIt)
 
 TEST_F(GlobalPanel, SlideSwitchesStoreTheirSettingsTheOnOffOnesInverted)
 {
-    const toolkit::Rect& enable = Global().Slide(4)->getRect();
+    const toolkit::Rect& enable = Global().slide(4)->getRect();
     click(enable.left + 4, enable.top + 2);
     EXPECT_FLOAT_EQ(GlobalSetting(14), 0.0f);
     tick();
-    EXPECT_EQ(Global().Slide(4)->getIndex(), 1);
+    EXPECT_EQ(Global().slide(4)->getIndex(), 1);
     click(enable.left + 4, enable.bottom - 2);
     EXPECT_FLOAT_EQ(GlobalSetting(14), 1.0f);
-    const toolkit::Rect& polarity = Global().Slide(0)->getRect();
+    const toolkit::Rect& polarity = Global().slide(0)->getRect();
     click(polarity.left + 4, polarity.top + 2);
     EXPECT_FLOAT_EQ(GlobalSetting(26), 1.0f);
-    Plugin().setGlobalSetting(26, 0.0f);
+    plugin().setGlobalSetting(26, 0.0f);
     tick();
-    EXPECT_EQ(Global().Slide(0)->getIndex(), 0);
+    EXPECT_EQ(Global().slide(0)->getIndex(), 0);
 }
 
 TEST_F(GlobalPanel, MasterTuneAndAUserOffsetChangeRenderedPitchesAndSurviveTheBankChunk)
 {
-    SteadyTone(Plugin());
-    Plugin().setGlobalSetting(kTune, 0.5f);
+    SteadyTone(plugin());
+    plugin().setGlobalSetting(kTune, 0.5f);
     tick();
-    const double a440 = NotePitch(Plugin(), 69, 440.0);
+    const double a440 = NotePitch(plugin(), 69, 440.0);
     EXPECT_NEAR(a440, 440.0, 0.1);
 
     enter(kTuningField, "450");
     EXPECT_EQ(Text(kTuningField), " 450.00");
-    const double a450 = NotePitch(Plugin(), 69, 450.0);
+    const double a450 = NotePitch(plugin(), 69, 450.0);
     EXPECT_NEAR(a450 / a440, 450.0 / 440.0, 2e-4);
 
     chooseScale(kUser1Item);
-    const double d = NotePitch(Plugin(), 62, 450.0 / 440.0 * 293.66);
-    const double cBefore = NotePitch(Plugin(), 60, 450.0 / 440.0 * 261.63);
+    const double d = NotePitch(plugin(), 62, 450.0 / 440.0 * 293.66);
+    const double cBefore = NotePitch(plugin(), 60, 450.0 / 440.0 * 261.63);
     enter(kOffsetFieldC, "50");
     EXPECT_EQ(Text(kOffsetFieldC), "+50");
-    const double cAfter = NotePitch(Plugin(), 60, cBefore * 1.03);
+    const double cAfter = NotePitch(plugin(), 60, cBefore * 1.03);
     EXPECT_NEAR(cAfter / cBefore, std::pow(2.0, 50.0 / 1200.0), 2e-4);
-    EXPECT_NEAR(NotePitch(Plugin(), 62, d), d, 0.05);
+    EXPECT_NEAR(NotePitch(plugin(), 62, d), d, 0.05);
 
     // The host keeps the bank chunk and gives it to a new instance.
-    AEffect* effect = Plugin().getAeffect();
+    AEffect* effect = plugin().getAeffect();
     void* chunk = nullptr;
     const auto size = static_cast<VstInt32>(effect->dispatcher(effect, effGetChunk, 0, 0, &chunk, 0.0f));
     ASSERT_GT(size, 0);
@@ -247,11 +247,11 @@ TEST_P(GlobalPanelScale, TheWindowShowsTheGlobalPanelPicture)
 {
     const int scale = GetParam();
     open(scale);
-    ShowView(CM4417VstEditor::kViewGlobal);
+    ShowView(editor::Frame::kViewGlobal);
     Native(Editor()).writePng(
         (std::string(SORREL_TEST_OUTPUT) + "/global-panel-" + std::to_string(scale) + "x.png").c_str());
     const toolkit::Bitmap& surface = Native(Editor()).getSurface();
-    const toolkit::Bitmap& panel = *CM4417EditorShared::Image(L::kImgPanelGlobal, scale);
+    const toolkit::Bitmap& panel = *editor::SharedEditorState::imageAt(L::kImgPanelGlobal, scale);
     std::size_t same = 0;
     for (int y = 0; y < 40 * scale; ++y)
         for (int x = 0; x < 40 * scale; ++x)

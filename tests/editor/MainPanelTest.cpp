@@ -41,7 +41,7 @@ protected:
     {
         std::vector<float> left(static_cast<std::size_t>(frames)), right(left.size());
         float* outputs[2] = {left.data(), right.data()};
-        Plugin().getAeffect()->processReplacing(Plugin().getAeffect(), nullptr, outputs, frames);
+        plugin().getAeffect()->processReplacing(plugin().getAeffect(), nullptr, outputs, frames);
         float peak = 0.0f;
         for (float sample : left)
             peak = std::max(peak, std::fabs(sample));
@@ -52,7 +52,7 @@ protected:
 TEST_F(MainPanel, DraggingTheVolumeKnobAutomatesParameterZeroAndTheKnobFollows)
 {
     toolkit::RotaryControl::setDragMode(toolkit::RotaryControl::kLinear);
-    Plugin().setParameter(kParamVolume, 0.2f);
+    plugin().setParameter(kParamVolume, 0.2f);
     tick();
     const toolkit::Point at = Centre(*Main().Knob(0));
     Press(at.x, at.y);
@@ -72,7 +72,7 @@ TEST_F(MainPanel, DraggingTheVolumeKnobAutomatesParameterZeroAndTheKnobFollows)
             EXPECT_GT(automated[i].opt, automated[i - 1].opt);
         }
     }
-    EXPECT_FLOAT_EQ(Plugin().getParameter(kParamVolume), automated.back().opt);
+    EXPECT_FLOAT_EQ(plugin().getParameter(kParamVolume), automated.back().opt);
     tick();
     EXPECT_EQ(Main().Knob(0)->getIndex(), 400);
 }
@@ -90,13 +90,13 @@ TEST_F(MainPanel, HostValuesMoveEveryKindOfControlAtTheNextTick)
         {kParamVcfCutoff, 1.0f, Main().Knob(4), 1280},
         {kParamVcoWaveForm, 1.0f, Main().SelectKnob(1), 2},
         {kParamVcaAttenuator, 0.5f, Main().SelectKnob(2), 5},
-        {kParamArpRange, 0.5f, Main().Slide(2), 1},
-        {kParamVcaMode, 1.0f, Main().Slide(1), 1},
+        {kParamArpRange, 0.5f, Main().slide(2), 1},
+        {kParamVcaMode, 1.0f, Main().slide(1), 1},
         {kParamArpeggio, 1.0f, Main().Switch(5), 1},
         {kParamHold, 0.0f, Main().Switch(6), 0},
     };
     for (const Case& c : cases) {
-        Plugin().setParameter(c.parameter, c.value);
+        plugin().setParameter(c.parameter, c.value);
         tick();
         EXPECT_EQ(c.control->getIndex(), c.index) << "parameter " << c.parameter << " = " << c.value;
     }
@@ -105,8 +105,8 @@ TEST_F(MainPanel, HostValuesMoveEveryKindOfControlAtTheNextTick)
 TEST_F(MainPanel, SelectKnobSlideSwitchAndSwitchSetTheirParametersThroughTheHost)
 {
     toolkit::RotaryControl::setDragMode(toolkit::RotaryControl::kLinear);
-    Plugin().setParameter(kParamFxMode, 0.0f);
-    Plugin().setParameter(kParamArpeggio, 0.0f);
+    plugin().setParameter(kParamFxMode, 0.0f);
+    plugin().setParameter(kParamArpeggio, 0.0f);
     tick();
     First().host.clearCalls();
 
@@ -114,17 +114,17 @@ TEST_F(MainPanel, SelectKnobSlideSwitchAndSwitchSetTheirParametersThroughTheHost
     Press(fx.x, fx.y);
     Move(fx.x, fx.y - 20); // 16 pixels a position
     release(fx.x, fx.y - 20);
-    EXPECT_FLOAT_EQ(Plugin().getParameter(kParamFxMode), 1.0f / 3.0f);
+    EXPECT_FLOAT_EQ(plugin().getParameter(kParamFxMode), 1.0f / 3.0f);
 
-    const toolkit::Rect& latch = Main().Slide(4)->getRect(); // two positions, the top one on
+    const toolkit::Rect& latch = Main().slide(4)->getRect(); // two positions, the top one on
     click(latch.left + 4, latch.top + 2);
-    EXPECT_FLOAT_EQ(Plugin().getParameter(kParamArpLatch), 1.0f);
+    EXPECT_FLOAT_EQ(plugin().getParameter(kParamArpLatch), 1.0f);
 
     ClickControl(*Main().Switch(5));
-    EXPECT_FLOAT_EQ(Plugin().getParameter(kParamArpeggio), 1.0f);
+    EXPECT_FLOAT_EQ(plugin().getParameter(kParamArpeggio), 1.0f);
     tick();
     EXPECT_EQ(Main().SelectKnob(3)->getIndex(), 1);
-    EXPECT_EQ(Main().Slide(4)->getIndex(), 1);
+    EXPECT_EQ(Main().slide(4)->getIndex(), 1);
     EXPECT_EQ(Main().Switch(5)->getIndex(), 1);
 
     std::vector<int> automated; // a parameter may be sent more than once in a gesture
@@ -145,7 +145,7 @@ TEST_F(MainPanel, KeyAssignSwitchesLightExactlyOne)
     for (int step = 0; step < 3; ++step) {
         ClickControl(*Main().Switch(7 + step));
         tick();
-        EXPECT_FLOAT_EQ(Plugin().getParameter(kParamKeyAssign), 0.5f * static_cast<float>(step));
+        EXPECT_FLOAT_EQ(plugin().getParameter(kParamKeyAssign), 0.5f * static_cast<float>(step));
         for (int s = 0; s < 3; ++s)
             EXPECT_EQ(Main().Switch(7 + s)->getIndex(), s == step ? 1 : 0) << "step " << step;
     }
@@ -153,13 +153,13 @@ TEST_F(MainPanel, KeyAssignSwitchesLightExactlyOne)
 
 TEST_F(MainPanel, TempoSyncSwapsTheArpSpeedKnobToArpTimes)
 {
-    Plugin().setParameter(kParamArpTempoSync, 1.0f);
-    Plugin().setParameter(kParamArpTimes, 0.25f);
+    plugin().setParameter(kParamArpTempoSync, 1.0f);
+    plugin().setParameter(kParamArpTimes, 0.25f);
     tick();
-    const float times = Plugin().getParameter(kParamArpTimes);
+    const float times = plugin().getParameter(kParamArpTimes);
     const std::int32_t shown = Main().Knob(8)->getIndex();
     EXPECT_EQ(shown, static_cast<int>(1001 * times - 1.0 / 2002));
-    Plugin().setParameter(kParamArpSpeed, 0.9f); // not shown while synced
+    plugin().setParameter(kParamArpSpeed, 0.9f); // not shown while synced
     tick();
     EXPECT_EQ(Main().Knob(8)->getIndex(), shown);
 
@@ -168,38 +168,38 @@ TEST_F(MainPanel, TempoSyncSwapsTheArpSpeedKnobToArpTimes)
     Press(at.x, at.y);
     Move(at.x, at.y - 30);
     release(at.x, at.y - 30);
-    EXPECT_GT(Plugin().getParameter(kParamArpTimes), times);
-    EXPECT_FLOAT_EQ(Plugin().getParameter(kParamArpSpeed), 0.9f);
+    EXPECT_GT(plugin().getParameter(kParamArpTimes), times);
+    EXPECT_FLOAT_EQ(plugin().getParameter(kParamArpSpeed), 0.9f);
     tick();
-    EXPECT_EQ(Editor().GetShownParameter(), kParamArpTimes);
-    EXPECT_EQ(Editor().TipLine(0), "Arp Times");
+    EXPECT_EQ(Editor().getShownParameter(), kParamArpTimes);
+    EXPECT_EQ(Editor().tipLine(0), "Arp Times");
 }
 
 TEST_F(MainPanel, BankThenProgramSwitchSelectsTheProgramAndEveryControlFollows)
 {
     ClickControl(*Main().Switch(2)); // bank C
     ClickControl(*Main().Switch(13)); // program 4
-    EXPECT_EQ(Plugin().getProgram(), 19);
+    EXPECT_EQ(plugin().getProgram(), 19);
     tick();
-    EXPECT_EQ(Main().GetSelectedBank(), 2);
-    EXPECT_EQ(Main().GetLitProgram(), 3);
+    EXPECT_EQ(Main().getSelectedBank(), 2);
+    EXPECT_EQ(Main().getLitProgram(), 3);
     EXPECT_EQ(Main().Switch(2)->getIndex(), 1);
     EXPECT_EQ(Main().Switch(0)->getIndex(), 0);
     EXPECT_EQ(Main().Switch(13)->getIndex(), 1);
     for (std::size_t k = 0; k < M::kKnobs.size(); ++k) {
         const int n = M::kKnobs[k].indexMaximum + 1;
-        const int parameter = Main().ParameterOfControl(Main().Knob(static_cast<int>(k)));
+        const int parameter = Main().parameterOfControl(Main().Knob(static_cast<int>(k)));
         EXPECT_EQ(Main().Knob(static_cast<int>(k))->getIndex(),
-                  std::clamp(static_cast<int>(n * Plugin().getParameter(parameter) - 1.0 / (2 * n)), 0, n - 1))
+                  std::clamp(static_cast<int>(n * plugin().getParameter(parameter) - 1.0 / (2 * n)), 0, n - 1))
             << "knob " << k;
     }
 }
 
 TEST_F(MainPanel, AProgramChangedByTheHostLightsItsBankAndProgram)
 {
-    Plugin().getAeffect()->dispatcher(Plugin().getAeffect(), effSetProgram, 0, 30, nullptr, 0.0f);
+    plugin().getAeffect()->dispatcher(plugin().getAeffect(), effSetProgram, 0, 30, nullptr, 0.0f);
     tick();
-    EXPECT_EQ(Main().GetSelectedBank(), 3);
+    EXPECT_EQ(Main().getSelectedBank(), 3);
     EXPECT_EQ(Main().Switch(3)->getIndex(), 1);
     EXPECT_EQ(Main().Switch(16)->getIndex(), 1); // program 7 of bank D
     EXPECT_EQ(Main().Switch(10)->getIndex(), 0);
@@ -207,17 +207,17 @@ TEST_F(MainPanel, AProgramChangedByTheHostLightsItsBankAndProgram)
 
 TEST_F(MainPanel, ControlClickRevertsToTheStoredProgramAndProgramSwitchesIgnoreIt)
 {
-    const float stored = Plugin().getParameter(kParamVolume);
-    Plugin().setParameter(kParamVolume, stored > 0.5f ? 0.1f : 0.9f);
+    const float stored = plugin().getParameter(kParamVolume);
+    plugin().setParameter(kParamVolume, stored > 0.5f ? 0.1f : 0.9f);
     tick();
     First().host.clearCalls();
     ClickControl(*Main().Knob(0), toolkit::kControl);
-    EXPECT_FLOAT_EQ(Plugin().getParameter(kParamVolume), stored);
+    EXPECT_FLOAT_EQ(plugin().getParameter(kParamVolume), stored);
     EXPECT_EQ(Calls(audioMasterAutomate).size(), 1u);
     EXPECT_TRUE(Calls(audioMasterBeginEdit).empty()); // the knob never took the press
 
     ClickControl(*Main().Switch(12), toolkit::kControl);
-    EXPECT_EQ(Plugin().getProgram(), 0);
+    EXPECT_EQ(plugin().getProgram(), 0);
 }
 
 TEST_F(MainPanel, AKeyClickSoundsAndItsReleaseEndsTheNote)
@@ -231,10 +231,10 @@ TEST_F(MainPanel, AKeyClickSoundsAndItsReleaseEndsTheNote)
     EXPECT_GT(Rendered(), 0.01f);
     tick();
     const int note = M::kKeyboard.lowestNote + Main().Keyboard()->keyAt(300, 100);
-    EXPECT_EQ(Plugin().noteState().heldKey(note), 1);
+    EXPECT_EQ(plugin().noteState().heldKey(note), 1);
     release(x, y);
     tick();
-    EXPECT_EQ(Plugin().noteState().heldKey(note), 0);
+    EXPECT_EQ(plugin().noteState().heldKey(note), 0);
     for (int block = 0; block < 40; ++block)
         Rendered();
     EXPECT_LT(Rendered(), 1e-4f);
@@ -251,7 +251,7 @@ TEST_F(MainPanel, AMidiNoteLightsItsKeyUntilEverySourceLetsGo)
     };
     MidiEventBlock on;
     on.add(0, 0x90, note, 100);
-    Plugin().processEvents(on.events());
+    plugin().processEvents(on.events());
     tick();
     EXPECT_TRUE(lit());
 
@@ -259,7 +259,7 @@ TEST_F(MainPanel, AMidiNoteLightsItsKeyUntilEverySourceLetsGo)
     Main().onValueChanged(Main().Keyboard(), static_cast<std::int32_t>(note | toolkit::Control::kPressed));
     MidiEventBlock off;
     off.add(0, 0x80, note, 0);
-    Plugin().processEvents(off.events());
+    plugin().processEvents(off.events());
     tick();
     EXPECT_TRUE(lit());
     Main().onValueChanged(Main().Keyboard(), note);
@@ -271,26 +271,26 @@ TEST_F(MainPanel, WheelsSendBendAndModulationWithTheirEdgeValues)
 {
     // The wheels send MIDI; the plug-in keeps the last bend and controller 1.
     Main().onValueChanged(Main().Wheel(0), 1280);
-    EXPECT_EQ(Plugin().lastPitchBend(), 16383);
+    EXPECT_EQ(plugin().lastPitchBend(), 16383);
     Main().onValueChanged(Main().Wheel(0), 640);
-    EXPECT_EQ(Plugin().lastPitchBend(), 8192);
+    EXPECT_EQ(plugin().lastPitchBend(), 8192);
     Main().onValueChanged(Main().Wheel(0), 0);
-    EXPECT_EQ(Plugin().lastPitchBend(), 0);
+    EXPECT_EQ(plugin().lastPitchBend(), 0);
     for (std::int32_t position = 0; position <= 1280; ++position) {
         Main().onValueChanged(Main().Wheel(1), position);
-        ASSERT_NE(Plugin().lastControllerValue(1), 1) << position;
+        ASSERT_NE(plugin().lastControllerValue(1), 1) << position;
     }
-    EXPECT_EQ(Plugin().lastControllerValue(1), 127);
+    EXPECT_EQ(plugin().lastControllerValue(1), 127);
 }
 
 TEST_F(MainPanel, TheMgLampFollowsTheEngineAndItsTempoSync)
 {
-    Plugin().setParameter(kParamMgTempoSync, 1.0f);
+    plugin().setParameter(kParamMgTempoSync, 1.0f);
     tick();
-    EXPECT_GE(Main().Led(1)->getIndex(), 11);
-    Plugin().setParameter(kParamMgTempoSync, 0.0f);
+    EXPECT_GE(Main().led(1)->getIndex(), 11);
+    plugin().setParameter(kParamMgTempoSync, 0.0f);
     tick();
-    EXPECT_LE(Main().Led(1)->getIndex(), 10);
+    EXPECT_LE(Main().led(1)->getIndex(), 10);
 }
 
 } // namespace

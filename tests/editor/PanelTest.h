@@ -113,9 +113,9 @@ protected:
     }
     void ShowView(int view)
     {
-        Editor().RequestView(view);
+        Editor().requestView(view);
         tick();
-        ASSERT_EQ(Editor().GetCurrentView(), view);
+        ASSERT_EQ(Editor().getCurrentView(), view);
     }
 };
 

@@ -3,8 +3,8 @@
 #include "tests/editor/EditorFixture.h"
 
 #include "toolkit/controls/Button.h"
-#include "editor/frame/M4417FooterLayer.h"
-#include "editor/frame/M4417ProgListLayer.h"
+#include "editor/frame/Footer.h"
+#include "editor/frame/ProgramList.h"
 #include "editor/layout/FrameLayout.h"
 #include "plugin/records/ParameterIndices.h"
 
@@ -18,12 +18,12 @@ namespace P = sorrel::layout::proglist;
 
 class ProgramList : public EditorTest {
 protected:
-    CM4417ProgListLayer& List() const { return *Editor().GetProgList(); }
+    editor::ProgramList& List() const { return *Editor().getProgList(); }
     void OpenList(int mode)
     {
-        Editor().OpenProgList(mode);
+        Editor().openProgList(mode);
         tick();
-        ASSERT_NE(Editor().GetProgList(), nullptr);
+        ASSERT_NE(Editor().getProgList(), nullptr);
     }
     void ClickCell(int program)
     {
@@ -42,14 +42,14 @@ protected:
     }
     void ClickListButton(int button)
     {
-        const toolkit::Rect& r = List().GetButton(button)->getRect();
+        const toolkit::Rect& r = List().getButton(button)->getRect();
         click(r.left + r.width() / 2, r.top + r.height() / 2);
         tick();
     }
     std::string ProgramName(int program) const
     {
         char name[64] = {};
-        Plugin().getProgramNameIndexed(0, program, name);
+        plugin().getProgramNameIndexed(0, program, name);
         return name;
     }
 };
@@ -60,12 +60,12 @@ TEST_F(ProgramList, CellsMapToProgramsColumnByColumnAndGapsToNone)
     OpenList(0);
     for (int program : {0, 7, 8, 13, 31}) {
         const auto box = P::cellBox(program);
-        EXPECT_EQ(List().ProgramAt(box.x + 1, box.y + 1), program);
-        EXPECT_EQ(List().ProgramAt(box.x + box.width - 1, box.y + box.height - 1), program);
+        EXPECT_EQ(List().programAt(box.x + 1, box.y + 1), program);
+        EXPECT_EQ(List().programAt(box.x + box.width - 1, box.y + box.height - 1), program);
     }
-    EXPECT_EQ(List().ProgramAt(P::kList.x + P::kList.width - 4, 50), -1);  // right of column 3
-    EXPECT_EQ(List().ProgramAt(200, P::kList.y + P::kList.height - 2), -1); // below row 7
-    EXPECT_EQ(List().ProgramAt(P::kList.x + 3, 50), -1);
+    EXPECT_EQ(List().programAt(P::kList.x + P::kList.width - 4, 50), -1);  // right of column 3
+    EXPECT_EQ(List().programAt(200, P::kList.y + P::kList.height - 2), -1); // below row 7
+    EXPECT_EQ(List().programAt(P::kList.x + 3, 50), -1);
 }
 
 TEST_F(ProgramList, BrowsingSelectsProgramsAndADoubleClickCloses)
@@ -74,63 +74,63 @@ TEST_F(ProgramList, BrowsingSelectsProgramsAndADoubleClickCloses)
     OpenList(0);
     Native(Editor()).writePng((std::string(SORREL_TEST_OUTPUT) + "/program-list.png").c_str());
     ClickCell(13);
-    EXPECT_EQ(Plugin().getProgram(), 13);
-    EXPECT_EQ(List().GetHighlighted(), 13);
+    EXPECT_EQ(plugin().getProgram(), 13);
+    EXPECT_EQ(List().getHighlighted(), 13);
     EXPECT_GE(First().host.updateDisplayCount(), 1);
     const int updates = First().host.updateDisplayCount();
     ClickCell(13); // the current program: nothing
     EXPECT_EQ(First().host.updateDisplayCount(), updates);
     // The panel below hears no clicks: Volume stays where it is.
-    const float volume = Plugin().getParameter(kParamVolume);
+    const float volume = plugin().getParameter(kParamVolume);
     click(52, 120);
-    EXPECT_FLOAT_EQ(Plugin().getParameter(kParamVolume), volume);
+    EXPECT_FLOAT_EQ(plugin().getParameter(kParamVolume), volume);
     DoubleClickCell(13);
-    EXPECT_EQ(Editor().GetProgList(), nullptr);
+    EXPECT_EQ(Editor().getProgList(), nullptr);
 }
 
 TEST_F(ProgramList, WriteModeWritesTheEditBufferIntoTheChosenSlot)
 {
     open();
-    Plugin().setParameter(kParamVcfCutoff, 0.123f);
+    plugin().setParameter(kParamVcfCutoff, 0.123f);
     Press(707, 122); // the Main panel's Write switch: the list opens in write mode
     release(707, 122);
     tick();
     tick();
-    ASSERT_NE(Editor().GetProgList(), nullptr);
-    ASSERT_EQ(List().GetMode(), CM4417ProgListLayer::kWrite);
-    EXPECT_FALSE(List().GetButton(0)->isVisible());
-    EXPECT_TRUE(List().GetButton(4)->isVisible());
+    ASSERT_NE(Editor().getProgList(), nullptr);
+    ASSERT_EQ(List().getMode(), editor::ProgramList::kWrite);
+    EXPECT_FALSE(List().getButton(0)->isVisible());
+    EXPECT_TRUE(List().getButton(4)->isVisible());
     Native(Editor()).writePng((std::string(SORREL_TEST_OUTPUT) + "/program-list-write.png").c_str());
 
     ClickCell(13); // the destination: nothing plays
-    EXPECT_EQ(Plugin().getProgram(), 0);
-    EXPECT_EQ(List().GetHighlighted(), 13);
+    EXPECT_EQ(plugin().getProgram(), 0);
+    EXPECT_EQ(List().getHighlighted(), 13);
     ClickListButton(4); // OK
-    EXPECT_EQ(Plugin().getProgram(), 13);
-    EXPECT_FLOAT_EQ(Plugin().getProgramParameter(13, kParamVcfCutoff), 0.123f);
+    EXPECT_EQ(plugin().getProgram(), 13);
+    EXPECT_FLOAT_EQ(plugin().getProgramParameter(13, kParamVcfCutoff), 0.123f);
     EXPECT_EQ(ProgramName(13), ProgramName(0));
     tick();
-    EXPECT_EQ(Editor().GetProgList(), nullptr); // opened from the panel: closed again
+    EXPECT_EQ(Editor().getProgList(), nullptr); // opened from the panel: closed again
 }
 
 TEST_F(ProgramList, TheListsOwnWriteButtonReturnsToBrowsingAndCancelWritesNothing)
 {
     open();
     OpenList(0);
-    Plugin().setParameter(kParamVcfCutoff, 0.321f);
+    plugin().setParameter(kParamVcfCutoff, 0.321f);
     ClickListButton(6); // Write
-    ASSERT_EQ(List().GetMode(), CM4417ProgListLayer::kWrite);
-    EXPECT_EQ(List().GetButton(6)->getIndex(), 1);
+    ASSERT_EQ(List().getMode(), editor::ProgramList::kWrite);
+    EXPECT_EQ(List().getButton(6)->getIndex(), 1);
     ClickCell(5);
     ClickListButton(5); // Cancel
-    EXPECT_EQ(List().GetMode(), CM4417ProgListLayer::kBrowse);
-    EXPECT_NE(Plugin().getProgramParameter(5, kParamVcfCutoff), 0.321f);
+    EXPECT_EQ(List().getMode(), editor::ProgramList::kBrowse);
+    EXPECT_NE(plugin().getProgramParameter(5, kParamVcfCutoff), 0.321f);
     ClickListButton(6);
     DoubleClickCell(6);
-    EXPECT_FLOAT_EQ(Plugin().getProgramParameter(6, kParamVcfCutoff), 0.321f);
-    ASSERT_NE(Editor().GetProgList(), nullptr);
-    EXPECT_EQ(List().GetMode(), CM4417ProgListLayer::kBrowse);
-    EXPECT_EQ(Plugin().getProgram(), 6);
+    EXPECT_FLOAT_EQ(plugin().getProgramParameter(6, kParamVcfCutoff), 0.321f);
+    ASSERT_NE(Editor().getProgList(), nullptr);
+    EXPECT_EQ(List().getMode(), editor::ProgramList::kBrowse);
+    EXPECT_EQ(plugin().getProgram(), 6);
 }
 
 TEST_F(ProgramList, RenamedAndWrittenProgramsShowAtOnce)
@@ -148,11 +148,11 @@ TEST_F(ProgramList, RenamedAndWrittenProgramsShowAtOnce)
     };
     const auto before = cellPixels(0);
     char name[] = "Renamed";
-    Plugin().setProgramName(name);
+    plugin().setProgramName(name);
     tick();
     EXPECT_NE(cellPixels(0), before);
     const auto slot = cellPixels(9);
-    Plugin().getAeffect()->dispatcher(Plugin().getAeffect(), effSetProgram, 0, 0, nullptr, 0.0f);
+    plugin().getAeffect()->dispatcher(plugin().getAeffect(), effSetProgram, 0, 0, nullptr, 0.0f);
     ClickListButton(6);
     ClickCell(9);
     ClickListButton(4);
@@ -167,7 +167,7 @@ TEST_F(ProgramList, TheBankButtonOffersOnlyFilesTheCheckAccepts)
     OpenList(0);
     const std::string folder = folders.base();
     std::ofstream(folder + "/broken.fxb", std::ios::binary) << "CcnK not a bank";
-    ASSERT_TRUE(Plugin().saveStateFile((folder + "/good.fxb").c_str(), false, false));
+    ASSERT_TRUE(plugin().saveStateFile((folder + "/good.fxb").c_str(), false, false));
     platform.queueFileDialog({{toolkit::FileDialogAnswer::Cancelled, "", 0, ""}, folder, {{"broken.fxb"}, {"good.fxb"}}});
     ClickListButton(0);
     ASSERT_FALSE(platform.dialogRequests().empty());

@@ -146,7 +146,7 @@ TEST_F(ArpeggiatorTest, PolyNotesRotateThroughTheSlotsAndRestartTheMgDelay)
 
 TEST_F(ArpeggiatorTest, UnisonRetriggersTheWholeStack)
 {
-    SetMode(sorrel::engine::kInputKeyAssignUnison);
+    setMode(sorrel::engine::kInputKeyAssignUnison);
     start(kUp, kOneOctave);
     Press(60);
     Press(64);

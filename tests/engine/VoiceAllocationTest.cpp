@@ -96,10 +96,10 @@ TEST_F(VoiceTest, PolyPrefersTheLowestSilentFreeSlotElseTheLongestFreed)
     const std::uint8_t chord[2][8] = {{0, 0}, {4, 0}};
     engine->setChordMemory(chord, 2);
     SetLayout(6, 1);
-    SetMode(sorrel::engine::kInputKeyAssignChord);
+    setMode(sorrel::engine::kInputKeyAssignChord);
     Press(60);
     RenderBlock(40); // loud enough that the fades below outlast the test
-    SetMode(sorrel::engine::kInputKeyAssignPoly);
+    setMode(sorrel::engine::kInputKeyAssignPoly);
     ASSERT_EQ(State(0), sorrel::engine::kEnvelopeFastRelease);
     ASSERT_EQ(FreeSlots(), (Keys{0, 1, 2, 3, 4, 5}));
 
@@ -125,7 +125,7 @@ TEST_F(VoiceTest, PolyPrefersTheLowestSilentFreeSlotElseTheLongestFreed)
 TEST_F(VoiceTest, UnisonPlaysTheNewestKeyAndFallsBackToThePreviousOne)
 {
     SetLayout(4, 1);
-    SetMode(sorrel::engine::kInputKeyAssignUnison);
+    setMode(sorrel::engine::kInputKeyAssignUnison);
     auto expectAll = [&](int state, int note, const char* step) {
         for (int voice = 0; voice < 4; ++voice) {
             EXPECT_EQ(State(voice), state) << step << ", voice " << voice;
@@ -161,7 +161,7 @@ TEST_F(VoiceTest, ChordCapturedFromPolyKeysIsPlayedFromAnyKey)
     Press(64, 90);
     Press(60, 100);
     Press(67, 80);
-    SetMode(sorrel::engine::kInputKeyAssignChord);
+    setMode(sorrel::engine::kInputKeyAssignChord);
 
     std::uint8_t memory[128][8];
     ASSERT_EQ(engine->getChordMemory(memory), 128);
@@ -199,7 +199,7 @@ TEST_F(VoiceTest, ChordFromMoreKeysThanSlotsKeepsTheLowestOffsets)
     for (const int key : {71, 60, 67, 64}) {
         Press(key);
     }
-    SetMode(sorrel::engine::kInputKeyAssignChord);
+    setMode(sorrel::engine::kInputKeyAssignChord);
 
     Press(50);
     const std::array<int, 4> fourNotes{50, 54, 57, 61};
@@ -235,12 +235,12 @@ TEST_F(VoiceTest, ChordMemoryIsCapturedOnlyFromHeldPolyKeys)
         }
     };
 
-    SetMode(sorrel::engine::kInputKeyAssignChord);
+    setMode(sorrel::engine::kInputKeyAssignChord);
     expectChord("Poly to Chord without keys");
-    SetMode(sorrel::engine::kInputKeyAssignUnison);
+    setMode(sorrel::engine::kInputKeyAssignUnison);
     Press(60);
     Press(65);
-    SetMode(sorrel::engine::kInputKeyAssignChord);
+    setMode(sorrel::engine::kInputKeyAssignChord);
     expectChord("Unison to Chord");
 
     Press(62);
@@ -285,7 +285,7 @@ TEST_F(VoiceTest, ChordMemoryCopiesInAndOut)
 
     // Loaded entries sound from the next layout rebuild on.
     SetLayout(2, 1);
-    SetMode(sorrel::engine::kInputKeyAssignChord);
+    setMode(sorrel::engine::kInputKeyAssignChord);
     Press(60);
     EXPECT_EQ(voiceAt(0).note, 60);
     EXPECT_EQ(voiceAt(1).note, 55);
@@ -382,14 +382,14 @@ TEST_F(VoiceTest, ChangingTheModeFadesVoicesAndEndsHold)
     SetLayout(4, 1);
     Press(60);
     setHold(true);
-    SetMode(sorrel::engine::kInputKeyAssignUnison);
+    setMode(sorrel::engine::kInputKeyAssignUnison);
     EXPECT_FALSE(engine->settings().hold);
     EXPECT_EQ(State(0), sorrel::engine::kEnvelopeFastRelease);
     EXPECT_EQ(engine->settings().keyAssign, sorrel::engine::kKeyAssignUnison);
     EXPECT_EQ(FreeSlots().size(), 32u);
 
     Press(62);
-    SetMode(sorrel::engine::kInputKeyAssignUnison);
+    setMode(sorrel::engine::kInputKeyAssignUnison);
     EXPECT_EQ(State(0), sorrel::engine::kEnvelopeSteal) << "selecting the current mode again changes nothing";
     EXPECT_EQ(ActiveKeys(), (Keys{62}));
 }
@@ -416,7 +416,7 @@ TEST_F(VoiceTest, UnisonDetuneSpreadsTheStackLevels)
     };
     for (const DetuneCase& c : cases) {
         SetLayout(c.total, c.unison);
-        SetMode(c.mode);
+        setMode(c.mode);
         engine->setParameter(0, sorrel::engine::kInputUnisonDetune, c.value);
         for (int voice = 0; voice < sorrel::engine::Voices::kMaxVoices; ++voice) {
             const bool used = voice < static_cast<int>(c.detunes.size());
@@ -433,7 +433,7 @@ TEST_F(VoiceTest, DetuneFollowsModeAndLayoutChanges)
     SetLayout(4, 1);
     engine->setParameter(0, sorrel::engine::kInputUnisonDetune, 0.5f);
     EXPECT_EQ(voiceAt(0).detune, 0.0f) << "Poly without a stack";
-    SetMode(sorrel::engine::kInputKeyAssignUnison);
+    setMode(sorrel::engine::kInputKeyAssignUnison);
     EXPECT_NEAR(voiceAt(0).detune, 0.25f, 1e-6f);
     SetLayout(2, 1);
     EXPECT_NEAR(voiceAt(1).detune, -0.25f, 1e-6f);

@@ -15,7 +15,7 @@ protected:
         engine->setParameter(0, sorrel::engine::kInputVoicesUnison, static_cast<float>(unison - 1) / 16.0f);
     }
 
-    void SetMode(sorrel::engine::EngineInput mode) { engine->setParameter(0, mode, 1.0f); }
+    void setMode(sorrel::engine::EngineInput mode) { engine->setParameter(0, mode, 1.0f); }
     void setHold(bool on) { engine->setParameter(0, sorrel::engine::kInputHold, on ? 1.0f : 0.0f); }
 
     void Press(int key, int velocity = 100)

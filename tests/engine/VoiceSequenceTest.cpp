@@ -121,7 +121,7 @@ TEST_F(VoiceSequenceTest, ListsAndVoicesStayConsistent)
         } else if (roll < 92) {
             const int mode = pick(0, 2);
             step << i << ": mode " << mode;
-            SetMode(modes[mode]);
+            setMode(modes[mode]);
         } else if (roll < 94) {
             step << i << ": all notes off";
             allNotesOff();

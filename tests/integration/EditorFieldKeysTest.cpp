@@ -32,13 +32,13 @@ protected:
             GTEST_SKIP() << "Xvfb could not be started";
         toolkit::setPlatform(&toolkit::x11::x11Platform());
         instances.push_back(std::make_unique<Instance>());
-        effect = Plugin().getAeffect();
+        effect = plugin().getAeffect();
         {
-            std::lock_guard<toolkit::posix::Semaphore> guard(Plugin().instanceLock());
-            Plugin().applyParameter(kParamVoicesTotal, 1.0f, 0, false); // room for unison voices
-            Plugin().applyParameter(kParamVoicesUnison, 0.0f, 0, false);
+            std::lock_guard<toolkit::posix::Semaphore> guard(plugin().instanceLock());
+            plugin().applyParameter(kParamVoicesTotal, 1.0f, 0, false); // room for unison voices
+            plugin().applyParameter(kParamVoicesUnison, 0.0f, 0, false);
         }
-        Editor().RequestView(CM4417VstEditor::kViewEdit);
+        Editor().requestView(editor::Frame::kViewEdit);
         parent = xvfb.MakeParent(792, 452);
         ASSERT_EQ(effect->dispatcher(effect, effEditOpen, 0, 0, reinterpret_cast<void*>(parent), 0.0f), 1);
         Settle();
@@ -74,7 +74,7 @@ protected:
         effect->dispatcher(effect, effEditKeyUp, character, virtualKey, nullptr, 0.0f);
         return taken;
     }
-    float Unison() const { return Plugin().getParameter(kParamVoicesUnison); }
+    float Unison() const { return plugin().getParameter(kParamVoicesUnison); }
 
     XvfbDisplay xvfb;
     AEffect* effect = nullptr;

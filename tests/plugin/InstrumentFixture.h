@@ -20,25 +20,25 @@ namespace sorrel::test {
 
 // Keeps the editor notifications other than parameter changes, as text.
 struct RecordingListener : CM4417VstListener {
-    void OnProgramChanged(int program, bool) override { log("program " + std::to_string(program)); }
-    void OnProgramNameChanged(const char* name, bool) override { log(std::string("name ") + name); }
-    void OnControllerAssigned(int parameter, int controller) override
+    void onProgramChanged(int program, bool) override { log("program " + std::to_string(program)); }
+    void onProgramNameChanged(const char* name, bool) override { log(std::string("name ") + name); }
+    void onControllerAssigned(int parameter, int controller) override
     {
         log("assigned " + std::to_string(parameter) + " " + std::to_string(controller));
     }
-    void OnModifiedChanged(bool edited) override { log(edited ? "edited" : "unedited"); }
-    void OnNoteOn(int key, int velocity) override { log("on " + std::to_string(key) + " " + std::to_string(velocity)); }
-    void OnNoteOff(int key) override { log("off " + std::to_string(key)); }
-    void OnControlChangeReceived(int controller, int value) override
+    void onModifiedChanged(bool edited) override { log(edited ? "edited" : "unedited"); }
+    void onNoteOn(int key, int velocity) override { log("on " + std::to_string(key) + " " + std::to_string(velocity)); }
+    void onNoteOff(int key) override { log("off " + std::to_string(key)); }
+    void onControlChangeReceived(int controller, int value) override
     {
         log("cc " + std::to_string(controller) + " " + std::to_string(value));
     }
     void onAllSoundOff() override { log("all sound off"); }
-    void OnAllNotesReset() override { log("all notes reset"); }
-    void OnProgramWritten(int program) override { log("written " + std::to_string(program)); }
-    void OnGlobalChanged(int index, float value, bool) override { globals.emplace_back(index, value); }
-    void OnChunkLoading() override { log("chunk loading"); }
-    void OnProgramsReloaded() override { log("programs reloaded"); }
+    void onAllNotesReset() override { log("all notes reset"); }
+    void onProgramWritten(int program) override { log("written " + std::to_string(program)); }
+    void onGlobalChanged(int index, float value, bool) override { globals.emplace_back(index, value); }
+    void onChunkLoading() override { log("chunk loading"); }
+    void onProgramsReloaded() override { log("programs reloaded"); }
 
     void log(std::string entry) { entries.push_back(std::move(entry)); }
     bool saw(const std::string& entry) const

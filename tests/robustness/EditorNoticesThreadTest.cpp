@@ -27,14 +27,14 @@ VstIntPtr host(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float)
 }
 
 struct CountingEditor : CM4417VstListener {
-    void OnControlChangeReceived(int controller, int value) override
+    void onControlChangeReceived(int controller, int value) override
     {
         const int block = (controller - kFirstController) * 128 + value;
         inOrder = inOrder && block > last;
         last = block;
         ++received;
     }
-    void RefreshAll(bool now) override { refreshedAfterLoss = refreshedAfterLoss || now; }
+    void refreshAll(bool now) override { refreshedAfterLoss = refreshedAfterLoss || now; }
 
     int received = 0;
     int last = -1;

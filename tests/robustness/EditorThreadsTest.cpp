@@ -2,7 +2,7 @@
 // an audio thread renders, a host thread automates and a MIDI thread plays. Under
 // ThreadSanitizer nothing may race; the audio thread never waits for drawing.
 #include "tests/support/MidiEventBlock.h"
-#include "editor/frame/SorlVstEditor.h"
+#include "editor/frame/InstrumentFrame.h"
 #include "plugin/instrument/SorlVst.h"
 #include "toolkit/core/KeyRouter.h"
 #include "toolkit/core/MouseRouter.h"
@@ -40,7 +40,7 @@ TEST(EditorThreads, TheEditorsThreadRunsBesideAudioAutomationAndMidi)
     CSorlVst plugin(&quietHost);
     ASSERT_TRUE(plugin.initialize());
     plugin.getAeffect()->dispatcher(plugin.getAeffect(), effMainsChanged, 0, 1, nullptr, 0.0f);
-    CSorlVstEditor& editor = *plugin.getEditorObject();
+    sorrel::editor::InstrumentFrame& editor = *plugin.getEditorObject();
 
     std::atomic<bool> stop{false};
     std::thread audio([&] {

@@ -199,7 +199,7 @@ ImageSet::ImageSet(const Lettering& lettering, int scale) : lettering(lettering)
 
 void ImageSet::build(int index)
 {
-    static_assert(kImgSorlLogoGlobal == kImageCount - 1);
+    static_assert(sorrel::layout::kImgLogoGlobal == kImageCount - 1);
     const std::vector<Recipe> all = recipes(lettering);
     const Recipe& recipe = all.at(std::size_t(index));
     const ImageFormat& format = kImageFormats[std::size_t(index)];

@@ -1,0 +1,334 @@
+#include "editor/frame/Footer.h"
+
+#include "toolkit/controls/Button.h"
+#include "toolkit/controls/EditText.h"
+#include "toolkit/core/MouseRouter.h"
+#include "editor/frame/Frame.h"
+#include "toolkit/graphics/OffscreenContext.h"
+#include "editor/layout/FrameLayout.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+namespace sorrel::editor {
+
+namespace L = sorrel::layout;
+namespace F = sorrel::layout::footer;
+
+namespace {
+
+constexpr int kNameBufferSize = 64;
+constexpr std::size_t kMenuNameLength = 22;
+
+sorrel::toolkit::ControlHead headAt(const L::Rect& rect, const sorrel::toolkit::Bitmap* strip, const sorrel::toolkit::Bitmap* background)
+{
+    sorrel::toolkit::ControlHead head;
+    head.x = rect.x;
+    head.y = rect.y;
+    head.width = rect.width;
+    head.height = rect.height;
+    head.strip = strip;
+    head.background = background;
+    head.backgroundX = rect.x;
+    head.backgroundY = rect.y;
+    return head;
+}
+
+bool isTag(const sorrel::toolkit::Control* control, std::uint32_t tag)
+{
+    return control != nullptr && static_cast<std::uint32_t>(control->getTag()) == tag;
+}
+
+} // namespace
+
+Footer::Footer() = default;
+
+Footer::~Footer() { destroyControls(); }
+
+bool Footer::onCreate()
+{
+    if (!createControls()) {
+        destroyControls();
+        return false;
+    }
+    refreshLater(false);
+    return true;
+}
+
+bool Footer::canClose()
+{
+    setSuspended(true);
+    removeAllControls();
+    programMenu_.destroy();
+    destroyControls();
+    return true;
+}
+
+bool Footer::createControls()
+{
+    const sorrel::toolkit::Bitmap* background = imageAt(F::kBackground);
+    for (std::size_t f = 0; f < fields_.size(); ++f) {
+        const F::FieldPlace& place = F::kFields[f];
+        sorrel::toolkit::EditTextSetup setup;
+        setup.head = headAt(place.rect, imageAt(F::kFont), background);
+        setup.glyphWidth = L::proglist::kGlyphWidth;
+        setup.characters = place.characters;
+        setup.indexMin = place.indexMinimum;
+        setup.indexMax = place.indexMaximum;
+        setup.selectionColour = 0xFF000000;
+        auto& field = fields_[f];
+        field.reset(new (std::nothrow) sorrel::toolkit::EditText);
+        if (!field || !field->setupFramed(&setup, static_cast<std::int32_t>(L::kTagFooterField), static_cast<int>(f)))
+            return false;
+        // The LCD shows no focus frame and a press does not take the keyboard.
+        field->setFocusFrameColour(0);
+        field->setMargin(0);
+        field->setWantsFocus(false);
+        if (!addControl(field.get(), false))
+            return false;
+        field->setListener(this);
+        field->show(false);
+    }
+    for (std::size_t b = 0; b < buttons_.size(); ++b) {
+        const F::ButtonPlace& place = F::kButtons[b];
+        sorrel::toolkit::FramesSetup setup;
+        setup.head = headAt(place.rect, imageAt(place.image), background);
+        setup.frames = place.frames;
+        auto& button = buttons_[b];
+        button.reset(new (std::nothrow) sorrel::toolkit::Button);
+        if (!button || !button->setup(&setup, static_cast<std::int32_t>(L::kTagFooterButton), static_cast<int>(b)) ||
+            !addControl(button.get(), false))
+            return false;
+        button->setListener(this);
+        button->show(false);
+    }
+    if (!programMenu_.create())
+        return false;
+    for (int program = 0; program < F::kProgramMenuItems; ++program)
+        programMenu_.insertItem(-1, program + 1, "", 0);
+    renameProgramMenu();
+    return true;
+}
+
+void Footer::destroyControls()
+{
+    for (auto& field : fields_)
+        field.reset();
+    for (auto& button : buttons_)
+        button.reset();
+}
+
+int Footer::currentProgram() const
+{
+    return editor_->withPlugin([](CM4417Vst& plugin) { return plugin.getProgram(); });
+}
+
+void Footer::select(int program)
+{
+    if (program != currentProgram())
+        plugin_->setProgram(program);
+}
+
+// Drawing and the plug-in's notices.
+
+void Footer::drawBackground()
+{
+    if (const sorrel::toolkit::Bitmap* picture = imageAt(F::kBackground); picture != nullptr && getOffscreen() != nullptr)
+        getOffscreen()->drawBitmap(0, 0, kWidth, kHeight, *picture, 0, 0);
+    onProgramChanged(currentProgram(), false);
+    for (sorrel::toolkit::Control* control : GetControls())
+        control->update(true, false);
+    redrawLayer(false);
+}
+
+void Footer::onProgramChanged(int program, bool flag)
+{
+    if (fields_[kNumberField])
+        fields_[kNumberField]->setIndex(program, true);
+    char name[kNameBufferSize] = {};
+    editor_->withPlugin([&name](CM4417Vst& plugin) {
+        plugin.getCurrentProgramName(name);
+        return 0;
+    });
+    onProgramNameChanged(name, flag);
+}
+
+// The number field's four characters show three digits and the edited mark: a
+// colon for a program as stored, an asterisk once it was changed.
+void Footer::onProgramNameChanged(const char* name, bool)
+{
+    if (!fields_[kNumberField] || !fields_[kNameField])
+        return;
+    for (auto& field : fields_)
+        if (field->isEditing())
+            field->releaseKeyFocus();
+    const auto [program, edited] =
+        editor_->withPlugin([](CM4417Vst& plugin) { return std::pair{plugin.getProgram(), plugin.isEdited()}; });
+    char number[16] = {};
+    std::snprintf(number, sizeof number, "%03d%c:", program, edited ? '*' : ':');
+    fields_[kNumberField]->setText(number, true);
+    fields_[kNameField]->setText(name != nullptr ? name : "", true);
+}
+
+void Footer::onModifiedChanged() { showProgram(); }
+
+void Footer::showProgram() { onProgramChanged(currentProgram(), false); }
+
+void Footer::onViewChanged(int view)
+{
+    for (std::size_t b = 0; b < buttons_.size(); ++b)
+        setButtonIndex(static_cast<int>(b), static_cast<int>(b) == view ? 1 : 0);
+}
+
+void Footer::setButtonIndex(int button, int index)
+{
+    if (button >= 0 && button < kButtonCount && buttons_[static_cast<std::size_t>(button)])
+        buttons_[static_cast<std::size_t>(button)]->setIndex(index, true);
+}
+
+void Footer::renameProgramMenu()
+{
+    const int current = currentProgram();
+    for (int program = 0; program < F::kProgramMenuItems; ++program) {
+        char name[kNameBufferSize] = {};
+        editor_->withPlugin([program, &name](CM4417Vst& plugin) {
+            return plugin.getProgramNameAt(program, name, static_cast<VstInt32>(kMenuNameLength), true);
+        });
+        char text[kNameBufferSize + 8] = {};
+        std::snprintf(text, sizeof text, "%02d: %.*s", program, static_cast<int>(kMenuNameLength), name);
+        programMenu_.setItemText(program, text);
+        programMenu_.checkItem(program, program == current);
+    }
+}
+
+// The user.
+
+void Footer::onValueChanged(sorrel::toolkit::Control* control, std::int32_t value)
+{
+    if (isTag(control, L::kTagFooterButton))
+        pressButton(control->getSubTag());
+    else if (control == fields_[kNumberField].get())
+        select(value);
+}
+
+void Footer::pressButton(int button)
+{
+    switch (F::kButtons[static_cast<std::size_t>(button)].action) {
+    case F::ButtonAction::ShowMain:
+    case F::ButtonAction::ShowEdit:
+    case F::ButtonAction::ShowGlobal:
+        if (editor_->isListWanted())
+            editor_->closeProgList();
+        editor_->requestView(button - kMain);
+        break;
+    case F::ButtonAction::ToggleList:
+        if (editor_->getListMode() == 0 || editor_->getListMode() == 1)
+            editor_->closeProgList();
+        else
+            editor_->openProgList(0);
+        break;
+    case F::ButtonAction::Write:
+        if (editor_->withPlugin([](CM4417Vst& plugin) { return plugin.isWriteMode(); }))
+            editor_->writeProgram();
+        else
+            editor_->withPlugin([](CM4417Vst& plugin) { return plugin.writeCurrentProgram(); });
+        plugin_->updateDisplay();
+        break;
+    case F::ButtonAction::PreviousProgram:
+        if (const int program = currentProgram(); program - 1 >= 0)
+            select(program - 1);
+        break;
+    case F::ButtonAction::NextProgram:
+        if (const int program = currentProgram(); program + 1 < plugin_->getProgramCount())
+            select(program + 1);
+        break;
+    }
+}
+
+void Footer::onTextChanged(sorrel::toolkit::Control* control, const char* text)
+{
+    if (control == fields_[kNumberField].get()) {
+        const long typed = std::strtol(text != nullptr ? text : "", nullptr, 10);
+        const long last = plugin_->getProgramCount() - 1;
+        select(static_cast<int>(typed < 0 ? 0 : typed > last ? last : typed));
+    } else if (control == fields_[kNameField].get()) {
+        editor_->withPlugin([text](CM4417Vst& plugin) {
+            plugin.setEditBufferName(text != nullptr ? text : "");
+            return 0;
+        });
+        plugin_->updateDisplay();
+    }
+    // What was typed gives way to what the plug-in holds now.
+    showProgram();
+}
+
+bool Footer::onPreLButtonDown(sorrel::toolkit::Control* control, int, int, sorrel::toolkit::Modifiers)
+{
+    if (!isTag(control, L::kTagFooterField))
+        editor_->getKeyFocus().releaseFocus(nullptr);
+    return false;
+}
+
+bool Footer::onLButtonDown(sorrel::toolkit::MouseRouter*, int, int, sorrel::toolkit::Modifiers)
+{
+    editor_->getKeyFocus().releaseFocus(nullptr);
+    return true;
+}
+
+bool Footer::onPreLButtonDblClk(sorrel::toolkit::Control* control, int, int, sorrel::toolkit::Modifiers)
+{
+    if (!isTag(control, L::kTagFooterField))
+        return false;
+    auto* field = static_cast<sorrel::toolkit::EditText*>(control);
+    if (field == fields_[kNumberField].get()) {
+        char number[16] = {};
+        std::snprintf(number, sizeof number, "%03d", currentProgram());
+        field->setText(number, true);
+    }
+    field->enterEditMode();
+    return true;
+}
+
+bool Footer::onControlRButtonDown(sorrel::toolkit::Control* control, int, int, sorrel::toolkit::Modifiers)
+{
+    if (control != fields_[kNameField].get())
+        return false;
+    renameProgramMenu();
+    editor_->setOpenMenu(&programMenu_);
+    const int chosen = programMenu_.show(F::kProgramMenuAt.x, F::kProgramMenuAt.y, editor_->getNativeWindow());
+    editor_->clearOpenMenu();
+    if (chosen >= 0 && chosen < plugin_->getProgramCount())
+        select(chosen);
+    return true;
+}
+
+bool Footer::onPreMouseMove(sorrel::toolkit::Control*, int, int, sorrel::toolkit::Modifiers)
+{
+    if (sorrel::toolkit::MouseRouter* mouse = sorrel::toolkit::MouseRouter::get())
+        mouse->setCursor(kHandCursor);
+    return false;
+}
+
+bool Footer::onMouseMove(sorrel::toolkit::MouseRouter* mouse, int, int, sorrel::toolkit::Modifiers)
+{
+    if (mouse != nullptr)
+        mouse->setCursor(kArrowCursor);
+    return false;
+}
+
+void Footer::idle(int)
+{
+    for (auto& field : fields_)
+        field->onIdle();
+    for (auto& button : buttons_)
+        button->update(false, false);
+    // Over the footer no parameter is under the mouse.
+    sorrel::toolkit::MouseRouter* mouse = sorrel::toolkit::MouseRouter::get();
+    if (mouse != nullptr && mouse->getCapture() == nullptr && editor_->getShownParameter() >= 0 &&
+        mouse->getLastWindow() == editor_ && getRect().contains(mouse->getLastClient().x, mouse->getLastClient().y))
+        editor_->showParameterTip(nullptr, nullptr);
+}
+
+} // namespace sorrel::editor

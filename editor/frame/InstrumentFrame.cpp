@@ -1,0 +1,52 @@
+#include "editor/frame/InstrumentFrame.h"
+
+#include "plugin/instrument/SorlVst.h"
+#include "editor/layout/FrameLayout.h"
+#include "editor/layout/ImageTable.h"
+#include "editor/panels/EditPanel.h"
+#include "editor/panels/MainPanel.h"
+#include "editor/panels/InstrumentGlobalPanel.h"
+
+#include <new>
+
+namespace sorrel::editor {
+
+InstrumentFrame::InstrumentFrame(CSorlVst* plugin) : Frame(plugin), sorl_(plugin) {}
+
+InstrumentFrame::~InstrumentFrame() = default;
+
+bool InstrumentFrame::init()
+{
+    const bool images = Frame::init();
+    registerProgramClipboardFormat(kClipboardFormat);
+    setEditorRect(sorrel::toolkit::Rect::fromSize(sorrel::layout::kWindow.x, sorrel::layout::kWindow.y,
+                                     sorrel::layout::kWindow.width, sorrel::layout::kWindow.height));
+    sorl_->setEditor(this);
+    return images;
+}
+
+void InstrumentFrame::onTempoChanged(float tempo)
+{
+    if (getPanel() != nullptr)
+        getPanel()->onTempoChanged(tempo);
+}
+
+int InstrumentFrame::getImageCount() const { return sorrel::layout::kImageCount; }
+
+std::span<const char* const> InstrumentFrame::getImageTable() const { return sorrel::layout::kImageNames; }
+
+EditorLayer* InstrumentFrame::makePanel(int view)
+{
+    switch (view) {
+    case kViewMain:
+        return new (std::nothrow) MainPanel();
+    case kViewEdit:
+        return new (std::nothrow) EditPanel();
+    case kViewGlobal:
+        return new (std::nothrow) InstrumentGlobalPanel();
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace sorrel::editor

@@ -1,0 +1,91 @@
+#include "editor/frame/ToolTip.h"
+
+#include "toolkit/graphics/OffscreenContext.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace sorrel::editor {
+
+bool ToolTip::create(int x, int y, int width, int height, sorrel::toolkit::Window* window,
+                                const ToolTipStyle& style)
+{
+    style_ = style;
+    return sorrel::toolkit::Layer::create(x, y, width, height, window);
+}
+
+bool ToolTip::onCreate()
+{
+    lines_ = {" ", " "};
+    fullRedraw_ = true;
+    return true;
+}
+
+void ToolTip::setLine(int line, const char* text, bool requestRedraw)
+{
+    if (line < 0 || line > 1)
+        return;
+    std::string kept(text != nullptr ? text : "");
+    kept.resize(std::min<std::size_t>(kept.size(), kMaxCharacters));
+    lines_[static_cast<std::size_t>(line)] = std::move(kept);
+    if (requestRedraw)
+        redrawRequested_ = true;
+}
+
+void ToolTip::setWidth(int characters, bool now)
+{
+    const int width = std::clamp(characters, 1, kMaxCharacters);
+    if (width == width_)
+        return;
+    width_ = width;
+    if (now)
+        draw();
+    else
+        redrawRequested_ = true;
+}
+
+void ToolTip::requestFullRedraw(bool now)
+{
+    if (now)
+        draw();
+    else
+        fullRedraw_ = true;
+}
+
+void ToolTip::tick(int)
+{
+    if (suspended_)
+        return;
+    if (fullRedraw_ || redrawRequested_) {
+        fullRedraw_ = redrawRequested_ = false;
+        draw();
+    }
+}
+
+void ToolTip::draw()
+{
+    sorrel::toolkit::OffscreenContext* context = getOffscreen();
+    if (context == nullptr)
+        return;
+    context->clearRect(0, 0, getRect().width(), getRect().height());
+    const int w = boxWidth();
+    const int h = boxHeight();
+    context->setFillColor(style_.outline);
+    context->fillRect(0, 0, w, h);
+    context->clearRect(1, 1, w - 2, h - 2);
+    context->setFillColor(style_.fill);
+    context->fillRect(1, 1, w - 2, h - 2);
+    if (style_.font != nullptr) {
+        for (int line = 0; line < 2; ++line) {
+            std::string upper = lines_[static_cast<std::size_t>(line)];
+            std::transform(upper.begin(), upper.end(), upper.begin(),
+                           [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
+            context->drawText(style_.margin, style_.margin + line * style_.glyphHeight, upper.c_str(),
+                              std::min(static_cast<int>(upper.size()), width_), *style_.font, style_.glyphWidth,
+                              style_.glyphHeight);
+        }
+    }
+    redrawLayer(false);
+}
+
+} // namespace sorrel::editor

@@ -1,0 +1,428 @@
+#include "editor/panels/EditPanel.h"
+
+#include "toolkit/controls/EditText.h"
+#include "toolkit/controls/Knob.h"
+#include "toolkit/controls/Lamp.h"
+#include "toolkit/controls/SelectKnob.h"
+#include "toolkit/controls/SlideSwitch.h"
+#include "toolkit/controls/Switch.h"
+#include "toolkit/core/MouseRouter.h"
+#include "engine/core/Engine.h"
+#include "editor/frame/ControlConversions.h"
+#include "editor/frame/Frame.h"
+#include "plugin/instrument/SorlVst.h"
+#include "editor/panels/PanelControls.h"
+#include "editor/panels/TypedNumber.h"
+#include "plugin/records/ControllerNames.h"
+#include "plugin/records/ParameterIndices.h"
+
+#include <algorithm>
+#include <new>
+
+namespace sorrel::editor {
+
+namespace L = sorrel::layout;
+namespace E = sorrel::layout::editpanel;
+using sorrel::editor::isOn;
+using sorrel::editor::knobPosition;
+using sorrel::editor::positionValue;
+using sorrel::editor::tagOf;
+
+namespace {
+
+constexpr int kKeyAssignSteps = 3;
+constexpr int kMgLampLevels = 8;
+constexpr int kArpLampLevels = 2;
+constexpr int kArpTimesMaximum = 1000;
+// The assignable controllers' global settings, and the source menu's items for them.
+constexpr int kFirstAssignSetting = 22;
+constexpr int kLastAssignSetting = 25;
+constexpr int kFirstAssignSource = 5;
+constexpr int kControllers = 128;
+constexpr int kDisplayTextRoom = 64;
+// The LCD fields' caret on their light glass.
+constexpr std::uint32_t kCaretColour = 0xFF000000u;
+// Offsets of the tip from a control's anchor, by kind.
+constexpr L::Point kKnobTip{30, 0};
+constexpr L::Point kSlideTip{35, 0};
+constexpr L::Point kLedTip{20, 0};
+constexpr L::Point kAboveTip{0, -25};
+
+L::Point offset(L::Point at, L::Point by) { return {at.x + by.x, at.y + by.y}; }
+
+std::size_t numberOf(const sorrel::toolkit::Control* control) { return static_cast<std::size_t>(control->getSubTag()); }
+
+// The knob's place for a parameter value; Arp Times rounds from its top end.
+std::int32_t knobIndex(std::size_t k, int parameter, float value)
+{
+    if (parameter == sorrel::kParamArpTimes)
+        return kArpTimesMaximum - knobPosition(1.0f - value, kArpTimesMaximum + 1);
+    return knobPosition(value, E::kKnobs[k].indexMaximum + 1);
+}
+
+} // namespace
+
+EditPanel::EditPanel() = default;
+
+EditPanel::~EditPanel() { destroyControls(); }
+
+bool EditPanel::onCreate()
+{
+    if (!createControls() || !createMenus()) {
+        baseNoteMenu_.destroy();
+        sourceMenu_.destroy();
+        removeAllControls();
+        destroyControls();
+        return false;
+    }
+    if (plugin_->controllerAssignmentsShown())
+        showDisplays(true);
+    return true;
+}
+
+bool EditPanel::canClose()
+{
+    setSuspended(true);
+    baseNoteMenu_.destroy();
+    sourceMenu_.destroy();
+    removeAllControls();
+    destroyControls();
+    return true;
+}
+
+bool EditPanel::createControls()
+{
+    const int panel = L::kImgPanelEdit;
+    for (std::size_t k = 0; k < E::kKnobs.size(); ++k)
+        if (!(knobs_[k] = makeKnob(E::kKnobs[k], E::kKnobStyle, static_cast<int>(k), panel)))
+            return false;
+    for (std::size_t s = 0; s < E::kSelectKnobs.size(); ++s)
+        if (!(selects_[s] = makeSelectKnob(E::kSelectKnobs[s], static_cast<int>(s), panel)))
+            return false;
+    for (std::size_t s = 0; s < E::kSlideSwitches.size(); ++s)
+        if (!(slides_[s] = makeSlideSwitch(E::kSlideSwitches[s], static_cast<int>(s), panel)))
+            return false;
+    for (std::size_t s = 0; s < E::kSwitches.size(); ++s)
+        if (!(switches_[s] = makeSwitch(E::kSwitches[s], L::kTagEditSwitch, static_cast<int>(s), panel)))
+            return false;
+    for (std::size_t l = 0; l < E::kLeds.size(); ++l)
+        if (!(leds_[l] = makeLed(E::kLeds[l], static_cast<int>(l), panel)))
+            return false;
+    for (std::size_t f = 0; f < E::kTextFields.size(); ++f) {
+        const E::TextFieldPlace& place = E::kTextFields[f];
+        sorrel::toolkit::EditTextSetup setup;
+        setup.head = sorrel::editor::headOver(place.rect, imageAt(L::kImgCmnLcdCharBlack), imageAt(panel));
+        setup.characters = place.characters;
+        setup.indexMin = place.indexMinimum;
+        setup.indexMax = place.indexMaximum;
+        setup.dragStep = 0;
+        setup.caretColour = kCaretColour;
+        fields_[f].reset(new (std::nothrow) sorrel::toolkit::EditText);
+        if (!fields_[f] || !fields_[f]->setupFramed(&setup, tagOf(L::kTagTextField), static_cast<int>(f)) ||
+            !addPanelControl(fields_[f].get()))
+            return false;
+        fields_[f]->setFocusFrameColour(0);
+        fields_[f]->setEditable(place.typing);
+        if (place.typing) {
+            fields_[f]->getEngine().setAllowedChars(E::kTypingCharacters);
+            fields_[f]->getEngine().setMaxLength(place.characters);
+        }
+    }
+    return makeDisplays(E::kDisplays, panel);
+}
+
+bool EditPanel::createMenus()
+{
+    if (!baseNoteMenu_.create() || !sourceMenu_.create())
+        return false;
+    for (int item = 0; item < E::kBaseNoteItems; ++item) {
+        const float value = positionValue(item, E::kBaseNoteItems);
+        if (!baseNoteMenu_.insertItem(-1, item + 1, displayText(sorrel::kParamMgBaseNote, value).c_str(), 0))
+            return false;
+    }
+    for (int item = 0; item < E::kSourceItems; ++item) {
+        const float value = positionValue(item, E::kSourceItems);
+        if (!sourceMenu_.insertItem(-1, item + 1, displayText(sorrel::kParamExtMod1Source, value).c_str(), 0))
+            return false;
+    }
+    return true;
+}
+
+void EditPanel::destroyControls()
+{
+    resetAll(knobs_, selects_, slides_, switches_, leds_, fields_);
+    destroyDisplays();
+}
+
+std::string EditPanel::displayText(int parameter, float value)
+{
+    char text[kDisplayTextRoom] = {};
+    editor_->withPlugin([&](CM4417Vst& plugin) {
+        plugin.formatParameterDisplay(parameter, value, text);
+        return 0;
+    });
+    return text;
+}
+
+// Bindings.
+
+EditPanel::Binding EditPanel::bindingOf(const sorrel::toolkit::Control* control) const
+{
+    if (control == nullptr)
+        return {};
+    const std::size_t n = numberOf(control);
+    switch (static_cast<std::uint32_t>(control->getTag())) {
+    case L::kTagKnob:
+        return {E::kKnobs[n].parameter, offset(E::kKnobs[n].tip, kKnobTip), E::kKnobs[n].menu};
+    case L::kTagSelectKnob:
+        return {E::kSelectKnobs[n].parameter, offset(E::kSelectKnobs[n].tip, kKnobTip), true};
+    case L::kTagSlideSwitch:
+        return {E::kSlideSwitches[n].parameter, offset(E::kSlideSwitches[n].tip, kSlideTip), true};
+    case L::kTagEditSwitch:
+        return {E::kSwitches[n].parameter, offset(E::kSwitches[n].tip, kAboveTip), E::kSwitches[n].menu};
+    case L::kTagLed:
+        return {-1, offset(E::kLeds[n].tip, kLedTip), false, false};
+    case L::kTagTextField: {
+        const E::TextFieldPlace& place = E::kTextFields[n];
+        return {place.parameter, offset({place.rect.x, place.rect.y}, kAboveTip), n <= kArpBaseNote};
+    }
+    default:
+        return {-1, {}, false, false};
+    }
+}
+
+int EditPanel::parameterOfControl(const sorrel::toolkit::Control* control) const
+{
+    if (control != nullptr && static_cast<std::uint32_t>(control->getTag()) == L::kTagKnob)
+        return activeParameter(E::kKnobs[numberOf(control)]);
+    return bindingOf(control).parameter;
+}
+
+// The user moves a control.
+
+void EditPanel::onValueChanged(sorrel::toolkit::Control* control, std::int32_t value)
+{
+    const std::size_t n = numberOf(control);
+    switch (static_cast<std::uint32_t>(control->getTag())) {
+    case L::kTagKnob: {
+        const L::KnobPlace& place = E::kKnobs[n];
+        const int parameter = activeParameter(place);
+        const float set = positionValue(value, place.indexMaximum + 1);
+        if (place.automated) {
+            setParameter(parameter, set);
+        } else {
+            setUnautomated(parameter, set);
+            showParameterTip(parameter, true);
+        }
+        break;
+    }
+    case L::kTagSelectKnob:
+        setParameter(E::kSelectKnobs[n].parameter, positionValue(value, E::kSelectKnobs[n].positions));
+        break;
+    case L::kTagSlideSwitch: {
+        const L::SlideSwitchPlace& place = E::kSlideSwitches[n];
+        setParameter(place.parameter, place.onOff ? static_cast<float>(value & 1) : positionValue(value, place.positions));
+        break;
+    }
+    case L::kTagEditSwitch:
+        if (sorrel::editor::pressed(value))
+            pressSwitch(static_cast<int>(n));
+        else
+            control->update(false, false);
+        break;
+    case L::kTagTextField:
+        if (E::kTextFields[n].typing) {
+            const int most = E::kTextFields[n].indexMaximum;
+            if (value != countOf(editor_->parameterValue(E::kTextFields[n].parameter), most))
+                setCount(static_cast<int>(n), value);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void EditPanel::pressSwitch(int s)
+{
+    const L::SwitchPlace& place = E::kSwitches[static_cast<std::size_t>(s)];
+    switch (place.action) {
+    case L::SwitchAction::Toggle:
+        setParameter(place.parameter, isOn(editor_->parameterValue(place.parameter)) ? 0.0f : 1.0f);
+        break;
+    case L::SwitchAction::SetKeyAssign:
+        setUnautomated(place.parameter, positionValue(place.argument, kKeyAssignSteps));
+        showParameterTip(place.parameter, true);
+        break;
+    case L::SwitchAction::ContextMenu:
+        editor_->showContextMenu(E::kContextMenuAt.x, E::kContextMenuAt.y);
+        break;
+    default:
+        break;
+    }
+}
+
+int EditPanel::countOf(float value, int most) { return knobPosition(value, most) + 1; }
+
+void EditPanel::setCount(int field, int count)
+{
+    const E::TextFieldPlace& place = E::kTextFields[static_cast<std::size_t>(field)];
+    setUnautomated(place.parameter, positionValue(count - 1, place.indexMaximum));
+    showParameterTip(place.parameter, true);
+}
+
+void EditPanel::onTextChanged(sorrel::toolkit::Control* control, const char* text)
+{
+    const std::size_t n = numberOf(control);
+    if (static_cast<std::uint32_t>(control->getTag()) != L::kTagTextField || !E::kTextFields[n].typing)
+        return;
+    // Text that is no number changes nothing; numbers out of range are clamped.
+    const std::optional<double> typed = sorrel::editor::readTypedNumber(text);
+    if (!typed)
+        return;
+    const int most = E::kTextFields[n].indexMaximum;
+    const int count = static_cast<int>(std::clamp(*typed, 1.0, static_cast<double>(most)));
+    if (count != countOf(editor_->parameterValue(E::kTextFields[n].parameter), most))
+        setCount(static_cast<int>(n), count);
+}
+
+bool EditPanel::onPreLButtonDown(sorrel::toolkit::Control* control, int, int, sorrel::toolkit::Modifiers modifiers)
+{
+    const auto tag = static_cast<std::uint32_t>(control->getTag());
+    if ((modifiers & sorrel::toolkit::kControl) != 0) {
+        // Control-click puts back what the program holds.
+        revert(parameterOfControl(control));
+        return true;
+    }
+    if (tag == L::kTagTextField && E::kTextFields[numberOf(control)].menu) {
+        openFieldMenu(static_cast<int>(numberOf(control)));
+        return true;
+    }
+    return false;
+}
+
+void EditPanel::openFieldMenu(int f)
+{
+    const E::TextFieldPlace& place = E::kTextFields[static_cast<std::size_t>(f)];
+    const bool baseNote = f <= kArpBaseNote;
+    sorrel::toolkit::PopupMenu& menu = baseNote ? baseNoteMenu_ : sourceMenu_;
+    const int items = baseNote ? E::kBaseNoteItems : E::kSourceItems;
+    const int current = knobPosition(editor_->parameterValue(place.parameter), items);
+    for (int item = 0; item < items; ++item)
+        menu.checkItem(item, item == current);
+    editor_->setOpenMenu(&menu);
+    const int chosen = menu.show(place.rect.x, place.rect.y, editor_->getNativeWindow());
+    editor_->clearOpenMenu();
+    if (chosen < 0 || chosen >= items || chosen == current)
+        return;
+    if (baseNote)
+        plugin_->setParameterAutomated(place.parameter, positionValue(chosen, items));
+    else
+        setUnautomated(place.parameter, positionValue(chosen, items));
+}
+
+bool EditPanel::onControlRButtonDown(sorrel::toolkit::Control* control, int, int, sorrel::toolkit::Modifiers)
+{
+    const Binding binding = bindingOf(control);
+    if (!binding.menu || binding.parameter < 0)
+        return false;
+    runControlChangeMenu(parameterOfControl(control), control->getRect().left, control->getRect().bottom);
+    return true;
+}
+
+bool EditPanel::onPreMouseMove(sorrel::toolkit::Control* control, int, int, sorrel::toolkit::Modifiers)
+{
+    const Binding binding = bindingOf(control);
+    if (sorrel::toolkit::MouseRouter* mouse = sorrel::toolkit::MouseRouter::get())
+        mouse->setCursor(binding.parameter >= 0 || binding.hand ? kHandCursor : kArrowCursor);
+    moveParameterTip(binding.tip.x, binding.tip.y, false);
+    showParameterTip(parameterOfControl(control), false);
+    return false;
+}
+
+// The plug-in moved something.
+
+void EditPanel::setControlFromParameter(int index, float value, bool fromPlugin)
+{
+    followTempoSync(index, value, E::kKnobs, knobs_, fromPlugin, knobIndex);
+    for (std::size_t k = 0; k < E::kKnobs.size(); ++k)
+        if (activeParameter(E::kKnobs[k]) == index)
+            knobs_[k]->setIndex(knobIndex(k, index, value), fromPlugin);
+    for (std::size_t s = 0; s < E::kSelectKnobs.size(); ++s)
+        if (E::kSelectKnobs[s].parameter == index)
+            selects_[s]->setIndex(knobPosition(value, E::kSelectKnobs[s].positions), fromPlugin);
+    for (std::size_t s = 0; s < E::kSlideSwitches.size(); ++s)
+        if (E::kSlideSwitches[s].parameter == index)
+            slides_[s]->setIndex(knobPosition(value, E::kSlideSwitches[s].positions), fromPlugin);
+    for (std::size_t s = 0; s < E::kSwitches.size(); ++s) {
+        const L::SwitchPlace& place = E::kSwitches[s];
+        if (place.parameter != index)
+            continue;
+        if (place.action == L::SwitchAction::Toggle)
+            switches_[s]->setIndex(isOn(value) ? 1 : 0, fromPlugin);
+        else if (place.action == L::SwitchAction::SetKeyAssign)
+            switches_[s]->setIndex(knobPosition(value, kKeyAssignSteps) == place.argument ? 1 : 0, fromPlugin);
+    }
+    for (std::size_t f = 0; f < E::kTextFields.size(); ++f)
+        if (E::kTextFields[f].parameter == index)
+            showFieldText(static_cast<int>(f), value);
+    // The effect speed's name follows the effect mode.
+    if (index == sorrel::kParamFxMode && editor_->getShownParameter() == sorrel::kParamFxSpeed)
+        showParameterTip(sorrel::kParamFxSpeed, fromPlugin);
+    if (index == editor_->getShownParameter())
+        showParameterTip(index, fromPlugin);
+}
+
+void EditPanel::showFieldText(int f, float value)
+{
+    const E::TextFieldPlace& place = E::kTextFields[static_cast<std::size_t>(f)];
+    sorrel::toolkit::EditText& field = *fields_[static_cast<std::size_t>(f)];
+    const std::string text = displayText(place.parameter, value);
+    if (place.shows == E::FieldShows::Count) {
+        field.setIndex(countOf(value, place.indexMaximum), true);
+        field.setText((" " + text + " ").c_str(), true);
+    } else {
+        field.setText(text.c_str(), true);
+    }
+}
+
+void EditPanel::setControlFromGlobal(int index, float value, bool)
+{
+    if (index < kFirstAssignSetting || index > kLastAssignSetting)
+        return;
+    const int controller = knobPosition(value, kControllers);
+    sourceMenu_.setItemText(kFirstAssignSource + index - kFirstAssignSetting, sorrel::shortControllerName(controller));
+    // A source field may name that controller.
+    for (int f = kSource1; f <= kSource2; ++f)
+        showFieldText(f, editor_->parameterValue(E::kTextFields[static_cast<std::size_t>(f)].parameter));
+}
+
+// Idle and drawing.
+
+void EditPanel::idle(int elapsedMs)
+{
+    hideTipOutside();
+    const sorrel::engine::Engine* engine = plugin_->getEngine();
+    const float mgLamp = engine != nullptr ? engine->getLedState(0) : 0.0f;
+    const float arpLamp = engine != nullptr ? engine->getLedState(1) : 0.0f;
+    for (std::size_t l = 0; l < E::kLeds.size(); ++l) {
+        const std::int32_t frame = E::kLeds[l].shows == L::LampSource::Modulation
+                                       ? (mgSync_ ? kMgLampLevels : 0) + knobPosition(mgLamp, kMgLampLevels)
+                                       : (arpSync_ ? kArpLampLevels : 0) + (isOn(arpLamp) ? 1 : 0);
+        leds_[l]->setIndex(frame, true);
+    }
+    tickDisplays(elapsedMs);
+    for (auto& field : fields_)
+        field->onIdle();
+    for (sorrel::toolkit::Control* control : GetControls())
+        control->update(false, false);
+}
+
+void EditPanel::drawBackground()
+{
+    drawPicture(L::kImgPanelEdit);
+    loadDisplayTexts();
+    for (sorrel::toolkit::Control* control : GetControls())
+        control->update(true, false);
+}
+
+} // namespace sorrel::editor

@@ -1,0 +1,83 @@
+// The Edit panel (view 1): every sound parameter, those of the Main panel and the
+// ones it lacks (pan, spread, analog drift, transpose, unison, vibrato, tempo and
+// key sync, base notes, the external modulation routes, the voice counts), on
+// knobs, selectors, slides, switches and LCD fields bound by the layout table.
+// As on the Main panel a control never moves itself: the stored value moves it
+// at the next idle tick.
+#pragma once
+
+#include "editor/frame/ControllerNumberDisplay.h"
+#include "editor/layout/EditPanelLayout.h"
+#include "editor/panels/InstrumentPanel.h"
+#include "toolkit/platform/PopupMenu.h"
+
+#include <array>
+#include <memory>
+
+namespace sorrel::toolkit { class EditText; }
+namespace sorrel::toolkit { class Knob; }
+namespace sorrel::toolkit { class Lamp; }
+namespace sorrel::toolkit { class SelectKnob; }
+namespace sorrel::toolkit { class SlideSwitch; }
+namespace sorrel::toolkit { class Switch; }
+
+namespace sorrel::editor {
+
+class EditPanel : public InstrumentPanel {
+public:
+    // Text fields by number.
+    enum Field { kMgBaseNote, kArpBaseNote, kSource1, kSource2, kUnisonVoices, kTotalVoices };
+
+    EditPanel();
+    ~EditPanel() override;
+
+    bool onCreate() override;
+    bool canClose() override;
+    void idle(int elapsedMs) override;
+    void drawBackground() override;
+    void setControlFromParameter(int index, float value, bool fromPlugin) override;
+    void setControlFromGlobal(int index, float value, bool flag) override;
+    int parameterOfControl(const sorrel::toolkit::Control* control) const override;
+
+
+    // Control listener.
+    void onValueChanged(sorrel::toolkit::Control* control, std::int32_t value) override;
+    void onTextChanged(sorrel::toolkit::Control* control, const char* text) override;
+    bool onPreLButtonDown(sorrel::toolkit::Control* control, int x, int y, sorrel::toolkit::Modifiers modifiers) override;
+    bool onControlRButtonDown(sorrel::toolkit::Control* control, int x, int y, sorrel::toolkit::Modifiers modifiers) override;
+    bool onPreMouseMove(sorrel::toolkit::Control* control, int x, int y, sorrel::toolkit::Modifiers modifiers) override;
+
+    sorrel::toolkit::Knob* Knob(int k) const { return knobs_[static_cast<std::size_t>(k)].get(); }
+    sorrel::toolkit::SelectKnob* SelectKnob(int s) const { return selects_[static_cast<std::size_t>(s)].get(); }
+    sorrel::toolkit::SlideSwitch* slide(int s) const { return slides_[static_cast<std::size_t>(s)].get(); }
+    sorrel::toolkit::Switch* Switch(int s) const { return switches_[static_cast<std::size_t>(s)].get(); }
+    sorrel::toolkit::Lamp* led(int l) const { return leds_[static_cast<std::size_t>(l)].get(); }
+    sorrel::toolkit::EditText* Field(int f) const { return fields_[static_cast<std::size_t>(f)].get(); }
+    const sorrel::toolkit::PopupMenu& baseNoteMenu() const { return baseNoteMenu_; }
+    const sorrel::toolkit::PopupMenu& sourceMenu() const { return sourceMenu_; }
+
+private:
+    bool createControls();
+    bool createMenus();
+    void destroyControls();
+    Binding bindingOf(const sorrel::toolkit::Control* control) const;
+    void pressSwitch(int s);
+    // A voice count field: the count it shows and the most it takes.
+    static int countOf(float value, int most);
+    void setCount(int field, int count);
+    // Opens the base-note or source menu of field f over it.
+    void openFieldMenu(int f);
+    void showFieldText(int f, float value);
+    std::string displayText(int parameter, float value);
+
+    std::array<std::unique_ptr<sorrel::toolkit::Knob>, 33> knobs_;
+    std::array<std::unique_ptr<sorrel::toolkit::SelectKnob>, 4> selects_;
+    std::array<std::unique_ptr<sorrel::toolkit::SlideSwitch>, 6> slides_;
+    std::array<std::unique_ptr<sorrel::toolkit::Switch>, 11> switches_;
+    std::array<std::unique_ptr<sorrel::toolkit::Lamp>, 2> leds_;
+    std::array<std::unique_ptr<sorrel::toolkit::EditText>, 6> fields_;
+    sorrel::toolkit::PopupMenu baseNoteMenu_;
+    sorrel::toolkit::PopupMenu sourceMenu_;
+};
+
+} // namespace sorrel::editor

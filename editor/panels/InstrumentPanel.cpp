@@ -1,0 +1,332 @@
+#include "editor/panels/InstrumentPanel.h"
+
+#include "toolkit/controls/Knob.h"
+#include "toolkit/controls/Lamp.h"
+#include "toolkit/controls/SelectKnob.h"
+#include "toolkit/controls/SlideSwitch.h"
+#include "toolkit/controls/Switch.h"
+#include "toolkit/core/MouseRouter.h"
+#include "editor/frame/ControllerNumberDisplay.h"
+#include "editor/frame/Frame.h"
+#include "plugin/instrument/SorlVst.h"
+#include "editor/layout/FrameLayout.h"
+#include "editor/panels/PanelControls.h"
+
+#include <cstdio>
+#include <new>
+#include <utility>
+
+namespace sorrel::editor {
+
+namespace L = sorrel::layout;
+using sorrel::editor::tagOf;
+
+namespace {
+
+constexpr int kLastMappedParameter = 95;
+constexpr int kUnassigned = 255;
+
+// Sets a new control up and adds it; null when either fails.
+template <typename Control, typename Setup, typename Add>
+std::unique_ptr<Control> made(const Setup& setup, std::uint32_t tag, int number, Add add)
+{
+    std::unique_ptr<Control> control(new (std::nothrow) Control);
+    if (!control || !control->setup(&setup, tagOf(tag), number) || !add(control.get()))
+        return nullptr;
+    return control;
+}
+
+} // namespace
+
+CSorlVst* InstrumentPanel::plugin() const { return static_cast<CSorlVst*>(plugin_); }
+
+void InstrumentPanel::setDisplayText(int display, int controller)
+{
+    ControllerNumberDisplay* shown = displayAt(display);
+    if (shown == nullptr)
+        return;
+    char text[4] = "--";
+    if (controller >= 0 && controller <= kLastMappedParameter)
+        std::snprintf(text, sizeof text, "%02d", controller);
+    shown->setText(text, true);
+}
+
+// A controller serves one parameter, so a new assignment may take it from
+// another display: all of them are read again.
+void InstrumentPanel::onControllerAssigned(int, int) { loadDisplayTexts(); }
+
+void InstrumentPanel::loadDisplayTexts()
+{
+    for (int display = 0; display < displayCount(); ++display) {
+        const int parameter = displayParameter(display);
+        setDisplayText(display, editor_->withPlugin([parameter](CM4417Vst& plugin) {
+            return plugin.findControllerForParameter(parameter);
+        }));
+    }
+}
+
+void InstrumentPanel::showControllerAssignments()
+{
+    Panel::showControllerAssignments();
+    showDisplays(true);
+}
+
+void InstrumentPanel::hideControllerAssignments()
+{
+    Panel::hideControllerAssignments();
+    showDisplays(false);
+}
+
+void InstrumentPanel::showDisplays(bool shown)
+{
+    for (int display = 0; display < displayCount(); ++display) {
+        if (ControllerNumberDisplay* control = displayAt(display)) {
+            if (shown || control->getIndex() == 1)
+                control->show(true);
+            else
+                control->hide(true);
+            control->update(false, false);
+        }
+    }
+}
+
+// Every display of the parameter learns (blinks); the one learning before stops.
+void InstrumentPanel::setLearnTarget(int parameter)
+{
+    const bool shown = plugin_->controllerAssignmentsShown();
+    for (int display = 0; display < displayCount(); ++display) {
+        ControllerNumberDisplay* control = displayAt(display);
+        if (control == nullptr || control->getIndex() != 1)
+            continue;
+        control->setIndex(0, true);
+        if (!shown)
+            control->hide(true);
+        control->update(false, false);
+    }
+    learningDisplay_ = -1;
+    Panel::setLearnTarget(parameter);
+    if (parameter < 0)
+        return;
+    for (int display = 0; display < displayCount(); ++display) {
+        ControllerNumberDisplay* control = displayAt(display);
+        if (control == nullptr || displayParameter(display) != parameter)
+            continue;
+        setDisplayText(display, editor_->withPlugin([parameter](CM4417Vst& plugin) {
+            return plugin.findControllerForParameter(parameter);
+        }));
+        control->show(true);
+        control->setIndex(1, true);
+        control->update(false, false);
+        learningDisplay_ = display;
+    }
+}
+
+void InstrumentPanel::onControllerReceived(int controller, int)
+{
+    if (learningDisplay_ < 0 || controller < 0 || controller > kLastMappedParameter)
+        return;
+    const int parameter = displayParameter(learningDisplay_);
+    setLearnTarget(-1);
+    // The plug-in reports the assignment back, which sets the texts.
+    plugin_->assignController(parameter, controller);
+}
+
+void InstrumentPanel::runControlChangeMenu(int parameter, int x, int y)
+{
+    const bool learning = parameter == getLearnTarget();
+    const int assigned = editor_->withPlugin([parameter](CM4417Vst& plugin) {
+        return plugin.findControllerForParameter(parameter);
+    });
+    sorrel::toolkit::PopupMenu* menu = editor_->prepareControlChangeMenu(assigned, learning);
+    editor_->setOpenMenu(menu);
+    const int chosen = menu->show(x, y, editor_->getNativeWindow()) + 1;
+    editor_->clearOpenMenu();
+    if (chosen == Frame::kLearn) {
+        setLearnTarget(learning ? -1 : parameter);
+        return;
+    }
+    if (chosen != Frame::kControllerNone &&
+        (chosen < Frame::kFirstController || chosen > Frame::kFirstController + kLastMappedParameter))
+        return;
+    if (learning)
+        setLearnTarget(-1);
+    plugin_->assignController(parameter, chosen == Frame::kControllerNone ? kUnassigned : chosen & 0xFF);
+}
+
+int InstrumentPanel::displayParameter(int display) const
+{
+    return display >= 0 && display < displayCount() ? displayPlaces_[static_cast<std::size_t>(display)].parameter : -1;
+}
+
+ControllerNumberDisplay* InstrumentPanel::displayAt(int display) const
+{
+    return display >= 0 && display < displayCount() ? displays_[static_cast<std::size_t>(display)].get() : nullptr;
+}
+
+bool InstrumentPanel::makeDisplays(std::span<const L::DisplayPlace> places, int panelImage)
+{
+    displayPlaces_ = places;
+    displays_.clear();
+    for (std::size_t d = 0; d < places.size(); ++d) {
+        displays_.push_back(makeDisplay(places[d], static_cast<int>(d), panelImage));
+        if (!displays_.back())
+            return false;
+    }
+    return true;
+}
+
+void InstrumentPanel::destroyDisplays() { displays_.clear(); }
+
+void InstrumentPanel::tickDisplays(int elapsedMs)
+{
+    for (auto& display : displays_)
+        display->tick(elapsedMs);
+}
+
+std::unique_ptr<ControllerNumberDisplay> InstrumentPanel::makeDisplay(const L::DisplayPlace& place, int number,
+                                                                 int panelImage)
+{
+    ControllerNumberDisplaySetup setup;
+    setup.head = sorrel::editor::headOver(L::display::rectAt(place.at), imageAt(L::display::kFont), imageAt(panelImage));
+    setup.characters = L::display::kCharacters;
+    setup.textX = L::display::kTextOffset.x;
+    setup.textY = L::display::kTextOffset.y;
+    setup.outline = L::display::kOutline;
+    setup.fill = L::display::kFill;
+    setup.learnFill = L::display::kLearnFill;
+    return made<ControllerNumberDisplay>(setup, L::kTagDisplay, number,
+                                     [this](sorrel::toolkit::Control* c) { return addPanelControl(c); });
+}
+
+
+sorrel::toolkit::ControlHead InstrumentPanel::headOf(const L::Rect& rect, int image, int panelImage) const
+{
+    return panelImage == L::kNone ? sorrel::editor::headAt(rect, imageAt(image))
+                                  : sorrel::editor::headOver(rect, imageAt(image), imageAt(panelImage));
+}
+
+std::unique_ptr<sorrel::toolkit::Knob> InstrumentPanel::makeKnob(const L::KnobPlace& place, L::KnobStyle style, int number,
+                                                       int panelImage)
+{
+    sorrel::toolkit::KnobSetup setup;
+    setup.head = headOf(place.rect, place.image, panelImage);
+    setup.frames = style.frames;
+    setup.indexMax = place.indexMaximum;
+    setup.dragStep = style.dragStep;
+    return made<sorrel::toolkit::Knob>(setup, L::kTagKnob, number, [this](sorrel::toolkit::Control* c) { return addPanelControl(c); });
+}
+
+std::unique_ptr<sorrel::toolkit::SelectKnob> InstrumentPanel::makeSelectKnob(const L::SelectKnobPlace& place, int number,
+                                                                   int panelImage)
+{
+    sorrel::toolkit::SelectKnobSetup setup;
+    setup.head = headOf(place.rect, place.image, panelImage);
+    setup.positions = place.positions;
+    setup.pixelsPerPosition = L::kSelectPixelsPerPosition;
+    setup.startAngle = place.startDegrees;
+    setup.sweepAngle = place.sweepDegrees;
+    return made<sorrel::toolkit::SelectKnob>(setup, L::kTagSelectKnob, number,
+                                    [this](sorrel::toolkit::Control* c) { return addPanelControl(c); });
+}
+
+std::unique_ptr<sorrel::toolkit::SlideSwitch> InstrumentPanel::makeSlideSwitch(const L::SlideSwitchPlace& place, int number,
+                                                                     int panelImage)
+{
+    sorrel::toolkit::FramesSetup setup;
+    setup.head = headOf(place.rect, place.image, panelImage);
+    setup.frames = place.positions;
+    return made<sorrel::toolkit::SlideSwitch>(setup, L::kTagSlideSwitch, number,
+                                     [this](sorrel::toolkit::Control* c) { return addPanelControl(c); });
+}
+
+std::unique_ptr<sorrel::toolkit::Switch> InstrumentPanel::makeSwitch(const L::SwitchPlace& place, std::uint32_t tag, int number,
+                                                           int panelImage)
+{
+    sorrel::toolkit::SwitchSetup setup;
+    setup.head = headOf(place.rect, place.image, panelImage);
+    setup.positions = place.positions;
+    return made<sorrel::toolkit::Switch>(setup, tag, number, [this](sorrel::toolkit::Control* c) { return addPanelControl(c); });
+}
+
+std::unique_ptr<sorrel::toolkit::Lamp> InstrumentPanel::makeLed(const L::LedPlace& place, int number, int panelImage)
+{
+    sorrel::toolkit::LampSetup setup;
+    setup.head = headOf(place.rect, place.image, panelImage);
+    setup.extra = L::kLedProperty;
+    setup.frames = place.frames;
+    return made<sorrel::toolkit::Lamp>(setup, L::kTagLed, number, [this](sorrel::toolkit::Control* c) { return addPanelControl(c); });
+}
+
+bool InstrumentPanel::addPanelControl(sorrel::toolkit::Control* control)
+{
+    if (!addControl(control, false))
+        return false;
+    if (control->getTag() != tagOf(L::kTagDisplay))
+        control->show(false);
+    control->setListener(this);
+    return true;
+}
+
+void InstrumentPanel::setParameter(int parameter, float value)
+{
+    plugin_->setParameterAutomated(parameter, value);
+    showParameterTip(parameter, true);
+}
+
+void InstrumentPanel::setUnautomated(int parameter, float value)
+{
+    editor_->withPlugin([parameter, value](CM4417Vst& plugin) {
+        plugin.applyParameter(parameter, value, 0, false);
+        return 0;
+    });
+}
+
+void InstrumentPanel::revert(int parameter)
+{
+    if (parameter < 0)
+        return;
+    const auto [stored, automatable] = editor_->withPlugin([parameter](CM4417Vst& plugin) {
+        return std::pair{plugin.getProgramParameter(plugin.getProgram(), parameter),
+                         plugin.isParameterAutomatable(parameter)};
+    });
+    if (automatable)
+        plugin_->setParameterAutomated(parameter, stored);
+    else
+        setUnautomated(parameter, stored);
+}
+
+bool InstrumentPanel::onMouseMove(sorrel::toolkit::MouseRouter* mouse, int, int, sorrel::toolkit::Modifiers)
+{
+    if (mouse != nullptr)
+        mouse->setCursor(kArrowCursor);
+    showParameterTip(-1, false);
+    return false;
+}
+
+void InstrumentPanel::hideTipOutside()
+{
+    sorrel::toolkit::MouseRouter* mouse = sorrel::toolkit::MouseRouter::get();
+    if (mouse != nullptr && mouse->getCapture() == nullptr && editor_->getShownParameter() >= 0 &&
+        (mouse->getLastWindow() != editor_ ||
+         !getRect().contains(mouse->getLastClient().x, mouse->getLastClient().y))) {
+        editor_->showParameterTip(nullptr, nullptr);
+    }
+}
+
+int InstrumentPanel::activeParameter(const L::KnobPlace& place) const
+{
+    if (place.tempo.parameter < 0)
+        return place.parameter;
+    const bool synced = place.tempo.syncParameter == sorrel::kParamArpTempoSync ? arpSync_ : mgSync_;
+    return synced ? place.tempo.parameter : place.parameter;
+}
+
+void InstrumentPanel::showSwappedTip(const L::KnobPlace& place, bool fromPlugin)
+{
+    const int active = activeParameter(place);
+    const int other = active == place.tempo.parameter ? place.parameter : place.tempo.parameter;
+    if (editor_->getShownParameter() == other)
+        showParameterTip(active, fromPlugin);
+}
+
+} // namespace sorrel::editor

@@ -1,0 +1,148 @@
+// The panels of this instrument bound to parameters (Main and Edit): controls that
+// set parameters as the user moves them, revert them with Control held, offer the
+// control change menu, and controller-number displays that show the controller
+// assigned to each parameter, as two digits or "--", while the assignments are shown.
+// A display that learns blinks, shown or not, until the next controller received is
+// assigned to its parameter.
+#pragma once
+
+#include "toolkit/controls/ControlSetups.h"
+#include "editor/frame/Panel.h"
+#include "editor/layout/ControlPlaces.h"
+
+#include <algorithm>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace sorrel::toolkit { class Knob; }
+namespace sorrel::toolkit { class Lamp; }
+namespace sorrel::toolkit { class SelectKnob; }
+namespace sorrel::toolkit { class SlideSwitch; }
+namespace sorrel::toolkit { class Switch; }
+class CSorlVst;
+
+namespace sorrel::editor {
+
+class ControllerNumberDisplay;
+
+class InstrumentPanel : public Panel {
+public:
+    static constexpr int kHandCursor = 10;
+    static constexpr int kArrowCursor = 0;
+
+    int displayCount() const { return static_cast<int>(displays_.size()); }
+    int displayParameter(int display) const;
+    ControllerNumberDisplay* displayAt(int display) const;
+    void setDisplayText(int display, int controller);
+
+    void onControllerAssigned(int parameter, int controller) override;
+    void showControllerAssignments() override;
+    void hideControllerAssignments() override;
+    void setLearnTarget(int parameter) override;
+    void onControllerReceived(int controller, int value) override;
+    // The control change menu for a parameter at a point of the layer: a
+    // controller, "None" or learning.
+    void runControlChangeMenu(int parameter, int x, int y);
+    bool onMouseMove(sorrel::toolkit::MouseRouter* mouse, int x, int y, sorrel::toolkit::Modifiers modifiers) override;
+
+protected:
+    // What a control stands for: its parameter (for tip, menu and revert), its tip
+    // anchor and flags.
+    struct Binding {
+        int parameter = -1;
+        sorrel::layout::Point tip{};
+        bool menu = false;
+        bool hand = true;
+    };
+
+    // Gives up every control a panel made, in any of its tables.
+    template <typename... Tables>
+    static void resetAll(Tables&... tables)
+    {
+        (std::ranges::for_each(tables, [](auto& control) { control.reset(); }), ...);
+    }
+
+    CSorlVst* plugin() const;
+    // Every display from the plug-in's controller map.
+    void loadDisplayTexts();
+    // Shows or hides every displayAt (the learning one stays shown).
+    void showDisplays(bool shown);
+    // The panel's displays at their places, over the panel picture; false when one
+    // cannot be made.
+    bool makeDisplays(std::span<const sorrel::layout::DisplayPlace> places, int panelImage);
+    void destroyDisplays();
+    void tickDisplays(int elapsedMs);
+    // Adds a control made by the panel, with the layer as its listener.
+    bool addPanelControl(sorrel::toolkit::Control* control);
+    // Controls from their places in a layout table, added to the layer; null when
+    // one cannot be made. With a panel image they draw it behind them.
+    std::unique_ptr<sorrel::toolkit::Knob> makeKnob(const sorrel::layout::KnobPlace& place, sorrel::layout::KnobStyle style,
+                                           int number, int panelImage = sorrel::layout::kNone);
+    std::unique_ptr<sorrel::toolkit::SelectKnob> makeSelectKnob(const sorrel::layout::SelectKnobPlace& place, int number,
+                                                       int panelImage = sorrel::layout::kNone);
+    std::unique_ptr<sorrel::toolkit::SlideSwitch> makeSlideSwitch(const sorrel::layout::SlideSwitchPlace& place, int number,
+                                                         int panelImage = sorrel::layout::kNone);
+    std::unique_ptr<sorrel::toolkit::Switch> makeSwitch(const sorrel::layout::SwitchPlace& place, std::uint32_t tag, int number,
+                                               int panelImage = sorrel::layout::kNone);
+    std::unique_ptr<sorrel::toolkit::Lamp> makeLed(const sorrel::layout::LedPlace& place, int number,
+                                         int panelImage = sorrel::layout::kNone);
+
+    // The plug-in's parameter, from a gesture: automated (and shown in the tip) or not.
+    void setParameter(int parameter, float value);
+    void setUnautomated(int parameter, float value);
+    // Puts back the value the current program holds.
+    void revert(int parameter);
+    // The tip goes when the mouse has left the panel.
+    void hideTipOutside();
+
+    // The parameter a knob stands for now (some follow their tempo sync).
+    int activeParameter(const sorrel::layout::KnobPlace& place) const;
+    // A tempo-sync switch changed: the knobs that follow it show their other
+    // parameter. position gives a knob's place for a parameter value.
+    template <typename Position>
+    void followTempoSync(int index, float value, std::span<const sorrel::layout::KnobPlace> places,
+                         std::span<const std::unique_ptr<sorrel::toolkit::Knob>> knobs, bool fromPlugin, Position position);
+
+    // The tempo-sync switches, as last given to the panel.
+    bool mgSync_ = false;
+    bool arpSync_ = false;
+
+private:
+    std::unique_ptr<ControllerNumberDisplay> makeDisplay(const sorrel::layout::DisplayPlace& place, int number,
+                                                     int panelImage);
+
+    std::span<const sorrel::layout::DisplayPlace> displayPlaces_;
+    std::vector<std::unique_ptr<ControllerNumberDisplay>> displays_;
+    int learningDisplay_ = -1;
+    sorrel::toolkit::ControlHead headOf(const sorrel::layout::Rect& rect, int image, int panelImage) const;
+    void showSwappedTip(const sorrel::layout::KnobPlace& place, bool fromPlugin);
+};
+
+} // namespace sorrel::editor
+
+#include "toolkit/controls/Knob.h"
+#include "editor/frame/ControlConversions.h"
+#include "editor/frame/Frame.h"
+#include "plugin/records/ParameterIndices.h"
+
+namespace sorrel::editor {
+
+template <typename Position>
+void InstrumentPanel::followTempoSync(int index, float value, std::span<const sorrel::layout::KnobPlace> places,
+                                     std::span<const std::unique_ptr<sorrel::toolkit::Knob>> knobs, bool fromPlugin,
+                                     Position position)
+{
+    if (index != sorrel::kParamArpTempoSync && index != sorrel::kParamMgTempoSync)
+        return;
+    (index == sorrel::kParamArpTempoSync ? arpSync_ : mgSync_) = isOn(value);
+    for (std::size_t k = 0; k < places.size(); ++k) {
+        if (places[k].tempo.syncParameter != index)
+            continue;
+        const int active = activeParameter(places[k]);
+        knobs[k]->setIndex(position(k, active, editor_->parameterValue(active)), fromPlugin);
+        showSwappedTip(places[k], fromPlugin);
+    }
+}
+
+} // namespace sorrel::editor

@@ -1,0 +1,428 @@
+#include "editor/panels/MainPanel.h"
+
+#include "toolkit/controls/Keyboard.h"
+#include "toolkit/controls/Knob.h"
+#include "toolkit/controls/Lamp.h"
+#include "toolkit/controls/SelectKnob.h"
+#include "toolkit/controls/SlideSwitch.h"
+#include "toolkit/controls/Switch.h"
+#include "toolkit/controls/Wheel.h"
+#include "toolkit/core/MouseRouter.h"
+#include "toolkit/core/Window.h"
+#include "engine/core/Engine.h"
+#include "editor/frame/ControlConversions.h"
+#include "editor/frame/Frame.h"
+#include "plugin/instrument/SorlVst.h"
+#include "editor/layout/FrameLayout.h"
+#include "editor/layout/KeyboardLayout.h"
+#include "editor/panels/PanelControls.h"
+#include "plugin/records/ParameterIndices.h"
+
+#include <new>
+#include <vector>
+
+namespace sorrel::editor {
+
+namespace L = sorrel::layout;
+namespace M = sorrel::layout::mainpanel;
+using sorrel::editor::isOn;
+using sorrel::editor::knobPosition;
+using sorrel::editor::positionValue;
+using sorrel::editor::headAt;
+using sorrel::editor::pressed;
+using sorrel::editor::stepPosition;
+using sorrel::editor::tagOf;
+
+namespace {
+
+constexpr int kKeyAssignSteps = 3;
+constexpr int kLedMgSyncedFrames = 11;
+constexpr int kLedArpSyncedFrames = 2;
+constexpr std::uint8_t kNoteOn = 0x90;
+constexpr std::uint8_t kControlChange = 0xB0;
+constexpr std::uint8_t kPitchBend = 0xE0;
+constexpr int kModulationController = 1;
+
+// The keyboard's slices, keys and hit map as the control takes them; built once.
+struct KeyboardTables {
+    std::vector<sorrel::toolkit::KeyImage> images;
+    std::vector<sorrel::toolkit::KeyboardKey> keys;
+    std::vector<std::uint8_t> hitMap = L::keyboard::hitMap();
+
+    KeyboardTables()
+    {
+        for (const L::keyboard::Slice& slice : L::keyboard::kSliceEdges)
+            images.push_back({slice.left, 0, slice.right, L::keyboard::kHeight});
+        for (const L::keyboard::Key& key : L::keyboard::keys())
+            keys.push_back({key.firstSlice, key.secondSlice, key.stateBit, 0});
+    }
+};
+
+const KeyboardTables& keyboardTables()
+{
+    static const KeyboardTables tables;
+    return tables;
+}
+
+} // namespace
+
+MainPanel::MainPanel() = default;
+
+MainPanel::~MainPanel() { destroyControls(); }
+
+bool MainPanel::onCreate()
+{
+    // The bank of the current program: the program switches then select within it.
+    selectedBank_ = (editor_->withPlugin([](CM4417Vst& plugin) { return plugin.getProgram(); }) >> 3) & 3;
+    if (!createControls()) {
+        destroyControls();
+        return false;
+    }
+    if (plugin_->controllerAssignmentsShown())
+        showDisplays(true);
+    return true;
+}
+
+bool MainPanel::canClose()
+{
+    setSuspended(true);
+    removeAllControls();
+    destroyControls();
+    return true;
+}
+
+bool MainPanel::createControls()
+{
+    for (std::size_t k = 0; k < M::kKnobs.size(); ++k)
+        if (!(knobs_[k] = makeKnob(M::kKnobs[k], M::kKnobStyle, static_cast<int>(k))))
+            return false;
+    for (std::size_t w = 0; w < M::kWheels.size(); ++w) {
+        const L::WheelPlace& place = M::kWheels[w];
+        sorrel::toolkit::WheelSetup setup;
+        setup.head = headAt(place.rect, imageAt(place.image));
+        setup.frames = place.frames;
+        setup.indexMin = place.indexMinimum;
+        setup.indexMax = place.indexMaximum;
+        setup.dragStep = place.dragStep;
+        setup.springIndex = place.springIndex;
+        setup.springReturn = place.springReturn;
+        wheels_[w].reset(new (std::nothrow) sorrel::toolkit::Wheel);
+        if (!wheels_[w] || !wheels_[w]->setup(&setup, tagOf(L::kTagWheel), static_cast<int>(w)) || !addPanelControl(wheels_[w].get()))
+            return false;
+    }
+    for (std::size_t s = 0; s < M::kSelectKnobs.size(); ++s)
+        if (!(selects_[s] = makeSelectKnob(M::kSelectKnobs[s], static_cast<int>(s))))
+            return false;
+    for (std::size_t s = 0; s < M::kSlideSwitches.size(); ++s)
+        if (!(slides_[s] = makeSlideSwitch(M::kSlideSwitches[s], static_cast<int>(s))))
+            return false;
+    for (std::size_t s = 0; s < M::kSwitches.size(); ++s)
+        if (!(switches_[s] = makeSwitch(M::kSwitches[s], L::kTagMainSwitch, static_cast<int>(s))))
+            return false;
+    for (std::size_t l = 0; l < M::kLeds.size(); ++l)
+        if (!(leds_[l] = makeLed(M::kLeds[l], static_cast<int>(l))))
+            return false;
+    const KeyboardTables& tables = keyboardTables();
+    sorrel::toolkit::KeyboardSetup keyboard;
+    keyboard.head = headAt(M::kKeyboard.rect, imageAt(M::kKeyboard.image));
+    keyboard.hitMap = tables.hitMap.data();
+    keyboard.keys = M::kKeyboard.keys;
+    keyboard.images = static_cast<int>(tables.images.size());
+    keyboard.imageTable = tables.images.data();
+    keyboard.keyTable = tables.keys.data();
+    keyboard.lowestKey = M::kKeyboard.lowestNote;
+    keyboard_.reset(new (std::nothrow) sorrel::toolkit::Keyboard);
+    if (!keyboard_ || !keyboard_->setup(&keyboard, tagOf(L::kTagKeyboard), 0) || !addPanelControl(keyboard_.get()))
+        return false;
+    return makeDisplays(M::kDisplays, L::kImgPanelMain);
+}
+
+void MainPanel::destroyControls()
+{
+    resetAll(knobs_, wheels_, selects_, slides_, switches_, leds_);
+    keyboard_.reset();
+    destroyDisplays();
+}
+
+// Bindings.
+
+MainPanel::Binding MainPanel::bindingOf(const sorrel::toolkit::Control* control) const
+{
+    if (control == nullptr)
+        return {};
+    const auto tag = static_cast<std::uint32_t>(control->getTag());
+    const auto n = static_cast<std::size_t>(control->getSubTag());
+    switch (tag) {
+    case L::kTagKnob:
+        return {M::kKnobs[n].parameter, M::kKnobs[n].tip, M::kKnobs[n].menu};
+    case L::kTagWheel:
+        return {M::kWheels[n].parameter, {}, false};
+    case L::kTagSelectKnob:
+        return {M::kSelectKnobs[n].parameter, M::kSelectKnobs[n].tip, true};
+    case L::kTagSlideSwitch:
+        return {M::kSlideSwitches[n].parameter, M::kSlideSwitches[n].tip, true};
+    case L::kTagMainSwitch:
+        return {M::kSwitches[n].parameter, M::kSwitches[n].tip, M::kSwitches[n].menu};
+    case L::kTagLed:
+        // The arpeggiator lamp has no parameter of its own and no hand.
+        return {M::kLeds[n].parameter, M::kLeds[n].tip, M::kLeds[n].menu, M::kLeds[n].parameter >= 0};
+    case L::kTagKeyboard:
+        return {-1, {}, false, true};
+    default:
+        return {-1, {}, false, false};
+    }
+}
+
+int MainPanel::parameterOfControl(const sorrel::toolkit::Control* control) const
+{
+    if (control != nullptr && static_cast<std::uint32_t>(control->getTag()) == L::kTagKnob)
+        return activeParameter(M::kKnobs[static_cast<std::size_t>(control->getSubTag())]);
+    return bindingOf(control).parameter;
+}
+
+void MainPanel::sendMidi(std::uint8_t status, std::uint8_t data1, std::uint8_t data2)
+{
+    editor_->withPlugin([=](CM4417Vst& plugin) {
+        plugin.receiveMidi(status, data1, data2, 0);
+        return 0;
+    });
+}
+
+// The user moves a control.
+
+void MainPanel::onValueChanged(sorrel::toolkit::Control* control, std::int32_t value)
+{
+    const auto n = static_cast<std::size_t>(control->getSubTag());
+    switch (static_cast<std::uint32_t>(control->getTag())) {
+    case L::kTagKnob:
+        setParameter(activeParameter(M::kKnobs[n]), positionValue(value, M::kKnobs[n].indexMaximum + 1));
+        break;
+    case L::kTagSelectKnob:
+        setParameter(M::kSelectKnobs[n].parameter, positionValue(value, M::kSelectKnobs[n].positions));
+        break;
+    case L::kTagSlideSwitch: {
+        const L::SlideSwitchPlace& place = M::kSlideSwitches[n];
+        setParameter(place.parameter, place.onOff ? static_cast<float>(value & 1)
+                                                  : positionValue(value, place.positions));
+        break;
+    }
+    case L::kTagWheel:
+        if (M::kWheels[n].sends == L::WheelSends::PitchBend) {
+            const int bend = sorrel::editor::pitchBendOf(value);
+            sendMidi(kPitchBend, static_cast<std::uint8_t>(bend & 0x7F), static_cast<std::uint8_t>((bend >> 7) & 0x7F));
+        } else {
+            sendMidi(kControlChange, kModulationController, static_cast<std::uint8_t>(sorrel::editor::modulationOf(value)));
+        }
+        break;
+    case L::kTagKeyboard: {
+        const std::int32_t note = static_cast<std::int32_t>(static_cast<std::uint32_t>(value) & ~sorrel::toolkit::Control::kPressed);
+        if (note <= 127)
+            sendMidi(kNoteOn, static_cast<std::uint8_t>(note), pressed(value) ? 127 : 0);
+        break;
+    }
+    case L::kTagMainSwitch:
+        if (pressed(value))
+            pressSwitch(static_cast<int>(n));
+        else
+            control->update(false, false);
+        break;
+    case L::kTagLed:
+        if (pressed(value) && M::kLeds[n].toggles >= 0) {
+            const int parameter = M::kLeds[n].toggles;
+            plugin_->setParameterAutomated(parameter, isOn(editor_->parameterValue(parameter)) ? 0.0f : 1.0f);
+            if (M::kLeds[n].parameter >= 0)
+                showParameterTip(M::kLeds[n].parameter, true);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void MainPanel::pressSwitch(int s)
+{
+    const L::SwitchPlace& place = M::kSwitches[static_cast<std::size_t>(s)];
+    switch (place.action) {
+    case L::SwitchAction::SelectBank:
+        selectBank(place.argument);
+        break;
+    case L::SwitchAction::OpenWriteList:
+        switches_[static_cast<std::size_t>(s)]->setIndex(1, true);
+        editor_->openProgList(1);
+        break;
+    case L::SwitchAction::Toggle:
+        setParameter(place.parameter, isOn(editor_->parameterValue(place.parameter)) ? 0.0f : 1.0f);
+        break;
+    case L::SwitchAction::SetKeyAssign:
+        setUnautomated(place.parameter, positionValue(place.argument, kKeyAssignSteps));
+        showParameterTip(place.parameter, true);
+        break;
+    case L::SwitchAction::SelectProgram:
+        plugin_->setProgram(selectedBank_ * 8 + place.argument);
+        for (std::size_t w = 0; w < M::kSwitches.size(); ++w)
+            if (M::kSwitches[w].action == L::SwitchAction::OpenWriteList)
+                switches_[w]->setIndex(0, true);
+        break;
+    case L::SwitchAction::ContextMenu:
+        editor_->showContextMenu(M::kContextMenuAt.x, M::kContextMenuAt.y);
+        break;
+    }
+}
+
+void MainPanel::selectBank(int bank)
+{
+    if (bank == selectedBank_)
+        return;
+    for (std::size_t s = 0; s < M::kSwitches.size(); ++s) {
+        const L::SwitchPlace& place = M::kSwitches[s];
+        if (place.action == L::SwitchAction::SelectBank)
+            switches_[s]->setIndex(place.argument == bank ? 1 : 0, true);
+    }
+    selectedBank_ = bank;
+}
+
+void MainPanel::lightProgram(int program)
+{
+    litProgram_ = program;
+    for (std::size_t s = 0; s < M::kSwitches.size(); ++s) {
+        const L::SwitchPlace& place = M::kSwitches[s];
+        if (place.action == L::SwitchAction::SelectProgram)
+            switches_[s]->setIndex(place.argument == program ? 1 : 0, true);
+    }
+}
+
+bool MainPanel::onPreLButtonDown(sorrel::toolkit::Control* control, int, int, sorrel::toolkit::Modifiers modifiers)
+{
+    if ((modifiers & sorrel::toolkit::kControl) == 0 || static_cast<std::uint32_t>(control->getTag()) == L::kTagKeyboard)
+        return false;
+    // Control-click puts back what the program holds; the knobs that follow their
+    // tempo sync revert their free-running parameter.
+    revert(bindingOf(control).parameter);
+    return true;
+}
+
+bool MainPanel::onControlRButtonDown(sorrel::toolkit::Control* control, int, int, sorrel::toolkit::Modifiers)
+{
+    const Binding binding = bindingOf(control);
+    if (!binding.menu || binding.parameter < 0)
+        return false;
+    runControlChangeMenu(parameterOfControl(control), control->getRect().left, control->getRect().bottom);
+    return true;
+}
+
+bool MainPanel::onPreMouseMove(sorrel::toolkit::Control* control, int x, int y, sorrel::toolkit::Modifiers)
+{
+    const Binding binding = bindingOf(control);
+    bool hand = binding.parameter >= 0 || binding.hand;
+    if (control == keyboard_.get())
+        hand = keyboard_->keyAt(x, y) != sorrel::toolkit::Keyboard::kNoKey;
+    if (sorrel::toolkit::MouseRouter* mouse = sorrel::toolkit::MouseRouter::get())
+        mouse->setCursor(hand ? kHandCursor : kArrowCursor);
+    const int parameter = static_cast<std::uint32_t>(control->getTag()) == L::kTagWheel ? -1 : parameterOfControl(control);
+    moveParameterTip(binding.tip.x, binding.tip.y, false);
+    showParameterTip(parameter, false);
+    return false;
+}
+
+// The plug-in moved something.
+
+void MainPanel::setControlFromParameter(int index, float value, bool fromPlugin)
+{
+    followTempoSync(index, value, M::kKnobs, knobs_, fromPlugin, [](std::size_t k, int, float shown) {
+        return knobPosition(shown, M::kKnobs[k].indexMaximum + 1);
+    });
+    for (std::size_t k = 0; k < M::kKnobs.size(); ++k)
+        if (activeParameter(M::kKnobs[k]) == index)
+            knobs_[k]->setIndex(knobPosition(value, M::kKnobs[k].indexMaximum + 1), fromPlugin);
+    for (std::size_t s = 0; s < M::kSelectKnobs.size(); ++s)
+        if (M::kSelectKnobs[s].parameter == index)
+            selects_[s]->setIndex(stepPosition(value, M::kSelectKnobs[s].positions), fromPlugin);
+    for (std::size_t s = 0; s < M::kSlideSwitches.size(); ++s) {
+        const L::SlideSwitchPlace& place = M::kSlideSwitches[s];
+        if (place.parameter == index)
+            slides_[s]->setIndex(place.onOff ? (isOn(value) ? 1 : 0) : stepPosition(value, place.positions), fromPlugin);
+    }
+    for (std::size_t w = 0; w < M::kWheels.size(); ++w)
+        if (M::kWheels[w].parameter == index)
+            wheels_[w]->setIndex(knobPosition(value, M::kWheels[w].indexMaximum + 1), fromPlugin);
+    for (std::size_t s = 0; s < M::kSwitches.size(); ++s) {
+        const L::SwitchPlace& place = M::kSwitches[s];
+        if (place.parameter != index)
+            continue;
+        if (place.action == L::SwitchAction::Toggle)
+            switches_[s]->setIndex(isOn(value) ? 1 : 0, fromPlugin);
+        else if (place.action == L::SwitchAction::SetKeyAssign)
+            switches_[s]->setIndex(stepPosition(value, kKeyAssignSteps) == place.argument ? 1 : 0, fromPlugin);
+    }
+    // The effect speed's name follows the effect mode.
+    if (index == sorrel::kParamFxMode && editor_->getShownParameter() == sorrel::kParamFxSpeed)
+        showParameterTip(sorrel::kParamFxSpeed, fromPlugin);
+    if (index == editor_->getShownParameter())
+        showParameterTip(index, fromPlugin);
+}
+
+void MainPanel::onProgramChanged(int program, bool)
+{
+    selectBank((program >> 3) & 3);
+    lightProgram(program & 7);
+}
+
+void MainPanel::onNoteOn(int note, int velocity)
+{
+    if (velocity <= 0) {
+        onNoteOff(note);
+        return;
+    }
+    keyboard_->setIndex(static_cast<std::int32_t>(static_cast<std::uint32_t>(note) | sorrel::toolkit::Control::kPressed), true);
+}
+
+void MainPanel::onNoteOff(int note)
+{
+    // A key held by another source (MIDI and the mouse) stays lit.
+    if (editor_->withPlugin([note](CM4417Vst& plugin) { return plugin.noteState().heldKey(note); }) == 0)
+        keyboard_->setIndex(note, true);
+}
+
+void MainPanel::onAllNotesReset()
+{
+    for (int note = 0; note < 128; ++note)
+        onNoteOff(note);
+}
+
+// Idle and drawing.
+
+void MainPanel::idle(int elapsedMs)
+{
+    hideTipOutside();
+    const sorrel::engine::Engine* engine = plugin_->getEngine();
+    const float mgLamp = engine != nullptr ? engine->getLedState(0) : 0.0f;
+    const float arpLamp = engine != nullptr ? engine->getLedState(1) : 0.0f;
+    leds_[1]->setIndex((mgSync_ ? kLedMgSyncedFrames : 0) + knobPosition(mgLamp, kLedMgSyncedFrames), true);
+    leds_[0]->setIndex((arpSync_ ? kLedArpSyncedFrames : 0) + (isOn(arpLamp) ? 1 : 0), true);
+    tickDisplays(elapsedMs);
+    for (sorrel::toolkit::Control* control : GetControls())
+        control->update(false, false);
+}
+
+void MainPanel::drawBackground()
+{
+    drawPicture(L::kImgPanelMain);
+    for (int key = 0; key < L::keyboard::kKeys; ++key) {
+        const int note = M::kKeyboard.lowestNote + key;
+        const bool held = editor_->withPlugin([note](CM4417Vst& plugin) { return plugin.noteState().heldKey(note); }) > 0;
+        keyboard_->setIndex(held ? static_cast<std::int32_t>(static_cast<std::uint32_t>(note) | sorrel::toolkit::Control::kPressed) : note,
+                            false);
+    }
+    loadDisplayTexts();
+    const int program = editor_->withPlugin([](CM4417Vst& plugin) { return plugin.getProgram(); });
+    for (std::size_t s = 0; s < M::kSwitches.size(); ++s) {
+        const L::SwitchPlace& place = M::kSwitches[s];
+        if (place.action == L::SwitchAction::SelectBank)
+            switches_[s]->setIndex(place.argument == selectedBank_ ? 1 : 0, false);
+    }
+    lightProgram(program & 7);
+    for (sorrel::toolkit::Control* control : GetControls())
+        control->update(true, false);
+}
+
+} // namespace sorrel::editor

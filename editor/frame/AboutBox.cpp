@@ -1,7 +1,7 @@
 #include "editor/frame/AboutBox.h"
 
 #include "toolkit/core/MouseRouter.h"
-#include "plugin/framework/QVAInstallerInfo.h"
+#include "plugin/framework/InstallerInfo.h"
 #include "editor/frame/Frame.h"
 #include "toolkit/graphics/OffscreenContext.h"
 #include "editor/layout/FrameLayout.h"
@@ -28,7 +28,7 @@ std::string versionText(std::uint32_t version)
 
 std::string AboutBox::installerText() const
 {
-    return (CQVAInstallerInfo::Name() + " Ver. " + versionText(CQVAInstallerInfo::Version())).substr(0, kLineLimit);
+    return (plugin::InstallerInfo::name() + " Ver. " + versionText(plugin::InstallerInfo::version())).substr(0, kLineLimit);
 }
 
 std::string AboutBox::pluginText() const

@@ -2,12 +2,12 @@
 
 #include "editor/frame/SharedEditorState.h"
 #include "editor/frame/Frame.h"
-#include "plugin/framework/M4417Vst.h"
+#include "plugin/framework/VstFramework.h"
 #include "toolkit/platform/Log.h"
 
 namespace sorrel::editor {
 
-bool EditorLayer::create(int x, int y, Frame* editor, CM4417Vst* plugin)
+bool EditorLayer::create(int x, int y, Frame* editor, plugin::VstFramework* plugin)
 {
     editor_ = editor;
     plugin_ = plugin;

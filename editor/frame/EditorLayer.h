@@ -6,7 +6,7 @@
 #include "toolkit/controls/ControlListener.h"
 #include "toolkit/core/Layer.h"
 
-class CM4417Vst;
+namespace sorrel::plugin { class VstFramework; }
 namespace sorrel::toolkit { class Bitmap; }
 
 namespace sorrel::editor {
@@ -18,7 +18,7 @@ public:
     static constexpr int kHandCursor = 10;
     static constexpr int kArrowCursor = 0;
 
-    virtual bool create(int x, int y, Frame* editor, CM4417Vst* plugin);
+    virtual bool create(int x, int y, Frame* editor, plugin::VstFramework* plugin);
     virtual void idle(int elapsedMs) { (void)elapsedMs; }
     virtual void drawBackground() {}
     virtual void setControlFromParameter(int index, float value, bool fromPlugin)
@@ -55,7 +55,7 @@ protected:
     const sorrel::toolkit::Bitmap* imageAt(int index) const;
 
     Frame* editor_ = nullptr;
-    CM4417Vst* plugin_ = nullptr;
+    plugin::VstFramework* plugin_ = nullptr;
 
 private:
     bool suspended_ = false;

@@ -122,7 +122,7 @@ void Footer::destroyControls()
 
 int Footer::currentProgram() const
 {
-    return editor_->withPlugin([](CM4417Vst& plugin) { return plugin.getProgram(); });
+    return editor_->withPlugin([](plugin::VstFramework& plugin) { return plugin.getProgram(); });
 }
 
 void Footer::select(int program)
@@ -148,7 +148,7 @@ void Footer::onProgramChanged(int program, bool flag)
     if (fields_[kNumberField])
         fields_[kNumberField]->setIndex(program, true);
     char name[kNameBufferSize] = {};
-    editor_->withPlugin([&name](CM4417Vst& plugin) {
+    editor_->withPlugin([&name](plugin::VstFramework& plugin) {
         plugin.getCurrentProgramName(name);
         return 0;
     });
@@ -165,7 +165,7 @@ void Footer::onProgramNameChanged(const char* name, bool)
         if (field->isEditing())
             field->releaseKeyFocus();
     const auto [program, edited] =
-        editor_->withPlugin([](CM4417Vst& plugin) { return std::pair{plugin.getProgram(), plugin.isEdited()}; });
+        editor_->withPlugin([](plugin::VstFramework& plugin) { return std::pair{plugin.getProgram(), plugin.isEdited()}; });
     char number[16] = {};
     std::snprintf(number, sizeof number, "%03d%c:", program, edited ? '*' : ':');
     fields_[kNumberField]->setText(number, true);
@@ -193,7 +193,7 @@ void Footer::renameProgramMenu()
     const int current = currentProgram();
     for (int program = 0; program < F::kProgramMenuItems; ++program) {
         char name[kNameBufferSize] = {};
-        editor_->withPlugin([program, &name](CM4417Vst& plugin) {
+        editor_->withPlugin([program, &name](plugin::VstFramework& plugin) {
             return plugin.getProgramNameAt(program, name, static_cast<VstInt32>(kMenuNameLength), true);
         });
         char text[kNameBufferSize + 8] = {};
@@ -230,10 +230,10 @@ void Footer::pressButton(int button)
             editor_->openProgList(0);
         break;
     case F::ButtonAction::Write:
-        if (editor_->withPlugin([](CM4417Vst& plugin) { return plugin.isWriteMode(); }))
+        if (editor_->withPlugin([](plugin::VstFramework& plugin) { return plugin.isWriteMode(); }))
             editor_->writeProgram();
         else
-            editor_->withPlugin([](CM4417Vst& plugin) { return plugin.writeCurrentProgram(); });
+            editor_->withPlugin([](plugin::VstFramework& plugin) { return plugin.writeCurrentProgram(); });
         plugin_->updateDisplay();
         break;
     case F::ButtonAction::PreviousProgram:
@@ -254,7 +254,7 @@ void Footer::onTextChanged(sorrel::toolkit::Control* control, const char* text)
         const long last = plugin_->getProgramCount() - 1;
         select(static_cast<int>(typed < 0 ? 0 : typed > last ? last : typed));
     } else if (control == fields_[kNameField].get()) {
-        editor_->withPlugin([text](CM4417Vst& plugin) {
+        editor_->withPlugin([text](plugin::VstFramework& plugin) {
             plugin.setEditBufferName(text != nullptr ? text : "");
             return 0;
         });

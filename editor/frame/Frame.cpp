@@ -22,7 +22,7 @@ constexpr std::size_t kNameSize = 64;
 
 } // namespace
 
-Frame::Frame(CM4417Vst* plugin) : sorrel::toolkit::VstEditor(plugin), plugin_(plugin) {}
+Frame::Frame(plugin::VstFramework* plugin) : sorrel::toolkit::VstEditor(plugin), plugin_(plugin) {}
 
 Frame::~Frame()
 {
@@ -242,7 +242,7 @@ void Frame::onChunkLoading()
 void Frame::onProgramsReloaded()
 {
     if (progList_ != nullptr) {
-        progList_->onProgramChanged(withPlugin([](CM4417Vst& plugin) { return plugin.getProgram(); }), false);
+        progList_->onProgramChanged(withPlugin([](plugin::VstFramework& plugin) { return plugin.getProgram(); }), false);
         progList_->refreshLater(false);
     }
     if (footer_ != nullptr)
@@ -350,7 +350,7 @@ void Frame::composeTip()
     char name[kNameSize] = {};
     char display[kNameSize] = {};
     char label[kNameSize] = {};
-    withPlugin([&](CM4417Vst& plugin) {
+    withPlugin([&](plugin::VstFramework& plugin) {
         plugin.getParameterName(index, name);
         plugin.getParameterDisplay(index, display);
         plugin.getParameterLabel(index, label);
@@ -372,7 +372,7 @@ void Frame::openProgList(int mode)
     previousListMode_ = listMode_;
     listWanted_ = true;
     listMode_ = mode;
-    withPlugin([mode](CM4417Vst& plugin) {
+    withPlugin([mode](plugin::VstFramework& plugin) {
         plugin.setWriteMode(mode == 1);
         return 0;
     });
@@ -387,7 +387,7 @@ void Frame::openProgList(int mode)
 
 void Frame::closeProgList()
 {
-    withPlugin([](CM4417Vst& plugin) {
+    withPlugin([](plugin::VstFramework& plugin) {
         plugin.setWriteMode(false);
         return 0;
     });
@@ -401,7 +401,7 @@ void Frame::closeProgList()
 bool Frame::writeProgram()
 {
     const int chosen = progList_ != nullptr ? progList_->getSelected() : -1;
-    return withPlugin([chosen](CM4417Vst& plugin) {
+    return withPlugin([chosen](plugin::VstFramework& plugin) {
         return plugin.writeProgramAndSelect(chosen >= 0 ? chosen : plugin.getProgram());
     });
 }

@@ -7,8 +7,8 @@
 // the instance lock for their length, as the host's calls do.
 #pragma once
 
-#include "plugin/framework/M4417Vst.h"
-#include "plugin/framework/M4417VstListener.h"
+#include "plugin/framework/VstFramework.h"
+#include "plugin/framework/InstrumentListener.h"
 #include "toolkit/platform/FileDialogListener.h"
 #include "toolkit/platform/PopupMenu.h"
 #include "toolkit/platform/posix/Semaphore.h"
@@ -30,7 +30,7 @@ class EditorLayer;
 class ProgramList;
 class ToolTip;
 
-class Frame : public sorrel::toolkit::VstEditor, public CM4417VstListener, public sorrel::toolkit::FileDialogListener {
+class Frame : public sorrel::toolkit::VstEditor, public plugin::InstrumentListener, public sorrel::toolkit::FileDialogListener {
 public:
     enum View { kViewMain = 0, kViewEdit = 1, kViewGlobal = 2 };
     // The kinds of the six file dialogs.
@@ -50,13 +50,13 @@ public:
     static constexpr int kFirstController = 256;
     static constexpr int kLearn = 512;
 
-    explicit Frame(CM4417Vst* plugin);
+    explicit Frame(plugin::VstFramework* plugin);
     ~Frame() override;
 
     // Called once right after construction; false when an image failed to load
     // (the editor still works).
     virtual bool init();
-    CM4417Vst* getPlugin() const { return plugin_; }
+    plugin::VstFramework* getPlugin() const { return plugin_; }
 
     // The idle tick of the UI thread.
     void onIdle() override;
@@ -66,7 +66,7 @@ public:
     bool createRootLayer() override;
     void destroyLayers() override;
 
-    // CM4417VstListener
+    // InstrumentListener
     void onProgramChanged(int program, bool flag) override;
     void onProgramNameChanged(const char* name, bool redraw) override;
     void onParameterChanged(int index, float value, bool flag) override;
@@ -161,11 +161,11 @@ public:
     }
     float parameterValue(int index)
     {
-        return withPlugin([index](CM4417Vst& plugin) { return plugin.getParameter(index); });
+        return withPlugin([index](plugin::VstFramework& plugin) { return plugin.getParameter(index); });
     }
     float globalValue(int index)
     {
-        return withPlugin([index](CM4417Vst& plugin) { return plugin.getGlobalSetting(index); });
+        return withPlugin([index](plugin::VstFramework& plugin) { return plugin.getGlobalSetting(index); });
     }
     bool isDirty(int index) const { return dirty_[static_cast<std::size_t>(index)] != 0; }
 
@@ -204,7 +204,7 @@ private:
     void loadChosenFile(const char* path, int kind);
     void saveChosenFile(const char* path, int kind);
 
-    CM4417Vst* plugin_;
+    plugin::VstFramework* plugin_;
     std::vector<std::uint8_t> dirty_;
     int currentView_ = -1;
     int requestedView_ = kViewMain;

@@ -177,7 +177,7 @@ void Frame::registerProgramClipboardFormat(const char* name)
 bool Frame::copyProgram()
 {
     std::vector<std::uint8_t> chunk;
-    withPlugin([&chunk](CM4417Vst& plugin) {
+    withPlugin([&chunk](plugin::VstFramework& plugin) {
         void* data = nullptr;
         const VstInt32 size = plugin.buildChunk(&data, true);
         if (data != nullptr && size > 0)
@@ -194,7 +194,7 @@ bool Frame::copyProgram()
 
 bool Frame::pasteProgram()
 {
-    const VstInt32 size = withPlugin([](CM4417Vst& plugin) { return plugin.getChunkSize(true); });
+    const VstInt32 size = withPlugin([](plugin::VstFramework& plugin) { return plugin.getChunkSize(true); });
     sorrel::toolkit::Clipboard clipboard;
     if (size <= 0 || clipboardFormat_ == 0 || !clipboard.open(getNativeWindow()))
         return false;
@@ -225,7 +225,7 @@ bool Frame::runFileDialog(int kind)
     if (text.save) {
         char suggested[256] = {};
         if (kind == kSaveProgram) {
-            withPlugin([&suggested](CM4417Vst& plugin) {
+            withPlugin([&suggested](plugin::VstFramework& plugin) {
                 plugin.suggestFileName(suggested, sizeof suggested, true);
                 return 0;
             });

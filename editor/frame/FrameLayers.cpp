@@ -20,7 +20,7 @@ namespace {
 
 // A layer of the editor made, or deleted again and null when it cannot be.
 template <typename Layer>
-Layer* makeLayer(int x, int y, Frame* editor, CM4417Vst* plugin)
+Layer* makeLayer(int x, int y, Frame* editor, plugin::VstFramework* plugin)
 {
     Layer* layer = new (std::nothrow) Layer();
     if (layer != nullptr && !layer->create(x, y, editor, plugin)) {

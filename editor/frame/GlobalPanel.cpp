@@ -168,7 +168,7 @@ void GlobalPanel::setGlobal(int index, float value)
 std::string GlobalPanel::format(int index)
 {
     char text[kFormatRoom] = {};
-    editor_->withPlugin([&](CM4417Vst& plugin) {
+    editor_->withPlugin([&](plugin::VstFramework& plugin) {
         plugin.formatGlobalSetting(index, text, kFormatRoom);
         return 0;
     });

@@ -1,6 +1,6 @@
 #include "editor/frame/InstrumentFrame.h"
 
-#include "plugin/instrument/SorlVst.h"
+#include "plugin/instrument/VstInstrument.h"
 #include "editor/layout/FrameLayout.h"
 #include "editor/layout/ImageTable.h"
 #include "editor/panels/EditPanel.h"
@@ -11,7 +11,7 @@
 
 namespace sorrel::editor {
 
-InstrumentFrame::InstrumentFrame(CSorlVst* plugin) : Frame(plugin), sorl_(plugin) {}
+InstrumentFrame::InstrumentFrame(plugin::VstInstrument* plugin) : Frame(plugin), sorl_(plugin) {}
 
 InstrumentFrame::~InstrumentFrame() = default;
 

@@ -4,7 +4,7 @@
 
 #include "editor/frame/Frame.h"
 
-class CSorlVst;
+namespace sorrel::plugin { class VstInstrument; }
 
 namespace sorrel::editor {
 
@@ -12,20 +12,20 @@ class InstrumentFrame : public Frame {
 public:
     static constexpr const char* kClipboardFormat = "QTRN";
 
-    explicit InstrumentFrame(CSorlVst* plugin);
+    explicit InstrumentFrame(plugin::VstInstrument* plugin);
     ~InstrumentFrame() override;
 
     bool init() override;
     void onTempoChanged(float tempo) override;
     int getImageCount() const override;
     std::span<const char* const> getImageTable() const override;
-    CSorlVst* GetInstrument() const { return sorl_; }
+    plugin::VstInstrument* GetInstrument() const { return sorl_; }
 
 protected:
     EditorLayer* makePanel(int view) override;
 
 private:
-    CSorlVst* sorl_;
+    plugin::VstInstrument* sorl_;
 };
 
 } // namespace sorrel::editor

@@ -39,7 +39,7 @@ bool ProgramList::onCreate()
         glyphWidth_ = font->getWidth();
         glyphHeight_ = font->getHeight() / 128;
     }
-    selected_ = editor_->withPlugin([](CM4417Vst& plugin) { return plugin.getProgram(); });
+    selected_ = editor_->withPlugin([](plugin::VstFramework& plugin) { return plugin.getProgram(); });
     setMode(kBrowse, true);
     return true;
 }
@@ -71,7 +71,7 @@ bool ProgramList::canClose()
     removeAllControls();
     for (auto& button : buttons_)
         button.reset();
-    editor_->withPlugin([](CM4417Vst& plugin) {
+    editor_->withPlugin([](plugin::VstFramework& plugin) {
         plugin.setWriteMode(false);
         return 0;
     });
@@ -135,7 +135,7 @@ void ProgramList::drawCell(int program, bool outlined)
         context->frameRect(box.x, box.y, box.width - 1, box.height - 1);
     }
     char name[kNameBufferSize] = {};
-    editor_->withPlugin([program, &name](CM4417Vst& plugin) {
+    editor_->withPlugin([program, &name](plugin::VstFramework& plugin) {
         // The current program as edited: a rename shows before it is written.
         return plugin.getProgramNameAt(program, name, kNameBufferSize, true);
     });
@@ -173,7 +173,7 @@ void ProgramList::onProgramNameChanged(const char*, bool) { onModifiedChanged();
 
 void ProgramList::onModifiedChanged()
 {
-    const int current = editor_->withPlugin([](CM4417Vst& plugin) { return plugin.getProgram(); });
+    const int current = editor_->withPlugin([](plugin::VstFramework& plugin) { return plugin.getProgram(); });
     drawCell(current, current == highlighted_);
 }
 
@@ -199,7 +199,7 @@ bool ProgramList::onLButtonDown(sorrel::toolkit::MouseRouter*, int x, int y, sor
         return true;
     if (mode_ == kWrite) {
         selected_ = program;
-    } else if (program != editor_->withPlugin([](CM4417Vst& plugin) { return plugin.getProgram(); })) {
+    } else if (program != editor_->withPlugin([](plugin::VstFramework& plugin) { return plugin.getProgram(); })) {
         plugin_->setProgram(program);
     }
     return true;
@@ -213,7 +213,7 @@ bool ProgramList::onLButtonDblClk(sorrel::toolkit::MouseRouter*, int x, int y, s
     if (mode_ == kBrowse) {
         editor_->closeProgList();
     } else {
-        editor_->withPlugin([program](CM4417Vst& plugin) { return plugin.writeProgramAndSelect(program); });
+        editor_->withPlugin([program](plugin::VstFramework& plugin) { return plugin.writeProgramAndSelect(program); });
         plugin_->sendPendingDisplayUpdate();
         leaveWriteMode();
     }
@@ -229,7 +229,7 @@ bool ProgramList::onMouseMove(sorrel::toolkit::MouseRouter* mouse, int, int, sor
 
 void ProgramList::leaveWriteMode()
 {
-    editor_->withPlugin([](CM4417Vst& plugin) {
+    editor_->withPlugin([](plugin::VstFramework& plugin) {
         plugin.setWriteMode(false);
         return 0;
     });
@@ -259,7 +259,7 @@ void ProgramList::onValueChanged(sorrel::toolkit::Control* control, std::int32_t
             break;
         if (highlighted_ >= 0) {
             const int program = highlighted_;
-            editor_->withPlugin([program](CM4417Vst& plugin) { return plugin.writeProgramAndSelect(program); });
+            editor_->withPlugin([program](plugin::VstFramework& plugin) { return plugin.writeProgramAndSelect(program); });
         }
         plugin_->sendPendingDisplayUpdate();
         leaveWriteMode();

@@ -10,7 +10,7 @@
 #include "engine/core/Engine.h"
 #include "editor/frame/ControlConversions.h"
 #include "editor/frame/Frame.h"
-#include "plugin/instrument/SorlVst.h"
+#include "plugin/instrument/VstInstrument.h"
 #include "editor/panels/PanelControls.h"
 #include "editor/panels/TypedNumber.h"
 #include "plugin/records/ControllerNames.h"
@@ -157,7 +157,7 @@ void EditPanel::destroyControls()
 std::string EditPanel::displayText(int parameter, float value)
 {
     char text[kDisplayTextRoom] = {};
-    editor_->withPlugin([&](CM4417Vst& plugin) {
+    editor_->withPlugin([&](plugin::VstFramework& plugin) {
         plugin.formatParameterDisplay(parameter, value, text);
         return 0;
     });

@@ -8,7 +8,7 @@
 #include "toolkit/core/MouseRouter.h"
 #include "editor/frame/ControllerNumberDisplay.h"
 #include "editor/frame/Frame.h"
-#include "plugin/instrument/SorlVst.h"
+#include "plugin/instrument/VstInstrument.h"
 #include "editor/layout/FrameLayout.h"
 #include "editor/panels/PanelControls.h"
 
@@ -38,7 +38,7 @@ std::unique_ptr<Control> made(const Setup& setup, std::uint32_t tag, int number,
 
 } // namespace
 
-CSorlVst* InstrumentPanel::plugin() const { return static_cast<CSorlVst*>(plugin_); }
+plugin::VstInstrument* InstrumentPanel::plugin() const { return static_cast<plugin::VstInstrument*>(plugin_); }
 
 void InstrumentPanel::setDisplayText(int display, int controller)
 {
@@ -59,7 +59,7 @@ void InstrumentPanel::loadDisplayTexts()
 {
     for (int display = 0; display < displayCount(); ++display) {
         const int parameter = displayParameter(display);
-        setDisplayText(display, editor_->withPlugin([parameter](CM4417Vst& plugin) {
+        setDisplayText(display, editor_->withPlugin([parameter](plugin::VstFramework& plugin) {
             return plugin.findControllerForParameter(parameter);
         }));
     }
@@ -111,7 +111,7 @@ void InstrumentPanel::setLearnTarget(int parameter)
         ControllerNumberDisplay* control = displayAt(display);
         if (control == nullptr || displayParameter(display) != parameter)
             continue;
-        setDisplayText(display, editor_->withPlugin([parameter](CM4417Vst& plugin) {
+        setDisplayText(display, editor_->withPlugin([parameter](plugin::VstFramework& plugin) {
             return plugin.findControllerForParameter(parameter);
         }));
         control->show(true);
@@ -134,7 +134,7 @@ void InstrumentPanel::onControllerReceived(int controller, int)
 void InstrumentPanel::runControlChangeMenu(int parameter, int x, int y)
 {
     const bool learning = parameter == getLearnTarget();
-    const int assigned = editor_->withPlugin([parameter](CM4417Vst& plugin) {
+    const int assigned = editor_->withPlugin([parameter](plugin::VstFramework& plugin) {
         return plugin.findControllerForParameter(parameter);
     });
     sorrel::toolkit::PopupMenu* menu = editor_->prepareControlChangeMenu(assigned, learning);
@@ -275,7 +275,7 @@ void InstrumentPanel::setParameter(int parameter, float value)
 
 void InstrumentPanel::setUnautomated(int parameter, float value)
 {
-    editor_->withPlugin([parameter, value](CM4417Vst& plugin) {
+    editor_->withPlugin([parameter, value](plugin::VstFramework& plugin) {
         plugin.applyParameter(parameter, value, 0, false);
         return 0;
     });
@@ -285,7 +285,7 @@ void InstrumentPanel::revert(int parameter)
 {
     if (parameter < 0)
         return;
-    const auto [stored, automatable] = editor_->withPlugin([parameter](CM4417Vst& plugin) {
+    const auto [stored, automatable] = editor_->withPlugin([parameter](plugin::VstFramework& plugin) {
         return std::pair{plugin.getProgramParameter(plugin.getProgram(), parameter),
                          plugin.isParameterAutomatable(parameter)};
     });

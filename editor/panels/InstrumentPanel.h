@@ -20,7 +20,7 @@ namespace sorrel::toolkit { class Lamp; }
 namespace sorrel::toolkit { class SelectKnob; }
 namespace sorrel::toolkit { class SlideSwitch; }
 namespace sorrel::toolkit { class Switch; }
-class CSorlVst;
+namespace sorrel::plugin { class VstInstrument; }
 
 namespace sorrel::editor {
 
@@ -63,7 +63,7 @@ protected:
         (std::ranges::for_each(tables, [](auto& control) { control.reset(); }), ...);
     }
 
-    CSorlVst* plugin() const;
+    plugin::VstInstrument* plugin() const;
     // Every display from the plug-in's controller map.
     void loadDisplayTexts();
     // Shows or hides every displayAt (the learning one stays shown).

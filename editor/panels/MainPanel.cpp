@@ -12,7 +12,7 @@
 #include "engine/core/Engine.h"
 #include "editor/frame/ControlConversions.h"
 #include "editor/frame/Frame.h"
-#include "plugin/instrument/SorlVst.h"
+#include "plugin/instrument/VstInstrument.h"
 #include "editor/layout/FrameLayout.h"
 #include "editor/layout/KeyboardLayout.h"
 #include "editor/panels/PanelControls.h"
@@ -73,7 +73,7 @@ MainPanel::~MainPanel() { destroyControls(); }
 bool MainPanel::onCreate()
 {
     // The bank of the current program: the program switches then select within it.
-    selectedBank_ = (editor_->withPlugin([](CM4417Vst& plugin) { return plugin.getProgram(); }) >> 3) & 3;
+    selectedBank_ = (editor_->withPlugin([](plugin::VstFramework& plugin) { return plugin.getProgram(); }) >> 3) & 3;
     if (!createControls()) {
         destroyControls();
         return false;
@@ -182,7 +182,7 @@ int MainPanel::parameterOfControl(const sorrel::toolkit::Control* control) const
 
 void MainPanel::sendMidi(std::uint8_t status, std::uint8_t data1, std::uint8_t data2)
 {
-    editor_->withPlugin([=](CM4417Vst& plugin) {
+    editor_->withPlugin([=](plugin::VstFramework& plugin) {
         plugin.receiveMidi(status, data1, data2, 0);
         return 0;
     });
@@ -379,7 +379,7 @@ void MainPanel::onNoteOn(int note, int velocity)
 void MainPanel::onNoteOff(int note)
 {
     // A key held by another source (MIDI and the mouse) stays lit.
-    if (editor_->withPlugin([note](CM4417Vst& plugin) { return plugin.noteState().heldKey(note); }) == 0)
+    if (editor_->withPlugin([note](plugin::VstFramework& plugin) { return plugin.noteState().heldKey(note); }) == 0)
         keyboard_->setIndex(note, true);
 }
 
@@ -409,12 +409,12 @@ void MainPanel::drawBackground()
     drawPicture(L::kImgPanelMain);
     for (int key = 0; key < L::keyboard::kKeys; ++key) {
         const int note = M::kKeyboard.lowestNote + key;
-        const bool held = editor_->withPlugin([note](CM4417Vst& plugin) { return plugin.noteState().heldKey(note); }) > 0;
+        const bool held = editor_->withPlugin([note](plugin::VstFramework& plugin) { return plugin.noteState().heldKey(note); }) > 0;
         keyboard_->setIndex(held ? static_cast<std::int32_t>(static_cast<std::uint32_t>(note) | sorrel::toolkit::Control::kPressed) : note,
                             false);
     }
     loadDisplayTexts();
-    const int program = editor_->withPlugin([](CM4417Vst& plugin) { return plugin.getProgram(); });
+    const int program = editor_->withPlugin([](plugin::VstFramework& plugin) { return plugin.getProgram(); });
     for (std::size_t s = 0; s < M::kSwitches.size(); ++s) {
         const L::SwitchPlace& place = M::kSwitches[s];
         if (place.action == L::SwitchAction::SelectBank)

@@ -4,6 +4,8 @@
 
 #include <xmmintrin.h>
 
+namespace sorrel::plugin {
+
 class DenormalGuard {
 public:
     DenormalGuard() : saved_(_mm_getcsr()) { _mm_setcsr(saved_ | kFlushToZero | kDenormalsAreZero); }
@@ -16,3 +18,5 @@ private:
     static constexpr unsigned kDenormalsAreZero = 0x0040;
     unsigned saved_;
 };
+
+} // namespace sorrel::plugin

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace sorrel::plugin {
+
 void trace(const char* format, ...)
 {
     static const bool enabled = std::getenv("SORREL_TRACE") != nullptr;
@@ -15,3 +17,5 @@ void trace(const char* format, ...)
     va_end(args);
     std::fputc('\n', stderr);
 }
+
+} // namespace sorrel::plugin

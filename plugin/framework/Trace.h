@@ -2,4 +2,8 @@
 // They go to stderr only when SORREL_TRACE is set in the environment.
 #pragma once
 
+namespace sorrel::plugin {
+
 void trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+} // namespace sorrel::plugin

@@ -1,5 +1,5 @@
 // The 32 global settings: how each one is kept in the global block, read back as a
-// value in 0..1, and shown as text. Side effects of setting them live in CM4417Vst.
+// value in 0..1, and shown as text. Side effects of setting them live in VstFramework.
 #pragma once
 
 #include "plugin/records/GlobalBlock.h"

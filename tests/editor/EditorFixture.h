@@ -1,4 +1,4 @@
-// A CSorlVst made as a host makes it, with its host calls recorded, and its editor
+// A VstInstrument made as a host makes it, with its host calls recorded, and its editor
 // open in a headless window: tests inject mouse events, run the editor's tick and
 // read the window's pixels.
 #pragma once
@@ -9,7 +9,7 @@
 #include "toolkit/core/KeyRouter.h"
 #include "toolkit/core/MouseRouter.h"
 #include "editor/frame/InstrumentFrame.h"
-#include "plugin/instrument/SorlVst.h"
+#include "plugin/instrument/VstInstrument.h"
 #include "editor/panels/MainPanel.h"
 #include "toolkit/platform/NativeEvent.h"
 #include "toolkit/platform/headless/Platform.h"
@@ -29,7 +29,7 @@ struct Instance {
     {
         {
             host::CallbackRouter::CreationScope scope(host);
-            plugin = std::make_unique<CSorlVst>(&host::CallbackRouter::callback);
+            plugin = std::make_unique<plugin::VstInstrument>(&host::CallbackRouter::callback);
         }
         EXPECT_TRUE(plugin->initialize());
         host::CallbackRouter::attach(*plugin->getAeffect(), host);
@@ -39,7 +39,7 @@ struct Instance {
     editor::InstrumentFrame& editor() const { return *plugin->getEditorObject(); }
 
     host::HostContext host;
-    std::unique_ptr<CSorlVst> plugin;
+    std::unique_ptr<plugin::VstInstrument> plugin;
 };
 
 class EditorTest : public ::testing::Test {
@@ -70,7 +70,7 @@ protected:
     }
 
     Instance& First() const { return *instances.front(); }
-    CSorlVst& plugin() const { return *First().plugin; }
+    plugin::VstInstrument& plugin() const { return *First().plugin; }
     editor::InstrumentFrame& Editor() const { return First().editor(); }
     editor::MainPanel& Main() const
     {

@@ -9,7 +9,7 @@
 #include "editor/frame/AboutBox.h"
 #include "editor/frame/Footer.h"
 #include "editor/frame/ToolTip.h"
-#include "plugin/framework/QVAInstallerInfo.h"
+#include "plugin/framework/InstallerInfo.h"
 #include "plugin/records/ParameterIndices.h"
 
 #include <filesystem>
@@ -24,7 +24,7 @@ class Footer : public EditorTest {
 protected:
     editor::Footer& Bar() const { return *Editor().getFooter(); }
     std::string Number() const { return Bar().getField(editor::Footer::kNumberField)->getText(); }
-    std::string Name() const { return Bar().getField(editor::Footer::kNameField)->getText(); }
+    std::string shownName() const { return Bar().getField(editor::Footer::kNameField)->getText(); }
     // The centre of a footer button in window coordinates.
     void ClickButton(int button)
     {
@@ -42,7 +42,7 @@ TEST_F(Footer, ShowsNumberNameAndTheEditedMarkAfterAKnobTurn)
     char name[64] = {};
     plugin().getProgramName(name);
     EXPECT_EQ(Number(), "005:");
-    EXPECT_EQ(Name(), std::string(name).substr(0, 16));
+    EXPECT_EQ(shownName(), std::string(name).substr(0, 16));
 
     Press(52, 126); // Volume, dragged
     Move(46, 114);
@@ -108,7 +108,7 @@ TEST_F(Footer, TypedNumbersAreLimitedAndTypedNamesRenameTheEditBuffer)
     char name[64] = {};
     plugin().getProgramName(name);
     EXPECT_STREQ(name, "Night Bells");
-    EXPECT_EQ(Name(), "Night Bells");
+    EXPECT_EQ(shownName(), "Night Bells");
     EXPECT_EQ(Number(), "007*");
 }
 
@@ -301,14 +301,14 @@ TEST(InstallerInfo, NameAndHexadecimalVersionFromTheFile)
 {
     const std::string path = sorrel::test::uniqueTempPath("installer.nfo");
     std::ofstream(path) << "Sorrel Installer \t \n0102030x\n";
-    std::string name = CQVAInstallerInfo::kUnknown;
+    std::string name = plugin::InstallerInfo::kUnknown;
     std::uint32_t version = 7;
-    ASSERT_TRUE(CQVAInstallerInfo::Parse(path.c_str(), name, version));
+    ASSERT_TRUE(plugin::InstallerInfo::parse(path.c_str(), name, version));
     EXPECT_EQ(name, "Sorrel Installer");
     EXPECT_EQ(version, 0x01020300u);
-    name = CQVAInstallerInfo::kUnknown;
-    EXPECT_FALSE(CQVAInstallerInfo::Parse((path + ".missing").c_str(), name, version));
-    EXPECT_EQ(name, CQVAInstallerInfo::kUnknown);
+    name = plugin::InstallerInfo::kUnknown;
+    EXPECT_FALSE(plugin::InstallerInfo::parse((path + ".missing").c_str(), name, version));
+    EXPECT_EQ(name, plugin::InstallerInfo::kUnknown);
 }
 
 } // namespace

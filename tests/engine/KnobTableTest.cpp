@@ -12,7 +12,7 @@ struct CurvePoint {
     double value;
 };
 
-TEST(knobCurve, FollowsTheTaper)
+TEST(KnobCurve, FollowsTheTaper)
 {
     const sorrel::engine::KnobTable curve = sorrel::engine::KnobTable::knobCurve();
     const CurvePoint points[] = {{0, 0.00001},       {1, 0.0027150306}, {32, 0.0979903017},
@@ -22,7 +22,7 @@ TEST(knobCurve, FollowsTheTaper)
     }
 }
 
-TEST(knobCurve, RisesStrictly)
+TEST(KnobCurve, RisesStrictly)
 {
     const sorrel::engine::KnobTable curve = sorrel::engine::KnobTable::knobCurve();
     for (int k = 1; k < sorrel::engine::KnobTable::kSize; ++k) {

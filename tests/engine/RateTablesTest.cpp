@@ -77,7 +77,7 @@ TEST_P(RateTablesTest, Scalars)
 
 INSTANTIATE_TEST_SUITE_P(SampleRates, RateTablesTest, ::testing::Values(44100.0f, 48000.0f));
 
-TEST(rateTables, AttenuatorGainsStepBy2Decibels)
+TEST(RateTables, AttenuatorGainsStepBy2Decibels)
 {
     sorrel::engine::RateTables tables;
     tables.rebuild(44100.0f, sorrel::engine::KnobTable::knobCurve(), 1.0f);
@@ -87,7 +87,7 @@ TEST(rateTables, AttenuatorGainsStepBy2Decibels)
     EXPECT_FLOAT_EQ(tables.attenuatorGain[10], 3.1622777f);
 }
 
-TEST(rateTables, NoteIncrementIsCappedAtHalfATable)
+TEST(RateTables, NoteIncrementIsCappedAtHalfATable)
 {
     sorrel::engine::RateTables tables;
     tables.rebuild(22050.0f, sorrel::engine::KnobTable::knobCurve(), 1.0f);
@@ -95,7 +95,7 @@ TEST(rateTables, NoteIncrementIsCappedAtHalfATable)
     EXPECT_LT(tables.noteIncrement[100], 1024.0f);
 }
 
-TEST(rateTables, FinePitchCarriesTheMasterTune)
+TEST(RateTables, FinePitchCarriesTheMasterTune)
 {
     sorrel::engine::RateTables tables;
     tables.rebuild(44100.0f, sorrel::engine::KnobTable::knobCurve(), 1.02f);

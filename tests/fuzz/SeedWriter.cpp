@@ -4,7 +4,7 @@
 // leading selector byte). The MIDI file seeds are examples/demo.mid, copied by
 // scripts/fuzz.sh, and the small files written here.
 #include "tests/fuzz/FuzzInstrument.h"
-#include "plugin/records/M4417StateFileHeader.h"
+#include "plugin/records/StateFileHeader.h"
 
 #include <zlib.h>
 
@@ -37,7 +37,7 @@ Bytes selected(std::uint8_t selector, const Bytes& bytes)
     return out;
 }
 
-Bytes chunkOf(CSorlVst& instrument, bool program)
+Bytes chunkOf(sorrel::plugin::VstInstrument& instrument, bool program)
 {
     void* data = nullptr;
     const VstInt32 size = instrument.getChunk(&data, program);
@@ -58,11 +58,11 @@ Bytes compressed(const Bytes& bank)
     return packed;
 }
 
-Bytes stateFile(CSorlVst& instrument, bool program, const Bytes& chunk)
+Bytes stateFile(sorrel::plugin::VstInstrument& instrument, bool program, const Bytes& chunk)
 {
     char name[32] = {};
     instrument.getProgramName(name);
-    Bytes file = CM4417StateFileHeader::build(program, instrument.getPluginId(), name,
+    Bytes file = sorrel::StateFileHeader::build(program, instrument.getPluginId(), name,
                                               static_cast<std::uint32_t>(chunk.size()));
     file.insert(file.end(), chunk.begin(), chunk.end());
     return file;

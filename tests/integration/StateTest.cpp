@@ -1,7 +1,7 @@
 // Host chunks and default files through the module, as a host meets them.
 #include "tests/support/DataFolders.h"
 #include "tests/support/SorrelModule.h"
-#include "plugin/records/M4417StateFileHeader.h"
+#include "plugin/records/StateFileHeader.h"
 #include "plugin/records/ParameterIndices.h"
 
 #include <gtest/gtest.h>
@@ -127,7 +127,7 @@ TEST(State, ANewInstanceLoadsTheDefaultBank)
     source->dispatch(effSetProgramName, 0, 0, name);
     void* data = nullptr;
     const auto size = source->dispatch(effGetChunk, 0, 0, &data);
-    Bytes file = CM4417StateFileHeader::build(false, source->effect().uniqueID, nullptr, static_cast<std::uint32_t>(size));
+    Bytes file = sorrel::StateFileHeader::build(false, source->effect().uniqueID, nullptr, static_cast<std::uint32_t>(size));
     file.insert(file.end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "Sorrel.fxb", std::ios::binary)

@@ -1,4 +1,4 @@
-#include "plugin/instrument/SorlArpClock.h"
+#include "plugin/instrument/ArpeggiatorClock.h"
 #include "tests/plugin/InstrumentFixture.h"
 #include "plugin/records/ParameterIndices.h"
 
@@ -10,7 +10,7 @@ using sorrel::test::InstrumentTest;
 
 namespace {
 
-std::vector<int> ticksOfBlock(CSorlArpClock& clock, int frames)
+std::vector<int> ticksOfBlock(sorrel::plugin::ArpeggiatorClock& clock, int frames)
 {
     std::vector<int> ticks;
     clock.advance(frames, [&](int offset) { ticks.push_back(offset); });
@@ -36,7 +36,7 @@ TEST(ArpClock, TicksFallWhereTheCountdownCrossesZero)
         {50, 0.0f, 512, {}, 50.0f}, // no period yet: no ticks and no drift
     };
     for (const Case& c : cases) {
-        CSorlArpClock clock;
+        sorrel::plugin::ArpeggiatorClock clock;
         clock.setPeriod(c.period);
         clock.restart(c.countdown);
         EXPECT_EQ(ticksOfBlock(clock, c.frames), c.ticks) << c.countdown << " / " << c.period;
@@ -46,7 +46,7 @@ TEST(ArpClock, TicksFallWhereTheCountdownCrossesZero)
 
 TEST(ArpClock, TheFractionCarriesIntoTheNextBlock)
 {
-    CSorlArpClock clock;
+    sorrel::plugin::ArpeggiatorClock clock;
     clock.setPeriod(100.5f);
     clock.restart(10);
     ticksOfBlock(clock, 256);
@@ -56,7 +56,7 @@ TEST(ArpClock, TheFractionCarriesIntoTheNextBlock)
 
 TEST(ArpClock, ACountdownBeyondTheIntegerRangeTicksNothingYet)
 {
-    CSorlArpClock clock;
+    sorrel::plugin::ArpeggiatorClock clock;
     clock.setPeriod(100.0f);
     clock.restart(2147483647);
     EXPECT_TRUE(ticksOfBlock(clock, 256).empty());

@@ -1,6 +1,6 @@
 // A tempo-synced arpeggio through the plug-in object: every note starts on
 // the sample of the clock tick the plug-in schedules for it.
-#include "plugin/instrument/SorlArpClock.h"
+#include "plugin/instrument/ArpeggiatorClock.h"
 #include "tests/plugin/InstrumentFixture.h"
 #include "plugin/records/ParameterConversions.h"
 #include "plugin/records/ParameterIndices.h"
@@ -65,7 +65,7 @@ TEST_F(InstrumentTest, TempoSyncedArpeggioNotesStartOnTheTickSamples)
     ASSERT_NEAR(instrument->getHostTempo(), 97.0f, 1e-4f);
 
     // The same clock, run alongside, says where the ticks fall.
-    CSorlArpClock clock;
+    sorrel::plugin::ArpeggiatorClock clock;
     clock.setPeriod(instrument->arpPeriodSamples());
     ASSERT_GT(clock.periodSamples(), static_cast<float>(kBlock));
     ASSERT_NE(clock.periodSamples(), static_cast<float>(static_cast<int>(clock.periodSamples())));

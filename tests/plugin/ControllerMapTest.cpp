@@ -2,7 +2,7 @@
 #include "tests/plugin/InstrumentFixture.h"
 #include "tests/support/TempPath.h"
 
-#include "plugin/records/M4417ControllerMapFile.h"
+#include "plugin/records/ControllerMapFile.h"
 #include "toolkit/platform/posix/File.h"
 
 #include <cstdio>

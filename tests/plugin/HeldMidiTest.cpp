@@ -1,6 +1,6 @@
 // The messages that wait for a program's mute: kept in order, and whatever the
 // table holds or refuses, no note is left sounding after a note-ending message.
-#include "plugin/instrument/SorlHeldMidi.h"
+#include "plugin/instrument/HeldMidi.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 
 namespace {
 
-using Message = CSorlHeldMidi::Message;
+using Message = sorrel::plugin::HeldMidi::Message;
 
-std::vector<int> releasedKeys(CSorlHeldMidi& held, std::uint8_t kind)
+std::vector<int> releasedKeys(sorrel::plugin::HeldMidi& held, std::uint8_t kind)
 {
     std::vector<int> keys;
     held.release([&](const Message& m) {
@@ -20,15 +20,15 @@ std::vector<int> releasedKeys(CSorlHeldMidi& held, std::uint8_t kind)
     return keys;
 }
 
-void fillWithNotes(CSorlHeldMidi& held)
+void fillWithNotes(sorrel::plugin::HeldMidi& held)
 {
-    for (int i = 0; i < CSorlHeldMidi::kCapacity; ++i)
+    for (int i = 0; i < sorrel::plugin::HeldMidi::kCapacity; ++i)
         ASSERT_TRUE(held.hold({0x90, static_cast<std::uint8_t>(i % 128), 100}));
 }
 
 TEST(HeldMidi, KeepsMessagesInTheOrderTheyCame)
 {
-    CSorlHeldMidi held;
+    sorrel::plugin::HeldMidi held;
     EXPECT_TRUE(held.hold({0x90, 60, 100}));
     EXPECT_TRUE(held.hold({0xB0, 64, 127}));
     EXPECT_TRUE(held.hold({0x80, 60, 0}));
@@ -41,7 +41,7 @@ TEST(HeldMidi, KeepsMessagesInTheOrderTheyCame)
 TEST(HeldMidi, NoteEndingMessagesDropTheNotesBeforeThemButKeepThePedal)
 {
     for (const std::uint8_t controller : {120, 123, 124, 127}) {
-        CSorlHeldMidi held;
+        sorrel::plugin::HeldMidi held;
         held.hold({0x90, 60, 100});
         held.hold({0xB0, 64, 127});
         held.hold({0x90, 64, 100});
@@ -58,7 +58,7 @@ TEST(HeldMidi, NoteEndingMessagesDropTheNotesBeforeThemButKeepThePedal)
 
 TEST(HeldMidi, AFullTableStillLetsTheNextAllNotesOffEndEverything)
 {
-    CSorlHeldMidi held;
+    sorrel::plugin::HeldMidi held;
     fillWithNotes(held);
     EXPECT_TRUE(held.hold({0xB0, 123, 0}));
     EXPECT_TRUE(releasedKeys(held, 0x90).empty());
@@ -66,14 +66,14 @@ TEST(HeldMidi, AFullTableStillLetsTheNextAllNotesOffEndEverything)
 
 TEST(HeldMidi, AFullTableDropsNewNotesAndCancelsTheirNoteOffs)
 {
-    CSorlHeldMidi held;
+    sorrel::plugin::HeldMidi held;
     fillWithNotes(held);
     EXPECT_TRUE(held.hold({0x90, 100, 90})) << "a note that cannot wait is dropped";
     EXPECT_TRUE(held.hold({0x80, 5, 0})) << "its waiting note-on is cancelled";
     EXPECT_TRUE(held.hold({0x90, 5, 0})) << "a running-status note-off has room again";
     EXPECT_FALSE(held.hold({0xB0, 64, 0})) << "the pedal is taken at once";
     const std::vector<int> ons = releasedKeys(held, 0x90);
-    EXPECT_EQ(ons.size(), static_cast<std::size_t>(CSorlHeldMidi::kCapacity));
+    EXPECT_EQ(ons.size(), static_cast<std::size_t>(sorrel::plugin::HeldMidi::kCapacity));
 }
 
 } // namespace

@@ -1,11 +1,11 @@
-// A CSorlVst made as the entry point makes it, with a scripted host callback and
+// A VstInstrument made as the entry point makes it, with a scripted host callback and
 // the editor notifications recorded.
 #pragma once
 
 #include "tests/support/DataFolders.h"
 #include "tests/support/MidiEventBlock.h"
 #include "engine/core/Engine.h"
-#include "plugin/instrument/SorlVst.h"
+#include "plugin/instrument/VstInstrument.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@
 namespace sorrel::test {
 
 // Keeps the editor notifications other than parameter changes, as text.
-struct RecordingListener : CM4417VstListener {
+struct RecordingListener : plugin::InstrumentListener {
     void onProgramChanged(int program, bool) override { log("program " + std::to_string(program)); }
     void onProgramNameChanged(const char* name, bool) override { log(std::string("name ") + name); }
     void onControllerAssigned(int parameter, int controller) override
@@ -53,9 +53,9 @@ struct RecordingListener : CM4417VstListener {
     std::vector<std::pair<int, float>> globals;
 };
 
-class RecordingInstrument : public CSorlVst {
+class RecordingInstrument : public plugin::VstInstrument {
 public:
-    using CSorlVst::CSorlVst;
+    using plugin::VstInstrument::VstInstrument;
 
     void notifyParameterChanged(VstInt32 index, float value, bool) override { notified.emplace_back(index, value); }
 

@@ -22,7 +22,7 @@ constexpr std::uint8_t kControl = 0xB0;
 TEST_F(InstrumentTest, ThePedalHoldsNoteOffsUntilItIsReleased)
 {
     resumeSettled();
-    const CM4417NoteState& notes = instrument->noteState();
+    const sorrel::plugin::NoteState& notes = instrument->noteState();
     midi({{0, kNoteOn, 60, 100}, {0, kControl, 64, 127}});
     const std::uint32_t queued = pendingEvents();
     midi({{0, kNoteOff, 60, 0}});
@@ -41,7 +41,7 @@ TEST_F(InstrumentTest, ThePedalHoldsNoteOffsUntilItIsReleased)
 TEST_F(InstrumentTest, TheSameKeyTwiceReleasedOnceStaysHeldOnce)
 {
     resumeSettled();
-    const CM4417NoteState& notes = instrument->noteState();
+    const sorrel::plugin::NoteState& notes = instrument->noteState();
     midi({{0, kNoteOn, 64, 90}, {0, kNoteOn, 64, 80}});
     const std::uint32_t queued = pendingEvents();
     midi({{0, kNoteOn, 64, 0}}); // velocity 0 is a release
@@ -254,7 +254,7 @@ TEST_F(InstrumentTest, RandomBytesLeaveNoStuckNoteAfterAllNotesOff)
         render(256);
     }
     midi({{0, kControl, 123, 0}});
-    const CM4417NoteState& notes = instrument->noteState();
+    const sorrel::plugin::NoteState& notes = instrument->noteState();
     EXPECT_EQ(notes.heldTotal(), 0);
     EXPECT_EQ(notes.soundingTotalCount(), 0);
     for (int key = 0; key < 128; ++key) {

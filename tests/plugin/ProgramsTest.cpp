@@ -15,12 +15,12 @@ using sorrel::test::ScriptedHost;
 
 namespace {
 
-using State = CSorlProgramFade::State;
+using State = sorrel::plugin::ProgramFade::State;
 
 constexpr int kVoicesTotal = 72;
 constexpr int kCutoff = 7;
 
-std::string programName(CSorlVst& instrument, VstInt32 opcode, VstInt32 index = 0)
+std::string programName(sorrel::plugin::VstInstrument& instrument, VstInt32 opcode, VstInt32 index = 0)
 {
     char text[256];
     std::memset(text, 'x', sizeof text);
@@ -35,7 +35,7 @@ TEST_F(InstrumentTest, StartsWithTheFactoryBank)
     const BankImage& bank = instrument->bankImage();
     EXPECT_EQ(std::memcmp(&bank.global, &factoryGlobalBlock(), sizeof bank.global), 0);
     const ProgramRecord init = initProgram();
-    for (int slot = 0; slot < CSorlVst::kProgramCount; ++slot)
+    for (int slot = 0; slot < sorrel::plugin::VstInstrument::kProgramCount; ++slot)
         EXPECT_EQ(std::memcmp(&bank.slots[slot], &init, sizeof init), 0) << slot;
     EXPECT_EQ(bank.program, 0);
     EXPECT_EQ(bank.edited, 0);

@@ -4,7 +4,7 @@
 
 #include "plugin/records/ParameterConversions.h"
 #include "plugin/records/ParameterIndices.h"
-#include "plugin/framework/M4417SharedResources.h"
+#include "plugin/framework/SharedResources.h"
 
 #include <zlib.h>
 
@@ -25,7 +25,7 @@ constexpr std::size_t kFlagsAt = 12;
 constexpr std::size_t kTrailerProgramAt = 264192;
 constexpr std::size_t kEditAt = 264208;
 
-Bytes chunkOf(CSorlVst& instrument, bool program)
+Bytes chunkOf(sorrel::plugin::VstInstrument& instrument, bool program)
 {
     void* data = nullptr;
     const VstInt32 size = instrument.getChunk(&data, program);
@@ -33,7 +33,7 @@ Bytes chunkOf(CSorlVst& instrument, bool program)
     return Bytes(bytes, bytes + size);
 }
 
-VstInt32 give(CSorlVst& instrument, Bytes bytes, bool program)
+VstInt32 give(sorrel::plugin::VstInstrument& instrument, Bytes bytes, bool program)
 {
     return instrument.setChunk(bytes.data(), static_cast<VstInt32>(bytes.size()), program);
 }
@@ -55,7 +55,7 @@ Bytes compressed(const Bytes& bank)
 }
 
 // Engine tuning as the engine holds it.
-std::vector<float> engineTuning(CSorlVst& instrument)
+std::vector<float> engineTuning(sorrel::plugin::VstInstrument& instrument)
 {
     const sorrel::engine::Settings& settings = instrument.getEngine()->settings();
     std::vector<float> tuning{settings.masterTune};
@@ -210,7 +210,7 @@ TEST_F(StateChunkTest, CompressedBankChunksAreInflated)
     auto loaded = make();
     ASSERT_EQ(give(*loaded, compressed(saved), false), 1);
     EXPECT_EQ(chunkOf(*loaded, false), saved);
-    EXPECT_EQ(loaded->DecompressData(nullptr, 100), 0);
+    EXPECT_EQ(loaded->decompressData(nullptr, 100), 0);
 }
 
 TEST_F(StateChunkTest, BadChunksAreRefusedAndChangeNothing)

@@ -17,7 +17,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes bankChunk(CSorlVst& instrument)
+Bytes bankChunk(sorrel::plugin::VstInstrument& instrument)
 {
     void* data = nullptr;
     const VstInt32 size = instrument.getChunk(&data, false);

@@ -2,7 +2,7 @@
 // audio thread keeps playing and pushing more. Under ThreadSanitizer it must
 // report nothing; every controller message reaches the editor once and in order,
 // and whatever a full queue had to drop is answered by a full refresh.
-#include "plugin/instrument/SorlVst.h"
+#include "plugin/instrument/VstInstrument.h"
 #include "plugin/records/ParameterIndices.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +26,7 @@ VstIntPtr host(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float)
     return opcode == audioMasterVersion ? 2400 : 0;
 }
 
-struct CountingEditor : CM4417VstListener {
+struct CountingEditor : sorrel::plugin::InstrumentListener {
     void onControlChangeReceived(int controller, int value) override
     {
         const int block = (controller - kFirstController) * 128 + value;
@@ -46,7 +46,7 @@ struct CountingEditor : CM4417VstListener {
 
 TEST(EditorNotices, TheUiTickDrainsWhileTheAudioThreadPlays)
 {
-    CSorlVst instrument(&host);
+    sorrel::plugin::VstInstrument instrument(&host);
     ASSERT_TRUE(instrument.initialize());
     instrument.dispatcher(effMainsChanged, 0, 1, nullptr, 0.0f);
     CountingEditor editor;

@@ -3,7 +3,7 @@
 // ThreadSanitizer nothing may race; the audio thread never waits for drawing.
 #include "tests/support/MidiEventBlock.h"
 #include "editor/frame/InstrumentFrame.h"
-#include "plugin/instrument/SorlVst.h"
+#include "plugin/instrument/VstInstrument.h"
 #include "toolkit/core/KeyRouter.h"
 #include "toolkit/core/MouseRouter.h"
 #include "toolkit/platform/NativeEvent.h"
@@ -37,7 +37,7 @@ TEST(EditorThreads, TheEditorsThreadRunsBesideAudioAutomationAndMidi)
 {
     sorrel::toolkit::headless::Platform platform;
     sorrel::toolkit::setPlatform(&platform);
-    CSorlVst plugin(&quietHost);
+    sorrel::plugin::VstInstrument plugin(&quietHost);
     ASSERT_TRUE(plugin.initialize());
     plugin.getAeffect()->dispatcher(plugin.getAeffect(), effMainsChanged, 0, 1, nullptr, 0.0f);
     sorrel::editor::InstrumentFrame& editor = *plugin.getEditorObject();

@@ -6,7 +6,7 @@
 #include "tests/robustness/AudioThreadProbe.h"
 #include "tests/support/MidiEventBlock.h"
 #include "plugin/records/ParameterIndices.h"
-#include "plugin/instrument/SorlVst.h"
+#include "plugin/instrument/VstInstrument.h"
 #include "plugin/vst/abi/VstAbi.h"
 #include "host/VstModule.h"
 
@@ -202,7 +202,7 @@ TEST_F(RealTimeSafety, ProcessCallsNeitherAllocateNorLock)
 namespace {
 
 // Writes a log, as a real editor allocates and draws.
-struct LoggingEditor : CM4417VstListener {
+struct LoggingEditor : sorrel::plugin::InstrumentListener {
     void onNoteOn(int key, int) override { log.push_back("on " + std::to_string(key)); }
     void onNoteOff(int key) override { log.push_back("off " + std::to_string(key)); }
     void onControlChangeReceived(int controller, int) override { log.push_back("cc " + std::to_string(controller)); }
@@ -226,7 +226,7 @@ TEST(EditorNoticesRealTime, TheAudioThreadHandsNoticesOverWithoutHeapCallsOrLock
     constexpr VstInt32 kCutoff = 7;
     timeInfo = {};
     timeInfo.flags = kVstTempoValid;
-    CSorlVst instrument(&quietHost);
+    sorrel::plugin::VstInstrument instrument(&quietHost);
     ASSERT_TRUE(instrument.initialize());
     instrument.dispatcher(effMainsChanged, 0, 1, nullptr, 0.0f);
     LoggingEditor editor;

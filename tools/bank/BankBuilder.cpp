@@ -6,7 +6,7 @@
 #include "plugin/records/ParameterTable.h"
 #include "plugin/records/ParameterText.h"
 #include "tools/bank/ParameterValueFinder.h"
-#include "plugin/instrument/SorlVst.h"
+#include "plugin/instrument/VstInstrument.h"
 
 #include <cstddef>
 #include <vector>
@@ -36,7 +36,7 @@ std::string trimmedDisplay(const std::string& text)
 } // namespace
 
 BankBuilder::BankBuilder(std::string sourceName)
-    : source(std::move(sourceName)), instrument(std::make_unique<CSorlVst>(&answerHost))
+    : source(std::move(sourceName)), instrument(std::make_unique<plugin::VstInstrument>(&answerHost))
 {
     if (!instrument->initialize())
         throw BankError("the plug-in did not initialise");

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-class CSorlVst;
+namespace sorrel::plugin { class VstInstrument; }
 
 namespace sorrel::bank {
 
@@ -40,7 +40,7 @@ private:
 
     std::string source;
     IsolatedDataFolders folders; // before the instance, which reads the default files
-    std::unique_ptr<CSorlVst> instrument;
+    std::unique_ptr<plugin::VstInstrument> instrument;
 };
 
 } // namespace sorrel::bank

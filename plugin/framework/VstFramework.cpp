@@ -1,0 +1,318 @@
+#include "plugin/framework/VstFramework.h"
+
+#include "plugin/framework/DenormalGuard.h"
+#include "plugin/framework/SharedResources.h"
+#include "plugin/framework/InstallerInfo.h"
+#include "engine/core/Engine.h"
+#include "plugin/framework/Trace.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+namespace sorrel::plugin {
+
+namespace {
+
+constexpr VstInt32 kTempoFilter = 0x401;
+constexpr float kMaxSampleRate = 1536000.0f;
+constexpr int kPreRollBlock = 256;
+
+// Non-finite or absurd rates are refused; low ones are raised as hosts expect.
+bool isAcceptedSampleRate(float rate) { return !std::isnan(rate) && rate <= kMaxSampleRate; }
+
+bool isAcceptedBlockSize(VstInt32 size) { return size >= 1; }
+
+constexpr std::array<const char*, 5> kCanDo = {
+    "sendVstEvents", "sendVstMidiEvent", "receiveVstEvents", "receiveVstMidiEvent", "receiveVstTimeInfo",
+};
+
+} // namespace
+
+VstFramework::VstFramework(audioMasterCallback host, VstInt32 programs, VstInt32 params)
+    : AudioEffectX(host, programs, params)
+{
+}
+
+VstFramework::~VstFramework()
+{
+    engine.reset();
+    if (counted) {
+        InstallerInfo::release();
+        SharedResources::release();
+    }
+}
+
+bool VstFramework::initialize()
+{
+    SharedResources::acquire();
+    counted = true;
+    clearMidiState();
+    recogniseHost();
+    char vendor[64] = {};
+    char effect[64] = {};
+    getVendorString(vendor);
+    getShortEffectName(effect, sizeof effect);
+    InstallerInfo::acquire(vendor, effect, isStandalone);
+    return initializeInstrument();
+}
+
+void VstFramework::recogniseHost()
+{
+    char product[64] = {};
+    char plugName[64] = {};
+    getHostProductString(product);
+    product[sizeof product - 1] = '\0';
+    getEffectName(plugName);
+    trace("CM4417Vst::initialize() - Hostname = %s, Plugname = %s", product, plugName);
+
+    char standaloneName[64];
+    std::snprintf(standaloneName, sizeof standaloneName, "%s%s", plugName, "Host");
+    if (std::strcmp(product, "OrchardHub") == 0) {
+        isOrchardHub = true;
+        trace("CM4417Vst::initialize() - Host is OrchardHub");
+    } else if (std::strcmp(product, standaloneName) == 0) {
+        isStandalone = true;
+        trace("CM4417Vst::initialize() - Host is standalone");
+    }
+}
+
+template <typename Render>
+void VstFramework::render(float** outputs, VstInt32 sampleFrames, Render renderBlock)
+{
+    if (sampleFrames < 1 || outputs == nullptr || outputs[0] == nullptr || outputs[1] == nullptr)
+        return;
+    std::lock_guard<sorrel::toolkit::posix::Semaphore> guard(lock);
+    DenormalGuard denormals;
+    renderBlock(outputs, sampleFrames);
+}
+
+void VstFramework::process(float**, float** outputs, VstInt32 sampleFrames)
+{
+    render(outputs, sampleFrames, [this](float** out, VstInt32 n) { renderAccumulating(out, n); });
+}
+
+void VstFramework::processReplacing(float**, float** outputs, VstInt32 sampleFrames)
+{
+    render(outputs, sampleFrames, [this](float** out, VstInt32 n) { renderReplacing(out, n); });
+}
+
+void VstFramework::suspend()
+{
+    std::lock_guard<sorrel::toolkit::posix::Semaphore> guard(lock);
+    suspendEngine();
+}
+
+void VstFramework::resume()
+{
+    std::lock_guard<sorrel::toolkit::posix::Semaphore> guard(lock);
+    resumeEngine();
+}
+
+void VstFramework::suspendEngine()
+{
+    allSoundOff(0);
+    engine->suspend();
+}
+
+void VstFramework::resumeEngine()
+{
+    engine->resume();
+    sendProgramToEngine();
+
+    // Let the engine settle (smoothing, program mute) before the host hears it.
+    const int frames = static_cast<int>(sampleRate * 0.1f);
+    if (frames > 0) {
+        float scratch[4][kPreRollBlock];
+        float* outputs[2] = {scratch[2], scratch[3]};
+        DenormalGuard denormals;
+        for (int block = 0; block < (frames + kPreRollBlock - 1) / kPreRollBlock; ++block) {
+            std::memset(scratch, 0, sizeof scratch);
+            renderReplacing(outputs, kPreRollBlock);
+        }
+    }
+    wantEvents();
+}
+
+void VstFramework::setSampleRate(float rate)
+{
+    if (!isAcceptedSampleRate(rate))
+        return;
+    std::lock_guard<sorrel::toolkit::posix::Semaphore> guard(lock);
+    sampleRate = std::max(rate, 8000.0f);
+    sampleRateChanged();
+}
+
+void VstFramework::sampleRateChanged()
+{
+    engine->setSampleRate(sampleRate);
+    sendProgramToEngine();
+}
+
+void VstFramework::setBlockSize(VstInt32 size)
+{
+    if (!isAcceptedBlockSize(size))
+        return;
+    std::lock_guard<sorrel::toolkit::posix::Semaphore> guard(lock);
+    blockSize = size;
+    blockSizeChanged();
+}
+
+bool VstFramework::setBlockSizeAndSampleRate(VstInt32 size, float rate)
+{
+    // Both are checked first, so that a refusal leaves both as they were.
+    if (!isAcceptedSampleRate(rate) || !isAcceptedBlockSize(size))
+        return false;
+    setBlockSize(size);
+    setSampleRate(rate);
+    return true;
+}
+
+void VstFramework::setParameter(VstInt32 index, float value)
+{
+    if (!isParameterAutomatable(index))
+        return;
+    std::lock_guard<sorrel::toolkit::posix::Semaphore> guard(lock);
+    applyParameter(index, value, 0, false);
+}
+
+float VstFramework::getParameter(VstInt32 index) { return getProgramParameter(-1, index); }
+
+void VstFramework::getParameterDisplay(VstInt32 index, char* text)
+{
+    formatParameterDisplay(index, getParameter(index), text);
+}
+
+bool VstFramework::canParameterBeAutomated(VstInt32 index) { return isParameterAutomatable(index); }
+
+void VstFramework::notifyParameterChanged(VstInt32 index, float value, bool flag)
+{
+    notify({.kind = EditorNotice::Kind::ParameterChanged, .a = index, .value = value, .flag = flag});
+}
+
+void VstFramework::setEdited(bool on)
+{
+    if (edited == on)
+        return;
+    edited = on;
+    notify({.kind = EditorNotice::Kind::ModifiedChanged, .flag = on});
+}
+
+void VstFramework::sendPendingDisplayUpdate()
+{
+    if (displayUpdatePending.exchange(false))
+        updateDisplay();
+}
+
+void VstFramework::setProgram(VstInt32 program)
+{
+    if (program < getProgramCount()) {
+        std::lock_guard<sorrel::toolkit::posix::Semaphore> guard(lock);
+        selectProgram(program);
+    }
+    sendPendingDisplayUpdate();
+}
+
+void VstFramework::selectProgram(VstInt32 program)
+{
+    if (program < 0 || program >= getProgramCount())
+        return;
+    if (program == curProgram || writeMode)
+        return;
+    curProgram = program;
+    loadProgramIntoEditBuffer(program);
+    sendProgramToEngine();
+    setEdited(false);
+    notify({.kind = EditorNotice::Kind::ProgramChanged, .a = program, .flag = true});
+    displayUpdatePending = true;
+    setStoredProgram(program);
+    storeCompareBuffer();
+}
+
+bool VstFramework::writeProgramAndSelect(VstInt32 program)
+{
+    if (program < 0 || program >= getProgramCount() || !writeProgram(program))
+        return false;
+    // The engine already plays what was written; nothing is resent.
+    curProgram = program;
+    storeCompareBuffer();
+    loadProgramIntoEditBuffer(program);
+    notify({.kind = EditorNotice::Kind::ProgramChanged, .a = program, .flag = true});
+    setEdited(false);
+    displayUpdatePending = true;
+    notify({.kind = EditorNotice::Kind::ProgramWritten, .a = program});
+    return true;
+}
+
+bool VstFramework::writeCurrentProgram() { return writeProgramAndSelect(curProgram); }
+
+void VstFramework::setProgramName(char* name)
+{
+    {
+        std::lock_guard<sorrel::toolkit::posix::Semaphore> guard(lock);
+        setEditBufferName(name);
+    }
+    sendPendingDisplayUpdate();
+}
+
+void VstFramework::getProgramName(char* name) { getCurrentProgramName(name); }
+
+void VstFramework::getCurrentProgramName(char* text) { getProgramNameAt(curProgram, text, 0, true); }
+
+bool VstFramework::getProgramNameIndexed(VstInt32, VstInt32 index, char* text)
+{
+    return getProgramNameAt(index, text, 0, true);
+}
+
+bool VstFramework::copyProgram(VstInt32 destination)
+{
+    bool written;
+    {
+        std::lock_guard<sorrel::toolkit::posix::Semaphore> guard(lock);
+        written = writeProgram(destination);
+    }
+    sendPendingDisplayUpdate();
+    return written;
+}
+
+VstInt32 VstFramework::canDo(char* text)
+{
+    const bool listed = std::any_of(kCanDo.begin(), kCanDo.end(),
+                                    [text](const char* entry) { return std::strcmp(entry, text) == 0; });
+    return listed ? 1 : -1;
+}
+
+void VstFramework::setTempo(float tempo)
+{
+    const float clamped = std::clamp(tempo, getMinTempo(), getMaxTempo());
+    updateMgTempoRate(clamped);
+    updateArpTempoRate(clamped);
+}
+
+float VstFramework::effectiveTempo() { return isMidiSync() ? hostTempo : getInternalTempo(); }
+
+void VstFramework::takeHostTempo(bool force)
+{
+    const VstTimeInfo* info = getTimeInfo(kTempoFilter);
+    if (info == nullptr || (info->flags & kVstTempoValid) == 0 || std::isnan(info->tempo))
+        return;
+    const float tempo = std::clamp(static_cast<float>(info->tempo), getMinTempo(), getMaxTempo());
+    if (tempo == hostTempo && !force)
+        return;
+    hostTempo = tempo;
+    // Without MIDI Sync the Tempo parameter keeps governing the synced rates.
+    setTempo(effectiveTempo());
+    notify({.kind = EditorNotice::Kind::TempoChanged, .value = tempo});
+}
+
+void VstFramework::drainEditorNotices(InstrumentListener& editor)
+{
+    const bool lost = editorNotices.drain([&editor](const EditorNotice& notice) { notice.deliverTo(editor); });
+    if (lost)
+        editor.refreshAll(true);
+}
+
+} // namespace sorrel::plugin

@@ -1,0 +1,106 @@
+// Global settings: tuning, reception switches and the assignable controllers.
+#include "plugin/framework/VstFramework.h"
+
+#include "plugin/records/GlobalSettings.h"
+#include "plugin/records/ParameterConversions.h"
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <mutex>
+
+namespace sorrel::plugin {
+
+using sorrel::GlobalSettingKind;
+
+void VstFramework::setGlobalSetting(VstInt32 index, float value)
+{
+    if (index < 0 || index >= sorrel::kGlobalSettingCount || std::isnan(value))
+        return;
+    std::lock_guard<sorrel::toolkit::posix::Semaphore> guard(lock);
+    storeGlobalSetting(index, std::clamp(value, 0.0f, 1.0f));
+}
+
+void VstFramework::storeGlobalSetting(VstInt32 index, float value)
+{
+    sorrel::GlobalBlock& global = getGlobalBlock();
+    const sorrel::GlobalSetting setting = sorrel::globalSetting(index);
+    float stored = value;
+    switch (setting.kind) {
+    case GlobalSettingKind::MasterTune:
+        global.masterTune = value;
+        break;
+    case GlobalSettingKind::Scale:
+        global.scale = value;
+        break;
+    case GlobalSettingKind::ScaleOffset: {
+        // The fixed scales keep their offsets.
+        if (sorrel::selectedScale(global) < sorrel::kFixedScales)
+            return;
+        const int cents = sorrel::toStep(value, sorrel::kScaleOffsetPositions, sorrel::kLowestScaleOffset);
+        global.scaleTable[sorrel::selectedScale(global)][setting.item] = static_cast<std::int8_t>(cents);
+        stored = sorrel::fromStep(cents, sorrel::kScaleOffsetPositions, sorrel::kLowestScaleOffset);
+        break;
+    }
+    case GlobalSettingKind::Reception:
+        global.reception[setting.item] = value;
+        break;
+    case GlobalSettingKind::AssignController: {
+        int controller = sorrel::toStep(value, 128, 0) & 127;
+        if (controller >= sorrel::kMappedControllers)
+            controller = sorrel::kNoAssignSlot;
+        // A controller feeds one slot at most: the slot it leaves shows "No Assign".
+        for (int other = 0; other < sorrel::kAssignableControllers; ++other) {
+            const int number = global.assignable[other].controller;
+            if (other != setting.item && number < sorrel::kMappedControllers && number == controller)
+                storeGlobalSetting(index - setting.item + other, 1.0f);
+        }
+        // The display texts read it from the host's threads.
+        std::atomic_ref<std::uint8_t>(global.assignable[setting.item].controller)
+            .store(static_cast<std::uint8_t>(controller), std::memory_order_relaxed);
+        stored = sorrel::fromStep(controller, 128, 0);
+        break;
+    }
+    case GlobalSettingKind::AssignBipolar:
+        global.assignable[setting.item].bipolar = sorrel::isOn(value) ? 1 : 0;
+        stored = sorrel::isOn(value) ? 1.0f : 0.0f;
+        break;
+    case GlobalSettingKind::ScaleKey:
+        global.scaleKey = value;
+        break;
+    case GlobalSettingKind::None:
+        return;
+    }
+
+    if (setting.tellsEngine)
+        engine->setTuning(index, stored);
+    if (setting.kind == GlobalSettingKind::Scale) {
+        for (int note = 0; note < sorrel::kScaleNotes; ++note) {
+            const float offset = sorrel::scaleOffsetValue(global, note);
+            engine->setTuning(2 + note, offset);
+            notify({.kind = EditorNotice::Kind::GlobalChanged, .a = 2 + note, .value = offset, .flag = true});
+        }
+    }
+    notify({.kind = EditorNotice::Kind::GlobalChanged, .a = index, .value = stored, .flag = true});
+}
+
+float VstFramework::getGlobalSetting(VstInt32 index) { return sorrel::readGlobalSetting(getGlobalBlock(), index); }
+
+void VstFramework::formatGlobalSetting(VstInt32 index, char* text, VstInt32 length)
+{
+    if (length > 0)
+        sorrel::formatGlobalSetting(getGlobalBlock(), index, text, static_cast<std::size_t>(length));
+}
+
+VstInt32 VstFramework::getGlobalSettingCount() { return sorrel::kGlobalSettingCount; }
+
+void VstFramework::sendTuningToEngine()
+{
+    const sorrel::GlobalBlock& global = getGlobalBlock();
+    engine->setTuning(0, std::clamp(global.masterTune, 0.0f, 1.0f));
+    for (int note = 0; note < sorrel::kScaleNotes; ++note)
+        engine->setTuning(2 + note, sorrel::scaleOffsetValue(global, note));
+}
+
+} // namespace sorrel::plugin

@@ -1,0 +1,367 @@
+#include "plugin/instrument/VstInstrument.h"
+
+#include "editor/frame/InstrumentFrame.h"
+#include "plugin/records/ParameterConversions.h"
+#include "plugin/records/ParameterIndices.h"
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace sorrel::plugin {
+
+using namespace sorrel;
+
+namespace {
+
+constexpr const char* kEffectName = "Sorrel";
+constexpr const char* kVendorName = "VELTA";
+constexpr VstInt32 kVendorVersion = static_cast<VstInt32>(sorrel::kCurrentRecordVersion);
+constexpr float kEngineSampleRate = 44100.0f;
+constexpr int kEngineVoices = 6;
+// Program changes and voice re-layouts mute, then fade back in.
+constexpr int kFadeMuteMs = 20;
+constexpr int kFadeInMs = 20;
+constexpr std::size_t kHostProgramNameLength = 16;
+constexpr int kNoteLengths[] = {96, 48, 32, 24, 16, 12, 8, 6, 4, 3}; // in 24ths of a quarter note
+
+bool isParameterIndex(VstInt32 index) { return index >= 0 && index < sorrel::kParameterCount; }
+
+void copyText(char* destination, std::string_view source, std::size_t maxCharacters)
+{
+    const std::size_t length = std::min(source.size(), maxCharacters);
+    std::memcpy(destination, source.data(), length);
+    destination[length] = '\0';
+}
+
+} // namespace
+
+VstInstrument::VstInstrument(audioMasterCallback host) : VstFramework(host, kProgramCount, sorrel::kParameterCount)
+{
+    setUniqueID(fourCharCode("ZOBE"));
+    setNumInputs(0);
+    setNumOutputs(2);
+    setFlag(effFlagsCanMono | effFlagsCanReplacing | effFlagsProgramChunks | effFlagsIsSynth, true);
+}
+
+// The editor goes first: its window and layers still read the instance.
+VstInstrument::~VstInstrument() { editorObject.reset(); }
+
+bool VstInstrument::initializeInstrument()
+{
+    engine = sorrel::engine::Engine::create(kEngineSampleRate, kEngineVoices);
+    bank = std::make_unique<sorrel::BankImage>();
+    if (engine == nullptr)
+        return false;
+    arpClock.clear();
+
+    bank->global = sorrel::factoryGlobalBlock();
+    std::fill(bank->slots, bank->slots + kProgramCount, sorrel::initProgram());
+    bank->program = 0;
+    bank->edited = 0;
+    bank->edit = bank->slots[0];
+    loadProgramIntoEditBuffer(0);
+    storeCompareBuffer();
+
+    const bool defaultBankLoaded = loadDefaultBank();
+    loadDefaultControllerMap();
+
+    resetPendingParameters();
+    exclusionChannel = -1;
+    // A default bank saved with program 0 current keeps its saved edit buffer; any
+    // other start is a full program change.
+    if (!defaultBankLoaded)
+        curProgram = -1;
+    selectProgram(0);
+    resetControllers(0);
+    suspendEngine();
+    displayUpdatePending = false; // the host reads everything when it gets the record
+
+    // The editor lives as long as the instance; a missing picture leaves it usable.
+    editorObject = std::make_unique<sorrel::editor::InstrumentFrame>(this);
+    editorObject->init();
+    return true;
+}
+
+bool VstInstrument::getEffectName(char* name)
+{
+    copyText(name, kEffectName, 31);
+    return true;
+}
+
+bool VstInstrument::getProductString(char* text)
+{
+    copyText(text, kEffectName, 63);
+    return true;
+}
+
+bool VstInstrument::getVendorString(char* text)
+{
+    copyText(text, kVendorName, 63);
+    return true;
+}
+
+VstInt32 VstInstrument::getVendorVersion() { return kVendorVersion; }
+
+bool VstInstrument::getOutputProperties(VstInt32 index, VstPinProperties* properties)
+{
+    if (index != 0 && index != 1)
+        return false;
+    copyText(properties->label, kEffectName, sizeof properties->label - 1);
+    properties->flags = kVstPinIsActive | kVstPinIsStereo;
+    return true;
+}
+
+VstInt32 VstInstrument::getMidiProgramName(VstInt32, MidiProgramName* programName)
+{
+    const VstInt32 program = programName->thisProgramIndex;
+    if (program < 0 || program >= kProgramCount)
+        return 0;
+    const sorrel::ProgramRecord& record = program == curProgram ? edit : bank->slots[program];
+    record.copyName(programName->name, sizeof programName->name);
+    programName->midiProgram = static_cast<char>(program);
+    programName->midiBankMsb = -1;
+    programName->midiBankLsb = -1;
+    programName->parentCategoryIndex = -1;
+    programName->flags = kMidiIsOmni;
+    return 1;
+}
+
+void VstInstrument::getParameterLabel(VstInt32 index, char* label)
+{
+    copyText(label, isParameterIndex(index) ? sorrel::parameterInfo(index).label : "---", 31);
+}
+
+void VstInstrument::getParameterName(VstInt32 index, char* text)
+{
+    if (!isParameterIndex(index)) {
+        text[0] = '\0';
+        return;
+    }
+    sorrel::hostParameterName(index, edit.value(kParamFxMode), text);
+}
+
+bool VstInstrument::isParameterAutomatable(VstInt32 index)
+{
+    return isParameterIndex(index) && sorrel::parameterInfo(index).automatable;
+}
+
+float VstInstrument::getProgramParameter(VstInt32 program, VstInt32 index)
+{
+    if (!isParameterIndex(index))
+        return 0.0f;
+    if (index == kParamExclusionChannel)
+        return sorrel::parameterStepValue(kParamExclusionChannel, exclusionChannel);
+    if (program < 0 || program >= kProgramCount)
+        return edit.value(index);
+    if (program == curProgram)
+        return compare.value(index);
+    return bank->slots[program].value(index);
+}
+
+void VstInstrument::formatParameterDisplay(VstInt32 index, float value, char* text)
+{
+    if (!isParameterIndex(index)) {
+        text[0] = '\0';
+        return;
+    }
+    sorrel::DisplayContext context{};
+    for (int slot = 0; slot < sorrel::kAssignableControllers; ++slot)
+        context.assignableControllers[slot] =
+            std::atomic_ref<std::uint8_t>(bank->global.assignable[slot].controller).load(std::memory_order_relaxed);
+    sorrel::formatParameterDisplay(index, value, context, text);
+}
+
+void VstInstrument::renderReplacing(float** outputs, VstInt32 frames)
+{
+    takeHostTempo(false);
+    advanceArpClock(frames);
+    engine->processReplacing(nullptr, outputs, frames);
+    advanceFade(frames);
+}
+
+void VstInstrument::renderAccumulating(float** outputs, VstInt32 frames)
+{
+    takeHostTempo(false);
+    advanceArpClock(frames);
+    engine->process(nullptr, outputs, frames);
+    advanceFade(frames);
+}
+
+void VstInstrument::sendToEngine(VstInt32 engineInput, float value, VstInt32 deltaFrames)
+{
+    if (engineInput < 0 || fade.hold(engineInput, value))
+        return;
+    engine->setParameter(static_cast<std::uint32_t>(deltaFrames), engineInput, value);
+}
+
+void VstInstrument::startFade()
+{
+    fade.start(sampleRate, kFadeMuteMs, kFadeInMs, 0.0f);
+    engine->setMute(true);
+}
+
+void VstInstrument::resetPendingParameters()
+{
+    fade.clearHeld();
+    engine->queueExtModValue(0, 0.5f, 0);
+    engine->queueExtModValue(1, 0.5f, 0);
+}
+
+void VstInstrument::advanceFade(VstInt32 frames)
+{
+    switch (fade.advance(frames)) {
+    case ProgramFade::Step::MuteEnded:
+        fadeMuteEnded();
+        break;
+    case ProgramFade::Step::FadeEnded:
+        engine->setMute(false);
+        break;
+    case ProgramFade::Step::None:
+        break;
+    }
+}
+
+void VstInstrument::fadeMuteEnded()
+{
+    // Leaving Chord mode must not lose the chord the engine holds.
+    selectKeyAssignInEngine();
+    if (sorrel::parameterStep(kParamKeyAssign, edit.value(kParamKeyAssign)) == kKeyAssignStepChord)
+        recordChordMemoryFromEngine();
+    engine->queueAllSoundOff(0);
+    notesPlayed = false;
+    fade.releaseHeld([this](int input, float value) { engine->setParameter(0, input, value); });
+    sendChordMemoryToEngine();
+    selectKeyAssignInEngine();
+    // Last, as a re-layout among the held values empties the engine's queue.
+    heldMidi.release([this](const HeldMidi::Message& m) { VstFramework::dispatchMidi(m.status, m.data1, m.data2, 0); });
+}
+
+void VstInstrument::suspendEngine()
+{
+    heldMidi.clear();
+    VstFramework::suspendEngine();
+}
+
+void VstInstrument::sendChordMemoryToEngine() { engine->setChordMemory(edit.chordMemory, edit.chordMemoryCount); }
+
+void VstInstrument::recordChordMemoryFromEngine() { edit.chordMemoryCount = engine->getChordMemory(edit.chordMemory); }
+
+void VstInstrument::selectKeyAssignInEngine()
+{
+    engine->setParameter(0, sorrel::engine::kInputKeyAssignChord + sorrel::parameterStep(kParamKeyAssign, edit.value(kParamKeyAssign)), 1.0f);
+}
+
+void VstInstrument::sendProgramToEngine()
+{
+    startFade();
+    notes.clear();
+    notify({.kind = EditorNotice::Kind::SuspendUpdates, .flag = true});
+    notesPlayed = false;
+    engine->queueAllNotesOff(0);
+    sendChordMemoryToEngine();
+    edit.setValue(kParamPitchBend, fromStep(lastPitchBend() - 1, 16383, 0));
+    edit.setValue(kParamModulation, fromStep(lastControllerValue(1) - 1, 127, 0));
+    for (VstInt32 index = 0; index <= sorrel::kLastProgramParameter; ++index)
+        applyParameter(index, getParameter(index), 0, true);
+    updateExtModSources(0);
+    takeHostTempo(true);
+    notify({.kind = EditorNotice::Kind::RefreshAll, .flag = false});
+    notify({.kind = EditorNotice::Kind::SuspendUpdates, .flag = false});
+}
+
+void VstInstrument::storeCompareBuffer() { compare = edit; }
+
+void VstInstrument::setStoredProgram(VstInt32 program) { bank->program = program; }
+
+VstInt32 VstInstrument::getStoredProgram() { return bank->program; }
+
+void VstInstrument::loadProgramIntoEditBuffer(VstInt32 program)
+{
+    // The wheels follow the player, not the program.
+    const float pitchBend = edit.value(kParamPitchBend);
+    const float modulation = edit.value(kParamModulation);
+    edit.assign(bank->slots[program]);
+    edit.setValue(kParamPitchBend, pitchBend);
+    edit.setValue(kParamModulation, modulation);
+}
+
+void VstInstrument::setEditBufferName(const char* name)
+{
+    const std::string_view bounded(name, strnlen(name, kProgramNameMaxLength));
+    if (bounded == edit.name())
+        return;
+    edit.setName(bounded);
+    setEdited(true);
+    notify(EditorNotice::programName(edit.name(), true));
+}
+
+bool VstInstrument::getProgramNameAt(VstInt32 program, char* text, VstInt32, bool fromEditBuffer)
+{
+    if (program < 0 || program >= kProgramCount)
+        return false;
+    const sorrel::ProgramRecord& record = fromEditBuffer && program == curProgram ? edit : bank->slots[program];
+    record.copyName(text, kHostProgramNameLength + 1);
+    return true;
+}
+
+bool VstInstrument::writeProgram(VstInt32 program)
+{
+    if (program < 0 || program >= kProgramCount)
+        return false;
+    bank->slots[program].assign(edit);
+    return true;
+}
+
+VstInt32 VstInstrument::getPluginId() { return fourCharCode("ZOBE"); }
+
+bool VstInstrument::isAcceptedPluginId(VstInt32 id) { return id == fourCharCode("ZOBE") || id == fourCharCode("wq3 "); }
+
+VstInt32 VstInstrument::getExtModSourceParameter(int input) { return input == 0 ? kParamExtMod1Source : kParamExtMod2Source; }
+
+float VstInstrument::getInternalTempo() { return sorrel::parameterInUnits(kParamTempo, edit.value(kParamTempo)); }
+float VstInstrument::getMinTempo() { return sorrel::parameterDescriptor(kParamTempo).minimum; }
+float VstInstrument::getMaxTempo() { return sorrel::parameterDescriptor(kParamTempo).maximum; }
+bool VstInstrument::isMidiSync() { return sorrel::isOn(edit.value(kParamMidiSync)); }
+bool VstInstrument::isMgTempoSync() { return sorrel::isOn(edit.value(kParamMgTempoSync)); }
+bool VstInstrument::isMgKeySync() { return sorrel::isOn(edit.value(kParamMgKeySync)); }
+bool VstInstrument::isArpTempoSync() { return sorrel::isOn(edit.value(kParamArpTempoSync)); }
+bool VstInstrument::isArpKeySync() { return sorrel::isOn(edit.value(kParamArpKeySync)); }
+
+float VstInstrument::tempoPeriod(float tempo, VstInt32 baseNoteIndex, VstInt32 timesIndex) const
+{
+    const int times = sorrel::parameterStep(timesIndex, edit.value(timesIndex));
+    const int length = kNoteLengths[sorrel::parameterStep(baseNoteIndex, edit.value(baseNoteIndex))];
+    return sampleRate * static_cast<float>(length) * static_cast<float>(times) * 2.5f / tempo;
+}
+
+void VstInstrument::updateMgTempoRate(float tempo)
+{
+    mgPeriod = tempoPeriod(tempo, kParamMgBaseNote, kParamMgTimes);
+    engine->setMgSyncRate(1.0f / mgPeriod);
+}
+
+void VstInstrument::updateArpTempoRate(float tempo)
+{
+    arpClock.setPeriod(tempoPeriod(tempo, kParamArpBaseNote, kParamArpTimes));
+}
+
+void VstInstrument::advanceArpClock(VstInt32 frames)
+{
+    if (!isArpTempoSync())
+        return;
+    arpClock.advance(frames, [this](int offset) { engine->queueArpTick(static_cast<std::uint32_t>(offset)); });
+}
+
+void VstInstrument::restartArpClock(VstInt32 deltaFrames)
+{
+    arpClock.restart(deltaFrames);
+    engine->queueArpTick(static_cast<std::uint32_t>(deltaFrames));
+}
+
+void VstInstrument::restartMg(VstInt32 deltaFrames) { engine->queueMgPhase(0.0f, static_cast<std::uint32_t>(deltaFrames)); }
+
+} // namespace sorrel::plugin

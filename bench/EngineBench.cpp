@@ -15,7 +15,7 @@ constexpr int kBlock = 256;
 
 enum Wave { kSawWithSub, kPwmWithSub };
 
-void RenderBlocks(benchmark::State& state, sorrel::engine::Engine& engine)
+void renderBlocks(benchmark::State& state, sorrel::engine::Engine& engine)
 {
     std::array<float, kBlock> left{};
     std::array<float, kBlock> right{};
@@ -29,7 +29,7 @@ void RenderBlocks(benchmark::State& state, sorrel::engine::Engine& engine)
     state.counters["realtime"] = benchmark::Counter(frames / kRate, benchmark::Counter::kIsRate);
 }
 
-void RenderHeldNotes(benchmark::State& state)
+void renderHeldNotes(benchmark::State& state)
 {
     const int voices = static_cast<int>(state.range(0));
     const auto wave = static_cast<Wave>(state.range(1));
@@ -65,10 +65,10 @@ void RenderHeldNotes(benchmark::State& state)
         state.SkipWithError("not every voice is sounding");
         return;
     }
-    RenderBlocks(state, *engine);
+    renderBlocks(state, *engine);
 }
 
-BENCHMARK(RenderHeldNotes)
+BENCHMARK(renderHeldNotes)
     ->ArgNames({"voices", "pwm"})
     ->ArgsProduct({{1, 6, 32}, {kSawWithSub, kPwmWithSub}})
     ->Unit(benchmark::kMicrosecond);
@@ -76,7 +76,7 @@ BENCHMARK(RenderHeldNotes)
 // FX Mode values for Off, Chorus, Phase and Ensemble.
 constexpr float kFxModes[] = {0.0f, 0.3f, 0.6f, 1.0f};
 
-void SetUpEffect(sorrel::engine::Engine& engine, int mode)
+void setUpEffect(sorrel::engine::Engine& engine, int mode)
 {
     engine.setParameter(0, sorrel::engine::kInputFxMode, kFxModes[mode]);
     engine.setParameter(0, sorrel::engine::kInputFxSpeed, 0.5f);
@@ -85,23 +85,23 @@ void SetUpEffect(sorrel::engine::Engine& engine, int mode)
 }
 
 // One held note through each effect mode.
-void RenderEffectModes(benchmark::State& state)
+void renderEffectModes(benchmark::State& state)
 {
     const auto engine = sorrel::engine::Engine::create(kRate, 6);
-    SetUpEffect(*engine, static_cast<int>(state.range(0)));
+    setUpEffect(*engine, static_cast<int>(state.range(0)));
     engine->queueNote(0, 48, 100);
-    RenderBlocks(state, *engine);
+    renderBlocks(state, *engine);
 }
 
-BENCHMARK(RenderEffectModes)->ArgNames({"fx"})->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(renderEffectModes)->ArgNames({"fx"})->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 // Silence through each effect mode, from a fresh engine (tail 0) and after a
 // note's tail has died away for a minute (tail 1). Denormals lingering in
 // the effect would make the second case slower.
-void RenderSilence(benchmark::State& state)
+void renderSilence(benchmark::State& state)
 {
     const auto engine = sorrel::engine::Engine::create(kRate, 6);
-    SetUpEffect(*engine, static_cast<int>(state.range(0)));
+    setUpEffect(*engine, static_cast<int>(state.range(0)));
     if (state.range(1) != 0) {
         std::array<float, kBlock> left{};
         std::array<float, kBlock> right{};
@@ -116,10 +116,10 @@ void RenderSilence(benchmark::State& state)
             engine->processReplacing(nullptr, outputs, kBlock);
         }
     }
-    RenderBlocks(state, *engine);
+    renderBlocks(state, *engine);
 }
 
-BENCHMARK(RenderSilence)
+BENCHMARK(renderSilence)
     ->ArgNames({"fx", "tail"})
     ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);

@@ -27,7 +27,7 @@ void fill(sorrel::toolkit::OffscreenContext& layer, std::uint32_t seed)
     }
 }
 
-void CompositeStack(benchmark::State& state)
+void compositeStack(benchmark::State& state)
 {
     const int scale = static_cast<int>(state.range(0));
     sorrel::toolkit::OffscreenContext root(kWidth, kHeight, scale);
@@ -51,6 +51,6 @@ void CompositeStack(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(CompositeStack)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(compositeStack)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -47,10 +47,10 @@ public:
     bool onControlRButtonDown(sorrel::toolkit::Control* control, int x, int y, sorrel::toolkit::Modifiers modifiers) override;
     bool onPreMouseMove(sorrel::toolkit::Control* control, int x, int y, sorrel::toolkit::Modifiers modifiers) override;
 
-    sorrel::toolkit::Knob* Knob(int k) const { return knobs_[static_cast<std::size_t>(k)].get(); }
-    sorrel::toolkit::SelectKnob* SelectKnob(int s) const { return selects_[static_cast<std::size_t>(s)].get(); }
+    sorrel::toolkit::Knob* knob(int k) const { return knobs_[static_cast<std::size_t>(k)].get(); }
+    sorrel::toolkit::SelectKnob* selector(int s) const { return selects_[static_cast<std::size_t>(s)].get(); }
     sorrel::toolkit::SlideSwitch* slide(int s) const { return slides_[static_cast<std::size_t>(s)].get(); }
-    sorrel::toolkit::Switch* Switch(int s) const { return switches_[static_cast<std::size_t>(s)].get(); }
+    sorrel::toolkit::Switch* switchAt(int s) const { return switches_[static_cast<std::size_t>(s)].get(); }
     sorrel::toolkit::Lamp* led(int l) const { return leds_[static_cast<std::size_t>(l)].get(); }
     sorrel::toolkit::EditText* Field(int f) const { return fields_[static_cast<std::size_t>(f)].get(); }
     const sorrel::toolkit::PopupMenu& baseNoteMenu() const { return baseNoteMenu_; }

@@ -47,13 +47,13 @@ public:
 
     int getSelectedBank() const { return selectedBank_; }
     int getLitProgram() const { return litProgram_; }
-    sorrel::toolkit::Knob* Knob(int k) const { return knobs_[static_cast<std::size_t>(k)].get(); }
-    sorrel::toolkit::Wheel* Wheel(int w) const { return wheels_[static_cast<std::size_t>(w)].get(); }
-    sorrel::toolkit::SelectKnob* SelectKnob(int s) const { return selects_[static_cast<std::size_t>(s)].get(); }
+    sorrel::toolkit::Knob* knob(int k) const { return knobs_[static_cast<std::size_t>(k)].get(); }
+    sorrel::toolkit::Wheel* wheel(int w) const { return wheels_[static_cast<std::size_t>(w)].get(); }
+    sorrel::toolkit::SelectKnob* selector(int s) const { return selects_[static_cast<std::size_t>(s)].get(); }
     sorrel::toolkit::SlideSwitch* slide(int s) const { return slides_[static_cast<std::size_t>(s)].get(); }
-    sorrel::toolkit::Switch* Switch(int s) const { return switches_[static_cast<std::size_t>(s)].get(); }
+    sorrel::toolkit::Switch* switchAt(int s) const { return switches_[static_cast<std::size_t>(s)].get(); }
     sorrel::toolkit::Lamp* led(int l) const { return leds_[static_cast<std::size_t>(l)].get(); }
-    sorrel::toolkit::Keyboard* Keyboard() const { return keyboard_.get(); }
+    sorrel::toolkit::Keyboard* keyboard() const { return keyboard_.get(); }
 
 private:
     bool createControls();

@@ -24,7 +24,7 @@ protected:
     EditPanel()
     {
         open();
-        ShowView(editor::Frame::kViewEdit);
+        showView(editor::Frame::kViewEdit);
         toolkit::RotaryControl::setDragMode(toolkit::RotaryControl::kLinear);
         for (int sync : {kParamMgTempoSync, kParamArpTempoSync})
             plugin().setParameter(sync, 0.0f);
@@ -32,15 +32,15 @@ protected:
     }
     ~EditPanel() override { toolkit::RotaryControl::setDragMode(toolkit::RotaryControl::kAbsoluteRotary); }
 
-    editor::EditPanel& Edit() const
+    editor::EditPanel& edit() const
     {
         auto* edit = dynamic_cast<editor::EditPanel*>(Editor().getPanel());
         EXPECT_NE(edit, nullptr);
         return *edit;
     }
-    float Value(int parameter) const { return plugin().getParameter(parameter); }
+    float value(int parameter) const { return plugin().getParameter(parameter); }
     // The host's change, or for the parameters a host cannot automate, the plug-in's own.
-    void HostSets(int parameter, float value)
+    void hostSets(int parameter, float value)
     {
         if (plugin().isParameterAutomatable(parameter)) {
             plugin().setParameter(parameter, value);
@@ -52,9 +52,9 @@ protected:
     }
     void enter(toolkit::Control& field, const std::string& text, std::uint32_t key = toolkit::kKeyReturn)
     {
-        DoubleClickControl(field);
+        doubleClickControl(field);
         ASSERT_TRUE(static_cast<toolkit::EditText&>(field).isEditing());
-        Type(text);
+        type(text);
         Key(key);
         tick();
     }
@@ -71,51 +71,51 @@ TEST_F(EditPanel, EveryControlSetsItsParameterAndFollowsTheHost)
         std::int32_t lowest;
         std::int32_t highest;
     };
-    HostSets(kParamVoicesTotal, 1.0f); // unison voices are limited to the total
+    hostSets(kParamVoicesTotal, 1.0f); // unison voices are limited to the total
     std::vector<Row> rows;
     for (std::size_t k = 0; k < E::kKnobs.size(); ++k)
-        rows.push_back({"knob", Edit().Knob(static_cast<int>(k)), E::kKnobs[k].parameter, 0, E::kKnobs[k].indexMaximum});
+        rows.push_back({"knob", edit().knob(static_cast<int>(k)), E::kKnobs[k].parameter, 0, E::kKnobs[k].indexMaximum});
     for (std::size_t s = 0; s < E::kSelectKnobs.size(); ++s)
-        rows.push_back({"select knob", Edit().SelectKnob(static_cast<int>(s)), E::kSelectKnobs[s].parameter, 0,
+        rows.push_back({"select knob", edit().selector(static_cast<int>(s)), E::kSelectKnobs[s].parameter, 0,
                         E::kSelectKnobs[s].positions - 1});
     for (std::size_t s = 0; s < E::kSlideSwitches.size(); ++s)
-        rows.push_back({"slide", Edit().slide(static_cast<int>(s)), E::kSlideSwitches[s].parameter, 0,
+        rows.push_back({"slide", edit().slide(static_cast<int>(s)), E::kSlideSwitches[s].parameter, 0,
                         E::kSlideSwitches[s].positions - 1});
     for (std::size_t s = 0; s < 6; ++s)
-        rows.push_back({"switch", Edit().Switch(static_cast<int>(s)), E::kSwitches[s].parameter, 0, 1});
+        rows.push_back({"switch", edit().switchAt(static_cast<int>(s)), E::kSwitches[s].parameter, 0, 1});
     for (int f : {editor::EditPanel::kUnisonVoices, editor::EditPanel::kTotalVoices})
-        rows.push_back({"count field", Edit().Field(f), E::kTextFields[static_cast<std::size_t>(f)].parameter, 1,
+        rows.push_back({"count field", edit().Field(f), E::kTextFields[static_cast<std::size_t>(f)].parameter, 1,
                         E::kTextFields[static_cast<std::size_t>(f)].indexMaximum});
 
     for (const Row& row : rows) {
         const auto tag = static_cast<std::uint32_t>(row.control->getTag());
         SCOPED_TRACE(std::string(row.what) + " " + std::to_string(row.control->getSubTag()) + ", parameter " +
                      std::to_string(row.parameter));
-        HostSets(row.parameter, 0.0f);
+        hostSets(row.parameter, 0.0f);
         EXPECT_EQ(row.control->getIndex(), row.lowest);
         if (tag == L::kTagSlideSwitch || tag == L::kTagEditSwitch) {
             const toolkit::Rect& r = row.control->getRect();
             click((r.left + r.right) / 2, r.top + 2);
         } else {
-            DragUp(*row.control, 24);
+            dragUp(*row.control, 24);
         }
-        EXPECT_GT(Value(row.parameter), 0.0f);
-        HostSets(row.parameter, 1.0f);
+        EXPECT_GT(value(row.parameter), 0.0f);
+        hostSets(row.parameter, 1.0f);
         EXPECT_EQ(row.control->getIndex(), row.highest);
-        HostSets(row.parameter, 0.0f); // the arpeggiator would refuse Hold
+        hostSets(row.parameter, 0.0f); // the arpeggiator would refuse Hold
     }
 }
 
 TEST_F(EditPanel, KeyAssignSwitchesSetItWithoutAutomationAndLightOneAtATime)
 {
     for (int s = 6; s <= 8; ++s) {
-        First().host.clearCalls();
-        ClickControl(*Edit().Switch(s));
+        first().host.clearCalls();
+        clickControl(*edit().switchAt(s));
         tick();
-        EXPECT_FLOAT_EQ(Value(kParamKeyAssign), (s - 6) / 2.0f);
+        EXPECT_FLOAT_EQ(value(kParamKeyAssign), (s - 6) / 2.0f);
         EXPECT_TRUE(Calls(audioMasterAutomate).empty());
         for (int other = 6; other <= 8; ++other)
-            EXPECT_EQ(Edit().Switch(other)->getIndex(), other == s ? 1 : 0) << other;
+            EXPECT_EQ(edit().switchAt(other)->getIndex(), other == s ? 1 : 0) << other;
     }
 }
 
@@ -123,126 +123,126 @@ TEST_F(EditPanel, ExternalModulationKnobsAreNotAutomatedAndControlClickRestoresT
 {
     const int parameter = E::kKnobs[23].parameter;
     const float stored = plugin().getProgramParameter(plugin().getProgram(), parameter);
-    HostSets(parameter, stored > 0.5f ? 0.0f : 1.0f);
-    First().host.clearCalls();
-    DragUp(*Edit().Knob(23), -24);
-    DragUp(*Edit().Knob(23), 24);
+    hostSets(parameter, stored > 0.5f ? 0.0f : 1.0f);
+    first().host.clearCalls();
+    dragUp(*edit().knob(23), -24);
+    dragUp(*edit().knob(23), 24);
     EXPECT_TRUE(Calls(audioMasterAutomate).empty());
-    ClickControl(*Edit().Knob(23), toolkit::kControl);
-    EXPECT_FLOAT_EQ(Value(parameter), stored);
+    clickControl(*edit().knob(23), toolkit::kControl);
+    EXPECT_FLOAT_EQ(value(parameter), stored);
     EXPECT_TRUE(Calls(audioMasterAutomate).empty());
 
     // A field reverts its own parameter.
-    HostSets(kParamVoicesUnison, 1.0f);
-    ClickControl(*Edit().Field(editor::EditPanel::kUnisonVoices), toolkit::kControl);
-    EXPECT_FLOAT_EQ(Value(kParamVoicesUnison), plugin().getProgramParameter(plugin().getProgram(), kParamVoicesUnison));
+    hostSets(kParamVoicesUnison, 1.0f);
+    clickControl(*edit().Field(editor::EditPanel::kUnisonVoices), toolkit::kControl);
+    EXPECT_FLOAT_EQ(value(kParamVoicesUnison), plugin().getProgramParameter(plugin().getProgram(), kParamVoicesUnison));
 }
 
 TEST_F(EditPanel, TypingAVoiceCountSetsItEscapeAndBadTextChangeNothing)
 {
-    toolkit::Control& unison = *Edit().Field(editor::EditPanel::kUnisonVoices);
-    toolkit::Control& total = *Edit().Field(editor::EditPanel::kTotalVoices);
-    HostSets(kParamVoicesTotal, 1.0f); // unison voices are limited to the total
-    HostSets(kParamVoicesUnison, 0.0f);
+    toolkit::Control& unison = *edit().Field(editor::EditPanel::kUnisonVoices);
+    toolkit::Control& total = *edit().Field(editor::EditPanel::kTotalVoices);
+    hostSets(kParamVoicesTotal, 1.0f); // unison voices are limited to the total
+    hostSets(kParamVoicesUnison, 0.0f);
     enter(unison, "7");
-    EXPECT_FLOAT_EQ(Value(kParamVoicesUnison), 0.4f);
+    EXPECT_FLOAT_EQ(value(kParamVoicesUnison), 0.4f);
     EXPECT_EQ(unison.getIndex(), 7);
-    const std::string shown = Edit().Field(editor::EditPanel::kUnisonVoices)->getText();
+    const std::string shown = edit().Field(editor::EditPanel::kUnisonVoices)->getText();
 
     enter(unison, "3", toolkit::kKeyEscape);
-    EXPECT_FLOAT_EQ(Value(kParamVoicesUnison), 0.4f);
-    EXPECT_EQ(Edit().Field(editor::EditPanel::kUnisonVoices)->getText(), shown);
+    EXPECT_FLOAT_EQ(value(kParamVoicesUnison), 0.4f);
+    EXPECT_EQ(edit().Field(editor::EditPanel::kUnisonVoices)->getText(), shown);
 
     // Letters are not taken, and no text at all is no count.
-    First().host.clearCalls();
+    first().host.clearCalls();
     enter(unison, "ab");
-    DoubleClickControl(unison);
+    doubleClickControl(unison);
     Key(toolkit::kKeyBack);
     Key(toolkit::kKeyReturn);
     tick();
-    EXPECT_FLOAT_EQ(Value(kParamVoicesUnison), 0.4f);
-    EXPECT_EQ(Edit().Field(editor::EditPanel::kUnisonVoices)->getText(), shown);
+    EXPECT_FLOAT_EQ(value(kParamVoicesUnison), 0.4f);
+    EXPECT_EQ(edit().Field(editor::EditPanel::kUnisonVoices)->getText(), shown);
 
     enter(total, "99");
-    EXPECT_FLOAT_EQ(Value(kParamVoicesTotal), 1.0f);
+    EXPECT_FLOAT_EQ(value(kParamVoicesTotal), 1.0f);
     enter(total, "0");
-    EXPECT_FLOAT_EQ(Value(kParamVoicesTotal), 0.0f);
+    EXPECT_FLOAT_EQ(value(kParamVoicesTotal), 0.0f);
 }
 
 TEST_F(EditPanel, DraggingACountFieldStepsTheCountWithoutAutomation)
 {
-    HostSets(kParamVoicesTotal, 0.0f);
-    First().host.clearCalls();
-    toolkit::Control& total = *Edit().Field(editor::EditPanel::kTotalVoices);
-    const toolkit::Point at = Centre(total);
-    Press(at.x, at.y);
-    Move(at.x, at.y - 3);
+    hostSets(kParamVoicesTotal, 0.0f);
+    first().host.clearCalls();
+    toolkit::Control& total = *edit().Field(editor::EditPanel::kTotalVoices);
+    const toolkit::Point at = centre(total);
+    press(at.x, at.y);
+    move(at.x, at.y - 3);
     release(at.x, at.y - 3);
     tick();
-    EXPECT_FLOAT_EQ(Value(kParamVoicesTotal), 3.0f / 31.0f);
+    EXPECT_FLOAT_EQ(value(kParamVoicesTotal), 3.0f / 31.0f);
     EXPECT_EQ(total.getIndex(), 4);
     EXPECT_TRUE(Calls(audioMasterAutomate).empty());
 }
 
 TEST_F(EditPanel, BaseNoteAndSourceFieldsOpenTheirMenusMarkedWithTheirOwnValue)
 {
-    HostSets(kParamMgBaseNote, 0.0f);
-    HostSets(kParamArpBaseNote, 4.0f / 9.0f);
+    hostSets(kParamMgBaseNote, 0.0f);
+    hostSets(kParamArpBaseNote, 4.0f / 9.0f);
     platform.queueMenuChoice(7); // item 6
-    ClickControl(*Edit().Field(editor::EditPanel::kArpBaseNote));
+    clickControl(*edit().Field(editor::EditPanel::kArpBaseNote));
     const auto& shown = platform.shownMenus().back();
     EXPECT_EQ(shown.screen, Editor().clientToScreen({118, 188}));
     ASSERT_EQ(shown.items.size(), 10u);
     for (std::size_t i = 0; i < shown.items.size(); ++i)
         EXPECT_EQ(shown.items[i].checked, i == 4u) << i;
-    EXPECT_FLOAT_EQ(Value(kParamArpBaseNote), 6.0f / 9.0f);
+    EXPECT_FLOAT_EQ(value(kParamArpBaseNote), 6.0f / 9.0f);
     tick();
     char text[64] = {};
     plugin().getParameterDisplay(kParamArpBaseNote, text);
-    EXPECT_STREQ(Edit().Field(editor::EditPanel::kArpBaseNote)->getText(), text);
+    EXPECT_STREQ(edit().Field(editor::EditPanel::kArpBaseNote)->getText(), text);
 
     plugin().setGlobalSetting(23, 7.0f / 127.0f);
     tick();
-    ClickControl(*Edit().Field(editor::EditPanel::kSource1));
+    clickControl(*edit().Field(editor::EditPanel::kSource1));
     const auto& sources = platform.shownMenus().back();
     EXPECT_EQ(sources.screen, Editor().clientToScreen({59, 278}));
     ASSERT_EQ(sources.items.size(), 9u);
     EXPECT_NE(sources.items[6].text.find("Volume"), std::string::npos) << sources.items[6].text;
     platform.queueMenuChoice(7);
-    First().host.clearCalls();
-    ClickControl(*Edit().Field(editor::EditPanel::kSource1));
-    EXPECT_FLOAT_EQ(Value(kParamExtMod1Source), 6.0f / 8.0f);
+    first().host.clearCalls();
+    clickControl(*edit().Field(editor::EditPanel::kSource1));
+    EXPECT_FLOAT_EQ(value(kParamExtMod1Source), 6.0f / 8.0f);
     EXPECT_TRUE(Calls(audioMasterAutomate).empty());
 }
 
 TEST_F(EditPanel, TempoSyncSwapsTheSpeedKnobsAndTheirSwitchesLight)
 {
-    ClickControl(*Edit().Switch(4)); // Arp Tempo Sync
+    clickControl(*edit().switchAt(4)); // Arp Tempo Sync
     tick();
-    EXPECT_FLOAT_EQ(Value(kParamArpTempoSync), 1.0f);
-    EXPECT_EQ(Edit().Switch(4)->getIndex(), 1);
-    HostSets(kParamArpTimes, 0.0f);
-    EXPECT_EQ(Edit().Knob(16)->getIndex(), 0);
-    HostSets(kParamArpTimes, 1.0f);
-    EXPECT_EQ(Edit().Knob(16)->getIndex(), 1000);
-    EXPECT_EQ(Edit().parameterOfControl(Edit().Knob(16)), kParamArpTimes);
-    HostSets(kParamArpSpeed, 0.3f); // the free speed no longer moves it
-    EXPECT_EQ(Edit().Knob(16)->getIndex(), 1000);
+    EXPECT_FLOAT_EQ(value(kParamArpTempoSync), 1.0f);
+    EXPECT_EQ(edit().switchAt(4)->getIndex(), 1);
+    hostSets(kParamArpTimes, 0.0f);
+    EXPECT_EQ(edit().knob(16)->getIndex(), 0);
+    hostSets(kParamArpTimes, 1.0f);
+    EXPECT_EQ(edit().knob(16)->getIndex(), 1000);
+    EXPECT_EQ(edit().parameterOfControl(edit().knob(16)), kParamArpTimes);
+    hostSets(kParamArpSpeed, 0.3f); // the free speed no longer moves it
+    EXPECT_EQ(edit().knob(16)->getIndex(), 1000);
 }
 
 TEST_F(EditPanel, TipsSitBesideTheirControlsAndTheLogosOpenTheContextMenu)
 {
     // The tip follows a drag (the toolkit reports moves to the panel while a control holds the mouse).
-    const toolkit::Point attenuator = Centre(*Edit().SelectKnob(2));
-    Press(attenuator.x, attenuator.y);
-    Move(attenuator.x, attenuator.y - 1);
+    const toolkit::Point attenuator = centre(*edit().selector(2));
+    press(attenuator.x, attenuator.y);
+    move(attenuator.x, attenuator.y - 1);
     tick();
     EXPECT_EQ(Editor().getShownParameter(), kParamVcaAttenuator);
     EXPECT_EQ(Editor().tipPosition().x, 600);
     EXPECT_EQ(Editor().tipPosition().y, 26);
     release(attenuator.x, attenuator.y - 1);
 
-    ClickControl(*Edit().Switch(10));
+    clickControl(*edit().switchAt(10));
     ASSERT_FALSE(platform.shownMenus().empty());
     EXPECT_EQ(platform.shownMenus().back().screen, Editor().clientToScreen({521, 352}));
 }
@@ -253,14 +253,14 @@ TEST_P(EditPanelScale, TheWindowShowsTheEditPanelWithItsKnobsAtTheirValues)
 {
     const int scale = GetParam();
     open(scale);
-    ShowView(editor::Frame::kViewEdit);
-    Native(Editor()).writePng((std::string(SORREL_TEST_OUTPUT) + "/edit-panel-" + std::to_string(scale) + "x.png").c_str());
+    showView(editor::Frame::kViewEdit);
+    nativeOf(Editor()).writePng((std::string(SORREL_TEST_OUTPUT) + "/edit-panel-" + std::to_string(scale) + "x.png").c_str());
     auto* edit = dynamic_cast<editor::EditPanel*>(Editor().getPanel());
     ASSERT_NE(edit, nullptr);
-    const toolkit::Bitmap& surface = Native(Editor()).getSurface();
+    const toolkit::Bitmap& surface = nativeOf(Editor()).getSurface();
     const toolkit::Bitmap& strip = *editor::SharedEditorState::imageAt(L::kImgKnobEdit, scale);
     for (int k : {0, 3, 15, 23}) {
-        const toolkit::Knob& knob = *edit->Knob(k);
+        const toolkit::Knob& knob = *edit->knob(k);
         const toolkit::Rect& r = knob.getRect();
         std::size_t differing = 0;
         for (int y = 0; y < r.height() * scale; ++y)

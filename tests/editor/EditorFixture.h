@@ -69,16 +69,16 @@ protected:
         return made;
     }
 
-    Instance& First() const { return *instances.front(); }
-    plugin::VstInstrument& plugin() const { return *First().plugin; }
-    editor::InstrumentFrame& Editor() const { return First().editor(); }
-    editor::MainPanel& Main() const
+    Instance& first() const { return *instances.front(); }
+    plugin::VstInstrument& plugin() const { return *first().plugin; }
+    editor::InstrumentFrame& Editor() const { return first().editor(); }
+    editor::MainPanel& mainPanel() const
     {
         auto* main = dynamic_cast<editor::MainPanel*>(Editor().getPanel());
         EXPECT_NE(main, nullptr);
         return *main;
     }
-    toolkit::headless::NativeWindow& Native(const editor::InstrumentFrame& editor) const
+    toolkit::headless::NativeWindow& nativeOf(const editor::InstrumentFrame& editor) const
     {
         return static_cast<toolkit::headless::NativeWindow&>(*editor.getNativeWindow());
     }
@@ -92,11 +92,11 @@ protected:
             if (instance->editor().getNativeWindow() == nullptr)
                 continue;
             instance->editor().onIdle();
-            Native(instance->editor()).deliverExpose();
+            nativeOf(instance->editor()).deliverExpose();
         }
     }
 
-    void Mouse(toolkit::EventKind kind, int x, int y, toolkit::Modifiers modifiers = 0, toolkit::MouseButton button = toolkit::MouseButton::Left)
+    void mouse(toolkit::EventKind kind, int x, int y, toolkit::Modifiers modifiers = 0, toolkit::MouseButton button = toolkit::MouseButton::Left)
     {
         toolkit::NativeEvent event;
         event.kind = kind;
@@ -104,27 +104,27 @@ protected:
         event.x = x;
         event.y = y;
         event.modifiers = modifiers;
-        Native(Editor()).inject(event);
+        nativeOf(Editor()).inject(event);
     }
-    void Press(int x, int y, toolkit::Modifiers modifiers = 0) { Mouse(toolkit::EventKind::ButtonDown, x, y, modifiers); }
-    void release(int x, int y) { Mouse(toolkit::EventKind::ButtonUp, x, y); }
-    void Move(int x, int y) { Mouse(toolkit::EventKind::Motion, x, y); }
+    void press(int x, int y, toolkit::Modifiers modifiers = 0) { mouse(toolkit::EventKind::ButtonDown, x, y, modifiers); }
+    void release(int x, int y) { mouse(toolkit::EventKind::ButtonUp, x, y); }
+    void move(int x, int y) { mouse(toolkit::EventKind::Motion, x, y); }
     void click(int x, int y, toolkit::Modifiers modifiers = 0)
     {
-        Press(x, y, modifiers);
+        press(x, y, modifiers);
         release(x, y);
     }
-    void RightClick(int x, int y)
+    void rightClick(int x, int y)
     {
-        Mouse(toolkit::EventKind::ButtonDown, x, y, 0, toolkit::MouseButton::Right);
-        Mouse(toolkit::EventKind::ButtonUp, x, y, 0, toolkit::MouseButton::Right);
+        mouse(toolkit::EventKind::ButtonDown, x, y, 0, toolkit::MouseButton::Right);
+        mouse(toolkit::EventKind::ButtonUp, x, y, 0, toolkit::MouseButton::Right);
     }
 
     // The host calls of one kind, in order.
     std::vector<host::HostCall> Calls(VstInt32 opcode) const
     {
         std::vector<host::HostCall> found;
-        for (const host::HostCall& call : First().host.calls())
+        for (const host::HostCall& call : first().host.calls())
             if (call.opcode == opcode)
                 found.push_back(call);
         return found;

@@ -22,7 +22,7 @@ namespace M = sorrel::layout::mainpanel;
 using Answer = toolkit::FileDialogAnswer;
 
 // Whether the window shows rectangle r of the picture at (x, y).
-bool Shows(const toolkit::Bitmap& surface, const toolkit::Bitmap& picture, const toolkit::Rect& r, int sx, int sy)
+bool shows(const toolkit::Bitmap& surface, const toolkit::Bitmap& picture, const toolkit::Rect& r, int sx, int sy)
 {
     const int scale = surface.getScale();
     for (int y = 0; y < r.height() * scale; ++y)
@@ -41,18 +41,18 @@ TEST_P(EditorOpen, TheWindowShowsTheMainPanelWithItsControlsAtTheirValues)
 {
     const int scale = GetParam();
     open(scale);
-    const toolkit::Bitmap& surface = Native(Editor()).getSurface();
+    const toolkit::Bitmap& surface = nativeOf(Editor()).getSurface();
     ASSERT_EQ(surface.getDeviceWidth(), 792 * scale);
     ASSERT_EQ(surface.getDeviceHeight(), 452 * scale);
-    Native(Editor()).writePng((std::string(SORREL_TEST_OUTPUT) + "/main-panel-" + std::to_string(scale) + "x.png").c_str());
+    nativeOf(Editor()).writePng((std::string(SORREL_TEST_OUTPUT) + "/main-panel-" + std::to_string(scale) + "x.png").c_str());
 
     const toolkit::Bitmap& panel = *editor::SharedEditorState::imageAt(L::kImgPanelMain, scale);
-    EXPECT_TRUE(Shows(surface, panel, toolkit::Rect::fromSize(0, 0, 30, 60), 0, 0));
-    EXPECT_TRUE(Shows(surface, panel, toolkit::Rect::fromSize(300, 350, 40, 40), 300, 350));
+    EXPECT_TRUE(shows(surface, panel, toolkit::Rect::fromSize(0, 0, 30, 60), 0, 0));
+    EXPECT_TRUE(shows(surface, panel, toolkit::Rect::fromSize(300, 350, 40, 40), 300, 350));
     for (int k : {0, 4, 17}) {
-        const toolkit::Knob& knob = *Main().Knob(k);
+        const toolkit::Knob& knob = *mainPanel().knob(k);
         const toolkit::Bitmap& strip = *editor::SharedEditorState::imageAt(M::kKnobs[static_cast<std::size_t>(k)].image, scale);
-        EXPECT_TRUE(Shows(surface, strip, knob.getRect(), 0, knob.frameOfIndex() * 18)) << "knob " << k;
+        EXPECT_TRUE(shows(surface, strip, knob.getRect(), 0, knob.frameOfIndex() * 18)) << "knob " << k;
     }
 }
 
@@ -89,7 +89,7 @@ TEST_F(EditorFrame, ParameterChangesWhileClosedAreShownWhenItOpens)
     tick();
     ASSERT_TRUE(Editor().openWindow(7, 792, 452, 1));
     tick();
-    EXPECT_EQ(Main().Knob(5)->getIndex(), 750);
+    EXPECT_EQ(mainPanel().knob(5)->getIndex(), 750);
 }
 
 TEST_F(EditorFrame, TheContextMenuHasItsTenItemsAndThePasteItemFollowsTheClipboard)
@@ -113,7 +113,7 @@ TEST_F(EditorFrame, TheContextMenuHasItsTenItemsAndThePasteItemFollowsTheClipboa
     platform.queueMenuChoice(editor::Frame::kToggleAssignments);
     Editor().showContextMenu(602, 195);
     EXPECT_TRUE(plugin().controllerAssignmentsShown());
-    EXPECT_TRUE(Main().displayAt(0)->isVisible());
+    EXPECT_TRUE(mainPanel().displayAt(0)->isVisible());
     Editor().showContextMenu(602, 195);
     const auto& later = platform.shownMenus().back().items;
     EXPECT_FALSE(later[1].disabled);
@@ -147,7 +147,7 @@ TEST_F(EditorFrame, TheControllerMenuHasThreeColumnsUnderControlChange)
 
     // Right-click on Cutoff: controller 74 from the submenu.
     platform.queueMenuChoice(256 + 74);
-    RightClick(280, 118);
+    rightClick(280, 118);
     EXPECT_EQ(plugin().findControllerForParameter(kParamVcfCutoff), 74);
 }
 
@@ -164,7 +164,7 @@ TEST_F(EditorFrame, AProgramCopiedInOneInstancePastesIntoAnother)
     EXPECT_GE(target.host.updateDisplayCount(), 1);
     tick();
     auto* main = dynamic_cast<editor::MainPanel*>(target.editor().getPanel());
-    EXPECT_EQ(main->Knob(13)->getIndex(), 800);
+    EXPECT_EQ(main->knob(13)->getIndex(), 800);
 }
 
 TEST_F(EditorFrame, ForeignOrShortClipboardDataChangesNothing)
@@ -286,7 +286,7 @@ TEST_F(EditorFrame, AnIdleEditorCopiesNothingAndAKnobRedrawsOnlyItsRectangle)
     plugin().setParameter(kParamVcfResonance, 0.3f);
     for (int i = 0; i < 5; ++i)
         tick();
-    toolkit::headless::NativeWindow& native = Native(Editor());
+    toolkit::headless::NativeWindow& native = nativeOf(Editor());
     native.resetPresentCounters();
     for (int i = 0; i < 60; ++i)
         tick();

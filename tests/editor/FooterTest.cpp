@@ -22,13 +22,13 @@ constexpr int kFooterTop = 400;
 
 class Footer : public EditorTest {
 protected:
-    editor::Footer& Bar() const { return *Editor().getFooter(); }
-    std::string Number() const { return Bar().getField(editor::Footer::kNumberField)->getText(); }
-    std::string shownName() const { return Bar().getField(editor::Footer::kNameField)->getText(); }
+    editor::Footer& bar() const { return *Editor().getFooter(); }
+    std::string number() const { return bar().getField(editor::Footer::kNumberField)->getText(); }
+    std::string shownName() const { return bar().getField(editor::Footer::kNameField)->getText(); }
     // The centre of a footer button in window coordinates.
-    void ClickButton(int button)
+    void clickButton(int button)
     {
-        const toolkit::Rect& r = Bar().getButton(button)->getRect();
+        const toolkit::Rect& r = bar().getButton(button)->getRect();
         click(r.left + r.width() / 2, kFooterTop + r.top + r.height() / 2);
         tick();
     }
@@ -41,54 +41,54 @@ TEST_F(Footer, ShowsNumberNameAndTheEditedMarkAfterAKnobTurn)
     tick();
     char name[64] = {};
     plugin().getProgramName(name);
-    EXPECT_EQ(Number(), "005:");
+    EXPECT_EQ(number(), "005:");
     EXPECT_EQ(shownName(), std::string(name).substr(0, 16));
 
-    Press(52, 126); // Volume, dragged
-    Move(46, 114);
-    Move(58, 114);
+    press(52, 126); // Volume, dragged
+    move(46, 114);
+    move(58, 114);
     release(58, 114);
     tick();
     ASSERT_TRUE(plugin().isEdited());
-    EXPECT_EQ(Number(), "005*");
+    EXPECT_EQ(number(), "005*");
 }
 
 TEST_F(Footer, StepButtonsChangeTheProgramWithinTheBank)
 {
     open();
-    ClickButton(editor::Footer::kProgDec); // on program 0: nothing
+    clickButton(editor::Footer::kProgDec); // on program 0: nothing
     EXPECT_EQ(plugin().getProgram(), 0);
-    ClickButton(editor::Footer::kProgInc);
+    clickButton(editor::Footer::kProgInc);
     EXPECT_EQ(plugin().getProgram(), 1);
-    EXPECT_EQ(Number(), "001:");
-    EXPECT_GE(First().host.updateDisplayCount(), 1);
+    EXPECT_EQ(number(), "001:");
+    EXPECT_GE(first().host.updateDisplayCount(), 1);
     plugin().setProgram(31);
     tick();
-    ClickButton(editor::Footer::kProgInc);
+    clickButton(editor::Footer::kProgInc);
     EXPECT_EQ(plugin().getProgram(), 31);
-    ClickButton(editor::Footer::kProgDec);
+    clickButton(editor::Footer::kProgDec);
     EXPECT_EQ(plugin().getProgram(), 30);
 }
 
 TEST_F(Footer, ViewButtonsSwitchPanelsAndLightTheirButton)
 {
     open();
-    EXPECT_EQ(Bar().getButton(editor::Footer::kMain)->getIndex(), 1);
+    EXPECT_EQ(bar().getButton(editor::Footer::kMain)->getIndex(), 1);
     for (int view : {editor::Frame::kViewEdit, editor::Frame::kViewGlobal, editor::Frame::kViewMain}) {
-        ClickButton(view);
+        clickButton(view);
         tick();
         EXPECT_EQ(Editor().getCurrentView(), view);
         for (int b = 0; b < 3; ++b)
-            EXPECT_EQ(Bar().getButton(b)->getIndex(), b == view ? 1 : 0) << view;
+            EXPECT_EQ(bar().getButton(b)->getIndex(), b == view ? 1 : 0) << view;
     }
     // The list closes before the view changes.
-    ClickButton(editor::Footer::kProgList);
+    clickButton(editor::Footer::kProgList);
     ASSERT_NE(Editor().getProgList(), nullptr);
-    EXPECT_EQ(Bar().getButton(editor::Footer::kProgList)->getIndex(), 1);
-    ClickButton(editor::Footer::kEdit);
+    EXPECT_EQ(bar().getButton(editor::Footer::kProgList)->getIndex(), 1);
+    clickButton(editor::Footer::kEdit);
     EXPECT_EQ(Editor().getProgList(), nullptr);
     EXPECT_EQ(Editor().getCurrentView(), editor::Frame::kViewEdit);
-    EXPECT_EQ(Bar().getButton(editor::Footer::kProgList)->getIndex(), 0);
+    EXPECT_EQ(bar().getButton(editor::Footer::kProgList)->getIndex(), 0);
 }
 
 TEST_F(Footer, TypedNumbersAreLimitedAndTypedNamesRenameTheEditBuffer)
@@ -99,24 +99,24 @@ TEST_F(Footer, TypedNumbersAreLimitedAndTypedNamesRenameTheEditBuffer)
         int program;
     };
     for (const Case& c : {Case{"40", 31}, Case{"-3", 0}, Case{"7", 7}}) {
-        Bar().onTextChanged(Bar().getField(editor::Footer::kNumberField), c.typed);
+        bar().onTextChanged(bar().getField(editor::Footer::kNumberField), c.typed);
         tick();
         EXPECT_EQ(plugin().getProgram(), c.program) << c.typed;
     }
-    Bar().onTextChanged(Bar().getField(editor::Footer::kNameField), "Night Bells");
+    bar().onTextChanged(bar().getField(editor::Footer::kNameField), "Night Bells");
     tick();
     char name[64] = {};
     plugin().getProgramName(name);
     EXPECT_STREQ(name, "Night Bells");
     EXPECT_EQ(shownName(), "Night Bells");
-    EXPECT_EQ(Number(), "007*");
+    EXPECT_EQ(number(), "007*");
 }
 
 TEST_F(Footer, TheNameFieldsMenuListsProgramsAndSelectsOne)
 {
     open();
     platform.queueMenuChoice(13);
-    RightClick(100, 442);
+    rightClick(100, 442);
     ASSERT_EQ(platform.shownMenus().size(), 1u);
     const auto& items = platform.shownMenus()[0].items;
     ASSERT_EQ(items.size(), 32u);
@@ -133,7 +133,7 @@ TEST_F(Footer, HoveringAKnobShowsItsTipAtTheAnchorAndDraggingUpdatesIt)
 {
     open();
     plugin().setParameter(kParamVcfCutoff, 0.25f);
-    Move(282, 120);
+    move(282, 120);
     tick();
     tick();
     editor::ToolTip& tip = *Editor().getToolTip();
@@ -146,15 +146,15 @@ TEST_F(Footer, HoveringAKnobShowsItsTipAtTheAnchorAndDraggingUpdatesIt)
     plugin().getParameterDisplay(kParamVcfCutoff, display);
     EXPECT_NE(tip.getLine(1).find(display), std::string::npos) << tip.getLine(1);
 
-    Press(282, 120);
-    Move(282, 90);
+    press(282, 120);
+    move(282, 90);
     tick();
     plugin().getParameterDisplay(kParamVcfCutoff, display);
     EXPECT_NE(tip.getLine(1).find(display), std::string::npos) << tip.getLine(1);
     release(282, 90);
-    Native(Editor()).writePng((std::string(SORREL_TEST_OUTPUT) + "/tip.png").c_str());
+    nativeOf(Editor()).writePng((std::string(SORREL_TEST_OUTPUT) + "/tip.png").c_str());
 
-    Move(300, 430); // over the footer
+    move(300, 430); // over the footer
     tick();
     tick();
     EXPECT_FALSE(tip.isVisible());
@@ -180,13 +180,13 @@ TEST_F(Footer, ATipIsAsWideAsItsLongerLineWithTheValueRightAligned)
 
 class Learn : public Footer {
 protected:
-    void MenuOnVolume(int command)
+    void menuOnVolume(int command)
     {
         platform.queueMenuChoice(command);
-        RightClick(52, 120);
+        rightClick(52, 120);
         tick();
     }
-    void SendController(int controller, int value)
+    void sendController(int controller, int value)
     {
         VstMidiEvent event{};
         event.type = kVstMidiType;
@@ -202,11 +202,11 @@ protected:
         float* outputs[] = {left, right};
         plugin().processReplacing(nullptr, outputs, 64);
     }
-    editor::ControllerNumberDisplay& VolumeDisplay() const
+    editor::ControllerNumberDisplay& volumeDisplay() const
     {
-        for (int d = 0; d < Main().displayCount(); ++d)
-            if (Main().displayParameter(d) == kParamVolume)
-                return *Main().displayAt(d);
+        for (int d = 0; d < mainPanel().displayCount(); ++d)
+            if (mainPanel().displayParameter(d) == kParamVolume)
+                return *mainPanel().displayAt(d);
         throw std::logic_error("no Volume display");
     }
 };
@@ -214,49 +214,49 @@ protected:
 TEST_F(Learn, TheNextControllerFromTheHostIsAssignedAndMovesTheKnob)
 {
     open();
-    MenuOnVolume(editor::Frame::kLearn);
-    EXPECT_TRUE(VolumeDisplay().isVisible()); // blinking although assignments are hidden
-    EXPECT_EQ(VolumeDisplay().getIndex(), 1);
-    EXPECT_EQ(Main().getLearnTarget(), kParamVolume);
-    Native(Editor()).writePng((std::string(SORREL_TEST_OUTPUT) + "/learn-blinking.png").c_str());
+    menuOnVolume(editor::Frame::kLearn);
+    EXPECT_TRUE(volumeDisplay().isVisible()); // blinking although assignments are hidden
+    EXPECT_EQ(volumeDisplay().getIndex(), 1);
+    EXPECT_EQ(mainPanel().getLearnTarget(), kParamVolume);
+    nativeOf(Editor()).writePng((std::string(SORREL_TEST_OUTPUT) + "/learn-blinking.png").c_str());
 
-    SendController(20, 64);
+    sendController(20, 64);
     tick();
     EXPECT_EQ(plugin().findControllerForParameter(kParamVolume), 20);
-    EXPECT_EQ(Main().getLearnTarget(), -1);
-    EXPECT_EQ(VolumeDisplay().getIndex(), 0);
-    EXPECT_FALSE(VolumeDisplay().isVisible());
+    EXPECT_EQ(mainPanel().getLearnTarget(), -1);
+    EXPECT_EQ(volumeDisplay().getIndex(), 0);
+    EXPECT_FALSE(volumeDisplay().isVisible());
 
-    SendController(20, 127);
+    sendController(20, 127);
     tick();
     EXPECT_FLOAT_EQ(plugin().getParameter(kParamVolume), 1.0f);
-    EXPECT_EQ(Main().Knob(0)->getIndex(), 1000);
+    EXPECT_EQ(mainPanel().knob(0)->getIndex(), 1000);
 
     platform.queueMenuChoice(editor::Frame::kToggleAssignments);
     Editor().showContextMenu(602, 195);
     tick();
-    EXPECT_EQ(VolumeDisplay().getText(), "20");
-    Native(Editor()).writePng((std::string(SORREL_TEST_OUTPUT) + "/learn-assigned.png").c_str());
+    EXPECT_EQ(volumeDisplay().getText(), "20");
+    nativeOf(Editor()).writePng((std::string(SORREL_TEST_OUTPUT) + "/learn-assigned.png").c_str());
 }
 
 TEST_F(Learn, TheMenuMarksTheControllerOffersCancelAndNoneRemovesIt)
 {
     open();
     plugin().assignController(kParamVolume, 7);
-    MenuOnVolume(editor::Frame::kLearn);
-    MenuOnVolume(0); // looked at only
+    menuOnVolume(editor::Frame::kLearn);
+    menuOnVolume(0); // looked at only
     const auto& shown = platform.shownMenus().back().items;
     EXPECT_EQ(shown[1].text, "Cancel Learn Controller");
     EXPECT_TRUE(shown[0].submenu[8].checked);
     EXPECT_FALSE(shown[0].submenu[0].checked);
-    MenuOnVolume(editor::Frame::kLearn); // cancels
-    EXPECT_EQ(Main().getLearnTarget(), -1);
-    MenuOnVolume(editor::Frame::kControllerNone);
+    menuOnVolume(editor::Frame::kLearn); // cancels
+    EXPECT_EQ(mainPanel().getLearnTarget(), -1);
+    menuOnVolume(editor::Frame::kControllerNone);
     EXPECT_EQ(plugin().findControllerForParameter(kParamVolume), -1);
     platform.queueMenuChoice(editor::Frame::kToggleAssignments);
     Editor().showContextMenu(602, 195);
     tick();
-    EXPECT_EQ(VolumeDisplay().getText(), "--");
+    EXPECT_EQ(volumeDisplay().getText(), "--");
 }
 
 TEST_F(Learn, ClosingTheEditorCancelsLearningAndLeavesTheMapAlone)
@@ -265,16 +265,16 @@ TEST_F(Learn, ClosingTheEditorCancelsLearningAndLeavesTheMapAlone)
     std::vector<int> before;
     for (int controller = 0; controller < 96; ++controller)
         before.push_back(plugin().getControllerParameter(controller));
-    MenuOnVolume(editor::Frame::kLearn);
+    menuOnVolume(editor::Frame::kLearn);
     Editor().closeWindow();
-    SendController(21, 10);
+    sendController(21, 10);
     ASSERT_TRUE(Editor().openWindow(7, 792, 452, 1));
     tick();
-    SendController(22, 10);
+    sendController(22, 10);
     tick();
     for (int controller = 0; controller < 96; ++controller)
         EXPECT_EQ(plugin().getControllerParameter(controller), before[static_cast<std::size_t>(controller)]);
-    EXPECT_EQ(Main().getLearnTarget(), -1);
+    EXPECT_EQ(mainPanel().getLearnTarget(), -1);
 }
 
 // The about box.
@@ -289,7 +289,7 @@ TEST_F(Footer, TheAboutBoxShowsTheVersionsAndAClickClosesIt)
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(about->pluginText(), "Sorrel Ver. 1.3.0");
     EXPECT_EQ(about->installerText(), "Unknown installer... Ver. 0.0.0");
-    Native(Editor()).writePng((std::string(SORREL_TEST_OUTPUT) + "/about.png").c_str());
+    nativeOf(Editor()).writePng((std::string(SORREL_TEST_OUTPUT) + "/about.png").c_str());
     const int program = plugin().getProgram();
     click(300, 300); // over a program switch of the panel: the panel hears nothing
     tick();

@@ -29,31 +29,31 @@ protected:
     GlobalPanel()
     {
         open();
-        ShowView(editor::Frame::kViewGlobal);
+        showView(editor::Frame::kViewGlobal);
     }
-    editor::GlobalPanel& Global() const
+    editor::GlobalPanel& global() const
     {
         auto* global = dynamic_cast<editor::GlobalPanel*>(Editor().getPanel());
         EXPECT_NE(global, nullptr);
         return *global;
     }
-    toolkit::EditText& Field(int f) const { return *Global().Field(f); }
-    std::string Text(int f) const { return Field(f).getText(); }
+    toolkit::EditText& Field(int f) const { return *global().Field(f); }
+    std::string text(int f) const { return Field(f).getText(); }
     float GlobalSetting(int index) const { return plugin().getGlobalSetting(index); }
     // Opens the field for typing, types, and ends with the key.
     void enter(int f, const std::string& text, std::uint32_t key = toolkit::kKeyReturn)
     {
-        DoubleClickControl(Field(f));
+        doubleClickControl(Field(f));
         ASSERT_TRUE(Field(f).isEditing());
         Key(toolkit::kKeyBack); // the whole text is selected
-        Type(text);
+        type(text);
         Key(key);
         tick();
     }
     void chooseScale(int item)
     {
         platform.queueMenuChoice(item + 1);
-        ClickControl(Field(editor::GlobalPanel::kScale));
+        clickControl(Field(editor::GlobalPanel::kScale));
         tick();
     }
 };
@@ -62,30 +62,30 @@ TEST_F(GlobalPanel, DraggingTheFrequencyOneStepMovesTheTuningATenthOfAHertz)
 {
     plugin().setGlobalSetting(kTune, 0.5f);
     tick();
-    EXPECT_EQ(Text(kTuningField), " 440.00");
-    const toolkit::Point at = Centre(Field(kTuningField));
-    Press(at.x, at.y);
-    Move(at.x, at.y - 1);
+    EXPECT_EQ(text(kTuningField), " 440.00");
+    const toolkit::Point at = centre(Field(kTuningField));
+    press(at.x, at.y);
+    move(at.x, at.y - 1);
     release(at.x, at.y - 1);
     tick();
     EXPECT_NEAR(GlobalSetting(kTune), tuneOf(440.1), 1e-6f);
-    EXPECT_EQ(Text(kTuningField), " 440.10");
+    EXPECT_EQ(text(kTuningField), " 440.10");
     for (int f : {4, 5, 6})
         EXPECT_EQ(Field(f).getIndex(), 44010) << f;
-    EXPECT_EQ(Text(editor::GlobalPanel::kTuneLabel), "A4=");
-    EXPECT_EQ(Text(editor::GlobalPanel::kHertzLabel), "Hz");
+    EXPECT_EQ(text(editor::GlobalPanel::kTuneLabel), "A4=");
+    EXPECT_EQ(text(editor::GlobalPanel::kHertzLabel), "Hz");
 }
 
 TEST_F(GlobalPanel, TypingATuningSetsItAndEscapeLeavesItAsItWas)
 {
     enter(kTuningField, "441");
     EXPECT_FLOAT_EQ(GlobalSetting(kTune), 0.525f);
-    EXPECT_EQ(Text(kTuningField), " 441.00");
+    EXPECT_EQ(text(kTuningField), " 441.00");
     EXPECT_FALSE(Field(kTuningField).isEditing());
 
     enter(kTuningField, "450", toolkit::kKeyEscape);
     EXPECT_FLOAT_EQ(GlobalSetting(kTune), 0.525f);
-    EXPECT_EQ(Text(kTuningField), " 441.00");
+    EXPECT_EQ(text(kTuningField), " 441.00");
 }
 
 TEST_F(GlobalPanel, BadTextIsRefusedAndNumbersOutOfRangeAreClamped)
@@ -123,7 +123,7 @@ TEST_F(GlobalPanel, FixedScalesShowGrayOffsetsThatDoNotOpenForTyping)
 {
     const toolkit::Rect shown = Field(kOffsetFieldC).getRect();
     const auto pixels = [&] {
-        const toolkit::Bitmap& surface = Native(Editor()).getSurface();
+        const toolkit::Bitmap& surface = nativeOf(Editor()).getSurface();
         std::vector<std::uint32_t> found;
         for (int y = shown.top; y < shown.bottom; ++y)
             for (int x = shown.left; x < shown.right; ++x)
@@ -131,15 +131,15 @@ TEST_F(GlobalPanel, FixedScalesShowGrayOffsetsThatDoNotOpenForTyping)
         return found;
     };
     chooseScale(0);
-    EXPECT_EQ(Text(editor::GlobalPanel::kScale), "Equal Temp");
+    EXPECT_EQ(text(editor::GlobalPanel::kScale), "Equal Temp");
     const auto gray = pixels();
-    DoubleClickControl(Field(kOffsetFieldC));
+    doubleClickControl(Field(kOffsetFieldC));
     EXPECT_FALSE(Field(kOffsetFieldC).isEditing());
 
     chooseScale(kUser1Item);
     EXPECT_FLOAT_EQ(GlobalSetting(kScale), 3.0f / 15.0f);
     EXPECT_NE(pixels(), gray);
-    DoubleClickControl(Field(kOffsetFieldC));
+    doubleClickControl(Field(kOffsetFieldC));
     EXPECT_TRUE(Field(kOffsetFieldC).isEditing());
     Key(toolkit::kKeyEscape);
 }
@@ -147,7 +147,7 @@ TEST_F(GlobalPanel, FixedScalesShowGrayOffsetsThatDoNotOpenForTyping)
 TEST_F(GlobalPanel, TheScaleAndKeyMenusMarkTheCurrentItemAndSetTheirSetting)
 {
     chooseScale(5);
-    ClickControl(Field(editor::GlobalPanel::kScale));
+    clickControl(Field(editor::GlobalPanel::kScale));
     const auto& scales = platform.shownMenus().back().items;
     ASSERT_EQ(scales.size(), 16u);
     EXPECT_EQ(scales[0].text, "Equal Temp");
@@ -155,10 +155,10 @@ TEST_F(GlobalPanel, TheScaleAndKeyMenusMarkTheCurrentItemAndSetTheirSetting)
         EXPECT_EQ(scales[i].checked, i == 5u) << i;
 
     platform.queueMenuChoice(3); // "D "
-    ClickControl(Field(editor::GlobalPanel::kScaleKey));
+    clickControl(Field(editor::GlobalPanel::kScaleKey));
     tick();
     EXPECT_FLOAT_EQ(GlobalSetting(30), 2.0f / 11.0f);
-    ClickControl(Field(editor::GlobalPanel::kScaleKey));
+    clickControl(Field(editor::GlobalPanel::kScaleKey));
     const auto& keys = platform.shownMenus().back().items;
     ASSERT_EQ(keys.size(), 12u);
     EXPECT_TRUE(keys[2].checked);
@@ -168,19 +168,19 @@ TEST_F(GlobalPanel, TheScaleAndKeyMenusMarkTheCurrentItemAndSetTheirSetting)
 TEST_F(GlobalPanel, ControllerMenusStoreTheControllerOrNoneAndMarkIt)
 {
     platform.queueMenuChoice(editor::Frame::kFirstController + 7);
-    ClickControl(Field(0));
+    clickControl(Field(0));
     tick();
     EXPECT_FLOAT_EQ(GlobalSetting(kController1), 7.0f / 127.0f);
-    EXPECT_NE(Text(0).find("Volume"), std::string::npos) << Text(0);
-    ClickControl(Field(0));
+    EXPECT_NE(text(0).find("Volume"), std::string::npos) << text(0);
+    clickControl(Field(0));
     EXPECT_TRUE(platform.shownMenus().back().items[8].checked);
     EXPECT_EQ(platform.shownMenus().back().screen, Editor().clientToScreen({72, 115}));
 
     platform.queueMenuChoice(editor::Frame::kControllerNone);
-    ClickControl(Field(0));
+    clickControl(Field(0));
     tick();
     EXPECT_FLOAT_EQ(GlobalSetting(kController1), 1.0f);
-    ClickControl(Field(0)); // dismissed: nothing changes
+    clickControl(Field(0)); // dismissed: nothing changes
     const auto& items = platform.shownMenus().back().items;
     EXPECT_TRUE(items[0].checked);
     EXPECT_FALSE(items[8].checked);
@@ -189,42 +189,42 @@ TEST_F(GlobalPanel, ControllerMenusStoreTheControllerOrNoneAndMarkIt)
 
 TEST_F(GlobalPanel, SlideSwitchesStoreTheirSettingsTheOnOffOnesInverted)
 {
-    const toolkit::Rect& enable = Global().slide(4)->getRect();
+    const toolkit::Rect& enable = global().slide(4)->getRect();
     click(enable.left + 4, enable.top + 2);
     EXPECT_FLOAT_EQ(GlobalSetting(14), 0.0f);
     tick();
-    EXPECT_EQ(Global().slide(4)->getIndex(), 1);
+    EXPECT_EQ(global().slide(4)->getIndex(), 1);
     click(enable.left + 4, enable.bottom - 2);
     EXPECT_FLOAT_EQ(GlobalSetting(14), 1.0f);
-    const toolkit::Rect& polarity = Global().slide(0)->getRect();
+    const toolkit::Rect& polarity = global().slide(0)->getRect();
     click(polarity.left + 4, polarity.top + 2);
     EXPECT_FLOAT_EQ(GlobalSetting(26), 1.0f);
     plugin().setGlobalSetting(26, 0.0f);
     tick();
-    EXPECT_EQ(Global().slide(0)->getIndex(), 0);
+    EXPECT_EQ(global().slide(0)->getIndex(), 0);
 }
 
 TEST_F(GlobalPanel, MasterTuneAndAUserOffsetChangeRenderedPitchesAndSurviveTheBankChunk)
 {
-    SteadyTone(plugin());
+    steadyTone(plugin());
     plugin().setGlobalSetting(kTune, 0.5f);
     tick();
-    const double a440 = NotePitch(plugin(), 69, 440.0);
+    const double a440 = notePitch(plugin(), 69, 440.0);
     EXPECT_NEAR(a440, 440.0, 0.1);
 
     enter(kTuningField, "450");
-    EXPECT_EQ(Text(kTuningField), " 450.00");
-    const double a450 = NotePitch(plugin(), 69, 450.0);
+    EXPECT_EQ(text(kTuningField), " 450.00");
+    const double a450 = notePitch(plugin(), 69, 450.0);
     EXPECT_NEAR(a450 / a440, 450.0 / 440.0, 2e-4);
 
     chooseScale(kUser1Item);
-    const double d = NotePitch(plugin(), 62, 450.0 / 440.0 * 293.66);
-    const double cBefore = NotePitch(plugin(), 60, 450.0 / 440.0 * 261.63);
+    const double d = notePitch(plugin(), 62, 450.0 / 440.0 * 293.66);
+    const double cBefore = notePitch(plugin(), 60, 450.0 / 440.0 * 261.63);
     enter(kOffsetFieldC, "50");
-    EXPECT_EQ(Text(kOffsetFieldC), "+50");
-    const double cAfter = NotePitch(plugin(), 60, cBefore * 1.03);
+    EXPECT_EQ(text(kOffsetFieldC), "+50");
+    const double cAfter = notePitch(plugin(), 60, cBefore * 1.03);
     EXPECT_NEAR(cAfter / cBefore, std::pow(2.0, 50.0 / 1200.0), 2e-4);
-    EXPECT_NEAR(NotePitch(plugin(), 62, d), d, 0.05);
+    EXPECT_NEAR(notePitch(plugin(), 62, d), d, 0.05);
 
     // The host keeps the bank chunk and gives it to a new instance.
     AEffect* effect = plugin().getAeffect();
@@ -237,8 +237,8 @@ TEST_F(GlobalPanel, MasterTuneAndAUserOffsetChangeRenderedPitchesAndSurviveTheBa
     ASSERT_EQ(other->dispatcher(other, effSetChunk, 0, size, const_cast<std::uint8_t*>(kept.data()), 0.0f), 1);
     for (int index = 0; index < 32; ++index)
         EXPECT_FLOAT_EQ(restored.plugin->getGlobalSetting(index), GlobalSetting(index)) << index;
-    EXPECT_NEAR(NotePitch(*restored.plugin, 69, a450), a450, 0.05);
-    EXPECT_NEAR(NotePitch(*restored.plugin, 60, cAfter), cAfter, 0.05);
+    EXPECT_NEAR(notePitch(*restored.plugin, 69, a450), a450, 0.05);
+    EXPECT_NEAR(notePitch(*restored.plugin, 60, cAfter), cAfter, 0.05);
 }
 
 class GlobalPanelScale : public PanelTest, public ::testing::WithParamInterface<int> {};
@@ -247,10 +247,10 @@ TEST_P(GlobalPanelScale, TheWindowShowsTheGlobalPanelPicture)
 {
     const int scale = GetParam();
     open(scale);
-    ShowView(editor::Frame::kViewGlobal);
-    Native(Editor()).writePng(
+    showView(editor::Frame::kViewGlobal);
+    nativeOf(Editor()).writePng(
         (std::string(SORREL_TEST_OUTPUT) + "/global-panel-" + std::to_string(scale) + "x.png").c_str());
-    const toolkit::Bitmap& surface = Native(Editor()).getSurface();
+    const toolkit::Bitmap& surface = nativeOf(Editor()).getSurface();
     const toolkit::Bitmap& panel = *editor::SharedEditorState::imageAt(L::kImgPanelGlobal, scale);
     std::size_t same = 0;
     for (int y = 0; y < 40 * scale; ++y)

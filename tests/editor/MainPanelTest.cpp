@@ -27,14 +27,14 @@ protected:
     ~MainPanel() override { toolkit::RotaryControl::setDragMode(toolkit::RotaryControl::kAbsoluteRotary); }
 
     // Centre of a control's rectangle in window coordinates.
-    static toolkit::Point Centre(const toolkit::Control& control)
+    static toolkit::Point centre(const toolkit::Control& control)
     {
         const toolkit::Rect& r = control.getRect();
         return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     }
-    void ClickControl(const toolkit::Control& control, toolkit::Modifiers modifiers = 0)
+    void clickControl(const toolkit::Control& control, toolkit::Modifiers modifiers = 0)
     {
-        const toolkit::Point at = Centre(control);
+        const toolkit::Point at = centre(control);
         click(at.x, at.y, modifiers);
     }
     float Rendered(int frames = 4096)
@@ -54,10 +54,10 @@ TEST_F(MainPanel, DraggingTheVolumeKnobAutomatesParameterZeroAndTheKnobFollows)
     toolkit::RotaryControl::setDragMode(toolkit::RotaryControl::kLinear);
     plugin().setParameter(kParamVolume, 0.2f);
     tick();
-    const toolkit::Point at = Centre(*Main().Knob(0));
-    Press(at.x, at.y);
+    const toolkit::Point at = centre(*mainPanel().knob(0));
+    press(at.x, at.y);
     for (int step = 1; step <= 5; ++step)
-        Move(at.x, at.y - 4 * step);
+        move(at.x, at.y - 4 * step);
     release(at.x, at.y - 20);
 
     const auto automated = Calls(audioMasterAutomate);
@@ -74,7 +74,7 @@ TEST_F(MainPanel, DraggingTheVolumeKnobAutomatesParameterZeroAndTheKnobFollows)
     }
     EXPECT_FLOAT_EQ(plugin().getParameter(kParamVolume), automated.back().opt);
     tick();
-    EXPECT_EQ(Main().Knob(0)->getIndex(), 400);
+    EXPECT_EQ(mainPanel().knob(0)->getIndex(), 400);
 }
 
 TEST_F(MainPanel, HostValuesMoveEveryKindOfControlAtTheNextTick)
@@ -86,14 +86,14 @@ TEST_F(MainPanel, HostValuesMoveEveryKindOfControlAtTheNextTick)
         std::int32_t index;
     };
     const Case cases[] = {
-        {kParamVcfCutoff, 0.5f, Main().Knob(4), 640},
-        {kParamVcfCutoff, 1.0f, Main().Knob(4), 1280},
-        {kParamVcoWaveForm, 1.0f, Main().SelectKnob(1), 2},
-        {kParamVcaAttenuator, 0.5f, Main().SelectKnob(2), 5},
-        {kParamArpRange, 0.5f, Main().slide(2), 1},
-        {kParamVcaMode, 1.0f, Main().slide(1), 1},
-        {kParamArpeggio, 1.0f, Main().Switch(5), 1},
-        {kParamHold, 0.0f, Main().Switch(6), 0},
+        {kParamVcfCutoff, 0.5f, mainPanel().knob(4), 640},
+        {kParamVcfCutoff, 1.0f, mainPanel().knob(4), 1280},
+        {kParamVcoWaveForm, 1.0f, mainPanel().selector(1), 2},
+        {kParamVcaAttenuator, 0.5f, mainPanel().selector(2), 5},
+        {kParamArpRange, 0.5f, mainPanel().slide(2), 1},
+        {kParamVcaMode, 1.0f, mainPanel().slide(1), 1},
+        {kParamArpeggio, 1.0f, mainPanel().switchAt(5), 1},
+        {kParamHold, 0.0f, mainPanel().switchAt(6), 0},
     };
     for (const Case& c : cases) {
         plugin().setParameter(c.parameter, c.value);
@@ -108,24 +108,24 @@ TEST_F(MainPanel, SelectKnobSlideSwitchAndSwitchSetTheirParametersThroughTheHost
     plugin().setParameter(kParamFxMode, 0.0f);
     plugin().setParameter(kParamArpeggio, 0.0f);
     tick();
-    First().host.clearCalls();
+    first().host.clearCalls();
 
-    const toolkit::Point fx = Centre(*Main().SelectKnob(3));
-    Press(fx.x, fx.y);
-    Move(fx.x, fx.y - 20); // 16 pixels a position
+    const toolkit::Point fx = centre(*mainPanel().selector(3));
+    press(fx.x, fx.y);
+    move(fx.x, fx.y - 20); // 16 pixels a position
     release(fx.x, fx.y - 20);
     EXPECT_FLOAT_EQ(plugin().getParameter(kParamFxMode), 1.0f / 3.0f);
 
-    const toolkit::Rect& latch = Main().slide(4)->getRect(); // two positions, the top one on
+    const toolkit::Rect& latch = mainPanel().slide(4)->getRect(); // two positions, the top one on
     click(latch.left + 4, latch.top + 2);
     EXPECT_FLOAT_EQ(plugin().getParameter(kParamArpLatch), 1.0f);
 
-    ClickControl(*Main().Switch(5));
+    clickControl(*mainPanel().switchAt(5));
     EXPECT_FLOAT_EQ(plugin().getParameter(kParamArpeggio), 1.0f);
     tick();
-    EXPECT_EQ(Main().SelectKnob(3)->getIndex(), 1);
-    EXPECT_EQ(Main().slide(4)->getIndex(), 1);
-    EXPECT_EQ(Main().Switch(5)->getIndex(), 1);
+    EXPECT_EQ(mainPanel().selector(3)->getIndex(), 1);
+    EXPECT_EQ(mainPanel().slide(4)->getIndex(), 1);
+    EXPECT_EQ(mainPanel().switchAt(5)->getIndex(), 1);
 
     std::vector<int> automated; // a parameter may be sent more than once in a gesture
     for (const host::HostCall& call : Calls(audioMasterAutomate))
@@ -143,11 +143,11 @@ TEST_F(MainPanel, SelectKnobSlideSwitchAndSwitchSetTheirParametersThroughTheHost
 TEST_F(MainPanel, KeyAssignSwitchesLightExactlyOne)
 {
     for (int step = 0; step < 3; ++step) {
-        ClickControl(*Main().Switch(7 + step));
+        clickControl(*mainPanel().switchAt(7 + step));
         tick();
         EXPECT_FLOAT_EQ(plugin().getParameter(kParamKeyAssign), 0.5f * static_cast<float>(step));
         for (int s = 0; s < 3; ++s)
-            EXPECT_EQ(Main().Switch(7 + s)->getIndex(), s == step ? 1 : 0) << "step " << step;
+            EXPECT_EQ(mainPanel().switchAt(7 + s)->getIndex(), s == step ? 1 : 0) << "step " << step;
     }
 }
 
@@ -157,16 +157,16 @@ TEST_F(MainPanel, TempoSyncSwapsTheArpSpeedKnobToArpTimes)
     plugin().setParameter(kParamArpTimes, 0.25f);
     tick();
     const float times = plugin().getParameter(kParamArpTimes);
-    const std::int32_t shown = Main().Knob(8)->getIndex();
+    const std::int32_t shown = mainPanel().knob(8)->getIndex();
     EXPECT_EQ(shown, static_cast<int>(1001 * times - 1.0 / 2002));
     plugin().setParameter(kParamArpSpeed, 0.9f); // not shown while synced
     tick();
-    EXPECT_EQ(Main().Knob(8)->getIndex(), shown);
+    EXPECT_EQ(mainPanel().knob(8)->getIndex(), shown);
 
     toolkit::RotaryControl::setDragMode(toolkit::RotaryControl::kLinear);
-    const toolkit::Point at = Centre(*Main().Knob(8));
-    Press(at.x, at.y);
-    Move(at.x, at.y - 30);
+    const toolkit::Point at = centre(*mainPanel().knob(8));
+    press(at.x, at.y);
+    move(at.x, at.y - 30);
     release(at.x, at.y - 30);
     EXPECT_GT(plugin().getParameter(kParamArpTimes), times);
     EXPECT_FLOAT_EQ(plugin().getParameter(kParamArpSpeed), 0.9f);
@@ -177,19 +177,19 @@ TEST_F(MainPanel, TempoSyncSwapsTheArpSpeedKnobToArpTimes)
 
 TEST_F(MainPanel, BankThenProgramSwitchSelectsTheProgramAndEveryControlFollows)
 {
-    ClickControl(*Main().Switch(2)); // bank C
-    ClickControl(*Main().Switch(13)); // program 4
+    clickControl(*mainPanel().switchAt(2)); // bank C
+    clickControl(*mainPanel().switchAt(13)); // program 4
     EXPECT_EQ(plugin().getProgram(), 19);
     tick();
-    EXPECT_EQ(Main().getSelectedBank(), 2);
-    EXPECT_EQ(Main().getLitProgram(), 3);
-    EXPECT_EQ(Main().Switch(2)->getIndex(), 1);
-    EXPECT_EQ(Main().Switch(0)->getIndex(), 0);
-    EXPECT_EQ(Main().Switch(13)->getIndex(), 1);
+    EXPECT_EQ(mainPanel().getSelectedBank(), 2);
+    EXPECT_EQ(mainPanel().getLitProgram(), 3);
+    EXPECT_EQ(mainPanel().switchAt(2)->getIndex(), 1);
+    EXPECT_EQ(mainPanel().switchAt(0)->getIndex(), 0);
+    EXPECT_EQ(mainPanel().switchAt(13)->getIndex(), 1);
     for (std::size_t k = 0; k < M::kKnobs.size(); ++k) {
         const int n = M::kKnobs[k].indexMaximum + 1;
-        const int parameter = Main().parameterOfControl(Main().Knob(static_cast<int>(k)));
-        EXPECT_EQ(Main().Knob(static_cast<int>(k))->getIndex(),
+        const int parameter = mainPanel().parameterOfControl(mainPanel().knob(static_cast<int>(k)));
+        EXPECT_EQ(mainPanel().knob(static_cast<int>(k))->getIndex(),
                   std::clamp(static_cast<int>(n * plugin().getParameter(parameter) - 1.0 / (2 * n)), 0, n - 1))
             << "knob " << k;
     }
@@ -199,10 +199,10 @@ TEST_F(MainPanel, AProgramChangedByTheHostLightsItsBankAndProgram)
 {
     plugin().getAeffect()->dispatcher(plugin().getAeffect(), effSetProgram, 0, 30, nullptr, 0.0f);
     tick();
-    EXPECT_EQ(Main().getSelectedBank(), 3);
-    EXPECT_EQ(Main().Switch(3)->getIndex(), 1);
-    EXPECT_EQ(Main().Switch(16)->getIndex(), 1); // program 7 of bank D
-    EXPECT_EQ(Main().Switch(10)->getIndex(), 0);
+    EXPECT_EQ(mainPanel().getSelectedBank(), 3);
+    EXPECT_EQ(mainPanel().switchAt(3)->getIndex(), 1);
+    EXPECT_EQ(mainPanel().switchAt(16)->getIndex(), 1); // program 7 of bank D
+    EXPECT_EQ(mainPanel().switchAt(10)->getIndex(), 0);
 }
 
 TEST_F(MainPanel, ControlClickRevertsToTheStoredProgramAndProgramSwitchesIgnoreIt)
@@ -210,13 +210,13 @@ TEST_F(MainPanel, ControlClickRevertsToTheStoredProgramAndProgramSwitchesIgnoreI
     const float stored = plugin().getParameter(kParamVolume);
     plugin().setParameter(kParamVolume, stored > 0.5f ? 0.1f : 0.9f);
     tick();
-    First().host.clearCalls();
-    ClickControl(*Main().Knob(0), toolkit::kControl);
+    first().host.clearCalls();
+    clickControl(*mainPanel().knob(0), toolkit::kControl);
     EXPECT_FLOAT_EQ(plugin().getParameter(kParamVolume), stored);
     EXPECT_EQ(Calls(audioMasterAutomate).size(), 1u);
     EXPECT_TRUE(Calls(audioMasterBeginEdit).empty()); // the knob never took the press
 
-    ClickControl(*Main().Switch(12), toolkit::kControl);
+    clickControl(*mainPanel().switchAt(12), toolkit::kControl);
     EXPECT_EQ(plugin().getProgram(), 0);
 }
 
@@ -224,13 +224,13 @@ TEST_F(MainPanel, AKeyClickSoundsAndItsReleaseEndsTheNote)
 {
     Rendered(); // past the start-up mute
     EXPECT_LT(Rendered(), 1e-6f);
-    const toolkit::Rect& keys = Main().Keyboard()->getRect();
+    const toolkit::Rect& keys = mainPanel().keyboard()->getRect();
     const int x = keys.left + 300;
     const int y = keys.top + 100; // white keys only, below the black ones
-    Press(x, y);
+    press(x, y);
     EXPECT_GT(Rendered(), 0.01f);
     tick();
-    const int note = M::kKeyboard.lowestNote + Main().Keyboard()->keyAt(300, 100);
+    const int note = M::kKeyboard.lowestNote + mainPanel().keyboard()->keyAt(300, 100);
     EXPECT_EQ(plugin().noteState().heldKey(note), 1);
     release(x, y);
     tick();
@@ -242,7 +242,7 @@ TEST_F(MainPanel, AKeyClickSoundsAndItsReleaseEndsTheNote)
 
 TEST_F(MainPanel, AMidiNoteLightsItsKeyUntilEverySourceLetsGo)
 {
-    const toolkit::Keyboard& keyboard = *Main().Keyboard();
+    const toolkit::Keyboard& keyboard = *mainPanel().keyboard();
     const int note = 60;
     const int key = note - M::kKeyboard.lowestNote;
     const auto lit = [&] {
@@ -256,13 +256,13 @@ TEST_F(MainPanel, AMidiNoteLightsItsKeyUntilEverySourceLetsGo)
     EXPECT_TRUE(lit());
 
     // The same key from the on-screen keyboard, then MIDI lets go: still lit.
-    Main().onValueChanged(Main().Keyboard(), static_cast<std::int32_t>(note | toolkit::Control::kPressed));
+    mainPanel().onValueChanged(mainPanel().keyboard(), static_cast<std::int32_t>(note | toolkit::Control::kPressed));
     MidiEventBlock off;
     off.add(0, 0x80, note, 0);
     plugin().processEvents(off.events());
     tick();
     EXPECT_TRUE(lit());
-    Main().onValueChanged(Main().Keyboard(), note);
+    mainPanel().onValueChanged(mainPanel().keyboard(), note);
     tick();
     EXPECT_FALSE(lit());
 }
@@ -270,14 +270,14 @@ TEST_F(MainPanel, AMidiNoteLightsItsKeyUntilEverySourceLetsGo)
 TEST_F(MainPanel, WheelsSendBendAndModulationWithTheirEdgeValues)
 {
     // The wheels send MIDI; the plug-in keeps the last bend and controller 1.
-    Main().onValueChanged(Main().Wheel(0), 1280);
+    mainPanel().onValueChanged(mainPanel().wheel(0), 1280);
     EXPECT_EQ(plugin().lastPitchBend(), 16383);
-    Main().onValueChanged(Main().Wheel(0), 640);
+    mainPanel().onValueChanged(mainPanel().wheel(0), 640);
     EXPECT_EQ(plugin().lastPitchBend(), 8192);
-    Main().onValueChanged(Main().Wheel(0), 0);
+    mainPanel().onValueChanged(mainPanel().wheel(0), 0);
     EXPECT_EQ(plugin().lastPitchBend(), 0);
     for (std::int32_t position = 0; position <= 1280; ++position) {
-        Main().onValueChanged(Main().Wheel(1), position);
+        mainPanel().onValueChanged(mainPanel().wheel(1), position);
         ASSERT_NE(plugin().lastControllerValue(1), 1) << position;
     }
     EXPECT_EQ(plugin().lastControllerValue(1), 127);
@@ -287,10 +287,10 @@ TEST_F(MainPanel, TheMgLampFollowsTheEngineAndItsTempoSync)
 {
     plugin().setParameter(kParamMgTempoSync, 1.0f);
     tick();
-    EXPECT_GE(Main().led(1)->getIndex(), 11);
+    EXPECT_GE(mainPanel().led(1)->getIndex(), 11);
     plugin().setParameter(kParamMgTempoSync, 0.0f);
     tick();
-    EXPECT_LE(Main().led(1)->getIndex(), 10);
+    EXPECT_LE(mainPanel().led(1)->getIndex(), 10);
 }
 
 } // namespace

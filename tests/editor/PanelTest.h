@@ -16,31 +16,31 @@ namespace sorrel::test {
 
 class PanelTest : public EditorTest {
 protected:
-    static toolkit::Point Centre(const toolkit::Control& control)
+    static toolkit::Point centre(const toolkit::Control& control)
     {
         const toolkit::Rect& r = control.getRect();
         return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     }
-    void ClickControl(const toolkit::Control& control, toolkit::Modifiers modifiers = 0)
+    void clickControl(const toolkit::Control& control, toolkit::Modifiers modifiers = 0)
     {
-        const toolkit::Point at = Centre(control);
+        const toolkit::Point at = centre(control);
         click(at.x, at.y, modifiers);
     }
-    void DoubleClickControl(const toolkit::Control& control)
+    void doubleClickControl(const toolkit::Control& control)
     {
-        const toolkit::Point at = Centre(control);
+        const toolkit::Point at = centre(control);
         click(at.x, at.y);
-        Mouse(toolkit::EventKind::ButtonDoubleClick, at.x, at.y);
+        mouse(toolkit::EventKind::ButtonDoubleClick, at.x, at.y);
         release(at.x, at.y);
     }
     // A vertical drag from the control's centre, in steps of a few pixels.
-    void DragUp(const toolkit::Control& control, int pixels)
+    void dragUp(const toolkit::Control& control, int pixels)
     {
-        const toolkit::Point at = Centre(control);
-        Press(at.x, at.y);
+        const toolkit::Point at = centre(control);
+        press(at.x, at.y);
         const int step = pixels >= 0 ? 2 : -2;
         for (int moved = step; moved / step <= pixels / step; moved += step)
-            Move(at.x, at.y - moved);
+            move(at.x, at.y - moved);
         release(at.x, at.y - pixels);
     }
     void Key(std::uint32_t key)
@@ -48,22 +48,22 @@ protected:
         toolkit::NativeEvent event;
         event.kind = toolkit::EventKind::KeyDown;
         event.key = key;
-        Native(Editor()).inject(event);
+        nativeOf(Editor()).inject(event);
         event.kind = toolkit::EventKind::KeyUp;
-        Native(Editor()).inject(event);
+        nativeOf(Editor()).inject(event);
     }
-    void Type(const std::string& text)
+    void type(const std::string& text)
     {
         for (char c : text) {
             toolkit::NativeEvent event;
             event.kind = toolkit::EventKind::Char;
             event.key = static_cast<unsigned char>(c);
-            Native(Editor()).inject(event);
+            nativeOf(Editor()).inject(event);
         }
     }
     // The fundamental of a held note of instance, found as the strongest DFT
     // component within 3 % of the expected frequency, to 0.02 Hz.
-    static double NotePitch(plugin::VstInstrument& plugin, int note, double expected)
+    static double notePitch(plugin::VstInstrument& plugin, int note, double expected)
     {
         AEffect* effect = plugin.getAeffect();
         constexpr int kFrames = 32768;
@@ -106,12 +106,12 @@ protected:
         return best;
     }
     // A steady tone: no drift, vibrato, unison detune or arpeggio.
-    static void SteadyTone(plugin::VstInstrument& plugin)
+    static void steadyTone(plugin::VstInstrument& plugin)
     {
         for (int parameter : {kParamAnalog, kParamUnisonDetune, kParamVibratoInt, kParamMgLevel, kParamArpeggio})
             plugin.setParameter(parameter, 0.0f);
     }
-    void ShowView(int view)
+    void showView(int view)
     {
         Editor().requestView(view);
         tick();

@@ -18,35 +18,35 @@ namespace P = sorrel::layout::proglist;
 
 class ProgramList : public EditorTest {
 protected:
-    editor::ProgramList& List() const { return *Editor().getProgList(); }
-    void OpenList(int mode)
+    editor::ProgramList& list() const { return *Editor().getProgList(); }
+    void openList(int mode)
     {
         Editor().openProgList(mode);
         tick();
         ASSERT_NE(Editor().getProgList(), nullptr);
     }
-    void ClickCell(int program)
+    void clickCell(int program)
     {
         const auto box = P::cellBox(program);
         click(box.x + 20, box.y + 5);
         tick();
     }
-    void DoubleClickCell(int program)
+    void doubleClickCell(int program)
     {
         const auto box = P::cellBox(program);
-        Press(box.x + 20, box.y + 5);
+        press(box.x + 20, box.y + 5);
         release(box.x + 20, box.y + 5);
-        Mouse(toolkit::EventKind::ButtonDoubleClick, box.x + 20, box.y + 5);
+        mouse(toolkit::EventKind::ButtonDoubleClick, box.x + 20, box.y + 5);
         release(box.x + 20, box.y + 5);
         tick();
     }
-    void ClickListButton(int button)
+    void clickListButton(int button)
     {
-        const toolkit::Rect& r = List().getButton(button)->getRect();
+        const toolkit::Rect& r = list().getButton(button)->getRect();
         click(r.left + r.width() / 2, r.top + r.height() / 2);
         tick();
     }
-    std::string ProgramName(int program) const
+    std::string programName(int program) const
     {
         char name[64] = {};
         plugin().getProgramNameIndexed(0, program, name);
@@ -57,34 +57,34 @@ protected:
 TEST_F(ProgramList, CellsMapToProgramsColumnByColumnAndGapsToNone)
 {
     open();
-    OpenList(0);
+    openList(0);
     for (int program : {0, 7, 8, 13, 31}) {
         const auto box = P::cellBox(program);
-        EXPECT_EQ(List().programAt(box.x + 1, box.y + 1), program);
-        EXPECT_EQ(List().programAt(box.x + box.width - 1, box.y + box.height - 1), program);
+        EXPECT_EQ(list().programAt(box.x + 1, box.y + 1), program);
+        EXPECT_EQ(list().programAt(box.x + box.width - 1, box.y + box.height - 1), program);
     }
-    EXPECT_EQ(List().programAt(P::kList.x + P::kList.width - 4, 50), -1);  // right of column 3
-    EXPECT_EQ(List().programAt(200, P::kList.y + P::kList.height - 2), -1); // below row 7
-    EXPECT_EQ(List().programAt(P::kList.x + 3, 50), -1);
+    EXPECT_EQ(list().programAt(P::kList.x + P::kList.width - 4, 50), -1);  // right of column 3
+    EXPECT_EQ(list().programAt(200, P::kList.y + P::kList.height - 2), -1); // below row 7
+    EXPECT_EQ(list().programAt(P::kList.x + 3, 50), -1);
 }
 
 TEST_F(ProgramList, BrowsingSelectsProgramsAndADoubleClickCloses)
 {
     open();
-    OpenList(0);
-    Native(Editor()).writePng((std::string(SORREL_TEST_OUTPUT) + "/program-list.png").c_str());
-    ClickCell(13);
+    openList(0);
+    nativeOf(Editor()).writePng((std::string(SORREL_TEST_OUTPUT) + "/program-list.png").c_str());
+    clickCell(13);
     EXPECT_EQ(plugin().getProgram(), 13);
-    EXPECT_EQ(List().getHighlighted(), 13);
-    EXPECT_GE(First().host.updateDisplayCount(), 1);
-    const int updates = First().host.updateDisplayCount();
-    ClickCell(13); // the current program: nothing
-    EXPECT_EQ(First().host.updateDisplayCount(), updates);
+    EXPECT_EQ(list().getHighlighted(), 13);
+    EXPECT_GE(first().host.updateDisplayCount(), 1);
+    const int updates = first().host.updateDisplayCount();
+    clickCell(13); // the current program: nothing
+    EXPECT_EQ(first().host.updateDisplayCount(), updates);
     // The panel below hears no clicks: Volume stays where it is.
     const float volume = plugin().getParameter(kParamVolume);
     click(52, 120);
     EXPECT_FLOAT_EQ(plugin().getParameter(kParamVolume), volume);
-    DoubleClickCell(13);
+    doubleClickCell(13);
     EXPECT_EQ(Editor().getProgList(), nullptr);
 }
 
@@ -92,23 +92,23 @@ TEST_F(ProgramList, WriteModeWritesTheEditBufferIntoTheChosenSlot)
 {
     open();
     plugin().setParameter(kParamVcfCutoff, 0.123f);
-    Press(707, 122); // the Main panel's Write switch: the list opens in write mode
+    press(707, 122); // the Main panel's Write switch: the list opens in write mode
     release(707, 122);
     tick();
     tick();
     ASSERT_NE(Editor().getProgList(), nullptr);
-    ASSERT_EQ(List().getMode(), editor::ProgramList::kWrite);
-    EXPECT_FALSE(List().getButton(0)->isVisible());
-    EXPECT_TRUE(List().getButton(4)->isVisible());
-    Native(Editor()).writePng((std::string(SORREL_TEST_OUTPUT) + "/program-list-write.png").c_str());
+    ASSERT_EQ(list().getMode(), editor::ProgramList::kWrite);
+    EXPECT_FALSE(list().getButton(0)->isVisible());
+    EXPECT_TRUE(list().getButton(4)->isVisible());
+    nativeOf(Editor()).writePng((std::string(SORREL_TEST_OUTPUT) + "/program-list-write.png").c_str());
 
-    ClickCell(13); // the destination: nothing plays
+    clickCell(13); // the destination: nothing plays
     EXPECT_EQ(plugin().getProgram(), 0);
-    EXPECT_EQ(List().getHighlighted(), 13);
-    ClickListButton(4); // OK
+    EXPECT_EQ(list().getHighlighted(), 13);
+    clickListButton(4); // OK
     EXPECT_EQ(plugin().getProgram(), 13);
     EXPECT_FLOAT_EQ(plugin().getProgramParameter(13, kParamVcfCutoff), 0.123f);
-    EXPECT_EQ(ProgramName(13), ProgramName(0));
+    EXPECT_EQ(programName(13), programName(0));
     tick();
     EXPECT_EQ(Editor().getProgList(), nullptr); // opened from the panel: closed again
 }
@@ -116,29 +116,29 @@ TEST_F(ProgramList, WriteModeWritesTheEditBufferIntoTheChosenSlot)
 TEST_F(ProgramList, TheListsOwnWriteButtonReturnsToBrowsingAndCancelWritesNothing)
 {
     open();
-    OpenList(0);
+    openList(0);
     plugin().setParameter(kParamVcfCutoff, 0.321f);
-    ClickListButton(6); // Write
-    ASSERT_EQ(List().getMode(), editor::ProgramList::kWrite);
-    EXPECT_EQ(List().getButton(6)->getIndex(), 1);
-    ClickCell(5);
-    ClickListButton(5); // Cancel
-    EXPECT_EQ(List().getMode(), editor::ProgramList::kBrowse);
+    clickListButton(6); // Write
+    ASSERT_EQ(list().getMode(), editor::ProgramList::kWrite);
+    EXPECT_EQ(list().getButton(6)->getIndex(), 1);
+    clickCell(5);
+    clickListButton(5); // Cancel
+    EXPECT_EQ(list().getMode(), editor::ProgramList::kBrowse);
     EXPECT_NE(plugin().getProgramParameter(5, kParamVcfCutoff), 0.321f);
-    ClickListButton(6);
-    DoubleClickCell(6);
+    clickListButton(6);
+    doubleClickCell(6);
     EXPECT_FLOAT_EQ(plugin().getProgramParameter(6, kParamVcfCutoff), 0.321f);
     ASSERT_NE(Editor().getProgList(), nullptr);
-    EXPECT_EQ(List().getMode(), editor::ProgramList::kBrowse);
+    EXPECT_EQ(list().getMode(), editor::ProgramList::kBrowse);
     EXPECT_EQ(plugin().getProgram(), 6);
 }
 
 TEST_F(ProgramList, RenamedAndWrittenProgramsShowAtOnce)
 {
     open();
-    OpenList(0);
+    openList(0);
     const auto cellPixels = [this](int program) {
-        const toolkit::Bitmap& surface = Native(Editor()).getSurface();
+        const toolkit::Bitmap& surface = nativeOf(Editor()).getSurface();
         const auto box = P::cellBox(program);
         std::vector<std::uint32_t> pixels;
         for (int y = box.y; y < box.y + box.height; ++y)
@@ -153,23 +153,23 @@ TEST_F(ProgramList, RenamedAndWrittenProgramsShowAtOnce)
     EXPECT_NE(cellPixels(0), before);
     const auto slot = cellPixels(9);
     plugin().getAeffect()->dispatcher(plugin().getAeffect(), effSetProgram, 0, 0, nullptr, 0.0f);
-    ClickListButton(6);
-    ClickCell(9);
-    ClickListButton(4);
+    clickListButton(6);
+    clickCell(9);
+    clickListButton(4);
     tick();
-    EXPECT_EQ(ProgramName(9), "Renamed");
+    EXPECT_EQ(programName(9), "Renamed");
     EXPECT_NE(cellPixels(9), slot);
 }
 
 TEST_F(ProgramList, TheBankButtonOffersOnlyFilesTheCheckAccepts)
 {
     open();
-    OpenList(0);
+    openList(0);
     const std::string folder = folders.base();
     std::ofstream(folder + "/broken.fxb", std::ios::binary) << "CcnK not a bank";
     ASSERT_TRUE(plugin().saveStateFile((folder + "/good.fxb").c_str(), false, false));
     platform.queueFileDialog({{toolkit::FileDialogAnswer::Cancelled, "", 0, ""}, folder, {{"broken.fxb"}, {"good.fxb"}}});
-    ClickListButton(0);
+    clickListButton(0);
     ASSERT_FALSE(platform.dialogRequests().empty());
     EXPECT_EQ(platform.dialogRequests().back().title, "Load a Sorrel bank file.");
     ASSERT_EQ(platform.listedItems().back().size(), 1u);

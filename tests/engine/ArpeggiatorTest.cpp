@@ -19,9 +19,9 @@ protected:
     void SetUp() override
     {
         VoiceTest::SetUp();
-        SetLayout(6, 1);
+        setLayout(6, 1);
         engine->queueArpClockMode(0, true);
-        RenderBlock(1);
+        renderBlock(1);
     }
 
     void set(sorrel::engine::EngineInput input, float value) { engine->setParameter(0, input, value); }
@@ -34,23 +34,23 @@ protected:
     }
 
     // The note each of the next n ticks starts, or kNoNote.
-    std::vector<int> Steps(int n)
+    std::vector<int> steps(int n)
     {
         std::vector<int> notes;
         for (int i = 0; i < n; ++i) {
             engine->queueArpTick(0);
-            RenderBlock(1);
+            renderBlock(1);
             const int voice = engine->arpeggiator().slotCounter();
-            notes.push_back(Sounding(voice) ? NoteOf(voice) : kNoNote);
+            notes.push_back(sounding(voice) ? noteOf(voice) : kNoNote);
         }
         return notes;
     }
 
-    int SoundingVoices() const
+    int soundingVoices() const
     {
         int count = 0;
         for (int voice = 0; voice < 6; ++voice) {
-            count += Sounding(voice) ? 1 : 0;
+            count += sounding(voice) ? 1 : 0;
         }
         return count;
     }
@@ -76,15 +76,15 @@ TEST_F(ArpeggiatorTest, PatternsWalkTheHeldKeysOverTheOctaves)
     };
     for (const Case& c : cases) {
         engine->queueAllSoundOff(0);
-        RenderBlock(1);
+        renderBlock(1);
         start(c.pattern, c.range);
         for (const int key : c.keys) {
-            Press(key);
+            press(key);
         }
-        EXPECT_EQ(SoundingVoices(), 0) << c.name << ": keys alone start nothing";
-        EXPECT_EQ(Steps(static_cast<int>(c.notes.size())), c.notes) << c.name;
+        EXPECT_EQ(soundingVoices(), 0) << c.name << ": keys alone start nothing";
+        EXPECT_EQ(steps(static_cast<int>(c.notes.size())), c.notes) << c.name;
         for (const int key : c.keys) {
-            Lift(key);
+            lift(key);
         }
         set(sorrel::engine::kInputArpeggio, 0.0f);
     }
@@ -93,51 +93,51 @@ TEST_F(ArpeggiatorTest, PatternsWalkTheHeldKeysOverTheOctaves)
 TEST_F(ArpeggiatorTest, LoweringTheRangeLimitsTheOctaveAtOnce)
 {
     start(kDown, kSixOctaves);
-    Press(60); // the first key starts the scan at the top octave
-    ASSERT_EQ(Steps(3), (std::vector<int>{120, 108, 96}));
+    press(60); // the first key starts the scan at the top octave
+    ASSERT_EQ(steps(3), (std::vector<int>{120, 108, 96}));
     set(sorrel::engine::kInputArpRange, kTwoOctaves); // octave 4 becomes 2 before the next step
-    EXPECT_EQ(Steps(3), (std::vector<int>{60, 72, 60}));
+    EXPECT_EQ(steps(3), (std::vector<int>{60, 72, 60}));
 }
 
 TEST_F(ArpeggiatorTest, LatchKeepsPlayingAndANewKeyStartsANewSet)
 {
     set(sorrel::engine::kInputArpLatch, 1.0f);
     start(kUp, kOneOctave);
-    Press(60);
-    Press(64);
-    Lift(60);
-    Lift(64);
-    EXPECT_EQ(Steps(3), (std::vector<int>{60, 64, 60}));
-    Press(67);
-    EXPECT_EQ(Steps(2), (std::vector<int>{67, 67}));
-    Press(72); // joins the set while 67 is still down
-    EXPECT_EQ(Steps(2), (std::vector<int>{72, 67}));
+    press(60);
+    press(64);
+    lift(60);
+    lift(64);
+    EXPECT_EQ(steps(3), (std::vector<int>{60, 64, 60}));
+    press(67);
+    EXPECT_EQ(steps(2), (std::vector<int>{67, 67}));
+    press(72); // joins the set while 67 is still down
+    EXPECT_EQ(steps(2), (std::vector<int>{72, 67}));
 }
 
 TEST_F(ArpeggiatorTest, WithoutLatchReleasingTheKeysEndsTheArpeggio)
 {
     start(kUp, kOneOctave);
-    Press(60);
-    ASSERT_EQ(Steps(1), std::vector<int>{60});
-    Lift(60);
-    EXPECT_EQ(Steps(1), std::vector<int>{kNoNote});
-    EXPECT_EQ(SoundingVoices(), 0);
+    press(60);
+    ASSERT_EQ(steps(1), std::vector<int>{60});
+    lift(60);
+    EXPECT_EQ(steps(1), std::vector<int>{kNoNote});
+    EXPECT_EQ(soundingVoices(), 0);
     EXPECT_GT(engine->nonIdleVoices(), 0) << "the last note's release tail";
 }
 
 TEST_F(ArpeggiatorTest, PolyNotesRotateThroughTheSlotsAndRestartTheMgDelay)
 {
     start(kUp, kOneOctave);
-    Press(60);
-    RenderBlock(2000); // the MG fades in
-    Steps(1);
+    press(60);
+    renderBlock(2000); // the MG fades in
+    steps(1);
     ASSERT_EQ(engine->arpeggiator().slotCounter(), 1);
     for (const int slot : {2, 3, 4, 5, 0, 1}) {
-        RenderBlock(500);
+        renderBlock(500);
         const float fadeBefore = engine->modulationGenerator().fade();
-        Steps(1);
+        steps(1);
         EXPECT_EQ(engine->arpeggiator().slotCounter(), slot);
-        EXPECT_TRUE(Sounding(slot));
+        EXPECT_TRUE(sounding(slot));
         const int previous = (slot + 5) % 6;
         EXPECT_EQ(State(previous), sorrel::engine::kEnvelopeRelease) << "its tail overlaps the new note";
         EXPECT_LT(engine->modulationGenerator().fade(), 0.01f * fadeBefore);
@@ -148,15 +148,15 @@ TEST_F(ArpeggiatorTest, UnisonRetriggersTheWholeStack)
 {
     setMode(sorrel::engine::kInputKeyAssignUnison);
     start(kUp, kOneOctave);
-    Press(60);
-    Press(64);
+    press(60);
+    press(64);
     for (const int note : {60, 64, 60}) {
-        Steps(1);
+        steps(1);
         for (int voice = 0; voice < 6; ++voice) {
-            EXPECT_EQ(NoteOf(voice), note) << voice;
-            EXPECT_TRUE(Sounding(voice)) << voice;
+            EXPECT_EQ(noteOf(voice), note) << voice;
+            EXPECT_TRUE(sounding(voice)) << voice;
         }
-        RenderBlock(400);
+        renderBlock(400);
     }
 }
 
@@ -164,7 +164,7 @@ TEST_F(ArpeggiatorTest, TheFreeClockStepsAtArpSpeedAndATickRestartsIt)
 {
     engine->queueArpClockMode(0, false);
     start(kUp, kOneOctave);
-    Press(60);
+    press(60);
     struct Case {
         float speed;
         double stepsPerSecond;
@@ -178,7 +178,7 @@ TEST_F(ArpeggiatorTest, TheFreeClockStepsAtArpSpeedAndATickRestartsIt)
         int slot = engine->arpeggiator().slotCounter();
         constexpr int kBlocks = 1766; // 4.0045 s, clear of a step at exactly 4 s
         for (int block = 0; block < kBlocks; ++block) {
-            RenderBlock(100);
+            renderBlock(100);
             steps += engine->arpeggiator().slotCounter() != slot ? 1 : 0;
             slot = engine->arpeggiator().slotCounter();
         }
@@ -189,13 +189,13 @@ TEST_F(ArpeggiatorTest, TheFreeClockStepsAtArpSpeedAndATickRestartsIt)
 
 TEST_F(ArpeggiatorTest, TheLampLightsForATenthOfASecondOnEveryStep)
 {
-    RenderBlock(5000);
+    renderBlock(5000);
     EXPECT_EQ(engine->getLedState(1), 0.0f);
-    Steps(1); // the arpeggiator is off, the lamp still shows the clock
+    steps(1); // the arpeggiator is off, the lamp still shows the clock
     EXPECT_EQ(engine->getLedState(1), 1.0f);
-    RenderBlock(4400);
+    renderBlock(4400);
     EXPECT_EQ(engine->getLedState(1), 1.0f);
-    RenderBlock(20);
+    renderBlock(20);
     EXPECT_EQ(engine->getLedState(1), 0.0f);
 }
 

@@ -19,17 +19,17 @@ protected:
         rate = sampleRate;
         rates.rebuild(sampleRate, sorrel::engine::KnobTable::knobCurve(), 1.0f);
         effect = std::make_unique<sorrel::engine::Effect>(rates);
-        SetSpeed(0.5f);
+        setSpeed(0.5f);
     }
 
     void SetUp() override { create(44100.0f); }
 
-    void SetSpeed(float x)
+    void setSpeed(float x)
     {
         controls.rate = rates.effectSpeed.lookup(x);
         controls.ensembleDepth = 0.0128f * rate * (0.125f + 0.375f * x);
     }
-    void SetSpread(float x) { controls.spread = x * x; }
+    void setSpread(float x) { controls.spread = x * x; }
 
     // Selects mode and lets the cross-fade finish on silence.
     void select(int mode)
@@ -64,7 +64,7 @@ protected:
         }
     }
 
-    std::vector<float> Noise(double seconds) const
+    std::vector<float> noise(double seconds) const
     {
         std::vector<float> samples(static_cast<std::size_t>(seconds * rate));
         std::uint32_t state = 12345;
@@ -75,7 +75,7 @@ protected:
         return samples;
     }
 
-    std::vector<float> Sine(double hz, double seconds, float amplitude) const
+    std::vector<float> sine(double hz, double seconds, float amplitude) const
     {
         std::vector<float> samples(static_cast<std::size_t>(seconds * rate));
         for (std::size_t i = 0; i < samples.size(); ++i) {
@@ -85,7 +85,7 @@ protected:
     }
 
     // Normalised cross-correlation of left and right at lag 0 from sample first on.
-    double Correlation(std::size_t first) const
+    double correlation(std::size_t first) const
     {
         double lr = 0.0;
         double ll = 0.0;
@@ -98,7 +98,7 @@ protected:
         return lr / std::sqrt(ll * rr);
     }
 
-    static float LargestStep(const std::vector<float>& samples, std::size_t first, std::size_t last)
+    static float largestStep(const std::vector<float>& samples, std::size_t first, std::size_t last)
     {
         float largest = 0.0f;
         for (std::size_t i = first + 1; i < last; ++i) {
@@ -147,12 +147,12 @@ TEST_F(EffectTest, SpreadDecorrelatesChorusAndEnsemble)
     };
     for (const Case& c : cases) {
         create(44100.0f);
-        SetSpread(c.spread);
+        setSpread(c.spread);
         select(c.mode);
-        run(Noise(2.0));
-        const double correlation = Correlation(static_cast<std::size_t>(0.1 * rate));
-        EXPECT_GE(correlation, c.lowest) << "mode " << c.mode << " spread " << c.spread;
-        EXPECT_LE(correlation, c.highest) << "mode " << c.mode << " spread " << c.spread;
+        run(noise(2.0));
+        const double measured = correlation(static_cast<std::size_t>(0.1 * rate));
+        EXPECT_GE(measured, c.lowest) << "mode " << c.mode << " spread " << c.spread;
+        EXPECT_LE(measured, c.highest) << "mode " << c.mode << " spread " << c.spread;
     }
 }
 
@@ -161,7 +161,7 @@ TEST_F(EffectTest, SpreadDecorrelatesChorusAndEnsemble)
 // where the echo cancels the direct sound.
 TEST_F(EffectTest, PhaseMixesASweptShortDelayWithTheDrySignal)
 {
-    SetSpeed(1.0f);
+    setSpeed(1.0f);
     select(sorrel::engine::Effect::kPhase);
     const float centre = 0.001024f * rate;
     const float depth = 0.2f * 0.004096f * rate;
@@ -207,16 +207,16 @@ TEST_F(EffectTest, PhaseMixesASweptShortDelayWithTheDrySignal)
 
 TEST_F(EffectTest, ModeChangesFadeThroughSilenceWithoutAClick)
 {
-    const std::vector<float> tone = Sine(440.0, 0.3, 0.5f);
+    const std::vector<float> tone = sine(440.0, 0.3, 0.5f);
     run(tone);
-    const float steadyOff = LargestStep(left, left.size() / 2, left.size());
+    const float steadyOff = largestStep(left, left.size() / 2, left.size());
 
     effect->select(sorrel::engine::Effect::kChorus);
     run(tone);
     const auto fadeEnd = static_cast<std::size_t>(0.04 * rate);
     EXPECT_EQ(effect->activeMode(), sorrel::engine::Effect::kChorus);
-    const float steady = std::max(steadyOff, LargestStep(left, fadeEnd, left.size()));
-    EXPECT_LT(LargestStep(left, 0, fadeEnd), 1.05f * steady);
+    const float steady = std::max(steadyOff, largestStep(left, fadeEnd, left.size()));
+    EXPECT_LT(largestStep(left, 0, fadeEnd), 1.05f * steady);
     const auto halfway = static_cast<std::size_t>(0.02 * rate);
     EXPECT_LT(std::abs(left[halfway - 1]) + std::abs(left[halfway]), 0.001f) << "silent at the switch";
 }
@@ -248,7 +248,7 @@ TEST_F(EffectTest, ASecondChangeReplacesThePendingModeWithoutRestartingTheFade)
 TEST_F(EffectTest, TheLongestEnsembleTapFitsTheLinesAt192kHz)
 {
     create(192000.0f);
-    SetSpeed(1.0f);
+    setSpeed(1.0f);
     select(sorrel::engine::Effect::kEnsemble);
     // The last tap's modulators start at the top of their sweep.
     const float longest = (0.499966f + 0.041663814f) * 2.0000353f * controls.ensembleDepth;

@@ -12,20 +12,20 @@ TEST_F(EngineTest, WhatIsLeftAtTheBlockEndIsDueAtTheStartOfTheNextAndHoldsBackNo
     engine->queueArpClockMode(10, true);
     engine->queueArpTick(0);
     engine->queueMgPhase(0.25f, std::numeric_limits<std::uint32_t>::max());
-    RenderBlock(8);
+    renderBlock(8);
     EXPECT_FALSE(engine->arpExternalClock());
     EXPECT_FALSE(engine->arpTickPending());
     EXPECT_EQ(engine->pendingEventCount(), 3u);
 
     engine->queueMgPhase(0.5f, 3); // for the next block, at its own sample
-    RenderBlock(3);
+    renderBlock(3);
     EXPECT_TRUE(engine->arpExternalClock());
     EXPECT_FALSE(engine->arpTickPending()) << "the clock took the tick at sample 0";
     EXPECT_NEAR(engine->mgPhase(), 0.25f, 1e-5f) << "set at sample 0, then three steps down";
     EXPECT_LT(engine->mgPhase(), 0.25f);
     EXPECT_EQ(engine->pendingEventCount(), 1u);
 
-    RenderBlock(1); // that block ended before sample 3
+    renderBlock(1); // that block ended before sample 3
     EXPECT_EQ(engine->pendingEventCount(), 0u);
     EXPECT_NEAR(engine->mgPhase(), 0.5f, 1e-5f);
 }
@@ -34,7 +34,7 @@ TEST_F(EngineTest, ClockModeEventsApplyInQueueOrder)
 {
     engine->queueArpClockMode(3, true);
     engine->queueArpClockMode(3, false);
-    RenderBlock(4);
+    renderBlock(4);
     EXPECT_FALSE(engine->arpExternalClock());
 }
 
@@ -51,7 +51,7 @@ TEST_F(EngineTest, ExternalModulationValuesFollowTheSource)
         for (const Case& c : cases) {
             engine->setExtModSource(input, c.source);
             engine->queueExtModValue(input, c.value, 0);
-            RenderBlock(1);
+            renderBlock(1);
             EXPECT_FLOAT_EQ(target(entry), c.target) << "input " << input << " source " << c.source;
             EXPECT_EQ(engine->settings().extModSource[input], c.source);
         }
@@ -62,7 +62,7 @@ TEST_F(EngineTest, ChoosingAPerVoiceSourceSendsTheInputBackToNeutral)
 {
     engine->setExtModSource(1, 4);
     engine->queueExtModValue(1, 1.0f, 0);
-    RenderBlock(1);
+    renderBlock(1);
     ASSERT_FLOAT_EQ(target(Bank::kExtInput2), 0.02f);
     engine->setExtModSource(1, 1);
     EXPECT_FLOAT_EQ(target(Bank::kExtInput2), 0.015f);
@@ -100,11 +100,11 @@ TEST_F(EngineTest, AllSoundOffPutsTheExternalInputsBackToNeutralAtOnce)
 {
     engine->setExtModSource(0, 3);
     engine->queueExtModValue(0, 1.0f, 0);
-    RenderBlock(4000);
+    renderBlock(4000);
     ASSERT_NEAR(current(Bank::kExtInput1), 2.0f, 1e-3f);
 
     engine->queueAllSoundOff(0);
-    RenderBlock(1);
+    renderBlock(1);
     EXPECT_NEAR(current(Bank::kExtInput1), 0.99f * 1.5f + 0.02f, 1e-6f) << "reset, then one tick toward the target";
 }
 
@@ -123,14 +123,14 @@ TEST_F(EngineTest, LifeCycleAndLayoutChangesDiscardQueuedEvents)
         engine->queueArpTick(5000);
         action(*engine);
         EXPECT_EQ(engine->pendingEventCount(), 0u);
-        RenderBlock(16);
+        renderBlock(16);
         EXPECT_FALSE(engine->arpExternalClock());
     }
 }
 
 TEST_F(EngineTest, LayoutChangesKeepTheControlGlide)
 {
-    RenderBlock(40);
+    renderBlock(40);
     const float volume = current(Bank::kVolume);
     engine->setParameter(0, sorrel::engine::kInputVoicesTotal, 1.0f);
     EXPECT_EQ(current(Bank::kVolume), volume);

@@ -20,7 +20,7 @@ protected:
     }
 
     // Renders one block with processReplacing into left and right.
-    void RenderBlock(std::int32_t frames)
+    void renderBlock(std::int32_t frames)
     {
         left.assign(static_cast<std::size_t>(frames), 0.0f);
         right.assign(static_cast<std::size_t>(frames), 0.0f);

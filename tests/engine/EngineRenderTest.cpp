@@ -80,7 +80,7 @@ TEST_F(EngineTest, ControlsGlideFromRestAfterConstruction)
     EXPECT_FLOAT_EQ(target(Bank::kCutoff), 2.56f);
     EXPECT_FLOAT_EQ(current(Bank::kEnsembleRate), 0.0016f * kSampleRate);
 
-    RenderBlock(4000); // 1000 control ticks
+    renderBlock(4000); // 1000 control ticks
     EXPECT_NEAR(current(Bank::kVolume), 2.0f, 1e-4f);
     EXPECT_NEAR(current(Bank::kCutoff), 256.0f, 1e-2f);
 }
@@ -89,7 +89,7 @@ TEST_F(EngineTest, ControlSectionRunsEveryFourthSampleAcrossBlocks)
 {
     engine->resume();
     engine->setParameter(0, sorrel::engine::kInputCutoff, 0.0f); // settles at 128, where it rests
-    RenderBlock(4000);
+    renderBlock(4000);
     engine->setParameter(0, sorrel::engine::kInputCutoff, 1.0f);
 
     // Ticks fall on every fourth sample since Resume, whatever the block sizes.
@@ -102,23 +102,23 @@ TEST_F(EngineTest, ControlSectionRunsEveryFourthSampleAcrossBlocks)
     };
     const float before = current(Bank::kCutoff);
     ASSERT_NEAR(before, 128.0f, 1e-3f);
-    RenderBlock(3); // 4000 % 4 == 0: this block holds one tick
+    renderBlock(3); // 4000 % 4 == 0: this block holds one tick
     EXPECT_NEAR(current(Bank::kCutoff), afterTicks(1), 1e-3f);
-    RenderBlock(1); // sample 3
+    renderBlock(1); // sample 3
     EXPECT_NEAR(current(Bank::kCutoff), afterTicks(1), 1e-3f);
-    RenderBlock(3); // samples 4..6
+    renderBlock(3); // samples 4..6
     EXPECT_NEAR(current(Bank::kCutoff), afterTicks(2), 1e-3f);
-    RenderBlock(3); // samples 7..9: tick at 8
+    renderBlock(3); // samples 7..9: tick at 8
     EXPECT_NEAR(current(Bank::kCutoff), afterTicks(3), 1e-3f);
 }
 
 TEST_F(EngineTest, ResumeRestartsTheControlCount)
 {
-    RenderBlock(2);
+    renderBlock(2);
     engine->setParameter(0, sorrel::engine::kInputResonance, 1.0f);
     const float before = current(Bank::kResonance);
     engine->resume();
-    RenderBlock(1);
+    renderBlock(1);
     EXPECT_FLOAT_EQ(current(Bank::kResonance), 0.99f * before + 0.12f);
 }
 

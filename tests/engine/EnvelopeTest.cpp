@@ -27,7 +27,7 @@ protected:
     }
 
     // Steps until lane's state differs from `state`, returning the samples taken.
-    int StepsWhile(int lane, sorrel::engine::EnvelopeState state, int limit)
+    int stepsWhile(int lane, sorrel::engine::EnvelopeState state, int limit)
     {
         int steps = 0;
         while (lanes.state[lane] == state && steps < limit) {
@@ -44,7 +44,7 @@ protected:
 };
 
 // Samples an exponential from `from` aimed at `target` takes to pass `to`.
-double Samples(double rate, double from, double target, double to)
+double samples(double rate, double from, double target, double to)
 {
     return std::log((target - to) / (target - from)) / std::log(1.0 - rate);
 }
@@ -52,8 +52,8 @@ double Samples(double rate, double from, double target, double to)
 TEST_F(EnvelopeTest, AttackTakesAboutOneAndAHalfMillisecondsAtZero)
 {
     set(0, sorrel::engine::kEnvelopeAttack, 0.0f, 0.0f);
-    const int steps = StepsWhile(0, sorrel::engine::kEnvelopeAttack, 1000000);
-    EXPECT_NEAR(steps, Samples(rates.attack, 0.0, 1.3, 1.0), 2.0);
+    const int steps = stepsWhile(0, sorrel::engine::kEnvelopeAttack, 1000000);
+    EXPECT_NEAR(steps, samples(rates.attack, 0.0, 1.3, 1.0), 2.0);
     EXPECT_NEAR(steps / kRate, 0.0015, 0.0001);
     EXPECT_EQ(lanes.state[0], sorrel::engine::kEnvelopeDecay);
     EXPECT_EQ(lanes.level[0], 1.0f);
@@ -63,7 +63,7 @@ TEST_F(EnvelopeTest, AttackTakesAboutNineteenSecondsAtMaximum)
 {
     rates.attack = tables.egAttackRate[sorrel::engine::KnobTable::kLastPosition];
     set(0, sorrel::engine::kEnvelopeAttack, 0.0f, 0.0f);
-    const int steps = StepsWhile(0, sorrel::engine::kEnvelopeAttack, 30 * static_cast<int>(kRate));
+    const int steps = stepsWhile(0, sorrel::engine::kEnvelopeAttack, 30 * static_cast<int>(kRate));
     EXPECT_NEAR(steps / kRate, 13.001 * std::log(1.3 / 0.3), 0.02);
 }
 
@@ -138,8 +138,8 @@ TEST_F(EnvelopeTest, ReleaseEndsOnlyOnceBothEnvelopeAndGateAreSilent)
     set(3, sorrel::engine::kEnvelopeDecay, 0.5f, 1.0f);
 
     // The gate falls with a 2 ms time constant and is cut below 0.04.
-    const int gateSteps = StepsWhile(1, sorrel::engine::kEnvelopeRelease, 100000);
-    EXPECT_NEAR(gateSteps, Samples(rates.fastRelease, 1.0, 0.0, 0.04) + 2.0, 2.0);
+    const int gateSteps = stepsWhile(1, sorrel::engine::kEnvelopeRelease, 100000);
+    EXPECT_NEAR(gateSteps, samples(rates.fastRelease, 1.0, 0.0, 0.04) + 2.0, 2.0);
     EXPECT_EQ(last.finished, 0b0010u);
     EXPECT_EQ(lanes.level[1], 0.0f);
     EXPECT_EQ(lanes.state[1], sorrel::engine::kEnvelopeIdle);
@@ -148,8 +148,8 @@ TEST_F(EnvelopeTest, ReleaseEndsOnlyOnceBothEnvelopeAndGateAreSilent)
     EXPECT_EQ(lanes.gate[0], 0.0f);
     EXPECT_GT(lanes.level[0], 0.5f);
 
-    const int releaseSteps = StepsWhile(0, sorrel::engine::kEnvelopeRelease, 10 * static_cast<int>(kRate));
-    EXPECT_NEAR(gateSteps + releaseSteps, Samples(rates.release, 1.0, 0.0, 0.04) + 1.0, 2.0);
+    const int releaseSteps = stepsWhile(0, sorrel::engine::kEnvelopeRelease, 10 * static_cast<int>(kRate));
+    EXPECT_NEAR(gateSteps + releaseSteps, samples(rates.release, 1.0, 0.0, 0.04) + 1.0, 2.0);
     EXPECT_EQ(last.finished, 0b0001u);
 }
 

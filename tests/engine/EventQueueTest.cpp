@@ -17,7 +17,7 @@ class EventQueueTest : public ::testing::Test {
 protected:
     void push(std::uint32_t time, std::uint32_t id) { ASSERT_TRUE(queue.push({time, sorrel::engine::kEventNote, id, 0})); }
 
-    void DispatchBlock(std::uint32_t frames)
+    void dispatchBlock(std::uint32_t frames)
     {
         for (std::uint32_t i = 0; i < frames; ++i) {
             dispatch(i);
@@ -29,7 +29,7 @@ protected:
         queue.dispatch(limit, [&](const sorrel::engine::Event& e) { carriedOut.emplace_back(e.a, limit); });
     }
 
-    std::vector<std::uint32_t> Ids() const
+    std::vector<std::uint32_t> ids() const
     {
         std::vector<std::uint32_t> ids;
         for (const auto& [id, limit] : carriedOut) {
@@ -47,7 +47,7 @@ TEST_F(EventQueueTest, EventsRunAtTheirSampleInQueueOrder)
     push(3, 1);
     push(3, 2);
     push(5, 3);
-    DispatchBlock(8);
+    dispatchBlock(8);
     const std::vector<std::pair<std::uint32_t, std::uint32_t>> expected{{1, 3}, {2, 3}, {3, 5}};
     EXPECT_EQ(carriedOut, expected);
     EXPECT_EQ(queue.count(), 0u);
@@ -57,11 +57,11 @@ TEST_F(EventQueueTest, EventBeyondTheBlockWaitsForTheNextAndHoldsBackLaterOnes)
 {
     push(10, 1);
     push(0, 2); // due earlier, but queued behind the late one
-    DispatchBlock(8);
+    dispatchBlock(8);
     EXPECT_TRUE(carriedOut.empty());
     EXPECT_EQ(queue.count(), 2u);
 
-    DispatchBlock(16);
+    dispatchBlock(16);
     const std::vector<std::pair<std::uint32_t, std::uint32_t>> expected{{1, 10}, {2, 10}};
     EXPECT_EQ(carriedOut, expected);
 }
@@ -71,12 +71,12 @@ TEST_F(EventQueueTest, AtTheBlockEndEverythingPendingFallsDueAtTheNextDispatch)
     push(10, 1);
     push(0xFFFFFFFFu, 2);
     push(0, 3);
-    DispatchBlock(8);
+    dispatchBlock(8);
     EXPECT_TRUE(carriedOut.empty());
     queue.endBlock();
 
     push(5, 4); // queued for the next block: keeps its own time
-    DispatchBlock(8);
+    dispatchBlock(8);
     const std::vector<std::pair<std::uint32_t, std::uint32_t>> expected{{1, 0}, {2, 0}, {3, 0}, {4, 5}};
     EXPECT_EQ(carriedOut, expected);
     EXPECT_EQ(queue.count(), 0u);
@@ -85,10 +85,10 @@ TEST_F(EventQueueTest, AtTheBlockEndEverythingPendingFallsDueAtTheNextDispatch)
 TEST_F(EventQueueTest, OffsetsCompareUnsigned)
 {
     push(0xFFFFFFFFu, 1);
-    DispatchBlock(64);
+    dispatchBlock(64);
     EXPECT_TRUE(carriedOut.empty());
     dispatch(0xFFFFFFFFu);
-    EXPECT_EQ(Ids(), std::vector<std::uint32_t>{1});
+    EXPECT_EQ(ids(), std::vector<std::uint32_t>{1});
 }
 
 TEST_F(EventQueueTest, The1024thEventFlushesTheOnesPendingBeforeIt)
@@ -108,12 +108,12 @@ TEST_F(EventQueueTest, The1024thEventFlushesTheOnesPendingBeforeIt)
     for (std::uint32_t id = 0; id < 1023; ++id) {
         expected.push_back(id);
     }
-    EXPECT_EQ(Ids(), expected) << "all 1023 carried out at once, in order; the new one keeps its time";
+    EXPECT_EQ(ids(), expected) << "all 1023 carried out at once, in order; the new one keeps its time";
     EXPECT_EQ(queue.count(), 1u);
 
     carriedOut.clear();
     dispatch(kFarFuture);
-    EXPECT_EQ(Ids(), std::vector<std::uint32_t>{1023});
+    EXPECT_EQ(ids(), std::vector<std::uint32_t>{1023});
 }
 
 TEST_F(EventQueueTest, AFullQueueDropsTheNewEventAndFlushesEverything)

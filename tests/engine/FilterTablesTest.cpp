@@ -17,7 +17,7 @@ protected:
     double W(int j) const { return 2.0 * std::numbers::pi * Tables::positionHz(j) / GetParam(); }
 
     // Four poles and one sample of delay, as the feedback loop sees them.
-    std::complex<double> Poles(int j) const
+    std::complex<double> poles(int j) const
     {
         const double a = tables.coefficient(j);
         const std::complex<double> delay = std::polar(1.0, -W(j));
@@ -30,7 +30,7 @@ protected:
 TEST_P(FilterTablesAtRate, EachPoleIsThreeDecibelsDownAtItsPosition)
 {
     for (int j = 0; j <= Tables::kLastPosition; j += 8) {
-        EXPECT_NEAR(std::abs(Poles(j)), 0.25, 1e-4) << "position " << j;
+        EXPECT_NEAR(std::abs(poles(j)), 0.25, 1e-4) << "position " << j;
     }
 }
 
@@ -40,7 +40,7 @@ TEST_P(FilterTablesAtRate, AllPassTurnsTheLoopToAHalfTurnAtTheCutoff)
         const double b = tables.compensation(j);
         const std::complex<double> delay = std::polar(1.0, -W(j));
         const std::complex<double> allPass = (delay - b) / (1.0 - b * delay);
-        const double loopPhase = std::arg(Poles(j) * allPass);
+        const double loopPhase = std::arg(poles(j) * allPass);
         EXPECT_NEAR(std::abs(loopPhase), std::numbers::pi, 1e-3) << "position " << j;
         EXPECT_LT(std::abs(b), 1.0);
     }

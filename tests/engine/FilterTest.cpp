@@ -28,7 +28,7 @@ protected:
     void run(const Floats& input) { sorrel::engine::Filter::process(lanes, input, tables.saturation()); }
 
     // Peak output of each lane over the last half of a run of sines.
-    Floats SinePeaks(const Floats& hz, float amplitude, int samples)
+    Floats sinePeaks(const Floats& hz, float amplitude, int samples)
     {
         Floats peak{};
         for (int n = 0; n < samples; ++n) {
@@ -106,7 +106,7 @@ TEST_F(FilterTest, LowCutoffRemovesHighSineAndHighCutoffPassesLowSine)
     // Lanes: 75 Hz cutoff with a 5 kHz sine, 4.2 kHz cutoff with 200 Hz,
     // then the same two with the sines swapped.
     tune({30.0f, 100.0f, 100.0f, 30.0f}, 0.0f);
-    const Floats peak = SinePeaks({5000.0f, 200.0f, 5000.0f, 200.0f}, 0.1f, 8192);
+    const Floats peak = sinePeaks({5000.0f, 200.0f, 5000.0f, 200.0f}, 0.1f, 8192);
     EXPECT_LT(peak[0], 0.1f * 1e-5f);
     EXPECT_NEAR(peak[1], 0.1f, 0.01f);
     EXPECT_GT(peak[2], 0.01f); // 5 kHz is above a 4.2 kHz cutoff but not far

@@ -74,7 +74,7 @@ public:
             hash_ = (hash_ ^ byte) * 0x100000001b3ull;
         }
     }
-    std::uint64_t Value() const { return hash_; }
+    std::uint64_t value() const { return hash_; }
 
 private:
     std::uint64_t hash_ = 0xcbf29ce484222325ull;
@@ -86,7 +86,7 @@ struct Rendered {
 };
 
 // Chords with a voice steal, releases that overlap new notes, and a silent end.
-Rendered RenderPhrase(const Patch& patch, sorrel::engine::KernelSet kernels)
+Rendered renderPhrase(const Patch& patch, sorrel::engine::KernelSet kernels)
 {
     const auto engine = sorrel::engine::Engine::create(kSampleRate, 6);
     engine->useKernels(kernels);
@@ -124,7 +124,7 @@ Rendered RenderPhrase(const Patch& patch, sorrel::engine::KernelSet kernels)
             peak = std::max(peak, std::abs(sample));
         }
     }
-    return {hash.Value(), peak};
+    return {hash.value(), peak};
 }
 
 TEST(KernelChecksum, OutputMatchesTheRecordedHashForEveryPatchAndKernelSet)
@@ -133,7 +133,7 @@ TEST(KernelChecksum, OutputMatchesTheRecordedHashForEveryPatchAndKernelSet)
         SCOPED_TRACE(testing::Message() << "kernel set " << kernels);
         for (const Patch& patch : kPatches) {
             SCOPED_TRACE(patch.name);
-            const Rendered rendered = RenderPhrase(patch, static_cast<sorrel::engine::KernelSet>(kernels));
+            const Rendered rendered = renderPhrase(patch, static_cast<sorrel::engine::KernelSet>(kernels));
             EXPECT_GT(rendered.peak, 0.01f);
             EXPECT_EQ(rendered.hash, patch.expectedHash) << std::hex << "rendered 0x" << rendered.hash;
         }

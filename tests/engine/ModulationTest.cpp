@@ -11,7 +11,7 @@ namespace {
 using Bank = sorrel::engine::ControlBank;
 
 // Cycles the generator runs through in the next n samples.
-double CyclesOver(sorrel::engine::Engine& engine, int n)
+double cyclesOver(sorrel::engine::Engine& engine, int n)
 {
     constexpr int kBlock = 32;
     std::vector<float> left(kBlock);
@@ -50,7 +50,7 @@ TEST_F(EngineTest, MgFrequencyCoversItsRangeFreeAndSynced)
         engine->setMgSyncRate(c.syncRate);
         engine->setMgTempoSync(c.synced);
         const auto n = static_cast<int>(c.seconds * kSampleRate);
-        const double hz = CyclesOver(*engine, n) * kSampleRate / n;
+        const double hz = cyclesOver(*engine, n) * kSampleRate / n;
         EXPECT_NEAR(hz, c.hz, 0.01 * c.hz + 1e-6) << c.frequency << (c.synced ? " synced" : " free");
     }
 }
@@ -58,13 +58,13 @@ TEST_F(EngineTest, MgFrequencyCoversItsRangeFreeAndSynced)
 TEST_F(EngineTest, KeySyncStartsTheTriangleAtItsPositivePeak)
 {
     engine->setParameter(0, sorrel::engine::kInputMgFrequency, 0.5f);
-    RenderBlock(1000);
+    renderBlock(1000);
     engine->queueMgPhase(0.0f, 100);
-    RenderBlock(101);
+    renderBlock(101);
     const float start = engine->modulationGenerator().outputs().triangle;
     EXPECT_GT(start, 0.999f);
     EXPECT_NEAR(engine->getLedState(0), 1.0f, 0.001f);
-    RenderBlock(100);
+    renderBlock(100);
     EXPECT_LT(engine->modulationGenerator().outputs().triangle, start) << "falling after the peak";
 }
 
@@ -76,27 +76,27 @@ TEST_F(EngineTest, TheMgWaitsOutItsDelayThenFadesIn)
         const int timeConstant = static_cast<int>(0.0484f * kSampleRate);
         engine->queueNote(0, 60, 100);
         if (delay > 100) {
-            RenderBlock(delay - 100);
+            renderBlock(delay - 100);
             EXPECT_EQ(engine->modulationGenerator().fade(), 0.0f) << "still waiting";
-            RenderBlock(100 + timeConstant);
+            renderBlock(100 + timeConstant);
         } else {
-            RenderBlock(delay + timeConstant);
+            renderBlock(delay + timeConstant);
         }
         EXPECT_NEAR(engine->modulationGenerator().fade(), 1.0f - std::exp(-1.0f), 0.01f) << delayTime;
 
         // A second key while the first holds its slot does not restart it.
         engine->queueNote(0, 64, 100);
-        RenderBlock(1);
+        renderBlock(1);
         EXPECT_GT(engine->modulationGenerator().fade(), 0.6f);
 
         // After all keys are up, the next key does.
         engine->queueNoteOff(0, 60, 0);
         engine->queueNoteOff(0, 64, 0);
         engine->queueNote(1, 67, 100);
-        RenderBlock(2);
+        renderBlock(2);
         EXPECT_LT(engine->modulationGenerator().fade(), 0.001f) << delayTime;
         engine->queueNoteOff(0, 67, 0);
-        RenderBlock(1);
+        renderBlock(1);
     }
 }
 
@@ -112,7 +112,7 @@ protected:
         const std::vector<float> out = render(kWindow);
         const float triangle = 0.5f * (before + engine->modulationGenerator().outputs().triangle);
         const double expected = 440.0 * std::exp2(semitonesAtPeak * triangle / 12.0);
-        return {triangle, FundamentalHz(out, expected), expected};
+        return {triangle, fundamentalHz(out, expected), expected};
     }
 };
 
@@ -135,15 +135,15 @@ TEST_F(ModulationSoundTest, TheMgAndTheWheelSwingThePitch)
         set(sorrel::engine::kInputMgLevel, c.level);
         set(sorrel::engine::kInputModulation, c.wheel);
         set(sorrel::engine::kInputVibratoInt, 1.0f);
-        render(Seconds(0.5));
+        render(seconds(0.5));
         engine->queueMgPhase(0.0f, 0);
-        Play(69);
-        render(Seconds(0.3)); // the MG has faded in
+        play(69);
+        render(seconds(0.3)); // the MG has faded in
 
         const auto [atPeak, high, expectedHigh] = TriangleAndPitch(c.semitonesAtPeak);
         EXPECT_GT(atPeak, 0.9f) << c.name << ": key sync started at the positive peak";
         EXPECT_NEAR(high, expectedHigh, 0.5) << c.name;
-        render(Seconds(10.0) - (1 << 12));
+        render(seconds(10.0) - (1 << 12));
         const auto [atTrough, low, expectedLow] = TriangleAndPitch(c.semitonesAtPeak);
         EXPECT_LT(atTrough, -0.9f) << c.name;
         EXPECT_NEAR(low, expectedLow, 0.5) << c.name;
@@ -156,13 +156,13 @@ TEST_F(ModulationSoundTest, TheMgToTheVcaSilencesTheTroughAtFullLevel)
     set(sorrel::engine::kInputMgFrequency, 0.0f);
     set(sorrel::engine::kInputMgDestination, 0.0f); // VCA
     set(sorrel::engine::kInputMgLevel, 1.0f);
-    render(Seconds(0.5));
+    render(seconds(0.5));
     engine->queueMgPhase(0.0f, 0);
-    Play(69);
-    render(Seconds(0.3)); // the delay fade is in
-    const double peak = Rms(render(1 << 12));
-    render(Seconds(10.0) - 2 * (1 << 12));
-    const double trough = Rms(render(1 << 12));
+    play(69);
+    render(seconds(0.3)); // the delay fade is in
+    const double peak = rms(render(1 << 12));
+    render(seconds(10.0) - 2 * (1 << 12));
+    const double trough = rms(render(1 << 12));
     EXPECT_GT(peak, 0.05);
     EXPECT_LT(trough, 0.01 * peak);
 }
@@ -174,23 +174,23 @@ protected:
         create(44100.0f);
         set(sorrel::engine::kInputVcaAttenuator, 0.0f); // -10 dB keeps the limiter out of the way
         set(sorrel::engine::kInputExtMod1VcaGain, 1.0f);
-        render(Seconds(0.5));
+        render(seconds(0.5));
     }
 
-    double NoteLevel(int velocity)
+    double noteLevel(int velocity)
     {
-        Play(69, velocity);
-        render(Seconds(0.2));
-        const double level = Rms(render(1 << 12));
-        Lift(69);
-        render(Seconds(0.3));
+        play(69, velocity);
+        render(seconds(0.2));
+        const double level = rms(render(1 << 12));
+        lift(69);
+        render(seconds(0.3));
         return level;
     }
 };
 
 TEST_F(ExtModSoundTest, VelocityToVcaGainWeighsEachNote)
 {
-    const double neutral = NoteLevel(100); // source None: weight 0.5
+    const double neutral = noteLevel(100); // source None: weight 0.5
     engine->setExtModSource(0, 1);          // Velocity
     struct Case {
         int velocity;
@@ -203,42 +203,42 @@ TEST_F(ExtModSoundTest, VelocityToVcaGainWeighsEachNote)
         {127, 1.0, 0.03}, {64, 64.0 * 64.0 / (127.0 * 127.0), 0.03}, {1, 1.0 / (127.0 * 127.0), 0.25}};
     for (const Case& c : cases) {
         const double ratio = c.weight / 0.5;
-        EXPECT_NEAR(NoteLevel(c.velocity) / neutral, ratio, c.tolerance * ratio) << c.velocity;
+        EXPECT_NEAR(noteLevel(c.velocity) / neutral, ratio, c.tolerance * ratio) << c.velocity;
     }
 }
 
 TEST_F(ExtModSoundTest, ASourceSwitchedToNoneGlidesBackToNeutral)
 {
-    const double neutral = NoteLevel(100);
+    const double neutral = noteLevel(100);
     engine->setExtModSource(0, 3); // Pressure
     engine->queueExtModValue(0, 1.0f, 0);
-    Play(69, 100);
-    render(Seconds(0.3));
-    const double pressed = Rms(render(1 << 12));
+    play(69, 100);
+    render(seconds(0.3));
+    const double pressed = rms(render(1 << 12));
     EXPECT_NEAR(pressed / neutral, 2.0, 0.06) << "full pressure doubles the weight";
 
     engine->setExtModSource(0, 0);
     constexpr int kWindow = 100; // about one cycle of the note
     double previous = pressed;
     for (int window = 0; window < 40; ++window) {
-        const double level = Rms(render(kWindow));
+        const double level = rms(render(kWindow));
         EXPECT_LE(level, previous * 1.02) << "falls steadily, window " << window;
         EXPECT_GE(level, previous * 0.85) << "no jump, window " << window;
         previous = level;
     }
-    render(Seconds(0.2));
-    EXPECT_NEAR(Rms(render(1 << 12)) / neutral, 1.0, 0.02);
+    render(seconds(0.2));
+    EXPECT_NEAR(rms(render(1 << 12)) / neutral, 1.0, 0.02);
 }
 
 TEST_F(ExtModSoundTest, SoundingNotesKeepTheirOffsetsWhenTheSourceChanges)
 {
     engine->setExtModSource(0, 1); // Velocity
-    Play(69, 127);
-    render(Seconds(0.2));
-    const double before = Rms(render(1 << 12));
+    play(69, 127);
+    render(seconds(0.2));
+    const double before = rms(render(1 << 12));
     engine->setExtModSource(0, 0);
-    render(Seconds(0.2));
-    EXPECT_NEAR(Rms(render(1 << 12)), before, 0.01 * before);
+    render(seconds(0.2));
+    EXPECT_NEAR(rms(render(1 << 12)), before, 0.01 * before);
 }
 
 } // namespace

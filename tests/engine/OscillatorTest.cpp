@@ -18,7 +18,7 @@ using Floats = Osc::Floats;
 
 class OscillatorTest : public ::testing::Test {
 protected:
-    void SetRate(float rate)
+    void setRate(float rate)
     {
         sampleRate = rate;
         rates.rebuild(rate, sorrel::engine::KnobTable::knobCurve(), 1.0f);
@@ -38,7 +38,7 @@ protected:
     }
 
     // Frequency from the first and last falling zero crossings, interpolated.
-    double CrossingHz(const std::vector<float>& s) const
+    double crossingHz(const std::vector<float>& s) const
     {
         double first = -1.0;
         double last = -1.0;
@@ -77,7 +77,7 @@ TEST_F(OscillatorTest, NineDistinctVariants)
 
 TEST_F(OscillatorTest, TuneHoldsPitchAndPicksRows)
 {
-    SetRate(44100.0f);
+    setRate(44100.0f);
     Osc::tune(lanes, {69.0f, 140.0f, -3.0f, 20.5f}, rates);
     EXPECT_FLOAT_EQ(lanes.increment[0], 2048.0f * 440.0f / 44100.0f);
     EXPECT_EQ(lanes.pitch[1], 127.0f);
@@ -118,14 +118,14 @@ class OscillatorFrequency : public OscillatorTest, public ::testing::WithParamIn
 TEST_P(OscillatorFrequency, SawAndSubsRunAtTheirPitch)
 {
     const PitchCase& c = GetParam();
-    SetRate(c.rate);
+    setRate(c.rate);
     tune(c.note);
     const int samples = static_cast<int>(c.rate);
     const double hz = noteHz(c.note);
 
     lanes.phase.fill(100 * sorrel::engine::OscillatorLanes::kPhaseUnit);
     const std::vector<float> saw = render(Osc::variantFor(Osc::kSaw, 0), samples);
-    EXPECT_NEAR(CrossingHz(saw), hz, 0.005 * hz);
+    EXPECT_NEAR(crossingHz(saw), hz, 0.005 * hz);
 
     for (const int sub : {1, 2}) {
         lanes.phase.fill(100 * sorrel::engine::OscillatorLanes::kPhaseUnit);
@@ -134,7 +134,7 @@ TEST_P(OscillatorFrequency, SawAndSubsRunAtTheirPitch)
             withSub[n] -= saw[n];
         }
         const double subHz = hz / (1 << sub);
-        EXPECT_NEAR(CrossingHz(withSub), subHz, 0.005 * subHz) << "sub " << sub;
+        EXPECT_NEAR(crossingHz(withSub), subHz, 0.005 * subHz) << "sub " << sub;
     }
 }
 
@@ -155,7 +155,7 @@ class OscillatorPulse : public OscillatorTest, public ::testing::WithParamInterf
 TEST_P(OscillatorPulse, WidthSetsTheDutyCycle)
 {
     const WidthCase& c = GetParam();
-    SetRate(44100.0f);
+    setRate(44100.0f);
     tune(36.0f);
     lanes.pulseWidthOffset.fill(c.offset);
     const std::vector<float> out = render(Osc::variantFor(c.wave, 0), 44100, {c.width, c.sweep});
@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Widths, OscillatorPulse,
 
 TEST_F(OscillatorTest, NarrowestPulseIsNearlySilentButFinite)
 {
-    SetRate(44100.0f);
+    setRate(44100.0f);
     tune(60.0f);
     lanes.pulseWidthOffset.fill(-5000.0f);
     for (const float v : render(Osc::variantFor(Osc::kPulse, 0), 4096, {0.01f, 0.0f})) {
@@ -186,9 +186,9 @@ TEST_F(OscillatorTest, NarrowestPulseIsNearlySilentButFinite)
 
 // Energy away from the harmonics (aliases folded below the fundamental or
 // between harmonics), relative to the fundamental, in dB.
-double AliasLevel(const std::vector<float>& signal, double hz, double rate)
+double aliasLevel(const std::vector<float>& signal, double hz, double rate)
 {
-    const std::vector<double> power = PowerSpectrum(signal);
+    const std::vector<double> power = powerSpectrum(signal);
     const double binHz = rate / static_cast<double>(signal.size());
     constexpr double kMainLobeBins = 5.0;
     double fundamental = 0.0;
@@ -210,13 +210,13 @@ TEST_F(OscillatorTest, AliasingStaysFarBelowTheFundamental)
 {
     double worst = -1000.0;
     for (const float rate : {44100.0f, 48000.0f}) {
-        SetRate(rate);
+        setRate(rate);
         for (const float note : {24.0f, 48.0f, 69.0f, 84.0f, 96.0f, 108.0f, 120.0f}) {
             for (const float fraction : {0.0f, 0.5f, 0.99f}) {
                 tune(note + fraction);
                 const double hz = noteHz(note) * rates.finePitch[static_cast<int>(fraction * 128.0f)];
                 const std::vector<float> out = render(Osc::variantFor(Osc::kSaw, 0), 16384);
-                const double level = AliasLevel(out, hz, rate);
+                const double level = aliasLevel(out, hz, rate);
                 EXPECT_LT(level, -40.0) << rate << " Hz, note " << note + fraction;
                 worst = std::max(worst, level);
             }

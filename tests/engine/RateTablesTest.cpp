@@ -19,7 +19,7 @@ protected:
     sorrel::engine::RateTables tables;
 };
 
-void ExpectRelative(float actual, double expected, const char* what)
+void expectRelative(float actual, double expected, const char* what)
 {
     EXPECT_NEAR(actual, expected, std::abs(expected) * 1e-6) << what;
 }
@@ -27,30 +27,30 @@ void ExpectRelative(float actual, double expected, const char* what)
 TEST_P(RateTablesTest, KnobTablesFollowTheirFormulas)
 {
     const double fs = GetParam();
-    ExpectRelative(tables.pwmRate[0], (19.33334 * C(0) + 0.66666) / (fs / 4), "PWM rate k=0");
-    ExpectRelative(tables.pwmRate[128], 80.0 / fs, "PWM rate k=128");
-    ExpectRelative(tables.mgRate[64], (49.95 * C(64) * C(64) + 0.05) / fs, "MG rate k=64");
-    ExpectRelative(tables.mgRate[128], 50.0 / fs, "MG rate k=128");
-    ExpectRelative(tables.mgDelay[64], 10.0 * C(64) * 0.5 * fs, "MG delay k=64");
-    ExpectRelative(tables.mgDelay[128], 10.0 * fs, "MG delay k=128");
-    ExpectRelative(tables.egAttackRate[96], 1.0 / ((13.0 * C(96) * C(96) + 0.001) * fs), "attack k=96");
-    ExpectRelative(tables.egDecayRate[32], 1.0 / ((10.0 * C(32) * C(32) + 0.001) * fs), "decay k=32");
-    ExpectRelative(tables.egReleaseRate[128], 1.0 / (10.002 * fs), "release k=128");
+    expectRelative(tables.pwmRate[0], (19.33334 * C(0) + 0.66666) / (fs / 4), "PWM rate k=0");
+    expectRelative(tables.pwmRate[128], 80.0 / fs, "PWM rate k=128");
+    expectRelative(tables.mgRate[64], (49.95 * C(64) * C(64) + 0.05) / fs, "MG rate k=64");
+    expectRelative(tables.mgRate[128], 50.0 / fs, "MG rate k=128");
+    expectRelative(tables.mgDelay[64], 10.0 * C(64) * 0.5 * fs, "MG delay k=64");
+    expectRelative(tables.mgDelay[128], 10.0 * fs, "MG delay k=128");
+    expectRelative(tables.egAttackRate[96], 1.0 / ((13.0 * C(96) * C(96) + 0.001) * fs), "attack k=96");
+    expectRelative(tables.egDecayRate[32], 1.0 / ((10.0 * C(32) * C(32) + 0.001) * fs), "decay k=32");
+    expectRelative(tables.egReleaseRate[128], 1.0 / (10.002 * fs), "release k=128");
     EXPECT_FLOAT_EQ(tables.egSustainLevel[0], 0.00001f);
     EXPECT_FLOAT_EQ(tables.egSustainLevel[32], 0.25f);
-    ExpectRelative(tables.effectSpeed[0], 0.125 / fs, "effect speed k=0");
-    ExpectRelative(tables.effectSpeed[128], 7.0 / fs, "effect speed k=128");
-    ExpectRelative(tables.arpSpeed[128], 40.0 / fs, "arp speed k=128");
+    expectRelative(tables.effectSpeed[0], 0.125 / fs, "effect speed k=0");
+    expectRelative(tables.effectSpeed[128], 7.0 / fs, "effect speed k=128");
+    expectRelative(tables.arpSpeed[128], 40.0 / fs, "arp speed k=128");
 }
 
 TEST_P(RateTablesTest, NoteAndPitchTables)
 {
     const double fs = GetParam();
-    ExpectRelative(tables.noteIncrement[69], 2048.0 * 440.0 / fs, "A4");
-    ExpectRelative(tables.noteIncrement[57], 2048.0 * 220.0 / fs, "A3");
-    ExpectRelative(tables.noteIncrement[0], 2048.0 * 440.0 * std::exp2(-69.0 / 12.0) / fs, "note 0");
+    expectRelative(tables.noteIncrement[69], 2048.0 * 440.0 / fs, "A4");
+    expectRelative(tables.noteIncrement[57], 2048.0 * 220.0 / fs, "A3");
+    expectRelative(tables.noteIncrement[0], 2048.0 * 440.0 * std::exp2(-69.0 / 12.0) / fs, "note 0");
     EXPECT_FLOAT_EQ(tables.finePitch[0], 1.0f);
-    ExpectRelative(tables.finePitch[127], std::exp2(127.0 / 1536.0), "fine pitch 127");
+    expectRelative(tables.finePitch[127], std::exp2(127.0 / 1536.0), "fine pitch 127");
     EXPECT_FLOAT_EQ(tables.velocity[0], 0.0f);
     EXPECT_FLOAT_EQ(tables.velocity[127], 1.0f);
 }
@@ -58,21 +58,21 @@ TEST_P(RateTablesTest, NoteAndPitchTables)
 TEST_P(RateTablesTest, Scalars)
 {
     const double fs = GetParam();
-    ExpectRelative(tables.smoothingPole1ms, 1.0 - 1.0 / (0.001 * fs), "1 ms pole");
-    ExpectRelative(tables.mgDelayFadePole, 1.0 - 1.0 / (0.0484 * fs), "MG fade pole");
-    ExpectRelative(tables.fastAttackRate, tables.egAttackRate[0], "fast attack");
-    ExpectRelative(tables.fastReleaseRate, 1.0 / ((10.0 * C(0) * C(0) + 0.002) * fs), "fast release");
-    ExpectRelative(tables.ensembleFastIncrement, 20.8 / fs, "ensemble fast");
-    ExpectRelative(tables.ensembleSlowIncrement, 1.08 / fs, "ensemble slow");
-    ExpectRelative(tables.chorusCentre, 0.0042666 * fs, "chorus centre");
-    ExpectRelative(tables.chorusDepth, 0.2 * 0.004267 * fs, "chorus depth");
-    ExpectRelative(tables.phaseCentre, 0.001024 * fs, "phase centre");
-    ExpectRelative(tables.phaseDepth, 0.2 * 0.004096 * fs, "phase depth");
-    ExpectRelative(tables.effectFadeStep, 1.0 / (0.02 * fs), "fade step");
-    ExpectRelative(tables.arpLampDecrement, 10.0 / fs, "lamp decrement");
-    ExpectRelative(tables.effectSmoothingPole, sorrel::engine::lowPassPole(3.3865754, fs), "effect smoothing");
-    ExpectRelative(tables.effectDryHighPass, sorrel::engine::highPassPole(48.228771, fs), "dry high-pass");
-    ExpectRelative(tables.effectWetHighPass, sorrel::engine::highPassPole(32.152514, fs), "wet high-pass");
+    expectRelative(tables.smoothingPole1ms, 1.0 - 1.0 / (0.001 * fs), "1 ms pole");
+    expectRelative(tables.mgDelayFadePole, 1.0 - 1.0 / (0.0484 * fs), "MG fade pole");
+    expectRelative(tables.fastAttackRate, tables.egAttackRate[0], "fast attack");
+    expectRelative(tables.fastReleaseRate, 1.0 / ((10.0 * C(0) * C(0) + 0.002) * fs), "fast release");
+    expectRelative(tables.ensembleFastIncrement, 20.8 / fs, "ensemble fast");
+    expectRelative(tables.ensembleSlowIncrement, 1.08 / fs, "ensemble slow");
+    expectRelative(tables.chorusCentre, 0.0042666 * fs, "chorus centre");
+    expectRelative(tables.chorusDepth, 0.2 * 0.004267 * fs, "chorus depth");
+    expectRelative(tables.phaseCentre, 0.001024 * fs, "phase centre");
+    expectRelative(tables.phaseDepth, 0.2 * 0.004096 * fs, "phase depth");
+    expectRelative(tables.effectFadeStep, 1.0 / (0.02 * fs), "fade step");
+    expectRelative(tables.arpLampDecrement, 10.0 / fs, "lamp decrement");
+    expectRelative(tables.effectSmoothingPole, sorrel::engine::lowPassPole(3.3865754, fs), "effect smoothing");
+    expectRelative(tables.effectDryHighPass, sorrel::engine::highPassPole(48.228771, fs), "dry high-pass");
+    expectRelative(tables.effectWetHighPass, sorrel::engine::highPassPole(32.152514, fs), "wet high-pass");
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleRates, RateTablesTest, ::testing::Values(44100.0f, 48000.0f));

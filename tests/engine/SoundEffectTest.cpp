@@ -17,12 +17,12 @@ TEST_P(SoundEffectTest, SilenceAfterANoteDecaysToExactZero)
     set(sorrel::engine::kInputFxSpeed, 0.7f);
     set(sorrel::engine::kInputFxSpread, 1.0f);
     set(sorrel::engine::kInputEgRelease, 0.3f);
-    Note(48, Seconds(0.5));
-    Lift(48);
+    Note(48, seconds(0.5));
+    lift(48);
     int unusual = 0;
     float largest = 0.0f;
     for (int second = 0; second < 60; ++second) {
-        const std::vector<float> left = render(Seconds(1.0));
+        const std::vector<float> left = render(seconds(1.0));
         for (std::size_t i = 0; i < left.size(); ++i) {
             for (const float x : {left[i], right[i]}) {
                 const int kind = std::fpclassify(x);
@@ -43,18 +43,18 @@ TEST_F(SoundTest, FxModeSwitchesTheEffectStageAfterTheFadeOut)
 {
     create(44100.0f);
     set(sorrel::engine::kInputCutoff, 0.3f); // a smooth tone, so any step at the switch would stand out
-    Play(45);
-    render(Seconds(0.3));
-    const std::vector<float> steady = render(Seconds(0.1));
+    play(45);
+    render(seconds(0.3));
+    const std::vector<float> steady = render(seconds(0.1));
     set(sorrel::engine::kInputFxMode, 1.0f);
     ASSERT_EQ(engine->effect().activeMode(), sorrel::engine::Effect::kOff);
-    const std::vector<float> fadeOut = render(Seconds(0.02));
+    const std::vector<float> fadeOut = render(seconds(0.02));
     EXPECT_EQ(engine->effect().activeMode(), sorrel::engine::Effect::kEnsemble);
-    EXPECT_LT(std::abs(fadeOut.back()), 0.01f * Rms(steady));
-    const std::vector<float> fadeIn = render(Seconds(0.02));
-    const float steadyStep = std::max(LargestStep(steady), LargestStep(render(Seconds(0.1))));
-    EXPECT_LE(LargestStep(fadeOut), steadyStep);
-    EXPECT_LE(LargestStep(fadeIn), steadyStep);
+    EXPECT_LT(std::abs(fadeOut.back()), 0.01f * rms(steady));
+    const std::vector<float> fadeIn = render(seconds(0.02));
+    const float steadyStep = std::max(largestStep(steady), largestStep(render(seconds(0.1))));
+    EXPECT_LE(largestStep(fadeOut), steadyStep);
+    EXPECT_LE(largestStep(fadeIn), steadyStep);
 }
 
 } // namespace

@@ -7,9 +7,9 @@ namespace {
 
 constexpr int kWindow = 1 << 14;
 
-double CentroidHz(std::span<const float> samples, double rate)
+double centroidHz(std::span<const float> samples, double rate)
 {
-    const std::vector<double> power = PowerSpectrum(samples);
+    const std::vector<double> power = powerSpectrum(samples);
     double weighted = 0.0;
     double total = 0.0;
     for (std::size_t k = 1; k < power.size(); ++k) {
@@ -23,12 +23,12 @@ class FilterSoundTest : public SoundTest {
 protected:
     void SetUp() override { create(44100.0f); }
 
-    std::vector<float> HeldNote(int key)
+    std::vector<float> heldNote(int key)
     {
-        render(Seconds(0.3));
+        render(seconds(0.3));
         std::vector<float> out = Note(key, kWindow);
-        Lift(key);
-        render(Seconds(0.1));
+        lift(key);
+        render(seconds(0.1));
         return out;
     }
 };
@@ -38,7 +38,7 @@ TEST_F(FilterSoundTest, LowerCutoffLowersTheSpectralCentroid)
     double previous = 1e9;
     for (const float cutoff : {1.0f, 0.9f, 0.8f, 0.7f, 0.6f, 0.5f, 0.4f, 0.3f}) {
         set(sorrel::engine::kInputCutoff, cutoff);
-        const double centroid = CentroidHz(HeldNote(48), rate);
+        const double centroid = centroidHz(heldNote(48), rate);
         EXPECT_LT(centroid, previous) << "cutoff " << cutoff;
         previous = centroid;
     }
@@ -51,7 +51,7 @@ TEST_F(FilterSoundTest, FullResonancePeaksAtTheCutoff)
     set(sorrel::engine::kInputCutoff, kPosition / 128.0f);
     const double binHz = rate / kWindow;
     auto peakHz = [&](std::span<const float> samples) {
-        const std::vector<double> power = PowerSpectrum(samples);
+        const std::vector<double> power = powerSpectrum(samples);
         // Above the lowest harmonics, which the filter passes anyway.
         const auto first = static_cast<std::size_t>(300.0 / binHz);
         const auto last = static_cast<std::size_t>(8000.0 / binHz);
@@ -59,7 +59,7 @@ TEST_F(FilterSoundTest, FullResonancePeaksAtTheCutoff)
                binHz;
     };
     auto bandRatio = [&](std::span<const float> samples) {
-        const std::vector<double> power = PowerSpectrum(samples);
+        const std::vector<double> power = powerSpectrum(samples);
         double band = 0.0;
         double all = 0.0;
         for (std::size_t k = 1; k < power.size(); ++k) {
@@ -70,9 +70,9 @@ TEST_F(FilterSoundTest, FullResonancePeaksAtTheCutoff)
         return band / all;
     };
 
-    const double plain = bandRatio(HeldNote(36));
+    const double plain = bandRatio(heldNote(36));
     set(sorrel::engine::kInputResonance, 1.0f);
-    const std::vector<float> resonant = HeldNote(36);
+    const std::vector<float> resonant = heldNote(36);
     EXPECT_NEAR(std::log2(peakHz(resonant) / cutoffHz), 0.0, 1.0 / 12.0);
     EXPECT_GT(bandRatio(resonant), 10.0 * plain);
 }
@@ -88,12 +88,12 @@ TEST_F(FilterSoundTest, FullResonanceIsHeldBelowTheLimitAbovePositionNinety)
                           {111, 4.01f}, {120, 4.01f}, {128, 4.01f}};
     for (const Case& c : cases) {
         set(sorrel::engine::kInputCutoff, c.position / 128.0f);
-        render(Seconds(0.3));
-        Play(60);
+        render(seconds(0.3));
+        play(60);
         render(64);
         EXPECT_NEAR(engine->voice(0).feedback, c.feedback, 2e-3f) << "position " << c.position;
-        Lift(60);
-        render(Seconds(0.1));
+        lift(60);
+        render(seconds(0.1));
     }
 }
 

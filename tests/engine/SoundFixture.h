@@ -29,13 +29,13 @@ protected:
         }
         set(sorrel::engine::kInputVoicesTotal, static_cast<float>(voices - 1) / 32.0f);
         engine->resume();
-        render(Seconds(0.3)); // controls glide to their targets
+        render(seconds(0.3)); // controls glide to their targets
     }
 
     void set(sorrel::engine::EngineInput input, float value) { engine->setParameter(0, input, value); }
-    void Play(int key, int velocity = 100) { engine->queueNote(0, key, velocity); }
-    void Lift(int key) { engine->queueNoteOff(0, key, 0); }
-    int Seconds(double s) const { return static_cast<int>(s * rate); }
+    void play(int key, int velocity = 100) { engine->queueNote(0, key, velocity); }
+    void lift(int key) { engine->queueNoteOff(0, key, 0); }
+    int seconds(double s) const { return static_cast<int>(s * rate); }
 
     // The left channel of the next n samples.
     std::vector<float> render(int n)
@@ -50,16 +50,16 @@ protected:
     // Holds the note for a while, then renders n samples of it.
     std::vector<float> Note(int key, int n)
     {
-        Play(key);
-        render(Seconds(0.2));
+        play(key);
+        render(seconds(0.2));
         return render(n);
     }
 
     // Fundamental near expectedHz, from the interpolated peak of the log
     // spectrum over a power-of-two window.
-    double FundamentalHz(std::span<const float> samples, double expectedHz) const
+    double fundamentalHz(std::span<const float> samples, double expectedHz) const
     {
-        const std::vector<double> power = PowerSpectrum(samples);
+        const std::vector<double> power = powerSpectrum(samples);
         const double binHz = rate / static_cast<double>(samples.size());
         const auto first = static_cast<std::size_t>(expectedHz * 0.9 / binHz);
         const auto last = static_cast<std::size_t>(expectedHz * 1.1 / binHz);
@@ -70,22 +70,22 @@ protected:
         return (static_cast<double>(peak) + 0.5 * (a - c) / (a - 2.0 * b + c)) * binHz;
     }
 
-    // FundamentalHz refined by the phase the fundamental turns through
+    // fundamentalHz refined by the phase the fundamental turns through
     // between the two halves of the block: exact to a few parts per million
     // where the peak alone is good to a few hundredths of a bin.
-    double ExactFundamentalHz(std::span<const float> samples, double expectedHz) const
+    double exactFundamentalHz(std::span<const float> samples, double expectedHz) const
     {
-        const double coarseHz = FundamentalHz(samples, expectedHz);
+        const double coarseHz = fundamentalHz(samples, expectedHz);
         const std::size_t half = samples.size() / 2;
         const double turn = 2.0 * std::numbers::pi * coarseHz / rate;
-        const std::complex<double> first = WindowedComponent(samples.first(half), turn);
-        const std::complex<double> second = WindowedComponent(samples.subspan(half, half), turn);
+        const std::complex<double> first = windowedComponent(samples.first(half), turn);
+        const std::complex<double> second = windowedComponent(samples.subspan(half, half), turn);
         const double residual =
             std::remainder(std::arg(second * std::conj(first)) - turn * static_cast<double>(half), 2.0 * std::numbers::pi);
         return coarseHz + residual / turn * coarseHz / static_cast<double>(half);
     }
 
-    static double Rms(std::span<const float> samples)
+    static double rms(std::span<const float> samples)
     {
         double sum = 0.0;
         for (const float x : samples) {
@@ -94,7 +94,7 @@ protected:
         return std::sqrt(sum / static_cast<double>(samples.size()));
     }
 
-    static float LargestStep(std::span<const float> samples)
+    static float largestStep(std::span<const float> samples)
     {
         float largest = 0.0f;
         for (std::size_t i = 1; i < samples.size(); ++i) {
@@ -104,7 +104,7 @@ protected:
     }
 
     // The Blackman-Harris windowed component at the given radians per sample.
-    static std::complex<double> WindowedComponent(std::span<const float> samples, double turn)
+    static std::complex<double> windowedComponent(std::span<const float> samples, double turn)
     {
         std::complex<double> sum;
         const double n = static_cast<double>(samples.size());

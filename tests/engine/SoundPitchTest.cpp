@@ -17,13 +17,13 @@ struct PitchCase {
     double semitones; // expected distance of note 69 from 440 Hz
 };
 
-void Param(sorrel::engine::Engine& dsp, sorrel::engine::EngineInput input, float value)
+void param(sorrel::engine::Engine& dsp, sorrel::engine::EngineInput input, float value)
 {
     dsp.setParameter(0, input, value);
 }
 
 // Pitch class A (9) moved by the given cents through the scale table.
-void ScaleA(sorrel::engine::Engine& dsp, double cents)
+void scaleA(sorrel::engine::Engine& dsp, double cents)
 {
     dsp.setTuning(2 + 9, static_cast<float>((cents + 99.0) / 198.0));
 }
@@ -35,10 +35,10 @@ TEST_P(PitchTest, NoteSixtyNineMovesByExactlyTheOffset)
     const auto& [sampleRate, c] = GetParam();
     create(sampleRate);
     c.apply(*engine);
-    render(Seconds(0.5)); // controls settle before the note
+    render(seconds(0.5)); // controls settle before the note
     const std::vector<float> out = Note(69, kWindow);
     const double expected = 440.0 * std::exp2(c.semitones / 12.0);
-    const double measured = FundamentalHz(out, expected);
+    const double measured = fundamentalHz(out, expected);
     EXPECT_NEAR(measured / expected, 1.0, kTolerance) << measured << " Hz";
 }
 
@@ -48,28 +48,28 @@ INSTANTIATE_TEST_SUITE_P(
         ::testing::Values(44100.0f, 48000.0f),
         ::testing::Values(
             PitchCase{"none", [](sorrel::engine::Engine&) {}, 0.0},
-            PitchCase{"TuneUp", [](sorrel::engine::Engine& d) { Param(d, sorrel::engine::kInputTune, 1.0f); }, 1.0},
-            PitchCase{"TuneDown", [](sorrel::engine::Engine& d) { Param(d, sorrel::engine::kInputTune, 0.0f); }, -1.0},
-            PitchCase{"TransposeUp", [](sorrel::engine::Engine& d) { Param(d, sorrel::engine::kInputTranspose, 0.75f); }, 12.0},
-            PitchCase{"TransposeDown", [](sorrel::engine::Engine& d) { Param(d, sorrel::engine::kInputTranspose, 0.0f); }, -24.0},
-            PitchCase{"TransposeStep", [](sorrel::engine::Engine& d) { Param(d, sorrel::engine::kInputTranspose, 25.0f / 48.0f); }, 1.0},
-            PitchCase{"OctaveUp", [](sorrel::engine::Engine& d) { Param(d, sorrel::engine::kInputVcoOctave, 1.0f); }, 12.0},
-            PitchCase{"OctaveDown", [](sorrel::engine::Engine& d) { Param(d, sorrel::engine::kInputVcoOctave, 0.0f); }, -12.0},
+            PitchCase{"TuneUp", [](sorrel::engine::Engine& d) { param(d, sorrel::engine::kInputTune, 1.0f); }, 1.0},
+            PitchCase{"TuneDown", [](sorrel::engine::Engine& d) { param(d, sorrel::engine::kInputTune, 0.0f); }, -1.0},
+            PitchCase{"TransposeUp", [](sorrel::engine::Engine& d) { param(d, sorrel::engine::kInputTranspose, 0.75f); }, 12.0},
+            PitchCase{"TransposeDown", [](sorrel::engine::Engine& d) { param(d, sorrel::engine::kInputTranspose, 0.0f); }, -24.0},
+            PitchCase{"TransposeStep", [](sorrel::engine::Engine& d) { param(d, sorrel::engine::kInputTranspose, 25.0f / 48.0f); }, 1.0},
+            PitchCase{"OctaveUp", [](sorrel::engine::Engine& d) { param(d, sorrel::engine::kInputVcoOctave, 1.0f); }, 12.0},
+            PitchCase{"OctaveDown", [](sorrel::engine::Engine& d) { param(d, sorrel::engine::kInputVcoOctave, 0.0f); }, -12.0},
             PitchCase{"BendFullRangeUp",
                       [](sorrel::engine::Engine& d) {
-                          Param(d, sorrel::engine::kInputPitchBendRange, 1.0f);
-                          Param(d, sorrel::engine::kInputPitchBend, 1.0f);
+                          param(d, sorrel::engine::kInputPitchBendRange, 1.0f);
+                          param(d, sorrel::engine::kInputPitchBend, 1.0f);
                       },
                       12.0},
             PitchCase{"BendHalfRangeDown",
                       [](sorrel::engine::Engine& d) {
-                          Param(d, sorrel::engine::kInputPitchBendRange, 0.5f);
-                          Param(d, sorrel::engine::kInputPitchBend, 0.0f);
+                          param(d, sorrel::engine::kInputPitchBendRange, 0.5f);
+                          param(d, sorrel::engine::kInputPitchBend, 0.0f);
                       },
                       -6.0},
-            PitchCase{"BendWithoutRange", [](sorrel::engine::Engine& d) { Param(d, sorrel::engine::kInputPitchBend, 1.0f); }, 0.0},
-            PitchCase{"ScaleHalfUp", [](sorrel::engine::Engine& d) { ScaleA(d, 50.0); }, 0.5},
-            PitchCase{"ScaleLowest", [](sorrel::engine::Engine& d) { ScaleA(d, -99.0); }, -0.99},
+            PitchCase{"BendWithoutRange", [](sorrel::engine::Engine& d) { param(d, sorrel::engine::kInputPitchBend, 1.0f); }, 0.0},
+            PitchCase{"ScaleHalfUp", [](sorrel::engine::Engine& d) { scaleA(d, 50.0); }, 0.5},
+            PitchCase{"ScaleLowest", [](sorrel::engine::Engine& d) { scaleA(d, -99.0); }, -0.99},
             PitchCase{"MasterTuneTop", [](sorrel::engine::Engine& d) { d.setTuning(0, 1.0f); }, 12.0 * std::log2(460.0 / 440.0)})),
     [](const auto& info) {
         return std::get<1>(info.param).name + "_" + std::to_string(static_cast<int>(std::get<0>(info.param)));
@@ -79,14 +79,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SoundTest, HeldNoteFollowsTheMasterTuneAndTheSampleRate)
 {
     create(44100.0f);
-    Play(69);
-    render(Seconds(0.2));
+    play(69);
+    render(seconds(0.2));
     engine->setTuning(0, 1.0f);
-    EXPECT_NEAR(FundamentalHz(render(kWindow), 460.0) / 460.0, 1.0, kTolerance);
+    EXPECT_NEAR(fundamentalHz(render(kWindow), 460.0) / 460.0, 1.0, kTolerance);
 
     // The engine renders at the new rate from here on: 460 Hz takes fewer samples a cycle.
     engine->setSampleRate(48000.0f);
-    EXPECT_NEAR(FundamentalHz(render(kWindow), 460.0 * 44100.0 / 48000.0) / (460.0 * 44100.0 / 48000.0), 1.0,
+    EXPECT_NEAR(fundamentalHz(render(kWindow), 460.0 * 44100.0 / 48000.0) / (460.0 * 44100.0 / 48000.0), 1.0,
                 kTolerance);
 }
 
@@ -102,17 +102,17 @@ TEST_P(KeyboardPitchTest, EveryNoteIsOnItsEqualTemperedPitch)
     set(sorrel::engine::kInputTune, 0.0f);
     set(sorrel::engine::kInputPitchBendRange, 1.0f);
     set(sorrel::engine::kInputPitchBend, 1.0f);
-    render(Seconds(0.3));
+    render(seconds(0.3));
     set(sorrel::engine::kInputTune, 0.5f);
     set(sorrel::engine::kInputPitchBendRange, 0.0f);
     set(sorrel::engine::kInputPitchBend, 0.5f);
-    render(Seconds(0.5));
+    render(seconds(0.5));
     double worst = 0.0;
     for (int note = 21; note <= 108; ++note) {
         const double expected = 440.0 * std::exp2((note - 69) / 12.0);
         const std::vector<float> out = Note(note, kWindow);
-        Lift(note);
-        const double measured = ExactFundamentalHz(out, expected);
+        lift(note);
+        const double measured = exactFundamentalHz(out, expected);
         EXPECT_NEAR(measured / expected, 1.0, kExactTolerance) << "note " << note << ": " << measured << " Hz";
         worst = std::max(worst, std::abs(measured / expected - 1.0));
     }
@@ -123,9 +123,9 @@ INSTANTIATE_TEST_SUITE_P(Rates, KeyboardPitchTest, ::testing::Values(44100.0f, 4
 
 // Power more than six bins away from every harmonic (the window's main lobe
 // is four bins each side) is what folded back from above Nyquist.
-double FoldedDecibels(std::span<const float> samples, double fundamentalHz, double rate)
+double foldedDecibels(std::span<const float> samples, double fundamentalHz, double rate)
 {
-    const std::vector<double> power = PowerSpectrum(samples);
+    const std::vector<double> power = powerSpectrum(samples);
     const double harmonicBins = fundamentalHz * static_cast<double>(samples.size()) / rate;
     double fundamental = 0.0;
     double folded = 0.0;
@@ -156,10 +156,10 @@ TEST_P(AliasingTest, FoldedEnergyStaysFarBelowTheFundamental)
         for (const int note : {24, 36, 48, 60, 69, 72, 84, 96, 102, 108, 114, 120, 126}) {
             const double hz = 440.0 * std::exp2((note + fraction - 69.0) / 12.0);
             const std::vector<float> out = Note(note, kWindow);
-            Lift(note);
-            render(Seconds(0.1));
-            const double measuredHz = FundamentalHz(out, hz);
-            const double db = FoldedDecibels(out, measuredHz, rate);
+            lift(note);
+            render(seconds(0.1));
+            const double measuredHz = fundamentalHz(out, hz);
+            const double db = foldedDecibels(out, measuredHz, rate);
             EXPECT_LT(db, -40.0) << "note " << note << " + " << fraction;
             worst = std::max(worst, db);
         }

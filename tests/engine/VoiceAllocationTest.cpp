@@ -22,8 +22,8 @@ TEST_F(VoiceTest, LayoutSharesTheVoicesOutAndStartsSilent)
         {33, 17, {32, 2, 16, 8}}, // the largest values the handlers can produce
     };
     for (const LayoutCase& c : cases) {
-        Press(60);
-        SetLayout(c.requestedTotal, c.requestedUnison);
+        press(60);
+        setLayout(c.requestedTotal, c.requestedUnison);
         EXPECT_EQ(engine->voiceLayout(), c.expected) << c.requestedTotal << " / " << c.requestedUnison;
         EXPECT_FALSE(engine->isSounding());
         EXPECT_EQ(engine->nonIdleVoices(), 0);
@@ -31,8 +31,8 @@ TEST_F(VoiceTest, LayoutSharesTheVoicesOutAndStartsSilent)
         for (int slot = 0; slot < c.expected.notes; ++slot) {
             slots.push_back(slot);
         }
-        EXPECT_EQ(FreeSlots(), slots);
-        EXPECT_TRUE(ActiveSlots().empty());
+        EXPECT_EQ(freeSlots(), slots);
+        EXPECT_TRUE(activeSlots().empty());
         for (int voice = 0; voice < sorrel::engine::Voices::kMaxVoices; ++voice) {
             EXPECT_EQ(State(voice), sorrel::engine::kEnvelopeIdle);
             EXPECT_FALSE(voiceAt(voice).active);
@@ -42,9 +42,9 @@ TEST_F(VoiceTest, LayoutSharesTheVoicesOutAndStartsSilent)
 
 TEST_F(VoiceTest, ASeventhKeyStealsTheOldestOfSixSlots)
 {
-    SetLayout(6, 1);
+    setLayout(6, 1);
     for (int key = 60; key < 66; ++key) {
-        Press(key);
+        press(key);
     }
     for (int voice = 0; voice < 6; ++voice) {
         EXPECT_EQ(State(voice), sorrel::engine::kEnvelopeAttack);
@@ -53,28 +53,28 @@ TEST_F(VoiceTest, ASeventhKeyStealsTheOldestOfSixSlots)
     }
     EXPECT_TRUE(engine->isSounding());
 
-    Press(66, 127);
+    press(66, 127);
     const sorrel::engine::VoiceView stolen = voiceAt(0);
     EXPECT_EQ(stolen.state, sorrel::engine::kEnvelopeSteal);
     EXPECT_EQ(stolen.note, 60) << "the old note fades out first";
     EXPECT_EQ(stolen.pendingNote, 66);
     EXPECT_EQ(stolen.pendingVelocity, 1.0f);
-    EXPECT_EQ(ActiveKeys(), (Keys{61, 62, 63, 64, 65, 66}));
-    EXPECT_EQ(ActiveSlots(), (Keys{1, 2, 3, 4, 5, 0}));
+    EXPECT_EQ(activeKeys(), (Keys{61, 62, 63, 64, 65, 66}));
+    EXPECT_EQ(activeSlots(), (Keys{1, 2, 3, 4, 5, 0}));
     EXPECT_EQ(engine->nonIdleVoices(), 6);
 
-    Press(67);
+    press(67);
     EXPECT_EQ(voiceAt(1).pendingNote, 67);
-    Lift(66);
+    lift(66);
     EXPECT_EQ(State(0), sorrel::engine::kEnvelopeRelease);
-    EXPECT_EQ(FreeSlots(), (Keys{0}));
+    EXPECT_EQ(freeSlots(), (Keys{0}));
 }
 
 TEST_F(VoiceTest, EachSlotPlaysItsWholeStack)
 {
-    SetLayout(7, 2);
-    Press(60);
-    Press(62);
+    setLayout(7, 2);
+    press(60);
+    press(62);
     const std::array<int, 6> notes{60, 62, 0, 60, 62, 0};
     for (int voice = 0; voice < 6; ++voice) {
         EXPECT_EQ(voiceAt(voice).note, notes[voice]) << "voice " << voice;
@@ -82,7 +82,7 @@ TEST_F(VoiceTest, EachSlotPlaysItsWholeStack)
     EXPECT_EQ(State(2), sorrel::engine::kEnvelopeIdle);
     EXPECT_EQ(State(6), sorrel::engine::kEnvelopeIdle) << "the seventh voice is not used";
 
-    Lift(60);
+    lift(60);
     EXPECT_EQ(State(0), sorrel::engine::kEnvelopeRelease);
     EXPECT_EQ(State(3), sorrel::engine::kEnvelopeRelease);
     EXPECT_EQ(State(1), sorrel::engine::kEnvelopeAttack);
@@ -95,72 +95,72 @@ TEST_F(VoiceTest, PolyPrefersTheLowestSilentFreeSlotElseTheLongestFreed)
     // come first although slots 0 and 1 head the free list.
     const std::uint8_t chord[2][8] = {{0, 0}, {4, 0}};
     engine->setChordMemory(chord, 2);
-    SetLayout(6, 1);
+    setLayout(6, 1);
     setMode(sorrel::engine::kInputKeyAssignChord);
-    Press(60);
-    RenderBlock(40); // loud enough that the fades below outlast the test
+    press(60);
+    renderBlock(40); // loud enough that the fades below outlast the test
     setMode(sorrel::engine::kInputKeyAssignPoly);
     ASSERT_EQ(State(0), sorrel::engine::kEnvelopeFastRelease);
-    ASSERT_EQ(FreeSlots(), (Keys{0, 1, 2, 3, 4, 5}));
+    ASSERT_EQ(freeSlots(), (Keys{0, 1, 2, 3, 4, 5}));
 
-    Press(70);
-    Press(72);
-    EXPECT_EQ(ActiveSlots(), (Keys{2, 3}));
-    EXPECT_EQ(FreeSlots(), (Keys{0, 1, 4, 5}));
+    press(70);
+    press(72);
+    EXPECT_EQ(activeSlots(), (Keys{2, 3}));
+    EXPECT_EQ(freeSlots(), (Keys{0, 1, 4, 5}));
 
     // With every free slot still sounding, the one freed longest ago is taken.
-    Press(74);
-    Press(76);
-    Press(78);
-    EXPECT_EQ(ActiveSlots(), (Keys{2, 3, 4, 5, 0}));
-    Lift(74);
-    Lift(72);
-    Press(80);
-    Press(82);
-    EXPECT_EQ(ActiveSlots(), (Keys{2, 5, 0, 1, 4}));
-    EXPECT_EQ(FreeSlots(), (Keys{3}));
-    EXPECT_EQ(NoteOf(4), 82);
+    press(74);
+    press(76);
+    press(78);
+    EXPECT_EQ(activeSlots(), (Keys{2, 3, 4, 5, 0}));
+    lift(74);
+    lift(72);
+    press(80);
+    press(82);
+    EXPECT_EQ(activeSlots(), (Keys{2, 5, 0, 1, 4}));
+    EXPECT_EQ(freeSlots(), (Keys{3}));
+    EXPECT_EQ(noteOf(4), 82);
 }
 
 TEST_F(VoiceTest, UnisonPlaysTheNewestKeyAndFallsBackToThePreviousOne)
 {
-    SetLayout(4, 1);
+    setLayout(4, 1);
     setMode(sorrel::engine::kInputKeyAssignUnison);
     auto expectAll = [&](int state, int note, const char* step) {
         for (int voice = 0; voice < 4; ++voice) {
             EXPECT_EQ(State(voice), state) << step << ", voice " << voice;
             if (note >= 0) {
-                EXPECT_EQ(NoteOf(voice), note) << step << ", voice " << voice;
+                EXPECT_EQ(noteOf(voice), note) << step << ", voice " << voice;
             }
         }
     };
 
-    Press(60);
+    press(60);
     expectAll(sorrel::engine::kEnvelopeAttack, 60, "A down");
     EXPECT_EQ(engine->nonIdleVoices(), 4);
-    RenderBlock(40); // loud enough that the steal fades below outlast the test
-    Press(64);
+    renderBlock(40); // loud enough that the steal fades below outlast the test
+    press(64);
     expectAll(sorrel::engine::kEnvelopeSteal, 64, "B down");
-    Lift(64);
+    lift(64);
     expectAll(sorrel::engine::kEnvelopeSteal, 60, "B up retriggers A");
-    Lift(60);
+    lift(60);
     expectAll(sorrel::engine::kEnvelopeRelease, -1, "A up");
 
-    Press(60);
-    Press(64);
-    Lift(60);
+    press(60);
+    press(64);
+    lift(60);
     expectAll(sorrel::engine::kEnvelopeSteal, 64, "lifting the older key");
-    EXPECT_EQ(ActiveKeys(), (Keys{64}));
-    Lift(64);
+    EXPECT_EQ(activeKeys(), (Keys{64}));
+    lift(64);
     expectAll(sorrel::engine::kEnvelopeRelease, -1, "last key up");
 }
 
 TEST_F(VoiceTest, ChordCapturedFromPolyKeysIsPlayedFromAnyKey)
 {
-    SetLayout(3, 1);
-    Press(64, 90);
-    Press(60, 100);
-    Press(67, 80);
+    setLayout(3, 1);
+    press(64, 90);
+    press(60, 100);
+    press(67, 80);
     setMode(sorrel::engine::kInputKeyAssignChord);
 
     std::uint8_t memory[128][8];
@@ -183,36 +183,36 @@ TEST_F(VoiceTest, ChordCapturedFromPolyKeysIsPlayedFromAnyKey)
     };
     const PlayCase cases[] = {{62, {62, 66, 69}}, {125, {125, 127, 127}}, {0, {0, 4, 7}}};
     for (const PlayCase& c : cases) {
-        Press(c.key);
+        press(c.key);
         for (int voice = 0; voice < 3; ++voice) {
-            EXPECT_TRUE(Sounding(voice)) << "key " << c.key << ", voice " << voice;
-            EXPECT_EQ(NoteOf(voice), c.notes[voice]) << "key " << c.key << ", voice " << voice;
+            EXPECT_TRUE(sounding(voice)) << "key " << c.key << ", voice " << voice;
+            EXPECT_EQ(noteOf(voice), c.notes[voice]) << "key " << c.key << ", voice " << voice;
         }
-        Lift(c.key);
+        lift(c.key);
         EXPECT_EQ(State(0), sorrel::engine::kEnvelopeRelease);
     }
 }
 
 TEST_F(VoiceTest, ChordFromMoreKeysThanSlotsKeepsTheLowestOffsets)
 {
-    SetLayout(6, 1);
+    setLayout(6, 1);
     for (const int key : {71, 60, 67, 64}) {
-        Press(key);
+        press(key);
     }
     setMode(sorrel::engine::kInputKeyAssignChord);
 
-    Press(50);
+    press(50);
     const std::array<int, 4> fourNotes{50, 54, 57, 61};
     for (int voice = 0; voice < 4; ++voice) {
-        EXPECT_EQ(NoteOf(voice), fourNotes[voice]) << "voice " << voice;
+        EXPECT_EQ(noteOf(voice), fourNotes[voice]) << "voice " << voice;
     }
     for (const int voice : {4, 5}) {
         EXPECT_EQ(State(voice), sorrel::engine::kEnvelopeIdle) << "empty chord entries start nothing";
         EXPECT_FALSE(voiceAt(voice).active);
     }
 
-    SetLayout(3, 1);
-    Press(50);
+    setLayout(3, 1);
+    press(50);
     const std::array<int, 3> threeNotes{50, 54, 57};
     for (int voice = 0; voice < 3; ++voice) {
         EXPECT_EQ(State(voice), sorrel::engine::kEnvelopeAttack);
@@ -224,7 +224,7 @@ TEST_F(VoiceTest, ChordMemoryIsCapturedOnlyFromHeldPolyKeys)
 {
     const std::int8_t chord[3][8] = {{0, 0}, {3, 5}, {7, -5}};
     engine->setChordMemory(chord, 3);
-    SetLayout(3, 1);
+    setLayout(3, 1);
 
     auto expectChord = [&](const char* step) {
         std::int8_t memory[128][8]{};
@@ -238,15 +238,15 @@ TEST_F(VoiceTest, ChordMemoryIsCapturedOnlyFromHeldPolyKeys)
     setMode(sorrel::engine::kInputKeyAssignChord);
     expectChord("Poly to Chord without keys");
     setMode(sorrel::engine::kInputKeyAssignUnison);
-    Press(60);
-    Press(65);
+    press(60);
+    press(65);
     setMode(sorrel::engine::kInputKeyAssignChord);
     expectChord("Unison to Chord");
 
-    Press(62);
-    EXPECT_EQ(NoteOf(0), 62);
-    EXPECT_EQ(NoteOf(1), 65);
-    EXPECT_EQ(NoteOf(2), 69);
+    press(62);
+    EXPECT_EQ(noteOf(0), 62);
+    EXPECT_EQ(noteOf(1), 65);
+    EXPECT_EQ(noteOf(2), 69);
 }
 
 TEST_F(VoiceTest, ChordMemoryCopiesInAndOut)
@@ -284,114 +284,114 @@ TEST_F(VoiceTest, ChordMemoryCopiesInAndOut)
     EXPECT_EQ(copy[128][0], 0xAA) << "nothing beyond 128 entries is written";
 
     // Loaded entries sound from the next layout rebuild on.
-    SetLayout(2, 1);
+    setLayout(2, 1);
     setMode(sorrel::engine::kInputKeyAssignChord);
-    Press(60);
+    press(60);
     EXPECT_EQ(voiceAt(0).note, 60);
     EXPECT_EQ(voiceAt(1).note, 55);
     engine->setChordMemory(none, 2);
-    Press(62);
-    EXPECT_EQ(NoteOf(1), 57) << "not yet refreshed";
+    press(62);
+    EXPECT_EQ(noteOf(1), 57) << "not yet refreshed";
 }
 
 TEST_F(VoiceTest, HoldKeepsNotesAndAllNotesOffOnlyMarksThem)
 {
-    SetLayout(4, 1);
+    setLayout(4, 1);
     setHold(true);
-    Press(60);
-    Press(62);
-    Lift(60);
-    Lift(62);
+    press(60);
+    press(62);
+    lift(60);
+    lift(62);
     allNotesOff();
     EXPECT_EQ(State(0), sorrel::engine::kEnvelopeAttack);
     EXPECT_EQ(State(1), sorrel::engine::kEnvelopeAttack);
-    EXPECT_EQ(ActiveKeys(), (Keys{60, 62}));
+    EXPECT_EQ(activeKeys(), (Keys{60, 62}));
     EXPECT_EQ(engine->keys().heldCount, 0);
 
     setHold(false);
     EXPECT_EQ(State(0), sorrel::engine::kEnvelopeRelease);
     EXPECT_EQ(State(1), sorrel::engine::kEnvelopeRelease);
-    EXPECT_TRUE(ActiveKeys().empty());
-    EXPECT_EQ(FreeSlots(), (Keys{2, 3, 0, 1}));
+    EXPECT_TRUE(activeKeys().empty());
+    EXPECT_EQ(freeSlots(), (Keys{2, 3, 0, 1}));
 }
 
 TEST_F(VoiceTest, HoldOffReleasesExactlyTheMarkedNotes)
 {
-    SetLayout(4, 1);
+    setLayout(4, 1);
     setHold(true);
-    Press(60);
-    Press(62);
-    Lift(60);
+    press(60);
+    press(62);
+    lift(60);
     setHold(false);
     EXPECT_EQ(State(0), sorrel::engine::kEnvelopeRelease);
     EXPECT_EQ(State(1), sorrel::engine::kEnvelopeAttack) << "its key is still down";
-    EXPECT_EQ(ActiveKeys(), (Keys{62}));
-    Lift(62);
+    EXPECT_EQ(activeKeys(), (Keys{62}));
+    lift(62);
     EXPECT_EQ(State(1), sorrel::engine::kEnvelopeRelease);
 }
 
 TEST_F(VoiceTest, AKeyThatStealsAHeldNotesSlotIsReleasedWithTheHeldNotes)
 {
-    SetLayout(2, 1);
+    setLayout(2, 1);
     setHold(true);
-    Press(60);
-    Lift(60);
-    Press(62);
-    Press(64); // takes 60's slot and its mark
+    press(60);
+    lift(60);
+    press(62);
+    press(64); // takes 60's slot and its mark
     EXPECT_EQ(voiceAt(0).pendingNote, 64);
     setHold(false);
     EXPECT_EQ(State(0), sorrel::engine::kEnvelopeRelease);
     EXPECT_EQ(State(1), sorrel::engine::kEnvelopeAttack);
-    EXPECT_EQ(ActiveKeys(), (Keys{62}));
+    EXPECT_EQ(activeKeys(), (Keys{62}));
 }
 
 TEST_F(VoiceTest, AllNotesOffReleasesEveryKey)
 {
-    SetLayout(4, 1);
-    Press(60);
-    Press(62);
+    setLayout(4, 1);
+    press(60);
+    press(62);
     allNotesOff();
     EXPECT_EQ(State(0), sorrel::engine::kEnvelopeRelease);
     EXPECT_EQ(State(1), sorrel::engine::kEnvelopeRelease);
-    EXPECT_TRUE(ActiveKeys().empty());
-    EXPECT_EQ(FreeSlots(), (Keys{2, 3, 0, 1}));
+    EXPECT_TRUE(activeKeys().empty());
+    EXPECT_EQ(freeSlots(), (Keys{2, 3, 0, 1}));
     EXPECT_EQ(engine->keys().held[60], 0);
 }
 
 TEST_F(VoiceTest, AllSoundOffFadesEverythingAndForgetsTheKeys)
 {
-    SetLayout(4, 1);
-    Press(60);
-    Press(62);
+    setLayout(4, 1);
+    press(60);
+    press(62);
     setHold(true);
-    Lift(60);
+    lift(60);
     allSoundOff();
     EXPECT_EQ(State(0), sorrel::engine::kEnvelopeFastRelease);
     EXPECT_EQ(State(1), sorrel::engine::kEnvelopeFastRelease);
     EXPECT_EQ(State(2), sorrel::engine::kEnvelopeIdle);
     EXPECT_FALSE(voiceAt(2).active);
     EXPECT_EQ(engine->nonIdleVoices(), 2);
-    EXPECT_TRUE(ActiveKeys().empty());
-    EXPECT_EQ(FreeSlots(), (Keys{0, 1, 2, 3}));
+    EXPECT_TRUE(activeKeys().empty());
+    EXPECT_EQ(freeSlots(), (Keys{0, 1, 2, 3}));
     EXPECT_EQ(engine->keys().heldCount, 0);
     EXPECT_TRUE(engine->settings().hold) << "Hold stays as it is";
 }
 
 TEST_F(VoiceTest, ChangingTheModeFadesVoicesAndEndsHold)
 {
-    SetLayout(4, 1);
-    Press(60);
+    setLayout(4, 1);
+    press(60);
     setHold(true);
     setMode(sorrel::engine::kInputKeyAssignUnison);
     EXPECT_FALSE(engine->settings().hold);
     EXPECT_EQ(State(0), sorrel::engine::kEnvelopeFastRelease);
     EXPECT_EQ(engine->settings().keyAssign, sorrel::engine::kKeyAssignUnison);
-    EXPECT_EQ(FreeSlots().size(), 32u);
+    EXPECT_EQ(freeSlots().size(), 32u);
 
-    Press(62);
+    press(62);
     setMode(sorrel::engine::kInputKeyAssignUnison);
     EXPECT_EQ(State(0), sorrel::engine::kEnvelopeSteal) << "selecting the current mode again changes nothing";
-    EXPECT_EQ(ActiveKeys(), (Keys{62}));
+    EXPECT_EQ(activeKeys(), (Keys{62}));
 }
 
 struct DetuneCase {
@@ -415,7 +415,7 @@ TEST_F(VoiceTest, UnisonDetuneSpreadsTheStackLevels)
         {sorrel::engine::kInputKeyAssignUnison, 1, 1, 1.0f, {0}, {0}},
     };
     for (const DetuneCase& c : cases) {
-        SetLayout(c.total, c.unison);
+        setLayout(c.total, c.unison);
         setMode(c.mode);
         engine->setParameter(0, sorrel::engine::kInputUnisonDetune, c.value);
         for (int voice = 0; voice < sorrel::engine::Voices::kMaxVoices; ++voice) {
@@ -430,31 +430,31 @@ TEST_F(VoiceTest, UnisonDetuneSpreadsTheStackLevels)
 
 TEST_F(VoiceTest, DetuneFollowsModeAndLayoutChanges)
 {
-    SetLayout(4, 1);
+    setLayout(4, 1);
     engine->setParameter(0, sorrel::engine::kInputUnisonDetune, 0.5f);
     EXPECT_EQ(voiceAt(0).detune, 0.0f) << "Poly without a stack";
     setMode(sorrel::engine::kInputKeyAssignUnison);
     EXPECT_NEAR(voiceAt(0).detune, 0.25f, 1e-6f);
-    SetLayout(2, 1);
+    setLayout(2, 1);
     EXPECT_NEAR(voiceAt(1).detune, -0.25f, 1e-6f);
     EXPECT_EQ(voiceAt(2).detune, 0.0f);
 }
 
 TEST_F(VoiceTest, WithTheArpeggiatorOnKeysOnlyTakeRecords)
 {
-    SetLayout(4, 1);
+    setLayout(4, 1);
     engine->setParameter(0, sorrel::engine::kInputArpeggio, 1.0f);
-    Press(60);
+    press(60);
     EXPECT_EQ(State(0), sorrel::engine::kEnvelopeIdle);
-    EXPECT_EQ(ActiveKeys(), (Keys{60}));
+    EXPECT_EQ(activeKeys(), (Keys{60}));
     EXPECT_EQ(engine->keys().held[60], 100);
-    Lift(60);
-    EXPECT_TRUE(ActiveKeys().empty());
+    lift(60);
+    EXPECT_TRUE(activeKeys().empty());
     EXPECT_TRUE(engine->keys().allKeysUp);
 
     // A latched arpeggio keeps its collected keys through all notes off.
     engine->setParameter(0, sorrel::engine::kInputArpLatch, 1.0f);
-    Press(62);
+    press(62);
     allNotesOff();
     EXPECT_EQ(engine->keys().heldCount, 0);
     EXPECT_TRUE(engine->keys().allKeysUp);
@@ -462,14 +462,14 @@ TEST_F(VoiceTest, WithTheArpeggiatorOnKeysOnlyTakeRecords)
 
 TEST_F(VoiceTest, HeldKeysAreCountedOnce)
 {
-    Press(60);
-    Press(60);
-    Press(62);
-    Lift(70); // never pressed
+    press(60);
+    press(60);
+    press(62);
+    lift(70); // never pressed
     EXPECT_EQ(engine->keys().heldCount, 2);
     EXPECT_FALSE(engine->keys().allKeysUp);
-    Lift(60);
-    Lift(62);
+    lift(60);
+    lift(62);
     EXPECT_EQ(engine->keys().heldCount, 0);
     EXPECT_TRUE(engine->keys().allKeysUp);
 }

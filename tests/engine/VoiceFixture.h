@@ -9,7 +9,7 @@
 
 class VoiceTest : public EngineTest {
 protected:
-    void SetLayout(int total, int unison)
+    void setLayout(int total, int unison)
     {
         engine->setParameter(0, sorrel::engine::kInputVoicesTotal, static_cast<float>(total - 1) / 32.0f);
         engine->setParameter(0, sorrel::engine::kInputVoicesUnison, static_cast<float>(unison - 1) / 16.0f);
@@ -18,47 +18,47 @@ protected:
     void setMode(sorrel::engine::EngineInput mode) { engine->setParameter(0, mode, 1.0f); }
     void setHold(bool on) { engine->setParameter(0, sorrel::engine::kInputHold, on ? 1.0f : 0.0f); }
 
-    void Press(int key, int velocity = 100)
+    void press(int key, int velocity = 100)
     {
         engine->queueNote(0, key, velocity);
-        RenderBlock(1);
+        renderBlock(1);
     }
 
-    void Lift(int key)
+    void lift(int key)
     {
         engine->queueNoteOff(0, key, 0);
-        RenderBlock(1);
+        renderBlock(1);
     }
 
     void allNotesOff()
     {
         engine->queueAllNotesOff(0);
-        RenderBlock(1);
+        renderBlock(1);
     }
 
     void allSoundOff()
     {
         engine->queueAllSoundOff(0);
-        RenderBlock(1);
+        renderBlock(1);
     }
 
     sorrel::engine::VoiceView voiceAt(int voice) const { return engine->voice(voice); }
     int State(int voice) const { return voiceAt(voice).state; }
 
     // The note a voice plays now, or will play once its steal fade ends.
-    int NoteOf(int voice) const
+    int noteOf(int voice) const
     {
         const sorrel::engine::VoiceView view = voiceAt(voice);
         return view.state == sorrel::engine::kEnvelopeSteal ? view.pendingNote : view.note;
     }
 
-    bool Sounding(int voice) const
+    bool sounding(int voice) const
     {
         const int state = State(voice);
         return state == sorrel::engine::kEnvelopeAttack || state == sorrel::engine::kEnvelopeSteal;
     }
 
-    std::vector<int> List(const sorrel::engine::KeyList& list, int sorrel::engine::KeyRecord::*field) const
+    std::vector<int> list(const sorrel::engine::KeyList& list, int sorrel::engine::KeyRecord::*field) const
     {
         const sorrel::engine::KeyRecords& records = engine->keyRecords();
         std::vector<int> values;
@@ -69,7 +69,7 @@ protected:
         return values;
     }
 
-    std::vector<int> ActiveKeys() const { return List(engine->keyRecords().activeList(), &sorrel::engine::KeyRecord::key); }
-    std::vector<int> ActiveSlots() const { return List(engine->keyRecords().activeList(), &sorrel::engine::KeyRecord::index); }
-    std::vector<int> FreeSlots() const { return List(engine->keyRecords().freeList(), &sorrel::engine::KeyRecord::index); }
+    std::vector<int> activeKeys() const { return list(engine->keyRecords().activeList(), &sorrel::engine::KeyRecord::key); }
+    std::vector<int> activeSlots() const { return list(engine->keyRecords().activeList(), &sorrel::engine::KeyRecord::index); }
+    std::vector<int> freeSlots() const { return list(engine->keyRecords().freeList(), &sorrel::engine::KeyRecord::index); }
 };

@@ -13,7 +13,7 @@ class VoiceSequenceTest : public VoiceTest {
 protected:
     // Each record in use sits in exactly one list, the lists end where
     // their tails say, and hold marks exist only while Hold is on.
-    void CheckRecords(const std::string& step)
+    void checkRecords(const std::string& step)
     {
         const sorrel::engine::KeyRecords& records = engine->keyRecords();
         const bool poly = engine->settings().keyAssign == sorrel::engine::kKeyAssignPoly;
@@ -44,7 +44,7 @@ protected:
         }
     }
 
-    void CheckVoices(const std::string& step)
+    void checkVoices(const std::string& step)
     {
         const sorrel::engine::VoiceLayout& layout = engine->voiceLayout();
         int nonIdle = 0;
@@ -67,7 +67,7 @@ protected:
     }
 
     // In Poly mode every key holding a slot is heard on all of the slot's voices.
-    void CheckPolySlots(const std::string& step)
+    void checkPolySlots(const std::string& step)
     {
         if (engine->settings().keyAssign != sorrel::engine::kKeyAssignPoly) {
             return;
@@ -77,20 +77,20 @@ protected:
         for (int r = records.activeList().head; r != sorrel::engine::KeyRecords::kNone; r = records[r].next) {
             for (int stack = 0; stack < layout.unison; ++stack) {
                 const int voice = layout.slotVoice(records[r].index, stack);
-                ASSERT_TRUE(Sounding(voice)) << step << ": voice " << voice;
-                ASSERT_EQ(NoteOf(voice), records[r].key) << step << ": voice " << voice;
+                ASSERT_TRUE(sounding(voice)) << step << ": voice " << voice;
+                ASSERT_EQ(noteOf(voice), records[r].key) << step << ": voice " << voice;
             }
         }
     }
 
-    void CheckNewestKeySounds(int key, const std::string& step)
+    void checkNewestKeySounds(int key, const std::string& step)
     {
         if (engine->settings().keyAssign != sorrel::engine::kKeyAssignUnison) {
             return;
         }
         for (int voice = 0; voice < engine->voiceLayout().total; ++voice) {
-            ASSERT_TRUE(Sounding(voice)) << step;
-            ASSERT_EQ(NoteOf(voice), key) << step;
+            ASSERT_TRUE(sounding(voice)) << step;
+            ASSERT_EQ(noteOf(voice), key) << step;
         }
     }
 };
@@ -100,7 +100,7 @@ TEST_F(VoiceSequenceTest, ListsAndVoicesStayConsistent)
     std::mt19937 random(20240611);
     auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
     const sorrel::engine::EngineInput modes[] = {sorrel::engine::kInputKeyAssignPoly, sorrel::engine::kInputKeyAssignUnison, sorrel::engine::kInputKeyAssignChord};
-    SetLayout(6, 1);
+    setLayout(6, 1);
 
     for (int i = 0; i < 20000; ++i) {
         std::ostringstream step;
@@ -108,12 +108,12 @@ TEST_F(VoiceSequenceTest, ListsAndVoicesStayConsistent)
         if (roll < 45) {
             const int key = pick(48, 72);
             step << i << ": key down " << key;
-            Press(key, pick(1, 127));
-            ASSERT_NO_FATAL_FAILURE(CheckNewestKeySounds(key, step.str()));
+            press(key, pick(1, 127));
+            ASSERT_NO_FATAL_FAILURE(checkNewestKeySounds(key, step.str()));
         } else if (roll < 85) {
             const int key = pick(48, 72);
             step << i << ": key up " << key;
-            Lift(key);
+            lift(key);
         } else if (roll < 89) {
             const bool on = pick(0, 1) == 1;
             step << i << ": hold " << on;
@@ -132,7 +132,7 @@ TEST_F(VoiceSequenceTest, ListsAndVoicesStayConsistent)
             const int total = pick(1, 33);
             const int unison = pick(1, 17);
             step << i << ": layout " << total << " / " << unison;
-            SetLayout(total, unison);
+            setLayout(total, unison);
             ASSERT_EQ(engine->pendingEventCount(), 0u) << step.str();
         } else if (roll < 98) {
             step << i << ": detune";
@@ -145,9 +145,9 @@ TEST_F(VoiceSequenceTest, ListsAndVoicesStayConsistent)
             }
             engine->setChordMemory(chord, pick(1, 8));
         }
-        ASSERT_NO_FATAL_FAILURE(CheckRecords(step.str()));
-        ASSERT_NO_FATAL_FAILURE(CheckVoices(step.str()));
-        ASSERT_NO_FATAL_FAILURE(CheckPolySlots(step.str()));
+        ASSERT_NO_FATAL_FAILURE(checkRecords(step.str()));
+        ASSERT_NO_FATAL_FAILURE(checkVoices(step.str()));
+        ASSERT_NO_FATAL_FAILURE(checkPolySlots(step.str()));
     }
 }
 

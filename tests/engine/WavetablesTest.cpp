@@ -19,7 +19,7 @@ std::span<const float> Cycle(const float* row)
 }
 
 // Harmonics a row may hold: those below half of 44.1 kHz for its note.
-int HarmonicLimit(int row)
+int harmonicLimit(int row)
 {
     const double hz = 440.0 * std::exp2((row - 69) / 12.0);
     return static_cast<int>(std::clamp(22050.0 / hz, 1.0, 1024.0));
@@ -60,20 +60,20 @@ class WavetableRows : public ::testing::TestWithParam<int> {};
 TEST_P(WavetableRows, NoHarmonicAtOrAboveTheLimit)
 {
     const int row = GetParam();
-    const int limit = HarmonicLimit(row);
+    const int limit = harmonicLimit(row);
     const Tables& tables = Tables::Shared();
     for (const float* table : {tables.sawRow(row), tables.squareRow(row)}) {
-        const double fundamental = CycleMagnitude(Cycle(table), 1);
+        const double fundamental = cycleMagnitude(Cycle(table), 1);
         ASSERT_GT(fundamental, 1.0);
         // Every harmonic from the limit up to the table's own Nyquist bin.
         for (int h = std::max(limit, 2); h <= kCycle / 2; h += (h < limit + 8 ? 1 : 37)) {
-            EXPECT_LT(CycleMagnitude(Cycle(table), h), 1e-5 * fundamental) << "row " << row << " harmonic " << h;
+            EXPECT_LT(cycleMagnitude(Cycle(table), h), 1e-5 * fundamental) << "row " << row << " harmonic " << h;
         }
     }
     if (limit > 2) {
         // The last harmonic kept is there, rolled off rather than cut.
-        const double top = CycleMagnitude(Cycle(tables.sawRow(row)), limit - 1);
-        EXPECT_GT(top, 1e-4 * CycleMagnitude(Cycle(tables.sawRow(row)), 1));
+        const double top = cycleMagnitude(Cycle(tables.sawRow(row)), limit - 1);
+        EXPECT_GT(top, 1e-4 * cycleMagnitude(Cycle(tables.sawRow(row)), 1));
     }
 }
 
@@ -110,9 +110,9 @@ TEST(Wavetables, SquareRowIsAHalfCycleSquareWithOddHarmonicsOnly)
         ASSERT_NEAR(square[k], level, 0.02f * std::abs(level)) << k;
         ASSERT_NEAR(square[k + kCycle / 2], -level, 0.02f * std::abs(level)) << k;
     }
-    const double fundamental = CycleMagnitude(Cycle(square), 1);
+    const double fundamental = cycleMagnitude(Cycle(square), 1);
     for (int h = 2; h <= 40; h += 2) {
-        EXPECT_LT(CycleMagnitude(Cycle(square), h), 1e-5 * fundamental) << "harmonic " << h;
+        EXPECT_LT(cycleMagnitude(Cycle(square), h), 1e-5 * fundamental) << "harmonic " << h;
     }
 }
 

@@ -39,9 +39,9 @@ protected:
             plugin().applyParameter(kParamVoicesUnison, 0.0f, 0, false);
         }
         Editor().requestView(editor::Frame::kViewEdit);
-        parent = xvfb.MakeParent(792, 452);
+        parent = xvfb.makeParent(792, 452);
         ASSERT_EQ(effect->dispatcher(effect, effEditOpen, 0, 0, reinterpret_cast<void*>(parent), 0.0f), 1);
-        Settle();
+        settle();
     }
     void TearDown() override
     {
@@ -49,9 +49,9 @@ protected:
             effect->dispatcher(effect, effEditClose, 0, 0, nullptr, 0.0f);
         instances.clear();
     }
-    static void Settle() { std::this_thread::sleep_for(150ms); }
+    static void settle() { std::this_thread::sleep_for(150ms); }
 
-    void DoubleClickField(int f)
+    void doubleClickField(int f)
     {
         const auto& r = E::kTextFields[static_cast<std::size_t>(f)].rect;
         xvfb.moveTo(r.x + r.width / 2, r.y + r.height / 2);
@@ -59,22 +59,22 @@ protected:
             xvfb.Button(true);
             xvfb.Button(false);
         }
-        Settle();
+        settle();
     }
-    void PressKey(KeySym symbol)
+    void pressKey(KeySym symbol)
     {
         const KeyCode code = XKeysymToKeycode(xvfb.display(), symbol);
         XTestFakeKeyEvent(xvfb.display(), code, True, CurrentTime);
         XTestFakeKeyEvent(xvfb.display(), code, False, CurrentTime);
         XSync(xvfb.display(), False);
     }
-    VstIntPtr HostKey(VstInt32 character, VstIntPtr virtualKey)
+    VstIntPtr hostKey(VstInt32 character, VstIntPtr virtualKey)
     {
         const VstIntPtr taken = effect->dispatcher(effect, effEditKeyDown, character, virtualKey, nullptr, 0.0f);
         effect->dispatcher(effect, effEditKeyUp, character, virtualKey, nullptr, 0.0f);
         return taken;
     }
-    float Unison() const { return plugin().getParameter(kParamVoicesUnison); }
+    float unison() const { return plugin().getParameter(kParamVoicesUnison); }
 
     XvfbDisplay xvfb;
     AEffect* effect = nullptr;
@@ -83,54 +83,54 @@ protected:
 
 TEST_F(EditorFieldKeys, AnEditingFieldTakesTheKeyboardAndEnterSetsTheCount)
 {
-    DoubleClickField(kUnisonField);
+    doubleClickField(kUnisonField);
     Window focus = 0;
     int revert = 0;
     XGetInputFocus(xvfb.display(), &focus, &revert);
-    EXPECT_EQ(focus, xvfb.FirstChild(parent));
-    PressKey(XK_7);
-    PressKey(XK_Return);
-    Settle();
-    EXPECT_FLOAT_EQ(Unison(), 0.4f);
+    EXPECT_EQ(focus, xvfb.firstChild(parent));
+    pressKey(XK_7);
+    pressKey(XK_Return);
+    settle();
+    EXPECT_FLOAT_EQ(unison(), 0.4f);
 
     // Escape puts the field back; the keyboard goes back to the host.
-    DoubleClickField(kUnisonField);
-    PressKey(XK_3);
-    PressKey(XK_Escape);
-    Settle();
-    EXPECT_FLOAT_EQ(Unison(), 0.4f);
+    doubleClickField(kUnisonField);
+    pressKey(XK_3);
+    pressKey(XK_Escape);
+    settle();
+    EXPECT_FLOAT_EQ(unison(), 0.4f);
     XGetInputFocus(xvfb.display(), &focus, &revert);
-    EXPECT_NE(focus, xvfb.FirstChild(parent));
+    EXPECT_NE(focus, xvfb.firstChild(parent));
 }
 
 TEST_F(EditorFieldKeys, KeysAHostForwardsReachAnEditingFieldAndOnlyThen)
 {
-    EXPECT_EQ(HostKey('5', 0), 0); // no field edits: the host keeps its keys
+    EXPECT_EQ(hostKey('5', 0), 0); // no field edits: the host keeps its keys
     const auto& r = E::kTextFields[kUnisonField].rect;
     xvfb.moveTo(r.x + 2, r.y + 2);
     xvfb.Button(true);
     xvfb.Button(false);
-    Settle();
-    EXPECT_EQ(HostKey(' ', 0), 0); // a field clicked, not editing: still the host's
+    settle();
+    EXPECT_EQ(hostKey(' ', 0), 0); // a field clicked, not editing: still the host's
     std::this_thread::sleep_for(500ms); // not a double click with the next ones
-    DoubleClickField(kUnisonField);
+    doubleClickField(kUnisonField);
     // The host takes the keyboard back, as hosts that keep it do.
     XSetInputFocus(xvfb.display(), parent, RevertToParent, CurrentTime);
     XSync(xvfb.display(), False);
-    EXPECT_EQ(HostKey('1', 0), 1);
-    EXPECT_EQ(HostKey('2', 0), 1);
-    EXPECT_EQ(HostKey(0, kHostKeyReturn), 1);
-    Settle();
-    EXPECT_FLOAT_EQ(Unison(), 11.0f / 15.0f);
+    EXPECT_EQ(hostKey('1', 0), 1);
+    EXPECT_EQ(hostKey('2', 0), 1);
+    EXPECT_EQ(hostKey(0, kHostKeyReturn), 1);
+    settle();
+    EXPECT_FLOAT_EQ(unison(), 11.0f / 15.0f);
 
-    DoubleClickField(kUnisonField);
+    doubleClickField(kUnisonField);
     XSetInputFocus(xvfb.display(), parent, RevertToParent, CurrentTime);
     XSync(xvfb.display(), False);
-    HostKey('4', 0);
-    HostKey(0, kHostKeyEscape);
-    Settle();
-    EXPECT_FLOAT_EQ(Unison(), 11.0f / 15.0f);
-    EXPECT_EQ(HostKey('5', 0), 0);
+    hostKey('4', 0);
+    hostKey(0, kHostKeyEscape);
+    settle();
+    EXPECT_FLOAT_EQ(unison(), 11.0f / 15.0f);
+    EXPECT_EQ(hostKey('5', 0), 0);
 }
 
 } // namespace

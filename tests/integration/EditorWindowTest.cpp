@@ -36,7 +36,7 @@ protected:
     }
 
     // Loads the module and opens its editor at the scale; the editor's child window.
-    Window OpenModuleEditor(int scale)
+    Window openModuleEditor(int scale)
     {
         setenv("SORREL_SCALE", std::to_string(scale).c_str(), 1);
         module = loadSorrel();
@@ -45,18 +45,18 @@ protected:
         EXPECT_EQ(module->dispatch(effEditGetRect, 0, 0, &rect), 1);
         EXPECT_EQ(rect->right - rect->left, 792 * scale);
         EXPECT_EQ(rect->bottom - rect->top, 452 * scale);
-        parent = xvfb.MakeParent(rect->right, rect->bottom);
+        parent = xvfb.makeParent(rect->right, rect->bottom);
         EXPECT_EQ(module->dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(parent)), 1);
-        Settle();
-        return xvfb.FirstChild(parent);
+        settle();
+        return xvfb.firstChild(parent);
     }
     // A few ticks of the editor's own thread.
-    static void Settle() { std::this_thread::sleep_for(150ms); }
+    static void settle() { std::this_thread::sleep_for(150ms); }
 
     // The in-process editor's surface as 0xRRGGBB words.
-    std::vector<std::uint32_t> HeadlessComposite() const
+    std::vector<std::uint32_t> headlessComposite() const
     {
-        const toolkit::Bitmap& surface = Native(Editor()).getSurface();
+        const toolkit::Bitmap& surface = nativeOf(Editor()).getSurface();
         std::vector<std::uint32_t> pixels;
         for (int y = 0; y < surface.getDeviceHeight(); ++y)
             for (int x = 0; x < surface.getDeviceWidth(); ++x)
@@ -64,15 +64,15 @@ protected:
         return pixels;
     }
 
-    void ClickAt(int x, int y)
+    void clickAt(int x, int y)
     {
         xvfb.moveTo(x, y);
         xvfb.Button(true);
-        Settle();
+        settle();
         xvfb.Button(false);
-        Settle();
+        settle();
     }
-    float RenderPeak(int blocks)
+    float renderPeak(int blocks)
     {
         std::vector<float> left(kBlock), right(kBlock);
         float* outputs[2] = {left.data(), right.data()};
@@ -84,7 +84,7 @@ protected:
         }
         return peak;
     }
-    std::vector<host::HostCall> ModuleCalls(VstInt32 opcode) const
+    std::vector<host::HostCall> moduleCalls(VstInt32 opcode) const
     {
         std::vector<host::HostCall> found;
         for (const host::HostCall& call : module->host().calls())
@@ -103,7 +103,7 @@ class EditorWindowScale : public EditorWindow, public ::testing::WithParamInterf
 TEST_P(EditorWindowScale, TheChildWindowShowsTheHeadlessCompositeOfTheSameState)
 {
     const int scale = GetParam();
-    const Window child = OpenModuleEditor(scale);
+    const Window child = openModuleEditor(scale);
     ASSERT_NE(child, 0u);
     XWindowAttributes attributes{};
     XGetWindowAttributes(xvfb.display(), child, &attributes);
@@ -112,7 +112,7 @@ TEST_P(EditorWindowScale, TheChildWindowShowsTheHeadlessCompositeOfTheSameState)
 
     open(scale); // the same fresh instance, in process on the headless platform
     const auto shown = xvfb.capture(child, 792 * scale, 452 * scale);
-    const auto expected = HeadlessComposite();
+    const auto expected = headlessComposite();
     ASSERT_EQ(shown.size(), expected.size());
     std::size_t different = 0;
     for (std::size_t i = 0; i < shown.size(); ++i)
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(Scales, EditorWindowScale, ::testing::Values(1, 2));
 
 TEST_F(EditorWindow, DraggingVolumeAutomatesTheHostAndHostValuesMoveTheKnob)
 {
-    OpenModuleEditor(1);
+    openModuleEditor(1);
     module->setParameter(kParamVolume, 0.1f);
     module->host().clearCalls();
     module->dispatch(effEditIdle);
@@ -137,11 +137,11 @@ TEST_F(EditorWindow, DraggingVolumeAutomatesTheHostAndHostValuesMoveTheKnob)
         std::this_thread::sleep_for(30ms);
     }
     xvfb.Button(false);
-    Settle();
+    settle();
 
-    const auto automated = ModuleCalls(audioMasterAutomate);
-    ASSERT_EQ(ModuleCalls(audioMasterBeginEdit).size(), 1u);
-    ASSERT_EQ(ModuleCalls(audioMasterEndEdit).size(), 1u);
+    const auto automated = moduleCalls(audioMasterAutomate);
+    ASSERT_EQ(moduleCalls(audioMasterBeginEdit).size(), 1u);
+    ASSERT_EQ(moduleCalls(audioMasterEndEdit).size(), 1u);
     ASSERT_GE(automated.size(), 2u);
     for (std::size_t i = 0; i < automated.size(); ++i) {
         EXPECT_EQ(automated[i].index, kParamVolume);
@@ -155,11 +155,11 @@ TEST_F(EditorWindow, DraggingVolumeAutomatesTheHostAndHostValuesMoveTheKnob)
     // The host moves it back: the knob shows it at the next tick (the pointer
     // leaves the knob first, taking its tip away).
     xvfb.moveTo(600, 30);
-    Settle();
-    Window child = xvfb.FirstChild(parent);
+    settle();
+    Window child = xvfb.firstChild(parent);
     const auto before = xvfb.capture(child, 792, 452);
     module->setParameter(kParamVolume, 0.0f);
-    Settle();
+    settle();
     const auto after = xvfb.capture(child, 792, 452);
     std::size_t changed = 0;
     for (std::size_t i = 0; i < before.size(); ++i) {
@@ -174,7 +174,7 @@ TEST_F(EditorWindow, DraggingVolumeAutomatesTheHostAndHostValuesMoveTheKnob)
 
 TEST_F(EditorWindow, ALinearDragStartsFromTheValueTheHostSetJustBeforeThePress)
 {
-    OpenModuleEditor(1);
+    openModuleEditor(1);
     module->dispatch(effSetEditKnobMode, 0, 2);
     // No tick between the host's value and the press: the drag must still start from it.
     module->setParameter(kParamVolume, 0.1f);
@@ -186,10 +186,10 @@ TEST_F(EditorWindow, ALinearDragStartsFromTheValueTheHostSetJustBeforeThePress)
         std::this_thread::sleep_for(30ms);
     }
     xvfb.Button(false);
-    Settle();
+    settle();
     module->dispatch(effSetEditKnobMode, 0, 0);
 
-    const auto automated = ModuleCalls(audioMasterAutomate);
+    const auto automated = moduleCalls(audioMasterAutomate);
     ASSERT_GE(automated.size(), 2u);
     EXPECT_FLOAT_EQ(automated.front().opt, 0.1f);
     // Ten steps of 1/1000 a pixel: twelve pixels up.
@@ -198,19 +198,19 @@ TEST_F(EditorWindow, ALinearDragStartsFromTheValueTheHostSetJustBeforeThePress)
 
 TEST_F(EditorWindow, AKeyClickSoundsAndAProgramSwitchChangesTheProgram)
 {
-    OpenModuleEditor(1);
-    RenderPeak(20); // past the start-up mute
+    openModuleEditor(1);
+    renderPeak(20); // past the start-up mute
     xvfb.moveTo(97 + 300, 216 + 100);
     xvfb.Button(true);
-    Settle();
-    EXPECT_GT(RenderPeak(4), 0.01f);
+    settle();
+    EXPECT_GT(renderPeak(4), 0.01f);
     xvfb.Button(false);
-    Settle();
-    RenderPeak(200);
-    EXPECT_LT(RenderPeak(2), 1e-4f);
+    settle();
+    renderPeak(200);
+    EXPECT_LT(renderPeak(2), 1e-4f);
 
-    ClickAt(616 + 6, 112 + 10); // bank C
-    ClickAt(635 + 6, 151 + 10); // program 4
+    clickAt(616 + 6, 112 + 10); // bank C
+    clickAt(635 + 6, 151 + 10); // program 4
     EXPECT_EQ(module->dispatch(effGetProgram), 19);
 }
 
@@ -218,7 +218,7 @@ TEST_F(EditorWindow, OpeningAndClosingWhileAudioAndAutomationRun)
 {
     module = loadSorrel();
     module->open(kRate, kBlock);
-    parent = xvfb.MakeParent(792, 452);
+    parent = xvfb.makeParent(792, 452);
     std::atomic<bool> stop{false};
     std::thread audio([&] {
         std::vector<float> left(kBlock), right(kBlock);
@@ -251,33 +251,33 @@ TEST_F(EditorWindow, OpeningAndClosingWhileAudioAndAutomationRun)
 
 TEST_F(EditorWindow, FooterStepsAndViewsAndTheListBrowsesAndWrites)
 {
-    OpenModuleEditor(1);
-    ClickAt(34, 442); // program increment
+    openModuleEditor(1);
+    clickAt(34, 442); // program increment
     EXPECT_EQ(module->dispatch(effGetProgram), 1);
-    ClickAt(16, 442); // decrement
+    clickAt(16, 442); // decrement
     EXPECT_EQ(module->dispatch(effGetProgram), 0);
 
-    const Window child = xvfb.FirstChild(parent);
+    const Window child = xvfb.firstChild(parent);
     const auto main = xvfb.capture(child, 792, 452);
-    ClickAt(554, 429); // Edit view
+    clickAt(554, 429); // Edit view
     const auto edit = xvfb.capture(child, 792, 452);
     EXPECT_NE(main, edit);
-    ClickAt(493, 429); // Main again
+    clickAt(493, 429); // Main again
     EXPECT_EQ(xvfb.capture(child, 792, 452), main);
 
-    ClickAt(676, 429); // program list
-    ClickAt(124 + 136 + 20, 36 + 5 * 17 + 8); // cell 13
+    clickAt(676, 429); // program list
+    clickAt(124 + 136 + 20, 36 + 5 * 17 + 8); // cell 13
     EXPECT_EQ(module->dispatch(effGetProgram), 13);
     module->setParameter(kParamVcfCutoff, 0.123f);
-    ClickAt(393 + 27, 178 + 5);              // the list's Write
-    ClickAt(124 + 20, 36 + 5 * 17 + 8);      // slot 5
+    clickAt(393 + 27, 178 + 5);              // the list's Write
+    clickAt(124 + 20, 36 + 5 * 17 + 8);      // slot 5
     EXPECT_EQ(module->dispatch(effGetProgram), 13); // chosen, not played
-    ClickAt(564 + 27, 178 + 5);              // OK
+    clickAt(564 + 27, 178 + 5);              // OK
     EXPECT_EQ(module->dispatch(effGetProgram), 5);
     EXPECT_FLOAT_EQ(module->getParameter(kParamVcfCutoff), 0.123f);
-    ClickAt(124 + 20, 36 + 0 * 17 + 8); // browsing again: program 0 plays
+    clickAt(124 + 20, 36 + 0 * 17 + 8); // browsing again: program 0 plays
     EXPECT_EQ(module->dispatch(effGetProgram), 0);
-    ClickAt(124 + 20, 36 + 5 * 17 + 8);
+    clickAt(124 + 20, 36 + 5 * 17 + 8);
     EXPECT_FLOAT_EQ(module->getParameter(kParamVcfCutoff), 0.123f); // slot 5 holds what was written
 }
 
@@ -287,18 +287,18 @@ TEST_F(EditorWindow, FooterStepsAndViewsAndTheListBrowsesAndWrites)
 TEST_F(EditorWindow, EditPanelControlsSetTheirParametersThroughThePointer)
 {
     namespace E = layout::editpanel;
-    OpenModuleEditor(1);
-    ClickAt(554, 429); // Edit view
+    openModuleEditor(1);
+    clickAt(554, 429); // Edit view
     for (const layout::KnobPlace& knob : E::kKnobs) {
         if (!knob.automated)
             continue;
         SCOPED_TRACE(knob.parameter);
         const bool synced = knob.tempo.parameter >= 0 && module->getParameter(knob.tempo.syncParameter) >= 0.5f;
         const int parameter = synced ? knob.tempo.parameter : knob.parameter;
-        ClickAt(4, 4); // away, so that no tip stands over the next control
+        clickAt(4, 4); // away, so that no tip stands over the next control
         module->setParameter(parameter, 0.0f);
         module->dispatch(effEditIdle);
-        Settle();
+        settle();
         const int x = knob.rect.x + knob.rect.width / 2, y = knob.rect.y + knob.rect.height / 2;
         xvfb.moveTo(x, y);
         xvfb.Button(true);
@@ -307,34 +307,34 @@ TEST_F(EditorWindow, EditPanelControlsSetTheirParametersThroughThePointer)
             std::this_thread::sleep_for(30ms);
         }
         xvfb.Button(false);
-        Settle();
+        settle();
         EXPECT_GT(module->getParameter(parameter), 0.05f);
     }
     for (const layout::SwitchPlace& toggle : E::kSwitches) {
         if (toggle.action != layout::SwitchAction::Toggle)
             continue;
         SCOPED_TRACE(toggle.parameter);
-        ClickAt(4, 4);
+        clickAt(4, 4);
         const float before = module->getParameter(toggle.parameter);
         const int x = toggle.rect.x + toggle.rect.width / 2, y = toggle.rect.y + toggle.rect.height / 2;
-        ClickAt(x, y);
+        clickAt(x, y);
         EXPECT_NE(module->getParameter(toggle.parameter), before);
-        ClickAt(x, y);
+        clickAt(x, y);
         EXPECT_EQ(module->getParameter(toggle.parameter), before);
     }
 }
 
 TEST_F(EditorWindow, HoveringShowsTheTipAndLearnTakesTheHostsNextController)
 {
-    const Window child = OpenModuleEditor(1);
+    const Window child = openModuleEditor(1);
     xvfb.moveTo(282, 120); // over Cutoff
-    Settle();
+    settle();
     open(1); // the same state in process, hovered the same way
-    Move(282, 120);
+    move(282, 120);
     tick();
     tick();
     const auto shown = xvfb.capture(child, 792, 452);
-    const auto expected = HeadlessComposite();
+    const auto expected = headlessComposite();
     std::size_t different = 0;
     for (int y = 81; y < 81 + 24; ++y)
         for (int x = 273; x < 273 + 66; ++x)
@@ -343,24 +343,24 @@ TEST_F(EditorWindow, HoveringShowsTheTipAndLearnTakesTheHostsNextController)
     EXPECT_NE(Editor().tipLine(0).find("Cutoff"), std::string::npos);
     const auto before = shown;
     module->setParameter(kParamVcfCutoff, 0.9f);
-    Settle();
+    settle();
     EXPECT_NE(xvfb.capture(child, 792, 452), before); // the tip follows the value
 
     // Learn on Volume from its menu: the second item under the knob.
     xvfb.moveTo(52, 120);
     xvfb.Button(true, 3);
     xvfb.Button(false, 3);
-    Settle();
-    ClickAt(43 + 20, 129 + 2 + 15 + 7);
+    settle();
+    clickAt(43 + 20, 129 + 2 + 15 + 7);
     host::MidiEventList events;
     events.addControlChange(0, 0, 20, 64);
     module->processEvents(events);
-    RenderPeak(1);
-    Settle();
+    renderPeak(1);
+    settle();
     events.clear();
     events.addControlChange(0, 0, 20, 127);
     module->processEvents(events);
-    RenderPeak(1);
+    renderPeak(1);
     EXPECT_FLOAT_EQ(module->getParameter(kParamVolume), 1.0f);
 
     // Learning on Tune, closed before a controller came: nothing is learnt.
@@ -368,19 +368,19 @@ TEST_F(EditorWindow, HoveringShowsTheTipAndLearnTakesTheHostsNextController)
     xvfb.moveTo(91, 120);
     xvfb.Button(true, 3);
     xvfb.Button(false, 3);
-    Settle();
-    ClickAt(82 + 20, 129 + 2 + 15 + 7);
+    settle();
+    clickAt(82 + 20, 129 + 2 + 15 + 7);
     module->dispatch(effEditClose);
     events.clear();
     events.addControlChange(0, 0, 20, 0);
     module->processEvents(events);
-    RenderPeak(1);
+    renderPeak(1);
     EXPECT_EQ(module->dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(parent)), 1);
-    Settle();
+    settle();
     events.clear();
     events.addControlChange(0, 0, 20, 100);
     module->processEvents(events);
-    RenderPeak(1);
+    renderPeak(1);
     EXPECT_FLOAT_EQ(module->getParameter(kParamTune), tune);
     EXPECT_NEAR(module->getParameter(kParamVolume), 100.0f / 127.0f, 0.01f);
 }

@@ -22,7 +22,7 @@ class ProgramChangeTest : public ::testing::Test {
 protected:
     void SetUp() override { plugin->open(kRate, kBlock); }
 
-    void PlayChord()
+    void playChord()
     {
         MidiEventList events;
         for (const int key : kChord) {
@@ -43,7 +43,7 @@ protected:
         }
     }
 
-    static float Peak(std::span<const float> s)
+    static float peak(std::span<const float> s)
     {
         float peak = 0.0f;
         for (const float x : s) {
@@ -52,7 +52,7 @@ protected:
         return peak;
     }
 
-    static float LargestStep(std::span<const float> s)
+    static float largestStep(std::span<const float> s)
     {
         float step = 0.0f;
         for (std::size_t i = 1; i < s.size(); ++i) {
@@ -74,20 +74,20 @@ TEST_F(ProgramChangeTest, HeldChordFadesToSilenceAndTheNewProgramFadesIn)
     ASSERT_EQ(plugin->dispatch(effCopyProgram, 1), 1);
     plugin->setParameter(kCutoffParameter, cutoff);
 
-    PlayChord();
+    playChord();
     render(40);
     const std::size_t change = out.size();
     plugin->dispatch(effSetProgram, 0, 1);
     ASSERT_EQ(plugin->dispatch(effGetProgram), 1);
     render(3); // the mute ends and silences the old voices
-    PlayChord();
+    playChord();
     render(60);
 
     const std::span<const float> all(out);
     const std::span<const float> before = all.subspan(change - 20 * kBlock, 20 * kBlock);
     const std::span<const float> after = all.last(20 * kBlock);
-    ASSERT_GT(Peak(before), 0.01f);
-    ASSERT_GT(Peak(after), 0.01f);
+    ASSERT_GT(peak(before), 0.01f);
+    ASSERT_GT(peak(after), 0.01f);
 
     // Silent for a while in between.
     std::size_t longestSilence = 0;
@@ -101,9 +101,9 @@ TEST_F(ProgramChangeTest, HeldChordFadesToSilenceAndTheNewProgramFadesIn)
     // The squared gain ramp moves by at most 2 / (0.02 fs) per sample, on
     // top of the signal's own steps.
     const float rampStep = static_cast<float>(2.0 / (0.02 * kRate));
-    const float allowed = std::max(LargestStep(before), LargestStep(after)) +
-                          std::max(Peak(before), Peak(after)) * rampStep;
-    EXPECT_LE(LargestStep(all.subspan(change - kBlock)), 1.05f * allowed);
+    const float allowed = std::max(largestStep(before), largestStep(after)) +
+                          std::max(peak(before), peak(after)) * rampStep;
+    EXPECT_LE(largestStep(all.subspan(change - kBlock)), 1.05f * allowed);
 }
 
 } // namespace

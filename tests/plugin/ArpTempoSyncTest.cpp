@@ -34,7 +34,7 @@ struct HostTempo {
 
 // The envelope level after n samples of attack from silence, computed the
 // way the engine computes it.
-float AttackLevel(float rate, int n)
+float attackLevel(float rate, int n)
 {
     float level = 0.0f;
     for (int i = 0; i < n; ++i) {
@@ -85,7 +85,7 @@ TEST_F(InstrumentTest, TempoSyncedArpeggioNotesStartOnTheTickSamples)
         const sorrel::engine::VoiceView voice = engine.voice(engine.arpeggiator().slotCounter());
         ASSERT_EQ(voice.state, sorrel::engine::kEnvelopeAttack) << "block " << block;
         EXPECT_EQ(voice.note, 60);
-        EXPECT_EQ(voice.level, AttackLevel(attackRate, kBlock - ticks.back())) << "tick at " << ticks.back();
+        EXPECT_EQ(voice.level, attackLevel(attackRate, kBlock - ticks.back())) << "tick at " << ticks.back();
     }
     EXPECT_GE(notes, 5);
 }

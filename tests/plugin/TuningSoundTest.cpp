@@ -25,7 +25,7 @@ protected:
         midi({{0, 0x90, static_cast<std::uint8_t>(key), 100}});
         renderLeft(8192);
         const std::vector<float> held = renderLeft(kWindow);
-        const std::vector<double> power = PowerSpectrum(held);
+        const std::vector<double> power = powerSpectrum(held);
         const double binHz = 44100.0 / kWindow;
         const auto first = power.begin() + static_cast<long>(nearHz * 0.9 / binHz);
         const auto last = power.begin() + static_cast<long>(nearHz * 1.1 / binHz);

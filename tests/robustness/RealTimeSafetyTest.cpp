@@ -171,7 +171,7 @@ TEST_F(RealTimeSafety, ProcessCallsNeitherAllocateNorLock)
     // With the editor open, whose thread draws and reads the instance meanwhile.
     sorrel::test::XvfbDisplay xvfb;
     if (xvfb.display() != nullptr) {
-        EXPECT_EQ(dispatch(effEditOpen, 0, reinterpret_cast<void*>(xvfb.MakeParent(792, 452))), 1);
+        EXPECT_EQ(dispatch(effEditOpen, 0, reinterpret_cast<void*>(xvfb.makeParent(792, 452))), 1);
     }
 
     float loudest = 0.0f;

@@ -9,7 +9,7 @@
 #include <vector>
 
 // Magnitude of the DFT of samples at a whole number of cycles per window.
-inline double CycleMagnitude(std::span<const float> samples, int cycles)
+inline double cycleMagnitude(std::span<const float> samples, int cycles)
 {
     std::complex<double> sum;
     const double step = 2.0 * std::numbers::pi * cycles / static_cast<double>(samples.size());
@@ -21,7 +21,7 @@ inline double CycleMagnitude(std::span<const float> samples, int cycles)
 
 // Power spectrum (bins 0..n/2) of a Blackman-Harris windowed block whose
 // length is a power of two.
-inline std::vector<double> PowerSpectrum(std::span<const float> samples)
+inline std::vector<double> powerSpectrum(std::span<const float> samples)
 {
     const std::size_t n = samples.size();
     std::vector<std::complex<double>> x(n);

@@ -39,7 +39,7 @@ public:
                 display_ = XOpenDisplay(name.c_str());
             }
             if (display_ == nullptr)
-                Stop();
+                stop();
             else
                 setenv("DISPLAY", name.c_str(), 1);
         }
@@ -48,7 +48,7 @@ public:
     {
         if (display_ != nullptr)
             XCloseDisplay(display_);
-        Stop();
+        stop();
     }
     XvfbDisplay(const XvfbDisplay&) = delete;
     XvfbDisplay& operator=(const XvfbDisplay&) = delete;
@@ -56,7 +56,7 @@ public:
     Display* display() const { return display_; }
 
     // A mapped top-level window to hold the editor, as a host's editor window.
-    Window MakeParent(int width, int height)
+    Window makeParent(int width, int height)
     {
         const Window parent = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0,
                                                   static_cast<unsigned>(width), static_cast<unsigned>(height), 0, 0, 0);
@@ -66,7 +66,7 @@ public:
     }
 
     // The first child of a window, or 0.
-    Window FirstChild(Window window)
+    Window firstChild(Window window)
     {
         Window root = 0, parent = 0, *children = nullptr;
         unsigned count = 0;
@@ -107,7 +107,7 @@ public:
     }
 
 private:
-    void Stop()
+    void stop()
     {
         if (server_ > 0) {
             kill(server_, SIGTERM);

@@ -63,11 +63,11 @@ TEST(Bitmap, RefusesBadDataAndStaysEmpty)
         {"text", Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}, "Not PNG data."},
         {"truncated", Bytes(good.begin(), good.begin() + static_cast<long>(good.size() / 2)), "CMoxBmp::LoadPNGFromMemory() - "},
         {"corrupt", corrupt, "CMoxBmp::LoadPNGFromMemory() - "},
-        {"100000 x 100000", PngWithHeader(100000, 100000, 8, 6), "exceeds user limit"},
-        {"too many pixels", PngWithHeader(16384, 16384, 8, 6), "Image too large."},
-        {"zero width", PngWithHeader(0, 10, 8, 6), "width is zero"},
-        {"zero height", PngWithHeader(10, 0, 8, 6), "height is zero"},
-        {"bit depth 3", PngWithHeader(4, 4, 3, 0), "CMoxBmp::LoadPNGFromMemory() - "},
+        {"100000 x 100000", pngWithHeader(100000, 100000, 8, 6), "exceeds user limit"},
+        {"too many pixels", pngWithHeader(16384, 16384, 8, 6), "Image too large."},
+        {"zero width", pngWithHeader(0, 10, 8, 6), "width is zero"},
+        {"zero height", pngWithHeader(10, 0, 8, 6), "height is zero"},
+        {"bit depth 3", pngWithHeader(4, 4, 3, 0), "CMoxBmp::LoadPNGFromMemory() - "},
     };
     for (const Case& c : cases) {
         sorrel::toolkit::Bitmap bitmap;
@@ -76,7 +76,7 @@ TEST(Bitmap, RefusesBadDataAndStaysEmpty)
         EXPECT_FALSE(bitmap.loadPNGFromMemory(c.bytes.data(), c.bytes.size())) << c.what;
         EXPECT_TRUE(bitmap.isEmpty()) << c.what;
         EXPECT_EQ(bitmap.lockBits(), nullptr) << c.what;
-        EXPECT_TRUE(toolkit.Logged(c.logged)) << c.what << ": " << (toolkit.log.empty() ? "" : toolkit.log.back());
+        EXPECT_TRUE(toolkit.logged(c.logged)) << c.what << ": " << (toolkit.log.empty() ? "" : toolkit.log.back());
     }
     sorrel::toolkit::Bitmap bitmap;
     EXPECT_FALSE(bitmap.loadPNGFromMemory(nullptr, 100));
@@ -94,7 +94,7 @@ TEST(Bitmap, CreateChecksTheSize)
         EXPECT_FALSE(bitmap.create(width, height)) << width << " x " << height;
         EXPECT_TRUE(bitmap.isEmpty());
     }
-    EXPECT_TRUE(toolkit.Logged("CMoxBmp::Create() - Invalid size"));
+    EXPECT_TRUE(toolkit.logged("CMoxBmp::Create() - Invalid size"));
 }
 
 TEST(Bitmap, LoadsModuleResourcesByNameWithoutRegardToCase)
@@ -106,7 +106,7 @@ TEST(Bitmap, LoadsModuleResourcesByNameWithoutRegardToCase)
     ASSERT_EQ(single.getHeight(), 3);
     for (int y = 0; y < 3; ++y) {
         for (int x = 0; x < 4; ++x)
-            EXPECT_EQ(single.getPixel(x, y), DotsPixel(x, y));
+            EXPECT_EQ(single.getPixel(x, y), dotsPixel(x, y));
     }
 
     // At scale 2 the NAME@2X image is taken as it is.
@@ -116,7 +116,7 @@ TEST(Bitmap, LoadsModuleResourcesByNameWithoutRegardToCase)
     EXPECT_EQ(doubled.getDeviceWidth(), 8);
     for (int y = 0; y < 6; ++y) {
         for (int x = 0; x < 8; ++x)
-            EXPECT_EQ(doubled.row(y)[x], Dots2xPixel(x, y));
+            EXPECT_EQ(doubled.row(y)[x], dots2xPixel(x, y));
     }
 
     // Without one, every pixel of NAME is doubled.
@@ -125,7 +125,7 @@ TEST(Bitmap, LoadsModuleResourcesByNameWithoutRegardToCase)
     EXPECT_EQ(fallback.getHeight(), 2);
     for (int y = 0; y < 4; ++y) {
         for (int x = 0; x < 6; ++x)
-            EXPECT_EQ(fallback.row(y)[x], PlainPixel(x / 2, y / 2));
+            EXPECT_EQ(fallback.row(y)[x], plainPixel(x / 2, y / 2));
     }
 }
 
@@ -149,7 +149,7 @@ TEST(Bitmap, RefusesMissingAndBrokenResources)
             toolkit.log.clear();
             EXPECT_FALSE(bitmap.loadPNG(c.name)) << (c.name ? c.name : "null");
             EXPECT_TRUE(bitmap.isEmpty());
-            EXPECT_TRUE(toolkit.Logged(c.logged)) << (c.name ? c.name : "null");
+            EXPECT_TRUE(toolkit.logged(c.logged)) << (c.name ? c.name : "null");
         }
     }
 }
@@ -164,12 +164,12 @@ TEST(Bitmap, LoadsBitmapResources)
         ASSERT_EQ(bitmap.getHeight(), 2);
         for (int y = 0; y < 2; ++y) {
             for (int x = 0; x < 3; ++x)
-                EXPECT_EQ(bitmap.getPixel(x, y), BitmapPixel(x, y)) << name;
+                EXPECT_EQ(bitmap.getPixel(x, y), bitmapPixel(x, y)) << name;
         }
     }
     sorrel::toolkit::Bitmap bitmap;
     EXPECT_FALSE(bitmap.loadBitmapResource("CutBmp"));
-    EXPECT_TRUE(toolkit.Logged("CMoxBmp::LoadBitmapResource() - Truncated bitmap."));
+    EXPECT_TRUE(toolkit.logged("CMoxBmp::LoadBitmapResource() - Truncated bitmap."));
     EXPECT_FALSE(bitmap.loadBitmapResource("dots"));
 }
 
@@ -188,7 +188,7 @@ TEST(Bitmap, LoadsPngFiles)
         EXPECT_FALSE(bitmap.loadPNGFromFile(path.c_str()));
         EXPECT_TRUE(bitmap.isEmpty());
     }
-    EXPECT_TRUE(toolkit.Logged("CMoxBmp::LoadPNGFromFile() - "));
+    EXPECT_TRUE(toolkit.logged("CMoxBmp::LoadPNGFromFile() - "));
     std::filesystem::remove_all(folder);
 }
 

@@ -41,7 +41,7 @@ struct Keyboard {
             keys[static_cast<std::size_t>(w)] = {w, -1, 1, 0};
         }
         // Eight rows: row 0 at rest, the others played.
-        strip = Strip(scale, width, kKeysHeight, sorrel::toolkit::Keyboard::kStripRows, [&](sorrel::toolkit::OffscreenContext& s, int row, int top) {
+        strip = drawStrip(scale, width, kKeysHeight, sorrel::toolkit::Keyboard::kStripRows, [&](sorrel::toolkit::OffscreenContext& s, int row, int top) {
             s.setFillColor(row == 0 ? 0xFFF4F0E8 : 0xFFFFB070);
             for (int w = 0; w < kWhiteKeys; ++w)
                 s.fillRect(w * kWhiteWidth, top, kWhiteWidth - 1, kKeysHeight - 1);
@@ -77,15 +77,15 @@ void drawScene(ControlFixture& fixture, int scale)
     background.frameRect(1, 1, 197, 117);
     panel.show(false);
 
-    const auto knobStrip = KnobStrip(scale, 32, 31, 0xFFFF9020);
-    const auto selectStrip = KnobStrip(scale, 32, 4, 0xFF40A0FF);
-    const auto slideStrip = Strip(scale, 12, 34, 3, [](sorrel::toolkit::OffscreenContext& s, int frame, int top) {
+    const auto knobStrip = drawKnobStrip(scale, 32, 31, 0xFFFF9020);
+    const auto selectStrip = drawKnobStrip(scale, 32, 4, 0xFF40A0FF);
+    const auto slideStrip = drawStrip(scale, 12, 34, 3, [](sorrel::toolkit::OffscreenContext& s, int frame, int top) {
         s.setFillColor(0xFF101014);
         s.fillRect(4, top + 1, 4, 32);
         s.setFillColor(0xFFD0D0D8);
         s.fillRect(0, top + (2 - frame) * 11 + 1, 12, 10);
     });
-    const auto switchStrip = Strip(scale, 28, 14, 4, [](sorrel::toolkit::OffscreenContext& s, int frame, int top) {
+    const auto switchStrip = drawStrip(scale, 28, 14, 4, [](sorrel::toolkit::OffscreenContext& s, int frame, int top) {
         const bool on = frame >= 2;
         const bool pressed = frame % 2 == 1;
         s.setFillColor(pressed ? 0xFF202024 : 0xFF505058);
@@ -93,23 +93,23 @@ void drawScene(ControlFixture& fixture, int scale)
         s.setFillColor(on ? 0xFF40E040 : 0xFF204020);
         s.fillRect(3, top + 3, 6, 8);
     });
-    const auto ledStrip = Strip(scale, 12, 12, 2, [](sorrel::toolkit::OffscreenContext& s, int frame, int top) {
+    const auto ledStrip = drawStrip(scale, 12, 12, 2, [](sorrel::toolkit::OffscreenContext& s, int frame, int top) {
         s.setFillColor(frame == 0 ? 0xFF401010 : 0xFFFF3020);
         s.fillPie(1, top + 1, 10, 10, 0.0f, 360.0f);
     });
-    const auto buttonStrip = Strip(scale, 30, 14, 2, [](sorrel::toolkit::OffscreenContext& s, int frame, int top) {
+    const auto buttonStrip = drawStrip(scale, 30, 14, 2, [](sorrel::toolkit::OffscreenContext& s, int frame, int top) {
         s.setFillColor(frame == 0 ? 0xFF707078 : 0xFF404048);
         s.fillRect(0, top, 30, 14);
         s.setPenColor(0xFFE0E0E0);
         s.frameRect(0, top, 29, 13);
     });
-    const auto wheelStrip = Strip(scale, 14, 50, 9, [](sorrel::toolkit::OffscreenContext& s, int frame, int top) {
+    const auto wheelStrip = drawStrip(scale, 14, 50, 9, [](sorrel::toolkit::OffscreenContext& s, int frame, int top) {
         s.setFillColor(0xFF26262A);
         s.fillRect(1, top, 12, 50);
         s.setFillColor(0xFFB0B0B8);
         s.fillRect(1, top + 44 - frame * 5, 12, 3);
     });
-    const auto lcd = LcdFont(scale, 0xFFB0FF60);
+    const auto lcd = lcdFont(scale, 0xFFB0FF60);
 
     sorrel::toolkit::KnobSetup knobSetup{{10, 8, 0, 0, &knobStrip->getBitmap(), nullptr, 0, 0}, 31, 0, 100, 1};
     sorrel::toolkit::SelectKnobSetup selectSetup{{50, 8, 0, 0, &selectStrip->getBitmap(), nullptr, 0, 0}, 4, 10, 225.0f, -270.0f};
@@ -159,9 +159,9 @@ void drawScene(ControlFixture& fixture, int scale)
     wheel.setIndex(90, true);
     plain.setText("120.5", true);
     framed.setText("-42", true);
-    fixture.DoubleClick(90, 55); // edit the framed field: all selected, focus frame
+    fixture.doubleClick(90, 55); // edit the framed field: all selected, focus frame
     keys.setIndex(static_cast<std::int32_t>(0x80000000u | 65), true); // the fourth white key sounds
-    fixture.Press(114, 32);                                             // the button held down
+    fixture.press(114, 32);                                             // the button held down
     for (sorrel::toolkit::Control* control : std::initializer_list<sorrel::toolkit::Control*>{&knob, &select, &slide, &toggle, &led, &button, &wheel,
                                                                     &plain, &framed, &keys})
         control->update(false, false);
@@ -178,7 +178,7 @@ TEST(ControlScene, OneOfEachKindAtBothScales)
         ControlFixture fixture(scale);
         drawScene(fixture, scale);
         const std::string path = std::string(SORREL_TEST_OUTPUT) + "/controls-" + std::to_string(scale) + "x.png";
-        EXPECT_TRUE(fixture.Native().writePng(path.c_str())) << path;
+        EXPECT_TRUE(fixture.native().writePng(path.c_str())) << path;
         const sorrel::toolkit::Bitmap& screen = fixture.window.getNativeWindow()->getSurface();
         EXPECT_EQ(screen.getPixel(5, 115), 0xFF34343Cu);  // panel
         EXPECT_EQ(screen.getPixel(151, 16), 0xFFFF3020u); // lamp on

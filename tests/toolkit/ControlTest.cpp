@@ -45,7 +45,7 @@ TEST(Control, SetupWithoutDescriptorOrStripLeavesItNotCreated)
     }
     // A switch needs at least one position.
     sorrel::toolkit::Bitmap strip;
-    MakeStrip(strip, 4, 4, 2);
+    makeStrip(strip, 4, 4, 2);
     sorrel::toolkit::SwitchSetup none{{0, 0, 0, 0, &strip, nullptr, 0, 0}, 0};
     sorrel::toolkit::Switch button;
     EXPECT_FALSE(button.setup(&none, 0, 0));
@@ -65,7 +65,7 @@ TEST(Control, HidingErasesAndRedrawsTheArea)
 {
     ControlFixture fixture;
     sorrel::toolkit::Bitmap strip;
-    MakeStrip(strip, 20, 10, 2);
+    makeStrip(strip, 20, 10, 2);
     sorrel::toolkit::FramesSetup setup{{10, 10, 0, 0, &strip, nullptr, 0, 0}, 1};
     ProbeErase button;
     ASSERT_TRUE(button.setup(&setup, 3, 4));
@@ -73,15 +73,15 @@ TEST(Control, HidingErasesAndRedrawsTheArea)
     EXPECT_EQ(button.getSubTag(), 4);
     EXPECT_FALSE(button.isVisible()); // hidden until shown
     fixture.place(button);
-    EXPECT_EQ(fixture.FrameShown(button), 0);
+    EXPECT_EQ(fixture.frameShown(button), 0);
     button.hide(true);
     button.update(false, false);
     button.update(false, false); // erased once
     EXPECT_EQ(button.erased, 1);
-    EXPECT_EQ(fixture.FrameShown(button), -1);
+    EXPECT_EQ(fixture.frameShown(button), -1);
     fixture.tick();
-    EXPECT_EQ(fixture.Native().presentedPixels(), 20 * 10);
-    fixture.Press(15, 15); // hidden: no clicks
+    EXPECT_EQ(fixture.native().presentedPixels(), 20 * 10);
+    fixture.press(15, 15); // hidden: no clicks
     EXPECT_FALSE(button.isPressed());
 }
 
@@ -89,7 +89,7 @@ TEST(Control, FocusFrameOutlinesGrowMoreOpaqueOutward)
 {
     ControlFixture fixture;
     sorrel::toolkit::Bitmap strip;
-    MakeStrip(strip, 20, 10, 2);
+    makeStrip(strip, 20, 10, 2);
     sorrel::toolkit::FramesSetup setup{{50, 50, 0, 0, &strip, nullptr, 0, 0}, 1};
     sorrel::toolkit::Button button;
     ASSERT_TRUE(button.setup(&setup, 0, 0));
@@ -121,7 +121,7 @@ TEST(Control, BaseKeepsAnyIndexAndMovesOnlyWhenCreated)
     control.setIndex(-7, true);
     EXPECT_EQ(control.getIndex(), -7);
     sorrel::toolkit::Bitmap strip;
-    MakeStrip(strip, 10, 10, 1);
+    makeStrip(strip, 10, 10, 1);
     ASSERT_TRUE(control.setup({0, 0, 10, 10}, strip));
     EXPECT_FALSE(control.setPosition(30, 20, true)); // created but in no layer
     fixture.layer.addControl(&control, false);

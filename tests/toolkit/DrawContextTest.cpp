@@ -56,11 +56,11 @@ TEST(OffscreenContext, ClipsCopiesAtBothBitmaps)
 {
     ToolkitFixture toolkit;
     sorrel::toolkit::Bitmap source;
-    Fill(source, 4, 3, sourcePixel);
+    fill(source, 4, 3, sourcePixel);
     for (const CopyCase& c : kCopyCases) {
         sorrel::toolkit::OffscreenContext target(kTargetWidth, kTargetHeight);
         target.drawBitmap(c.x, c.y, c.width, c.height, source, c.sx, c.sy);
-        EXPECT_EQ(Pixels(target.getBitmap()), expectedCopy(c)) << c.x << "," << c.y << " " << c.width << "x" << c.height
+        EXPECT_EQ(pixels(target.getBitmap()), expectedCopy(c)) << c.x << "," << c.y << " " << c.width << "x" << c.height
                                                                << " from " << c.sx << "," << c.sy;
     }
 }
@@ -72,9 +72,9 @@ TEST(DrawContext, WindowCopiesPixelsAsTheyAreAndPresentsWhatItTouched)
     auto window = toolkit.platform.createChildWindow(0, kTargetWidth, kTargetHeight, 1, sink);
     auto& headless = static_cast<sorrel::toolkit::headless::NativeWindow&>(*window);
     sorrel::toolkit::Bitmap source;
-    Fill(source, 4, 3, [](int x, int y) { return (sourcePixel(x, y) & 0x00FFFFFFu) | 0x30000000u; });
+    fill(source, 4, 3, [](int x, int y) { return (sourcePixel(x, y) & 0x00FFFFFFu) | 0x30000000u; });
     for (const CopyCase& c : kCopyCases) {
-        Fill(window->getSurface(), kTargetWidth, kTargetHeight, [](int, int) { return 0u; });
+        fill(window->getSurface(), kTargetWidth, kTargetHeight, [](int, int) { return 0u; });
         headless.resetPresentCounters();
         {
             sorrel::toolkit::DrawContext context(*window);
@@ -86,7 +86,7 @@ TEST(DrawContext, WindowCopiesPixelsAsTheyAreAndPresentsWhatItTouched)
             copied += pixel != 0;
             pixel = pixel != 0 ? (pixel & 0x00FFFFFFu) | 0x30000000u : 0u;
         }
-        EXPECT_EQ(Pixels(window->getSurface()), expected);
+        EXPECT_EQ(pixels(window->getSurface()), expected);
         EXPECT_EQ(headless.presentedPixels(), copied);
     }
     {
@@ -101,7 +101,7 @@ TEST(OffscreenContext, ClearRectMakesTransparentBlackInsideTheBitmap)
 {
     ToolkitFixture toolkit;
     sorrel::toolkit::OffscreenContext context(4, 4);
-    Fill(context.getBitmap(), 4, 4, [](int, int) { return 0xFF123456u; });
+    fill(context.getBitmap(), 4, 4, [](int, int) { return 0xFF123456u; });
     context.clearRect(-1, 2, 3, 5);
     context.clearRect(sorrel::toolkit::Rect{3, 0, 4, 1});
     for (int y = 0; y < 4; ++y) {
@@ -119,7 +119,7 @@ TEST(OffscreenContext, ScrollRectMovesPixelsInEveryDirection)
     const sorrel::toolkit::Rect rect{1, 1, 6, 5};
     for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {2, 2}, {-2, -1}, {3, -3}, {-9, 0}}) {
         sorrel::toolkit::OffscreenContext context(7, 6);
-        Fill(context.getBitmap(), 7, 6, pixel);
+        fill(context.getBitmap(), 7, 6, pixel);
         context.scrollRect(rect, dx, dy);
         for (int y = 0; y < 6; ++y) {
             for (int x = 0; x < 7; ++x) {
@@ -135,9 +135,9 @@ TEST(OffscreenContext, DrawToBlendsItsWholeBitmap)
 {
     ToolkitFixture toolkit;
     sorrel::toolkit::OffscreenContext from(3, 2);
-    Fill(from.getBitmap(), 3, 2, [](int x, int) { return x == 0 ? 0xFF0000FFu : 0x00000000u; });
+    fill(from.getBitmap(), 3, 2, [](int x, int) { return x == 0 ? 0xFF0000FFu : 0x00000000u; });
     sorrel::toolkit::OffscreenContext to(4, 2);
-    Fill(to.getBitmap(), 4, 2, [](int, int) { return 0x80FF0000u; });
+    fill(to.getBitmap(), 4, 2, [](int, int) { return 0x80FF0000u; });
     from.drawAllTo(to);
     from.drawTo(to, 3, 0, 1, 1, 0, 0);
     EXPECT_EQ(to.getBitmap().getPixel(0, 0), 0xFF0000FFu);
@@ -156,18 +156,18 @@ TEST(OffscreenContext, FailsVisiblyWithoutABitmap)
     EXPECT_EQ(toolkit.platform.shownMessages()[0].caption, "MOX Error");
     context.fillRect(0, 0, 5, 5); // draws nothing, and nothing breaks
     sorrel::toolkit::Bitmap source;
-    Fill(source, 2, 2, sourcePixel);
+    fill(source, 2, 2, sourcePixel);
     context.drawBitmap(0, 0, 2, 2, source, 0, 0);
     EXPECT_TRUE(context.resize(2, 3));
     EXPECT_TRUE(context.isValid());
     EXPECT_FALSE(context.resize(-1, 3));
-    EXPECT_TRUE(toolkit.Logged("Failed to resize."));
+    EXPECT_TRUE(toolkit.logged("Failed to resize."));
 }
 
 // A strip of 128 glyphs, 3 x 2 pixels each, every glyph's pixels holding its code.
 void makeFont(sorrel::toolkit::Bitmap& font)
 {
-    Fill(font, 3, 256, [](int, int y) { return 0xFF000000u | static_cast<std::uint32_t>(y / 2); });
+    fill(font, 3, 256, [](int, int y) { return 0xFF000000u | static_cast<std::uint32_t>(y / 2); });
 }
 
 TEST(DrawContext, DrawTextTakesGlyphsFromTheStrip)
@@ -201,7 +201,7 @@ TEST(DrawContext, DrawProportionalTextTintsGlyphsAndStopsAtTheWidth)
 {
     ToolkitFixture toolkit;
     sorrel::toolkit::Bitmap strip;
-    Fill(strip, 3, 256, [](int, int) { return 0xFFFFFFFFu; });
+    fill(strip, 3, 256, [](int, int) { return 0xFFFFFFFFu; });
     sorrel::toolkit::ProportionalFont font;
     font.bitmap = &strip;
     font.glyphHeight = 2;
@@ -222,13 +222,13 @@ TEST(Bitmap, TintCopyFromFillsTheWholeBitmap)
 {
     ToolkitFixture toolkit;
     sorrel::toolkit::Bitmap source;
-    Fill(source, 4, 3, sourcePixel);
+    fill(source, 4, 3, sourcePixel);
     sorrel::toolkit::Bitmap target;
     target.create(3, 2);
     target.tintCopyFrom(0xFFFFFFFF, source, 2, 2);
     // Pixels beyond the source are cleared.
     const std::vector<std::uint32_t> expected = {0xFE000202, 0xFE000302, 0, 0, 0, 0};
-    EXPECT_EQ(Pixels(target), expected);
+    EXPECT_EQ(pixels(target), expected);
 }
 
 } // namespace

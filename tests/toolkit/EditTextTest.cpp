@@ -97,7 +97,7 @@ TEST(EditTextEngine, ClickDragCaretAndListener)
     EngineProbe probe;
     sorrel::toolkit::EditTextEngine engine(&probe);
     sorrel::toolkit::Bitmap font;
-    Fill(font, kGlyph, 128 * 10, [](int, int) { return 0xFFFFFFFFu; });
+    fill(font, kGlyph, 128 * 10, [](int, int) { return 0xFFFFFFFFu; });
     engine.setFont(&font, kGlyph, 10, nullptr);
     engine.setText("abc");
     // The character under x: (x + width / 2) / width, at most the length.
@@ -147,7 +147,7 @@ class EditTextTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Fill(font, kGlyph, 128 * 10, [](int, int y) { return 0xFF000000u | static_cast<std::uint32_t>(y / 10); });
+        fill(font, kGlyph, 128 * 10, [](int, int y) { return 0xFF000000u | static_cast<std::uint32_t>(y / 10); });
         setup.head = {40, 40, 0, 0, &font, nullptr, 0, 0};
         setup.glyphHeight = 10;
         setup.rows = 1;
@@ -169,13 +169,13 @@ TEST_F(EditTextTest, PlainDragsLikeAWheel)
     EXPECT_EQ(text.getRect(), (sorrel::toolkit::Rect{40, 40, 88, 50}));
     fixture.place(text);
     text.setIndex(10, true);
-    fixture.Press(50, 45);
-    fixture.Move(50, 40);            // 5 pixels up, step 2
-    fixture.Move(50, 39, sorrel::toolkit::kShift); // step 1
+    fixture.press(50, 45);
+    fixture.move(50, 40);            // 5 pixels up, step 2
+    fixture.move(50, 39, sorrel::toolkit::kShift); // step 1
     fixture.release(50, 39);
-    EXPECT_EQ(fixture.listener.Take(), (Calls{"begin 10", "value 20", "value 21", "end"}));
-    EXPECT_FALSE(fixture.Native().hasKeyboardFocus());
-    fixture.DoubleClick(50, 45); // the plain variant does not edit
+    EXPECT_EQ(fixture.listener.take(), (Calls{"begin 10", "value 20", "value 21", "end"}));
+    EXPECT_FALSE(fixture.native().hasKeyboardFocus());
+    fixture.doubleClick(50, 45); // the plain variant does not edit
     EXPECT_FALSE(text.isEditing());
 }
 
@@ -186,23 +186,23 @@ TEST_F(EditTextTest, FramedDragGoesFinerWhenSlow)
     EXPECT_EQ(text.getOuterRect(), (sorrel::toolkit::Rect{37, 37, 91, 53}));
     fixture.place(text);
     fixture.platform.setTickCount(1000);
-    fixture.Press(50, 45);
+    fixture.press(50, 45);
     EXPECT_TRUE(text.hasKeyFocus());                   // focus index 0
-    EXPECT_FALSE(fixture.Native().hasKeyboardFocus()); // the keyboard stays with the host
+    EXPECT_FALSE(fixture.native().hasKeyboardFocus()); // the keyboard stays with the host
     fixture.platform.advanceTicks(50);
-    fixture.Move(50, 35); // quick: 10 x 2
+    fixture.move(50, 35); // quick: 10 x 2
     fixture.platform.advanceTicks(400);
-    fixture.Move(50, 25); // slow: 10 x 2 x 50 / 400
+    fixture.move(50, 25); // slow: 10 x 2 x 50 / 400
     fixture.platform.advanceTicks(5000);
-    fixture.Move(50, 15); // slower than 1600 ms counts as 1600: 10 x 2 x 50 / 1600
+    fixture.move(50, 15); // slower than 1600 ms counts as 1600: 10 x 2 x 50 / 1600
     fixture.release(50, 15);
-    EXPECT_EQ(fixture.listener.Take(), (Calls{"focus", "begin 0", "value 20", "value 22", "value 23", "end"}));
+    EXPECT_EQ(fixture.listener.take(), (Calls{"focus", "begin 0", "value 20", "value 22", "value 23", "end"}));
 
     // Arrow keys step the value while the control has the focus.
     fixture.Key(sorrel::toolkit::EventKind::KeyDown, sorrel::toolkit::kKeyUp);
     fixture.Key(sorrel::toolkit::EventKind::KeyDown, sorrel::toolkit::kKeyLeft);
     fixture.Key(sorrel::toolkit::EventKind::KeyDown, sorrel::toolkit::kKeyLeft);
-    EXPECT_EQ(fixture.listener.Take(), (Calls{"value 25", "value 23", "value 21"}));
+    EXPECT_EQ(fixture.listener.take(), (Calls{"value 25", "value 23", "value 21"}));
 }
 
 TEST_F(EditTextTest, EditingCommitsOnEnterOrFocusLossAndCancelsOnEscape)
@@ -213,35 +213,35 @@ TEST_F(EditTextTest, EditingCommitsOnEnterOrFocusLossAndCancelsOnEscape)
     text.setText("120", true);
     EXPECT_EQ(text.getTextLength(), 3);
 
-    fixture.DoubleClick(50, 45);
+    fixture.doubleClick(50, 45);
     ASSERT_TRUE(text.isEditing());
-    EXPECT_TRUE(fixture.Native().hasKeyboardFocus());
+    EXPECT_TRUE(fixture.native().hasKeyboardFocus());
     EXPECT_EQ(text.getEngine().getSelectionEnd(), 3); // all selected
-    fixture.Type("4%2");
+    fixture.type("4%2");
     fixture.Key(sorrel::toolkit::EventKind::KeyDown, sorrel::toolkit::kKeyLeft);
     fixture.Key(sorrel::toolkit::EventKind::KeyDown, sorrel::toolkit::kKeyBack);
     EXPECT_STREQ(text.getEngine().getText(), "42");
     fixture.Key(sorrel::toolkit::EventKind::KeyDown, sorrel::toolkit::kKeyReturn);
     EXPECT_FALSE(text.isEditing());
-    EXPECT_FALSE(fixture.Native().hasKeyboardFocus());
-    Calls calls = fixture.listener.Take();
+    EXPECT_FALSE(fixture.native().hasKeyboardFocus());
+    Calls calls = fixture.listener.take();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "text 42"), 1);
 
-    fixture.DoubleClick(50, 45);
-    fixture.Type("99");
+    fixture.doubleClick(50, 45);
+    fixture.type("99");
     fixture.Key(sorrel::toolkit::EventKind::KeyDown, sorrel::toolkit::kKeyEscape);
     EXPECT_FALSE(text.isEditing());
-    calls = fixture.listener.Take();
+    calls = fixture.listener.take();
     EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& call) { return call.starts_with("text"); }), 0);
 
     // Another holder taking the focus ends editing with a commit.
-    fixture.DoubleClick(50, 45);
-    fixture.Type("7");
+    fixture.doubleClick(50, 45);
+    fixture.type("7");
     sorrel::toolkit::EditText other;
     ASSERT_TRUE(other.setupFramed(&setup, 0, 0));
     fixture.window.setKeyFocus(&other);
     EXPECT_FALSE(text.isEditing());
-    calls = fixture.listener.Take();
+    calls = fixture.listener.take();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "text 7"), 1);
     fixture.window.releaseKeyFocus(nullptr);
 }
@@ -257,7 +257,7 @@ TEST_F(EditTextTest, SetupNeedsAFontAndAtLeastOneCell)
     broken.head.strip = nullptr;
     EXPECT_FALSE(text.setupFramed(&broken, 0, 0));
     EXPECT_FALSE(text.isCreated());
-    EXPECT_TRUE(fixture.Logged("CMoxCtrlCharEditText::Setup() - "));
+    EXPECT_TRUE(fixture.logged("CMoxCtrlCharEditText::Setup() - "));
 
     // Two rows of six: a line break or a full row starts the next one.
     setup.rows = 2;

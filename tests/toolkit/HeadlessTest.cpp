@@ -83,12 +83,12 @@ TEST(Headless, SurfaceGoesToPngAndBack)
     ToolkitFixture toolkit;
     RecordingSink sink;
     auto window = sorrel::toolkit::getPlatform().createChildWindow(0, 5, 4, 2, sink);
-    Fill(window->getSurface(), 5, 4, [](int x, int y) { return Noise(x, y, 9); });
+    fill(window->getSurface(), 5, 4, [](int x, int y) { return noise(x, y, 9); });
     const std::string path = sorrel::test::uniqueTempPath("headless.png");
     ASSERT_TRUE(toolkit.platform.lastWindow()->writePng(path.c_str()));
     sorrel::toolkit::Bitmap read;
     ASSERT_TRUE(read.loadPNGFromFile(path.c_str()));
-    EXPECT_EQ(Pixels(read), Pixels(window->getSurface()));
+    EXPECT_EQ(pixels(read), pixels(window->getSurface()));
     std::filesystem::remove(path);
 }
 

@@ -58,7 +58,7 @@ TEST(KeyFocus, TheHolderGetsKeysInToolkitCodes)
     FocusProbe a("a", log);
     WindowFixture fixture; // closes first, while its focus holder still exists
     ASSERT_TRUE(fixture.window.setKeyFocus(&a));
-    EXPECT_TRUE(fixture.Native().hasKeyboardFocus());
+    EXPECT_TRUE(fixture.native().hasKeyboardFocus());
     struct Case {
         sorrel::toolkit::EventKind kind;
         std::uint32_t key;
@@ -96,14 +96,14 @@ TEST(KeyFocus, FocusMovesBetweenHoldersAndCanBeKept)
     fixture.window.setKeyFocus(&b);
     fixture.window.releaseKeyFocus(&a); // not the holder: nothing
     EXPECT_EQ(log, (EventLog{"a gained", "a lost", "b gained"}));
-    EXPECT_TRUE(fixture.Native().hasKeyboardFocus());
+    EXPECT_TRUE(fixture.native().hasKeyboardFocus());
 
     // The window losing the keyboard keeps the holder (a host may take the
     // keyboard and forward the keys); getting it back changes nothing either.
     log.clear();
-    fixture.Native().releaseKeyboardFocus();
+    fixture.native().releaseKeyboardFocus();
     EXPECT_EQ(fixture.window.getKeyFocus().getListener(), &b);
-    fixture.Native().takeKeyboardFocus();
+    fixture.native().takeKeyboardFocus();
     EXPECT_TRUE(log.empty());
 
     log.clear();
@@ -113,7 +113,7 @@ TEST(KeyFocus, FocusMovesBetweenHoldersAndCanBeKept)
     fixture.window.getKeyFocus().setKeepFocus(false);
     fixture.window.releaseKeyFocus(nullptr);
     EXPECT_EQ(log, (EventLog{"b lost"}));
-    EXPECT_FALSE(fixture.Native().hasKeyboardFocus());
+    EXPECT_FALSE(fixture.native().hasKeyboardFocus());
     EXPECT_EQ(fixture.window.getKeyFocus().getListener(), nullptr);
 }
 
@@ -123,12 +123,12 @@ TEST(KeyFocus, AHolderNeedNotTakeTheKeyboard)
     FocusProbe a("a", log);
     WindowFixture fixture;
     ASSERT_TRUE(fixture.window.setKeyFocus(&a, false));
-    EXPECT_FALSE(fixture.Native().hasKeyboardFocus());
+    EXPECT_FALSE(fixture.native().hasKeyboardFocus());
     fixture.Key(sorrel::toolkit::EventKind::KeyDown, sorrel::toolkit::kKeyUp); // keys the window gets still reach it
     ASSERT_TRUE(fixture.window.setKeyFocus(&a, true)); // now it edits
-    EXPECT_TRUE(fixture.Native().hasKeyboardFocus());
+    EXPECT_TRUE(fixture.native().hasKeyboardFocus());
     fixture.window.releaseKeyFocus(&a);
-    EXPECT_FALSE(fixture.Native().hasKeyboardFocus());
+    EXPECT_FALSE(fixture.native().hasKeyboardFocus());
     EXPECT_EQ(log, (EventLog{"a gained", "a down 30", "a lost"}));
 }
 
@@ -139,7 +139,7 @@ TEST(KeyFocus, WithoutAHolderTheRouterGetsTheEditingKeys)
     WindowFixture fixture;
     sorrel::toolkit::KeyRouter::get()->setFocus(&probe);
     sorrel::toolkit::KeyRouter::get()->setFocus(&probe);
-    EXPECT_TRUE(fixture.Logged("CMoxKey::SetFocus() - already focused."));
+    EXPECT_TRUE(fixture.logged("CMoxKey::SetFocus() - already focused."));
     struct Case {
         sorrel::toolkit::EventKind kind;
         std::uint32_t key;
@@ -160,7 +160,7 @@ TEST(KeyFocus, WithoutAHolderTheRouterGetsTheEditingKeys)
         fixture.Key(c.kind, c.key);
         EXPECT_EQ(log, c.logged != nullptr ? EventLog{c.logged} : EventLog{}) << c.key;
     }
-    EXPECT_FALSE(fixture.Native().hasKeyboardFocus()); // the router never takes the keyboard
+    EXPECT_FALSE(fixture.native().hasKeyboardFocus()); // the router never takes the keyboard
     log.clear();
     sorrel::toolkit::KeyRouter::get()->notifyFocusLost();
     EXPECT_EQ(log, (EventLog{"router lost"}));

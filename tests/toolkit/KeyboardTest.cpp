@@ -30,7 +30,7 @@ struct Keys {
             images[static_cast<std::size_t>(k)] = {k * kKeyWidth, 0, (k + 1) * kKeyWidth, kHeight};
             keys[static_cast<std::size_t>(k)] = {k, -1, 1 << (k % 3), 0};
         }
-        Fill(strip, kKeys * kKeyWidth, kHeight * sorrel::toolkit::Keyboard::kStripRows,
+        fill(strip, kKeys * kKeyWidth, kHeight * sorrel::toolkit::Keyboard::kStripRows,
              [](int, int y) { return 0xFF000000u | static_cast<std::uint32_t>(y / kHeight + 1) << 8; });
         setup.head = {20, 60, 0, 0, &strip, nullptr, 0, 0};
         setup.hitMap = hitMap.data();
@@ -60,20 +60,20 @@ TEST(Keyboard, PressingAndGlidingPlayNotes)
     sorrel::toolkit::Keyboard keyboard;
     ASSERT_TRUE(keyboard.setup(&keys.setup, 0, 0));
     fixture.place(keyboard);
-    fixture.Press(20 + 35, 70); // key 3
-    fixture.Move(20 + 36, 70);  // same key: nothing
-    fixture.Move(20 + 45, 70);  // key 4 on before key 3 off
-    fixture.Move(20 + 45, 50);  // off the keyboard: key 4 off
-    fixture.Move(20 + 25, 75);  // back onto key 2
+    fixture.press(20 + 35, 70); // key 3
+    fixture.move(20 + 36, 70);  // same key: nothing
+    fixture.move(20 + 45, 70);  // key 4 on before key 3 off
+    fixture.move(20 + 45, 50);  // off the keyboard: key 4 off
+    fixture.move(20 + 25, 75);  // back onto key 2
     fixture.release(0, 0);      // released elsewhere: off through the capture loss
-    EXPECT_EQ(fixture.listener.Take(), (Calls{"begin 63", Pressed(63), Pressed(64), "value 63", "value 64",
-                                              Pressed(62), "value 62", "end"}));
+    EXPECT_EQ(fixture.listener.take(), (Calls{"begin 63", pressed(63), pressed(64), "value 63", "value 64",
+                                              pressed(62), "value 62", "end"}));
 
     // Leaving the keyboard sideways ends the note.
-    fixture.Press(20 + 5, 70);
-    fixture.Move(20 + 200, 70);
+    fixture.press(20 + 5, 70);
+    fixture.move(20 + 200, 70);
     fixture.release(20 + 200, 70);
-    EXPECT_EQ(fixture.listener.Take(), (Calls{"begin 60", Pressed(60), "value 60", "end"}));
+    EXPECT_EQ(fixture.listener.take(), (Calls{"begin 60", pressed(60), "value 60", "end"}));
 }
 
 TEST(Keyboard, KeyStatesPickTheRowAndOnlyChangedKeysAreRedrawn)
@@ -92,16 +92,16 @@ TEST(Keyboard, KeyStatesPickTheRowAndOnlyChangedKeysAreRedrawn)
     fixture.tick();
     EXPECT_EQ(rowShown(fixture, 1), 2);
     EXPECT_EQ(keyboard.imageState(1), 2);
-    EXPECT_EQ(fixture.Native().presentedPixels(), kKeyWidth * kHeight);
+    EXPECT_EQ(fixture.native().presentedPixels(), kKeyWidth * kHeight);
 
-    fixture.Native().resetPresentCounters();
+    fixture.native().resetPresentCounters();
     keyboard.setIndex(kLowest + 1, true);
     keyboard.setIndex(static_cast<std::int32_t>(0x80000000u | (kLowest + 4)), true); // state bit 2 as well
     keyboard.update(false, false);
     fixture.tick();
     EXPECT_EQ(rowShown(fixture, 1), 0);
     EXPECT_EQ(rowShown(fixture, 4), 2);
-    EXPECT_EQ(fixture.Native().presentedPixels(), 4 * kKeyWidth * kHeight); // the span from key 1 to key 4
+    EXPECT_EQ(fixture.native().presentedPixels(), 4 * kKeyWidth * kHeight); // the span from key 1 to key 4
 }
 
 TEST(Keyboard, SetupRefusesMissingPartsAndSaysWhich)
@@ -130,7 +130,7 @@ TEST(Keyboard, SetupRefusesMissingPartsAndSaysWhich)
         fixture.log.clear();
         EXPECT_FALSE(keyboard.setup(c.descriptor ? &setup : nullptr, 0, 0)) << c.what;
         EXPECT_FALSE(keyboard.isCreated());
-        EXPECT_TRUE(fixture.Logged(c.logged)) << c.what;
+        EXPECT_TRUE(fixture.logged(c.logged)) << c.what;
         keyboard.setIndex(static_cast<std::int32_t>(0x80000000u | kLowest), true); // harmless
     }
 }

@@ -16,7 +16,7 @@ class KnobTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        MakeStrip(strip, kSize, kSize, 11);
+        makeStrip(strip, kSize, kSize, 11);
         setup.head = {60, 40, 0, 0, &strip, nullptr, 0, 0};
         setup.frames = 11;
         setup.indexMin = 0;
@@ -28,16 +28,16 @@ protected:
     }
     void TearDown() override { sorrel::toolkit::RotaryControl::setDragMode(sorrel::toolkit::RotaryControl::kAbsoluteRotary); }
 
-    sorrel::toolkit::Point at(double degrees) const { return ControlFixture::AtAngle(knob, degrees, 15); }
-    void PressAt(double degrees, sorrel::toolkit::Modifiers modifiers = 0)
+    sorrel::toolkit::Point at(double degrees) const { return ControlFixture::atAngle(knob, degrees, 15); }
+    void pressAt(double degrees, sorrel::toolkit::Modifiers modifiers = 0)
     {
         const sorrel::toolkit::Point p = at(degrees);
-        fixture.Press(p.x, p.y, modifiers);
+        fixture.press(p.x, p.y, modifiers);
     }
     void moveTo(double degrees)
     {
         const sorrel::toolkit::Point p = at(degrees);
-        fixture.Move(p.x, p.y);
+        fixture.move(p.x, p.y);
     }
 
     ControlFixture fixture;
@@ -68,25 +68,25 @@ TEST_F(KnobTest, AbsoluteDragStaysAtTheEndAcrossTheDeadZone)
     const sorrel::toolkit::Point nearMax = at(300);
     const std::string value =
         std::to_string(static_cast<int>(100 * knob.angleFraction(nearMax.x - knob.getRect().left, nearMax.y - knob.getRect().top)));
-    PressAt(300); // near the maximum
+    pressAt(300); // near the maximum
     moveTo(280);  // into the dead zone on the maximum's side
     moveTo(260);  // across to the minimum's side: stays at the maximum
     moveTo(240);
     moveTo(300); // back: follows again
     fixture.release(0, 0);
-    EXPECT_EQ(fixture.listener.Take(),
+    EXPECT_EQ(fixture.listener.take(),
               (std::vector<std::string>{"begin " + value, "value " + value, "value 100", "value " + value, "end"}));
 
-    PressAt(260); // the dead zone half next to the minimum
+    pressAt(260); // the dead zone half next to the minimum
     fixture.release(0, 0);
-    EXPECT_EQ(fixture.listener.Take(), (std::vector<std::string>{"begin 0", "value 0", "end"}));
+    EXPECT_EQ(fixture.listener.take(), (std::vector<std::string>{"begin 0", "value 0", "end"}));
 }
 
 TEST_F(KnobTest, RelativeDragTurnsByTheAngleTravelled)
 {
     sorrel::toolkit::RotaryControl::setDragMode(sorrel::toolkit::RotaryControl::kRelativeRotary);
     knob.setIndex(10, true);
-    PressAt(90);
+    pressAt(90);
     moveTo(0); // a quarter turn clockwise: 100 x 90 / 300
     moveTo(0);
     moveTo(90); // and back
@@ -94,7 +94,7 @@ TEST_F(KnobTest, RelativeDragTurnsByTheAngleTravelled)
     moveTo(270);
     fixture.release(0, 0);
     const sorrel::toolkit::Point top = at(90);
-    EXPECT_EQ(fixture.listener.Take(), (std::vector<std::string>{"begin " + std::to_string(top.y - knob.getRect().top),
+    EXPECT_EQ(fixture.listener.take(), (std::vector<std::string>{"begin " + std::to_string(top.y - knob.getRect().top),
                                                                  "value 40", "value 10", "value 0", "end"}));
 }
 
@@ -117,19 +117,19 @@ TEST_F(KnobTest, LinearDragStepsPerPixel)
     for (const Case& c : cases) {
         sorrel::toolkit::RotaryControl::setDragMode(c.modifiers == sorrel::toolkit::kAlt ? sorrel::toolkit::RotaryControl::kAbsoluteRotary : sorrel::toolkit::RotaryControl::kLinear);
         knob.setIndex(c.start, true);
-        fixture.Press(80, 60, c.modifiers);
+        fixture.press(80, 60, c.modifiers);
         for (int moved = 1; moved <= std::abs(c.pixelsUp); ++moved)
-            fixture.Move(80, 60 - (c.pixelsUp > 0 ? moved : -moved), c.modifiers & sorrel::toolkit::kShift);
+            fixture.move(80, 60 - (c.pixelsUp > 0 ? moved : -moved), c.modifiers & sorrel::toolkit::kShift);
         fixture.release(80, 60);
         EXPECT_EQ(knob.getIndex(), c.expected) << c.start << " " << c.pixelsUp;
-        fixture.listener.Take();
+        fixture.listener.take();
     }
     // Alt with the linear setting turns absolute.
     sorrel::toolkit::RotaryControl::setDragMode(sorrel::toolkit::RotaryControl::kLinear);
-    PressAt(90, sorrel::toolkit::kAlt);
+    pressAt(90, sorrel::toolkit::kAlt);
     fixture.release(0, 0);
     // Straight up reads just under one half with the angle constants: 100 x 0.4999... = 49.
-    EXPECT_EQ(fixture.listener.Take(), (std::vector<std::string>{"begin 49", "value 49", "end"}));
+    EXPECT_EQ(fixture.listener.take(), (std::vector<std::string>{"begin 49", "value 49", "end"}));
 }
 
 TEST_F(KnobTest, ControlClickJumpsToTheDefault)
@@ -137,12 +137,12 @@ TEST_F(KnobTest, ControlClickJumpsToTheDefault)
     sorrel::toolkit::RotaryControl::setDragMode(sorrel::toolkit::RotaryControl::kLinear);
     fixture.listener.hasDefault = true;
     fixture.listener.defaultValue = 33;
-    fixture.Press(80, 60, sorrel::toolkit::kControl);
+    fixture.press(80, 60, sorrel::toolkit::kControl);
     fixture.release(80, 60);
-    EXPECT_EQ(fixture.listener.Take(), (std::vector<std::string>{"begin 33", "value 33", "end"}));
+    EXPECT_EQ(fixture.listener.take(), (std::vector<std::string>{"begin 33", "value 33", "end"}));
     fixture.listener.takePress = true; // the owner takes the press
-    fixture.Press(80, 60);
-    EXPECT_TRUE(fixture.listener.Take().empty());
+    fixture.press(80, 60);
+    EXPECT_TRUE(fixture.listener.take().empty());
 }
 
 TEST_F(KnobTest, FramesFollowTheIndex)
@@ -151,27 +151,27 @@ TEST_F(KnobTest, FramesFollowTheIndex)
     for (const auto& [index, frame] : cases) {
         knob.setIndex(index, true);
         knob.update(false, true);
-        EXPECT_EQ(fixture.FrameShown(knob), frame) << index;
+        EXPECT_EQ(fixture.frameShown(knob), frame) << index;
     }
 }
 
 TEST_F(KnobTest, ADragRedrawsOnlyTheKnob)
 {
-    PressAt(90);
+    pressAt(90);
     moveTo(0);
     fixture.tick();
-    EXPECT_EQ(fixture.Native().presentedPixels(), kSize * kSize);
+    EXPECT_EQ(fixture.native().presentedPixels(), kSize * kSize);
     fixture.release(0, 0);
-    fixture.Native().resetPresentCounters();
+    fixture.native().resetPresentCounters();
     fixture.tick(); // nothing changed: nothing copied
-    EXPECT_EQ(fixture.Native().presentedPixels(), 0);
+    EXPECT_EQ(fixture.native().presentedPixels(), 0);
 }
 
 TEST(SelectKnob, DetentsInEveryMode)
 {
     ControlFixture fixture;
     sorrel::toolkit::Bitmap strip;
-    MakeStrip(strip, kSize, kSize, 4);
+    makeStrip(strip, kSize, kSize, 4);
     sorrel::toolkit::SelectKnobSetup setup;
     setup.head = {20, 20, 0, 0, &strip, nullptr, 0, 0};
     setup.positions = 4;
@@ -183,8 +183,8 @@ TEST(SelectKnob, DetentsInEveryMode)
     EXPECT_EQ(knob.getIndexMax(), 3);
     fixture.place(knob);
     const auto pressAt = [&](double degrees) {
-        const sorrel::toolkit::Point p = ControlFixture::AtAngle(knob, degrees, 15);
-        fixture.Press(p.x, p.y);
+        const sorrel::toolkit::Point p = ControlFixture::atAngle(knob, degrees, 15);
+        fixture.press(p.x, p.y);
         fixture.release(p.x, p.y);
     };
     // Absolute: n x fraction - 1 / 2n, truncated.
@@ -193,25 +193,25 @@ TEST(SelectKnob, DetentsInEveryMode)
         pressAt(degrees);
         EXPECT_EQ(knob.getIndex(), position) << degrees;
     }
-    EXPECT_EQ(fixture.FrameShown(knob), 3); // the owner updated it
+    EXPECT_EQ(fixture.frameShown(knob), 3); // the owner updated it
 
     // Linear: pixels per position from the middle of the current one.
     sorrel::toolkit::RotaryControl::setDragMode(sorrel::toolkit::RotaryControl::kLinear);
     knob.setIndex(1, true);
-    fixture.Press(40, 40);
-    fixture.Move(40, 34);
+    fixture.press(40, 40);
+    fixture.move(40, 34);
     EXPECT_EQ(knob.getIndex(), 2); // 15 + 6 pixels
-    fixture.Move(40, 60);
+    fixture.move(40, 60);
     EXPECT_EQ(knob.getIndex(), 0);
     fixture.release(40, 60);
 
     // Relative: half the angle, as a fraction of the sweep.
     sorrel::toolkit::RotaryControl::setDragMode(sorrel::toolkit::RotaryControl::kRelativeRotary);
     knob.setIndex(1, true);
-    const sorrel::toolkit::Point top = ControlFixture::AtAngle(knob, 90, 15);
-    const sorrel::toolkit::Point right = ControlFixture::AtAngle(knob, 0, 15);
-    fixture.Press(top.x, top.y);
-    fixture.Move(right.x, right.y);
+    const sorrel::toolkit::Point top = ControlFixture::atAngle(knob, 90, 15);
+    const sorrel::toolkit::Point right = ControlFixture::atAngle(knob, 0, 15);
+    fixture.press(top.x, top.y);
+    fixture.move(right.x, right.y);
     EXPECT_EQ(knob.getIndex(), 2);
     fixture.release(right.x, right.y);
     sorrel::toolkit::RotaryControl::setDragMode(sorrel::toolkit::RotaryControl::kAbsoluteRotary);

@@ -30,7 +30,7 @@ TEST(PopupMenu, ShowAnswersTheCommandMinusOne)
 
     ASSERT_TRUE(menu.create());
     EXPECT_FALSE(menu.create());
-    EXPECT_TRUE(toolkit.Logged("CMoxPopupMenu::Create() - "));
+    EXPECT_TRUE(toolkit.logged("CMoxPopupMenu::Create() - "));
     menu.insertItem(0, 10, "Copy", 0);
     menu.insertItem(5, 11, "Paste", sorrel::toolkit::PopupMenu::kDisabled);
     menu.insertItem(1, 0, "-", sorrel::toolkit::PopupMenu::kSeparator);
@@ -121,7 +121,7 @@ TEST(Clipboard, KeepsDataByFormatName)
     EXPECT_STREQ(read, "program");
     char tooMuch[9] = {};
     EXPECT_FALSE(clipboard.getData(format, tooMuch, sizeof tooMuch)); // holds fewer bytes
-    EXPECT_TRUE(toolkit.Logged("CMoxClipboard::GetData() - "));
+    EXPECT_TRUE(toolkit.logged("CMoxClipboard::GetData() - "));
     clipboard.close();
 }
 
@@ -184,7 +184,7 @@ TEST(FileDialog, ReportsTheChoiceAndLetsTheListenerDeleteIt)
     failing.prepare(nullptr, &listener, 0);
     EXPECT_FALSE(failing.getOneFile());
     EXPECT_TRUE(listener.calls.empty());
-    EXPECT_TRUE(toolkit.Logged("CMoxSaveFileDialog::GetOneFile() - Failed to call GetSaveFileName()."));
+    EXPECT_TRUE(toolkit.logged("CMoxSaveFileDialog::GetOneFile() - Failed to call GetSaveFileName()."));
     char path[4];
     EXPECT_FALSE(failing.getFileName(path, sizeof path));
 }

@@ -20,9 +20,9 @@ constexpr int kHeight = 17;
 struct Scene {
     explicit Scene(int scale) : target(kWidth, kHeight, scale), source(scale), font(scale)
     {
-        Fill(target.getBitmap(), kWidth, kHeight, [](int x, int y) { return Noise(x, y, 1); });
-        Fill(source, 11, 9, [](int x, int y) { return Noise(x, y, 2); });
-        Fill(font, 3, 2 * 128, [](int x, int y) { return Noise(x, y, 3); });
+        fill(target.getBitmap(), kWidth, kHeight, [](int x, int y) { return noise(x, y, 1); });
+        fill(source, 11, 9, [](int x, int y) { return noise(x, y, 2); });
+        fill(font, 3, 2 * 128, [](int x, int y) { return noise(x, y, 3); });
         proportional.bitmap = &font;
         proportional.glyphHeight = 2;
         for (int c = 0; c < 128; ++c) {
@@ -56,7 +56,7 @@ const Operation kOperations[] = {
     {"tint", [](Scene& s) { s.target.getBitmap().tintCopyFrom(0x80C0FFFF, s.source, 3, 2); }},
     {"own bitmap onto another", [](Scene& s) {
          sorrel::toolkit::OffscreenContext other(kWidth, kHeight, s.target.getBitmap().getScale());
-         Fill(other.getBitmap(), kWidth, kHeight, [](int x, int y) { return Noise(x, y, 4); });
+         fill(other.getBitmap(), kWidth, kHeight, [](int x, int y) { return noise(x, y, 4); });
          other.drawTo(s.target, 1, 1, 20, 10, 2, 3);
      }},
 };
@@ -67,10 +67,10 @@ TEST(Scale, ScaleTwoIsScaleOneDoubled)
     for (const Operation& operation : kOperations) {
         Scene single(1);
         Scene doubled(2);
-        ASSERT_TRUE(IsDoubled(single.target.getBitmap(), doubled.target.getBitmap()));
+        ASSERT_TRUE(isDoubled(single.target.getBitmap(), doubled.target.getBitmap()));
         operation.run(single);
         operation.run(doubled);
-        EXPECT_TRUE(IsDoubled(single.target.getBitmap(), doubled.target.getBitmap())) << operation.name;
+        EXPECT_TRUE(isDoubled(single.target.getBitmap(), doubled.target.getBitmap())) << operation.name;
     }
 }
 
@@ -79,11 +79,11 @@ TEST(Scale, ScalesDoNotMix)
     ToolkitFixture toolkit;
     Scene doubled(2);
     sorrel::toolkit::Bitmap single;
-    Fill(single, 4, 4, [](int, int) { return 0xFFFFFFFFu; });
-    const std::vector<std::uint32_t> before = Pixels(doubled.target.getBitmap());
+    fill(single, 4, 4, [](int, int) { return 0xFFFFFFFFu; });
+    const std::vector<std::uint32_t> before = pixels(doubled.target.getBitmap());
     doubled.target.drawBitmap(0, 0, 4, 4, single, 0, 0);
-    EXPECT_EQ(Pixels(doubled.target.getBitmap()), before);
-    EXPECT_TRUE(toolkit.Logged("Scales differ."));
+    EXPECT_EQ(pixels(doubled.target.getBitmap()), before);
+    EXPECT_TRUE(toolkit.logged("Scales differ."));
 }
 
 } // namespace

@@ -67,7 +67,7 @@ void drawScene(sorrel::toolkit::DrawContext& screen, int scale)
     sorrel::toolkit::OffscreenContext panel(kWidth, kHeight, scale);
     sorrel::toolkit::OffscreenContext controls(kWidth, kHeight, scale);
     sorrel::toolkit::OffscreenContext tip(120, 34, scale);
-    const auto lcd = LcdFont(scale, 0xFFB0FF60);
+    const auto lcd = lcdFont(scale, 0xFFB0FF60);
     const sorrel::toolkit::OffscreenContext& font = *lcd;
     drawPanel(panel);
 

@@ -19,7 +19,7 @@ int alphaAt(const sorrel::toolkit::OffscreenContext& context, int x, int y) { re
 double coveredArea(const sorrel::toolkit::OffscreenContext& context)
 {
     double area = 0;
-    for (const std::uint32_t pixel : Pixels(context.getBitmap()))
+    for (const std::uint32_t pixel : pixels(context.getBitmap()))
         area += (pixel >> 24) / 255.0;
     return area / (context.getBitmap().getScale() * context.getBitmap().getScale());
 }
@@ -131,7 +131,7 @@ TEST(Shapes, ClearPieMakesTransparentBlack)
 {
     ToolkitFixture toolkit;
     sorrel::toolkit::OffscreenContext context(20, 20);
-    Fill(context.getBitmap(), 20, 20, [](int, int) { return 0xFF808080u; });
+    fill(context.getBitmap(), 20, 20, [](int, int) { return 0xFF808080u; });
     context.clearPie(0, 0, 20, 20, 0.0f, 360.0f);
     EXPECT_EQ(context.getBitmap().getPixel(10, 10), 0u);
     EXPECT_EQ(context.getBitmap().getPixel(0, 0), 0xFF808080u);
@@ -145,7 +145,7 @@ TEST(Shapes, ShapesBlendOverWhatIsThere)
 {
     ToolkitFixture toolkit;
     sorrel::toolkit::OffscreenContext context(2, 1);
-    Fill(context.getBitmap(), 2, 1, [](int x, int) { return x == 0 ? 0xFF0000FFu : 0u; });
+    fill(context.getBitmap(), 2, 1, [](int x, int) { return x == 0 ? 0xFF0000FFu : 0u; });
     context.setFillColor(0x80FF0000);
     context.fillRect(0, 0, 2, 1);
     EXPECT_EQ(context.getBitmap().getPixel(0, 0), 0xFF80007Fu); // half red over opaque blue

@@ -38,8 +38,8 @@ TEST(SteadyDrawing, AllocatesNothing)
     for (const bool listMode : {false, true}) {
         ControlFixture fixture(2);
         fixture.window.setDirtyListMode(listMode);
-        const auto strip = KnobStrip(2, 32, 31, 0xFFFF9020);
-        const auto font = LcdFont(2, 0xFFB0FF60);
+        const auto strip = drawKnobStrip(2, 32, 31, 0xFFFF9020);
+        const auto font = lcdFont(2, 0xFFB0FF60);
         sorrel::toolkit::KnobSetup setup{{10, 10, 0, 0, &strip->getBitmap(), nullptr, 0, 0}, 31, 0, 100, 1};
         sorrel::toolkit::Knob knob;
         ASSERT_TRUE(knob.setup(&setup, 0, 0));

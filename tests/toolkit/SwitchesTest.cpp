@@ -19,7 +19,7 @@ TEST(SlideSwitch, PositionFollowsTheHeight)
 {
     ControlFixture fixture;
     sorrel::toolkit::Bitmap strip;
-    MakeStrip(strip, 10, 30, 3);
+    makeStrip(strip, 10, 30, 3);
     sorrel::toolkit::FramesSetup setup{{50, 20, 0, 0, &strip, nullptr, 0, 0}, 3};
     sorrel::toolkit::SlideSwitch slide;
     ASSERT_TRUE(slide.setup(&setup, 0, 0));
@@ -29,38 +29,38 @@ TEST(SlideSwitch, PositionFollowsTheHeight)
     for (const auto& [y, position] : heights)
         EXPECT_EQ(slide.positionAt(y), position) << y;
 
-    fixture.Press(55, 45); // position 0 = the index: nothing to report
-    fixture.Move(55, 33);
-    fixture.Move(55, 32);
-    fixture.Move(55, 22);
+    fixture.press(55, 45); // position 0 = the index: nothing to report
+    fixture.move(55, 33);
+    fixture.move(55, 32);
+    fixture.move(55, 22);
     fixture.release(55, 22);
-    EXPECT_EQ(fixture.listener.Take(), (Calls{"begin 0", "value 1", "value 2", "end"}));
-    EXPECT_EQ(fixture.FrameShown(slide), 2);
+    EXPECT_EQ(fixture.listener.take(), (Calls{"begin 0", "value 1", "value 2", "end"}));
+    EXPECT_EQ(fixture.frameShown(slide), 2);
 
     slide.enable(false, true);
     slide.update(false, true);
     EXPECT_EQ(fixture.layer.getOffscreen()->getBitmap().getPixel(50, 20) >> 24, 0x80u); // half opacity
-    fixture.Press(55, 45);
-    EXPECT_TRUE(fixture.listener.Take().empty());
+    fixture.press(55, 45);
+    EXPECT_TRUE(fixture.listener.take().empty());
 }
 
 TEST(Switch, PressReportsBit31AndReleaseThePlainIndex)
 {
     ControlFixture fixture;
     sorrel::toolkit::Bitmap strip;
-    MakeStrip(strip, 20, 10, 8); // 2 positions x (released, pressed), then the disabled half
+    makeStrip(strip, 20, 10, 8); // 2 positions x (released, pressed), then the disabled half
     sorrel::toolkit::SwitchSetup setup{{30, 30, 0, 10, &strip, nullptr, 0, 0}, 2};
     sorrel::toolkit::Switch button;
     ASSERT_TRUE(button.setup(&setup, 0, 0));
     fixture.place(button);
     button.setIndex(1, true);
-    fixture.Press(35, 35);
+    fixture.press(35, 35);
     fixture.update(button);
-    EXPECT_EQ(fixture.FrameShown(button), 3);
+    EXPECT_EQ(fixture.frameShown(button), 3);
     EXPECT_TRUE(button.isPressed());
     fixture.release(35, 35);
-    EXPECT_EQ(fixture.listener.Take(), (Calls{"begin 1", Pressed(1), "value 1", "end"}));
-    EXPECT_EQ(fixture.FrameShown(button), 2);
+    EXPECT_EQ(fixture.listener.take(), (Calls{"begin 1", pressed(1), "value 1", "end"}));
+    EXPECT_EQ(fixture.frameShown(button), 2);
 
     struct Case {
         int style;
@@ -81,7 +81,7 @@ TEST(Switch, PressReportsBit31AndReleaseThePlainIndex)
         button.setIndex(c.index, true);
         button.update(true, true);
         EXPECT_EQ(button.currentFrame(), c.frame) << c.style << " " << c.index;
-        EXPECT_EQ(fixture.FrameShown(button), c.frame);
+        EXPECT_EQ(fixture.frameShown(button), c.frame);
     }
 }
 
@@ -89,14 +89,14 @@ TEST(Switch, WantsFocusShowsTheFrameAndTakesTheSpaceBar)
 {
     ControlFixture fixture;
     sorrel::toolkit::Bitmap strip;
-    MakeStrip(strip, 20, 10, 2);
+    makeStrip(strip, 20, 10, 2);
     sorrel::toolkit::SwitchSetup setup{{30, 30, 0, 0, &strip, nullptr, 0, 0}, 1};
     sorrel::toolkit::Switch toggle;
     ASSERT_TRUE(toggle.setup(&setup, 0, 0));
     toggle.setWantsFocus(true);
     toggle.enableKeyboard(true);
     fixture.place(toggle);
-    fixture.Press(35, 35);
+    fixture.press(35, 35);
     fixture.release(35, 35);
     EXPECT_TRUE(toggle.hasKeyFocus());
     toggle.update(true, true);
@@ -104,27 +104,27 @@ TEST(Switch, WantsFocusShowsTheFrameAndTakesTheSpaceBar)
     for (const auto& [x, y] : {std::pair{31, 31}, {48, 31}, {31, 38}, {48, 38}})
         EXPECT_GT((fixture.layer.getOffscreen()->getBitmap().getPixel(x, y) >> 8) & 0xFF, 0x80u) << x << "," << y;
     EXPECT_EQ(fixture.layer.getOffscreen()->getBitmap().getPixel(40, 35), 0xFF000001u);
-    fixture.listener.Take();
+    fixture.listener.take();
     fixture.Key(sorrel::toolkit::EventKind::Char, ' ');
     fixture.Key(sorrel::toolkit::EventKind::Char, 'x');
-    EXPECT_EQ(fixture.listener.Take(), (Calls{Pressed(0)}));
+    EXPECT_EQ(fixture.listener.take(), (Calls{pressed(0)}));
 }
 
 TEST(Lamp, ReportsPressAndReleaseOnceAndKeepsTenProperties)
 {
     ControlFixture fixture;
     sorrel::toolkit::Bitmap strip;
-    Fill(strip, 8, 16, [](int, int y) { return y < 8 ? 0u : 0xFF00FF00u; }); // frame 0 transparent
+    fill(strip, 8, 16, [](int, int y) { return y < 8 ? 0u : 0xFF00FF00u; }); // frame 0 transparent
     sorrel::toolkit::LampSetup setup{{100, 10, 0, 8, &strip, nullptr, 3, 4}, 77, 2};
     sorrel::toolkit::Lamp led;
     ASSERT_TRUE(led.setup(&setup, 0, 0));
     led.setFillColour(0xFF102030);
     fixture.place(led);
     EXPECT_EQ(fixture.layer.getOffscreen()->getBitmap().getPixel(101, 11), 0xFF102030u);
-    fixture.Press(102, 12);
-    fixture.Move(150, 90);
+    fixture.press(102, 12);
+    fixture.move(150, 90);
     fixture.release(150, 90);
-    EXPECT_EQ(fixture.listener.Take(), (Calls{"begin 0", Pressed(0), "value 0", "end"}));
+    EXPECT_EQ(fixture.listener.take(), (Calls{"begin 0", pressed(0), "value 0", "end"}));
 
     const std::pair<int, std::int32_t> properties[] = {{0, 100}, {1, 10}, {2, 0}, {3, 8}, {4, 0}, {5, 0},
                                                        {6, 3},   {7, 4},  {8, 77}, {9, 2}, {10, 0}, {-1, 0}};
@@ -141,26 +141,26 @@ TEST(Button, OnlyAReleaseOverItReports)
 {
     ControlFixture fixture;
     sorrel::toolkit::Bitmap strip;
-    MakeStrip(strip, 20, 10, 2);
+    makeStrip(strip, 20, 10, 2);
     sorrel::toolkit::FramesSetup setup{{10, 10, 0, 0, &strip, nullptr, 0, 0}, 1};
     sorrel::toolkit::Button button;
     ASSERT_TRUE(button.setup(&setup, 0, 0));
     fixture.place(button);
-    fixture.Press(15, 15);
+    fixture.press(15, 15);
     EXPECT_TRUE(button.isPressed());
-    fixture.Move(40, 15);
+    fixture.move(40, 15);
     EXPECT_FALSE(button.isPressed());
-    fixture.Move(29, 19);
+    fixture.move(29, 19);
     EXPECT_TRUE(button.isPressed());
     button.update(false, true);
-    EXPECT_EQ(fixture.FrameShown(button), 1);
+    EXPECT_EQ(fixture.frameShown(button), 1);
     fixture.release(29, 19);
-    EXPECT_EQ(fixture.listener.Take(), (Calls{"value 0"}));
+    EXPECT_EQ(fixture.listener.take(), (Calls{"value 0"}));
     EXPECT_FALSE(button.isPressed());
 
-    fixture.Press(15, 15);
+    fixture.press(15, 15);
     fixture.release(30, 15); // the right edge is outside
-    EXPECT_TRUE(fixture.listener.Take().empty());
+    EXPECT_TRUE(fixture.listener.take().empty());
     EXPECT_EQ(sorrel::toolkit::MouseRouter::get()->getCapture(), nullptr);
 }
 
@@ -169,23 +169,23 @@ TEST(Wheel, DragsInStepsAndSpringsBack)
     for (const bool spring : {true, false}) {
         ControlFixture fixture;
         sorrel::toolkit::Bitmap strip;
-        MakeStrip(strip, 10, 40, 4);
+        makeStrip(strip, 10, 40, 4);
         sorrel::toolkit::WheelSetup setup{{150, 20, 0, 0, &strip, nullptr, 0, 0}, 4, 0, 127, 2, 64, spring};
         sorrel::toolkit::Wheel wheel;
         ASSERT_TRUE(wheel.setup(&setup, 0, 0));
         wheel.setIndex(64, true);
         fixture.place(wheel);
-        EXPECT_EQ(fixture.FrameShown(wheel), 2); // (64 - 0) x 4 / 128
-        fixture.Press(155, 40);
-        fixture.Move(155, 30);                // 10 pixels up, step 2
-        fixture.Move(155, 29, sorrel::toolkit::kShift);     // Shift: step 1
-        fixture.Move(0, 0);                   // beyond the top: the maximum
+        EXPECT_EQ(fixture.frameShown(wheel), 2); // (64 - 0) x 4 / 128
+        fixture.press(155, 40);
+        fixture.move(155, 30);                // 10 pixels up, step 2
+        fixture.move(155, 29, sorrel::toolkit::kShift);     // Shift: step 1
+        fixture.move(0, 0);                   // beyond the top: the maximum
         fixture.release(0, 0);            // let go anywhere
         Calls expected = {"begin 64", "value 84", "value 85", "value 127"};
         if (spring)
             expected.push_back("value 64");
         expected.push_back("end");
-        EXPECT_EQ(fixture.listener.Take(), expected);
+        EXPECT_EQ(fixture.listener.take(), expected);
         EXPECT_EQ(wheel.getIndex(), spring ? 64 : 127);
     }
 }

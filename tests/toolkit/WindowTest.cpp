@@ -38,7 +38,7 @@ TEST(Window, HitTestingFollowsTheStackAndTheControlOrder)
         ProbeLayer lower("lower", log, true);
         ProbeLayer upper("upper", log, c.upperHandles);
         sorrel::toolkit::Bitmap strip;
-        Fill(strip, 30, 30, [](int, int) { return 0xFF808080u; });
+        fill(strip, 30, 30, [](int, int) { return 0xFF808080u; });
         ProbeControl first("first", log);
         ProbeControl second("second", log);
         ASSERT_TRUE(lower.create(0, 0, 100, 100, &fixture.window));
@@ -54,7 +54,7 @@ TEST(Window, HitTestingFollowsTheStackAndTheControlOrder)
             upper.show(false);
         if (c.lowerOnTop)
             fixture.window.setLayerOrder(&lower, 0, false);
-        fixture.Press(c.x, c.y);
+        fixture.press(c.x, c.y);
         EXPECT_EQ(log, c.expected) << c.what;
     }
 }
@@ -65,7 +65,7 @@ TEST(Window, HiddenAndDisabledControlsAreSkipped)
     EventLog log;
     ProbeLayer layer("layer", log, true);
     sorrel::toolkit::Bitmap strip;
-    Fill(strip, 10, 10, [](int, int) { return 0xFF808080u; });
+    fill(strip, 10, 10, [](int, int) { return 0xFF808080u; });
     ProbeControl hidden("hidden", log);
     ProbeControl disabled("disabled", log);
     ASSERT_TRUE(layer.create(0, 0, 100, 100, &fixture.window));
@@ -76,7 +76,7 @@ TEST(Window, HiddenAndDisabledControlsAreSkipped)
     layer.addControl(&disabled, false);
     disabled.show(false);
     disabled.enable(false, false);
-    fixture.Press(5, 5);
+    fixture.press(5, 5);
     EXPECT_EQ(log, (EventLog{"layer down 5,5"}));
 }
 
@@ -86,7 +86,7 @@ TEST(Window, TheCaptureHolderGetsEveryEventInItsOwnCoordinates)
     EventLog log;
     ProbeLayer layer("layer", log, true);
     sorrel::toolkit::Bitmap strip;
-    Fill(strip, 20, 20, [](int, int) { return 0xFF808080u; });
+    fill(strip, 20, 20, [](int, int) { return 0xFF808080u; });
     ProbeControl control("control", log, true);
     ASSERT_TRUE(layer.create(30, 20, 100, 80, &fixture.window));
     layer.show(false);
@@ -94,32 +94,32 @@ TEST(Window, TheCaptureHolderGetsEveryEventInItsOwnCoordinates)
     layer.addControl(&control, false);
     control.show(false);
 
-    fixture.Press(45, 35);
-    EXPECT_TRUE(fixture.Native().isGrabbed());
-    fixture.Move(-20, -5);  // outside the window
-    fixture.Move(300, 300); // far beyond it
+    fixture.press(45, 35);
+    EXPECT_TRUE(fixture.native().isGrabbed());
+    fixture.move(-20, -5);  // outside the window
+    fixture.move(300, 300); // far beyond it
     fixture.release(0, 0);
     EXPECT_EQ(log, (EventLog{"control down 5,5", "control move -60,-35", "control move 260,270", "control up -40,-30",
                              "control lost"}));
-    EXPECT_FALSE(fixture.Native().isGrabbed());
+    EXPECT_FALSE(fixture.native().isGrabbed());
 
     // A disabled holder hears moves but no buttons; the system taking the capture
     // away tells it.
     log.clear();
-    fixture.Press(45, 35);
+    fixture.press(45, 35);
     control.enable(false, false);
-    fixture.Move(46, 36);
+    fixture.move(46, 36);
     fixture.release(46, 36);
     sorrel::toolkit::NativeEvent lost;
     lost.kind = sorrel::toolkit::EventKind::CaptureLost;
-    fixture.Native().inject(lost);
+    fixture.native().inject(lost);
     EXPECT_EQ(log, (EventLog{"control down 5,5", "control move 6,6", "control lost"}));
     EXPECT_EQ(sorrel::toolkit::MouseRouter::get()->getCapture(), nullptr);
 
     // A new holder takes the capture from the old one, which hears it.
     log.clear();
     control.enable(true, false);
-    fixture.Press(45, 35);
+    fixture.press(45, 35);
     ProbeControl other("other", log);
     other.setup({0, 0, 1, 1}, strip);
     layer.addControl(&other, false);
@@ -150,14 +150,14 @@ TEST(Window, VisibleLayersAreCompositedBottomToTop)
     const sorrel::toolkit::Bitmap& screen = fixture.window.getNativeWindow()->getSurface();
     EXPECT_EQ(screen.getPixel(5, 5), 0xFF0000FFu);
     EXPECT_EQ(screen.getPixel(25, 15), 0xFF81007Fu); // half red over blue, by the formula
-    EXPECT_EQ(fixture.Native().presentedPixels(), 60 * 40);
+    EXPECT_EQ(fixture.native().presentedPixels(), 60 * 40);
 
     // Redraw at negative coordinates is clipped at the origin.
-    fixture.Native().resetPresentCounters();
+    fixture.native().resetPresentCounters();
     const sorrel::toolkit::Rect offside{-10, -10, 10, 10};
     fixture.window.redraw(&offside, true);
-    fixture.Native().deliverExpose();
-    EXPECT_EQ(fixture.Native().presentedPixels(), 10 * 10);
+    fixture.native().deliverExpose();
+    EXPECT_EQ(fixture.native().presentedPixels(), 10 * 10);
 }
 
 TEST(Window, TheLayerStackKeepsOneEntryPerLayer)
@@ -176,10 +176,10 @@ TEST(Window, TheLayerStackKeepsOneEntryPerLayer)
     EXPECT_EQ(fixture.window.GetLayers(), (std::vector<sorrel::toolkit::Layer*>{&b, root, &a}));
     EXPECT_TRUE(fixture.window.setLayerOrder(&b, 2, true)); // no change, but a redraw
     EXPECT_EQ(fixture.window.GetLayers(), (std::vector<sorrel::toolkit::Layer*>{&b, root, &a}));
-    EXPECT_TRUE(fixture.Native().pendingExpose().has_value());
+    EXPECT_TRUE(fixture.native().pendingExpose().has_value());
     sorrel::toolkit::Layer stranger;
     EXPECT_FALSE(fixture.window.setLayerOrder(&stranger, 0, false));
-    EXPECT_TRUE(fixture.Logged("Layer is not found."));
+    EXPECT_TRUE(fixture.logged("Layer is not found."));
     EXPECT_TRUE(fixture.window.removeLayer(&a, false));
     EXPECT_FALSE(fixture.window.removeLayer(&a, false));
     EXPECT_EQ(a.getWindow(), nullptr);
@@ -213,10 +213,10 @@ TEST(Window, DirtyRectanglesUniteOrListAndFlushOnce)
         sorrel::toolkit::Rect painted = c.united;
         for (const sorrel::toolkit::Rect& rect : c.listed)
             painted = painted.isEmpty() ? rect : painted.unite(rect);
-        EXPECT_EQ(fixture.Native().presentedPixels(), std::int64_t{painted.width()} * painted.height());
-        fixture.Native().resetPresentCounters();
+        EXPECT_EQ(fixture.native().presentedPixels(), std::int64_t{painted.width()} * painted.height());
+        fixture.native().resetPresentCounters();
         fixture.tick(); // nothing pending: nothing copied
-        EXPECT_EQ(fixture.Native().presentedPixels(), 0);
+        EXPECT_EQ(fixture.native().presentedPixels(), 0);
         EXPECT_TRUE(fixture.window.getDirtyList().empty());
     }
 }
@@ -226,8 +226,8 @@ TEST(Window, MissingRoutersAreReportedAndTheEventDropped)
     WindowFixture fixture;
     sorrel::toolkit::KeyRouter::release();
     sorrel::toolkit::MouseRouter::release();
-    fixture.Press(5, 5);
-    fixture.Mouse(sorrel::toolkit::EventKind::ButtonUp, 5, 5, 0, sorrel::toolkit::MouseButton::Middle); // dropped quietly
+    fixture.press(5, 5);
+    fixture.mouse(sorrel::toolkit::EventKind::ButtonUp, 5, 5, 0, sorrel::toolkit::MouseButton::Middle); // dropped quietly
     fixture.Key(sorrel::toolkit::EventKind::KeyDown, sorrel::toolkit::kKeyReturn);
     ASSERT_EQ(fixture.platform.shownMessages().size(), 2u);
     EXPECT_EQ(fixture.platform.shownMessages()[0].text, "Mouse=0");
@@ -243,21 +243,21 @@ TEST(Window, APopupMenuEndsTheCaptureAndShowsAtTheScreenPoint)
     EventLog log;
     ProbeLayer layer("layer", log, true);
     sorrel::toolkit::Bitmap strip;
-    Fill(strip, 10, 10, [](int, int) { return 0xFF808080u; });
+    fill(strip, 10, 10, [](int, int) { return 0xFF808080u; });
     ProbeControl control("control", log, true);
     ASSERT_TRUE(layer.create(0, 0, 100, 100, &fixture.window));
     layer.show(false);
     control.setup({0, 0, 10, 10}, strip);
     layer.addControl(&control, false);
     control.show(false);
-    fixture.Press(5, 5);
+    fixture.press(5, 5);
     sorrel::toolkit::PopupMenu menu;
     menu.create();
     menu.insertItem(0, 1, "One", 0);
     fixture.platform.queueMenuChoice(1);
     EXPECT_EQ(menu.show(20, 30, fixture.window.getNativeWindow()), 0);
     EXPECT_EQ(log, (EventLog{"control down 5,5", "control lost"}));
-    EXPECT_FALSE(fixture.Native().isGrabbed());
+    EXPECT_FALSE(fixture.native().isGrabbed());
     EXPECT_EQ(fixture.platform.shownMenus().back().screen, fixture.window.clientToScreen({20, 30}));
 }
 
@@ -273,28 +273,28 @@ TEST(Window, WheelCursorAndSize)
     wheel.x = 20;
     wheel.y = 30;
     wheel.wheelDelta = -240; // two notches towards the user
-    fixture.Native().inject(wheel);
+    fixture.native().inject(wheel);
     EXPECT_EQ(log, (EventLog{"layer wheel -240 10,20"}));
 
     // The cursor table: 18 entries, others ignored.
-    fixture.Move(20, 20); // the window of the last event gets the cursor
+    fixture.move(20, 20); // the window of the last event gets the cursor
     const std::pair<int, sorrel::toolkit::Cursor> cursors[] = {{0, sorrel::toolkit::Cursor::Arrow}, {4, sorrel::toolkit::Cursor::TextBeam}, {5, sorrel::toolkit::Cursor::Cross},
                                                  {7, sorrel::toolkit::Cursor::Wait},  {10, sorrel::toolkit::Cursor::Hand},    {13, sorrel::toolkit::Cursor::Wait},
                                                  {17, sorrel::toolkit::Cursor::Move}, {18, sorrel::toolkit::Cursor::Move},    {-1, sorrel::toolkit::Cursor::Move}};
     for (const auto& [index, cursor] : cursors) {
         sorrel::toolkit::MouseRouter::get()->setCursor(index);
-        EXPECT_EQ(fixture.Native().getCursor(), cursor) << index;
+        EXPECT_EQ(fixture.native().getCursor(), cursor) << index;
     }
     sorrel::toolkit::Point where;
     sorrel::toolkit::MouseRouter::get()->getCursorPos(where);
     EXPECT_EQ(where, fixture.window.clientToScreen({20, 20}));
 
     // A new client size resizes the composite and repaints it all.
-    fixture.Native().resetPresentCounters();
+    fixture.native().resetPresentCounters();
     ASSERT_TRUE(fixture.window.setClientSize(150, 80));
     EXPECT_EQ(fixture.window.getRootLayer()->getOffscreenWidth(), 150);
-    fixture.Native().deliverExpose();
-    EXPECT_EQ(fixture.Native().presentedPixels(), 150 * 80);
+    fixture.native().deliverExpose();
+    EXPECT_EQ(fixture.native().presentedPixels(), 150 * 80);
 }
 
 TEST(Window, OpenFailsCleanlyWithoutANativeWindow)

@@ -90,27 +90,27 @@ public:
             wheelTotal_ += event.wheelDelta;
         sorrel::toolkit::VstEditor::onNativeEvent(event);
     }
-    void onClose() override { scene_.Tear(); }
+    void onClose() override { scene_.tear(); }
 
     VstIntPtr Probe(VstInt32 question, VstIntPtr value, void* ptr)
     {
         using namespace sorrel::test;
         switch (question) {
         case kProbeKnobReports:
-            return static_cast<VstIntPtr>(scene_.KnobValues().size());
+            return static_cast<VstIntPtr>(scene_.knobValues().size());
         case kProbeLastKnobValue: {
-            const auto values = scene_.KnobValues();
+            const auto values = scene_.knobValues();
             return values.empty() ? -1 : values.back();
         }
         case kProbeEditorHasKeys:
-            return OnUi([this] { return sorrel::toolkit::KeyRouter::get() != nullptr && sorrel::toolkit::KeyRouter::get()->getFocus() == this; });
+            return onUi([this] { return sorrel::toolkit::KeyRouter::get() != nullptr && sorrel::toolkit::KeyRouter::get()->getFocus() == this; });
         case kProbeCaptured:
-            return OnUi([] { return sorrel::toolkit::MouseRouter::get() != nullptr && sorrel::toolkit::MouseRouter::get()->getCapture() != nullptr; });
+            return onUi([] { return sorrel::toolkit::MouseRouter::get() != nullptr && sorrel::toolkit::MouseRouter::get()->getCapture() != nullptr; });
         case kProbeTextEditing:
-            return OnUi([this] { return getKeyFocus().getListener() != nullptr; });
+            return onUi([this] { return getKeyFocus().getListener() != nullptr; });
         case kProbeCopy: {
             const std::string text = static_cast<const char*>(ptr);
-            return OnUi([text] {
+            return onUi([text] {
                 sorrel::toolkit::getPlatform().emptyClipboard();
                 return sorrel::toolkit::getPlatform().setClipboardData(
                     kTestClipboardFormat, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
@@ -118,7 +118,7 @@ public:
         }
         case kProbePaste: {
             std::vector<std::uint8_t> bytes;
-            if (!OnUi([&bytes] { return sorrel::toolkit::getPlatform().getClipboardData(kTestClipboardFormat, bytes); }) ||
+            if (!onUi([&bytes] { return sorrel::toolkit::getPlatform().getClipboardData(kTestClipboardFormat, bytes); }) ||
                 bytes.size() >= 256)
                 return -1;
             std::memcpy(ptr, bytes.data(), bytes.size());
@@ -166,10 +166,10 @@ public:
         case kProbeXErrors:
             return static_cast<VstIntPtr>(sorrel::toolkit::x11::ErrorTrap::errorCount());
         case kProbeChildWindow:
-            return OnUi([this] { return getNativeWindow() != nullptr ? getNativeWindow()->getHandle() : 0; });
+            return onUi([this] { return getNativeWindow() != nullptr ? getNativeWindow()->getHandle() : 0; });
         case kProbeSharedMemory:
             sorrel::toolkit::x11::Image::allowSharedMemory(value != 0);
-            return OnUi([this] {
+            return onUi([this] {
                 return getNativeWindow() != nullptr &&
                        static_cast<sorrel::toolkit::x11::NativeWindow*>(getNativeWindow())->usesSharedMemory();
             });
@@ -181,7 +181,7 @@ public:
 private:
     // The answer of work run on the UI thread; 0 when the editor is closed or does not answer in time.
     template <class Work>
-    VstIntPtr OnUi(Work work)
+    VstIntPtr onUi(Work work)
     {
         auto answer = std::make_shared<std::promise<VstIntPtr>>();
         std::future<VstIntPtr> result = answer->get_future();

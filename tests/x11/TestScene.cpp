@@ -15,8 +15,8 @@ bool TestScene::build(toolkit::Window& window)
     panel.fillRect(0, 0, kWidth, kHeight);
     panel.setPenColor(0xFF60606C);
     panel.frameRect(1, 1, kWidth - 3, kHeight - 3);
-    knobStrip_ = KnobStrip(scale, kKnob.width(), 31, 0xFFFF9020);
-    font_ = LcdFont(scale, 0xFFB0FF60);
+    knobStrip_ = drawKnobStrip(scale, kKnob.width(), 31, 0xFFFF9020);
+    font_ = lcdFont(scale, 0xFFB0FF60);
     const toolkit::KnobSetup knob{{kKnob.left, kKnob.top, 0, 0, &knobStrip_->getBitmap(), nullptr, 0, 0}, 31, 0, 100, 1};
     const toolkit::EditTextSetup text{{kText.left, kText.top, 0, 0, &font_->getBitmap(), nullptr, 0, 0},
                                 kLcdGlyphWidth, kLcdGlyphHeight, 1, 6, 0, 100, 1, 0xFF102008, 0xFF3F3F7F, 0xFFFFFFFF};
@@ -35,7 +35,7 @@ bool TestScene::build(toolkit::Window& window)
     return true;
 }
 
-void TestScene::Tear()
+void TestScene::tear()
 {
     layer_.removeAllControls();
     layer_.close();
@@ -51,7 +51,7 @@ void TestScene::onValueChanged(toolkit::Control* control, std::int32_t value)
     control->update(true, false);
 }
 
-std::vector<std::int32_t> TestScene::KnobValues() const
+std::vector<std::int32_t> TestScene::knobValues() const
 {
     std::lock_guard lock(mutex_);
     return values_;

@@ -23,10 +23,10 @@ public:
     static constexpr toolkit::Rect kText{90, 50, 144, 64};
 
     bool build(toolkit::Window& window);
-    void Tear();
+    void tear();
 
     void onValueChanged(toolkit::Control* control, std::int32_t value) override;
-    std::vector<std::int32_t> KnobValues() const;
+    std::vector<std::int32_t> knobValues() const;
 
 private:
     toolkit::Layer layer_;

@@ -92,12 +92,12 @@ struct Editor {
     void moveTo(sorrel::toolkit::Point at)
     {
         XTestFakeMotionEvent(host->display(), -1, at.x, at.y, CurrentTime);
-        Settle();
+        settle();
     }
     void Button(unsigned button, bool press)
     {
         XTestFakeButtonEvent(host->display(), button, press ? True : False, CurrentTime);
-        Settle();
+        settle();
     }
     void click(sorrel::toolkit::Point at, unsigned button = 1)
     {
@@ -105,7 +105,7 @@ struct Editor {
         Button(button, true);
         Button(button, false);
     }
-    void Settle()
+    void settle()
     {
         XFlush(host->display());
         host->runFor(35);
@@ -129,7 +129,7 @@ std::vector<std::uint32_t> headlessPixels(int scale)
         for (int x = 0; x < composite.getDeviceWidth(); ++x)
             pixels.push_back(composite.row(y)[x] & 0xFFFFFF);
     }
-    scene.Tear();
+    scene.tear();
     window.closeWindow();
     return pixels;
 }
@@ -209,7 +209,7 @@ TEST(X11Editor, PressDragReleaseDoubleClickAndWheelReachTheControls)
     XTestFakeButtonEvent(editor.host->display(), 1, False, CurrentTime);
     XTestFakeButtonEvent(editor.host->display(), 1, True, CurrentTime);
     XTestFakeButtonEvent(editor.host->display(), 1, False, CurrentTime);
-    editor.Settle();
+    editor.settle();
     EXPECT_EQ(probe(editor.plugin, kProbeTextEditing), 1);
     EXPECT_EQ(probe(editor.plugin, kProbeXErrors), 0);
 }
@@ -254,7 +254,7 @@ TEST(X11Editor, MenuColumnsAndSubmenusChooseTheirCommands)
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
         probe(editor.plugin, kProbeShowMenu);
-        editor.Settle();
+        editor.settle();
         for (const sorrel::toolkit::Point& point : each.path)
             editor.moveTo(point);
         editor.Button(1, true);
@@ -347,7 +347,7 @@ TEST(X11Editor, TheToolkitFileDialogListsFiltersAndChoosesFilesWithoutZenityOrKd
         SCOPED_TRACE(each.name);
         std::string proposed = each.proposed;
         probe(editor.plugin, kProbeFileDialog, each.save ? 1 : 0, proposed.data());
-        editor.Settle();
+        editor.settle();
         const std::optional<sorrel::toolkit::Point> at = fileDialogAt(display);
         ASSERT_TRUE(at.has_value());
         for (const Step& step : each.steps) {
@@ -361,7 +361,7 @@ TEST(X11Editor, TheToolkitFileDialogListsFiltersAndChoosesFilesWithoutZenityOrKd
             for (const char* key = step.typed; *key != '\0'; ++key)
                 typeKey(display, *key == '\n' ? XK_Return : *key == '\b' ? XK_BackSpace : *key == '\e' ? XK_Escape
                                                                                                    : KeySym(*key));
-            editor.Settle();
+            editor.settle();
         }
         // The dialog closes on the editor's thread, which a busy machine may keep waiting.
         char chosen[1024] = {};
@@ -371,7 +371,7 @@ TEST(X11Editor, TheToolkitFileDialogListsFiltersAndChoosesFilesWithoutZenityOrKd
         EXPECT_EQ(std::string(chosen), each.chosen.empty() ? "" : (folder / each.chosen).string());
         if (fileDialogAt(display)) {
             typeKey(display, XK_Escape);
-            editor.Settle();
+            editor.settle();
         }
     }
     EXPECT_EQ(probe(editor.plugin, kProbeXErrors), 0);

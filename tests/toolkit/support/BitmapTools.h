@@ -14,7 +14,7 @@ using PixelFunction = std::function<std::uint32_t(int x, int y)>;
 
 // A bitmap of scale 1 or 2 holding the logical image of the function, every
 // pixel repeated at scale 2.
-inline void Fill(toolkit::Bitmap& bitmap, int width, int height, const PixelFunction& pixel)
+inline void fill(toolkit::Bitmap& bitmap, int width, int height, const PixelFunction& pixel)
 {
     bitmap.create(width, height);
     const int scale = bitmap.getScale();
@@ -24,7 +24,7 @@ inline void Fill(toolkit::Bitmap& bitmap, int width, int height, const PixelFunc
     }
 }
 
-inline std::vector<std::uint32_t> Pixels(const toolkit::Bitmap& bitmap)
+inline std::vector<std::uint32_t> pixels(const toolkit::Bitmap& bitmap)
 {
     std::vector<std::uint32_t> pixels;
     for (int y = 0; y < bitmap.getDeviceHeight(); ++y)
@@ -33,7 +33,7 @@ inline std::vector<std::uint32_t> Pixels(const toolkit::Bitmap& bitmap)
 }
 
 // Whether the scale-2 bitmap is the scale-1 bitmap with every pixel doubled.
-inline bool IsDoubled(const toolkit::Bitmap& single, const toolkit::Bitmap& doubled)
+inline bool isDoubled(const toolkit::Bitmap& single, const toolkit::Bitmap& doubled)
 {
     if (doubled.getDeviceWidth() != single.getWidth() * 2 || doubled.getDeviceHeight() != single.getHeight() * 2)
         return false;
@@ -48,7 +48,7 @@ inline bool IsDoubled(const toolkit::Bitmap& single, const toolkit::Bitmap& doub
 
 // A repeatable mix of colours and alphas, with fully transparent and fully
 // opaque pixels among them.
-inline std::uint32_t Noise(int x, int y, std::uint32_t seed)
+inline std::uint32_t noise(int x, int y, std::uint32_t seed)
 {
     std::uint32_t value = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u ^ seed * 83492791u;
     value ^= value >> 13;

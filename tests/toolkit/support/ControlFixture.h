@@ -15,9 +15,9 @@
 namespace sorrel::test {
 
 // Frame n of the strip is filled with 0xFF000000 | (n + 1).
-inline void MakeStrip(toolkit::Bitmap& strip, int width, int frameHeight, int frames)
+inline void makeStrip(toolkit::Bitmap& strip, int width, int frameHeight, int frames)
 {
-    Fill(strip, width, frameHeight * frames, [frameHeight](int, int y) { return 0xFF000000u | static_cast<std::uint32_t>(y / frameHeight + 1); });
+    fill(strip, width, frameHeight * frames, [frameHeight](int, int y) { return 0xFF000000u | static_cast<std::uint32_t>(y / frameHeight + 1); });
 }
 
 // Writes every reported value back, as the editor's panels do.
@@ -48,19 +48,19 @@ public:
         control.show(true);
         control.update(false, false);
         tick();
-        Native().resetPresentCounters();
+        native().resetPresentCounters();
     }
     // Draws the control now, as an owner's update does.
     static void update(toolkit::Control& control) { control.update(true, true); }
     // The strip frame a control shows at its top-left pixel (-1 for none).
-    int FrameShown(const toolkit::Control& control) const
+    int frameShown(const toolkit::Control& control) const
     {
         const std::uint32_t pixel = layer.getOffscreen()->getBitmap().getPixel(control.getRect().left, control.getRect().top);
         return pixel == 0 ? -1 : static_cast<int>(pixel & 0xFFFF) - 1;
     }
     // A point of a control at an angle (degrees, counter-clockwise from the right)
     // and distance from its centre, in window coordinates.
-    static toolkit::Point AtAngle(const toolkit::Control& control, double degrees, double radius)
+    static toolkit::Point atAngle(const toolkit::Control& control, double degrees, double radius)
     {
         const toolkit::Rect& r = control.getRect();
         const double angle = degrees * std::numbers::pi / 180.0;

@@ -34,7 +34,7 @@ public:
     // Fills the layer's pixels with one colour.
     void paint(std::uint32_t colour)
     {
-        Fill(getOffscreen()->getBitmap(), getRect().width(), getRect().height(), [colour](int, int) { return colour; });
+        fill(getOffscreen()->getBitmap(), getRect().width(), getRect().height(), [colour](int, int) { return colour; });
     }
 
 private:

@@ -56,7 +56,7 @@ void putChunk(Bytes& out, const char* type, const Bytes& data)
 
 } // namespace
 
-Bytes EncodePng(const PngImage& image)
+Bytes encodePng(const PngImage& image)
 {
     Bytes out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -94,17 +94,17 @@ Bytes EncodePng(const PngImage& image)
     return out;
 }
 
-Bytes EncodeArgbPng(int width, int height, const std::vector<std::uint32_t>& pixels)
+Bytes encodeArgbPng(int width, int height, const std::vector<std::uint32_t>& pixels)
 {
     PngImage image{width, height, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, {}, {}, {}};
     for (const std::uint32_t pixel : pixels) {
         for (const int shift : {16, 8, 0, 24})
             image.rows.push_back(static_cast<std::uint8_t>(pixel >> shift));
     }
-    return EncodePng(image);
+    return encodePng(image);
 }
 
-Bytes PngWithHeader(std::uint32_t width, std::uint32_t height, std::uint8_t bitDepth, std::uint8_t colorType)
+Bytes pngWithHeader(std::uint32_t width, std::uint32_t height, std::uint8_t bitDepth, std::uint8_t colorType)
 {
     Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     Bytes header;
@@ -117,7 +117,7 @@ Bytes PngWithHeader(std::uint32_t width, std::uint32_t height, std::uint8_t bitD
     return out;
 }
 
-Bytes EncodeBmp(int width, int height, int bitsPerPixel, const Bytes& rows, const Bytes& palette)
+Bytes encodeBmp(int width, int height, int bitsPerPixel, const Bytes& rows, const Bytes& palette)
 {
     const std::uint32_t rowBytes = (static_cast<std::uint32_t>(width) * bitsPerPixel + 31) / 32 * 4;
     const std::uint32_t offset = 14 + 40 + static_cast<std::uint32_t>(palette.size());
@@ -150,18 +150,18 @@ Bytes EncodeBmp(int width, int height, int bitsPerPixel, const Bytes& rows, cons
 std::vector<std::pair<std::string, Bytes>> PngVariety()
 {
     return {
-        {"rgb8", EncodePng({2, 2, PNG_COLOR_TYPE_RGB, 8, false, {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120}, {}, {}})},
-        {"rgba8", EncodePng({2, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, {1, 2, 3, 4, 250, 251, 252, 0}, {}, {}})},
-        {"rgba16", EncodePng({1, 1, PNG_COLOR_TYPE_RGB_ALPHA, 16, false, {0x12, 0x34, 0xAB, 0xCD, 0xFF, 0x00, 0x80, 0x01}, {}, {}})},
-        {"palette-trns", EncodePng({3, 1, PNG_COLOR_TYPE_PALETTE, 8, false, {0, 1, 2},
+        {"rgb8", encodePng({2, 2, PNG_COLOR_TYPE_RGB, 8, false, {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120}, {}, {}})},
+        {"rgba8", encodePng({2, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, {1, 2, 3, 4, 250, 251, 252, 0}, {}, {}})},
+        {"rgba16", encodePng({1, 1, PNG_COLOR_TYPE_RGB_ALPHA, 16, false, {0x12, 0x34, 0xAB, 0xCD, 0xFF, 0x00, 0x80, 0x01}, {}, {}})},
+        {"palette-trns", encodePng({3, 1, PNG_COLOR_TYPE_PALETTE, 8, false, {0, 1, 2},
                                     {255, 0, 0, 0, 255, 0, 0, 0, 255}, {0, 128}})},
-        {"palette2", EncodePng({4, 1, PNG_COLOR_TYPE_PALETTE, 2, false, {0x1B}, {9, 9, 9, 99, 99, 99, 199, 199, 199, 255, 255, 255}, {}})},
-        {"grey8", EncodePng({2, 1, PNG_COLOR_TYPE_GRAY, 8, false, {0, 200}, {}, {}})},
-        {"grey16", EncodePng({2, 1, PNG_COLOR_TYPE_GRAY, 16, false, {0x12, 0x34, 0xFE, 0xDC}, {}, {}})},
-        {"grey2", EncodePng({4, 1, PNG_COLOR_TYPE_GRAY, 2, false, {0x1B}, {}, {}})},
-        {"grey-alpha", EncodePng({1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, {77, 33}, {}, {}})},
-        {"grey-trns", EncodePng({2, 1, PNG_COLOR_TYPE_GRAY, 8, false, {5, 6}, {}, {0, 6}})},
-        {"interlaced", EncodePng({9, 9, PNG_COLOR_TYPE_GRAY, 8, true, Bytes(81, 7), {}, {}})},
+        {"palette2", encodePng({4, 1, PNG_COLOR_TYPE_PALETTE, 2, false, {0x1B}, {9, 9, 9, 99, 99, 99, 199, 199, 199, 255, 255, 255}, {}})},
+        {"grey8", encodePng({2, 1, PNG_COLOR_TYPE_GRAY, 8, false, {0, 200}, {}, {}})},
+        {"grey16", encodePng({2, 1, PNG_COLOR_TYPE_GRAY, 16, false, {0x12, 0x34, 0xFE, 0xDC}, {}, {}})},
+        {"grey2", encodePng({4, 1, PNG_COLOR_TYPE_GRAY, 2, false, {0x1B}, {}, {}})},
+        {"grey-alpha", encodePng({1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, {77, 33}, {}, {}})},
+        {"grey-trns", encodePng({2, 1, PNG_COLOR_TYPE_GRAY, 8, false, {5, 6}, {}, {0, 6}})},
+        {"interlaced", encodePng({9, 9, PNG_COLOR_TYPE_GRAY, 8, true, Bytes(81, 7), {}, {}})},
     };
 }
 

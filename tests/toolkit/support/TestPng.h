@@ -22,13 +22,13 @@ struct PngImage {
     Bytes transparency;              // the tRNS chunk's content
 };
 
-Bytes EncodePng(const PngImage& image);
+Bytes encodePng(const PngImage& image);
 // An RGBA PNG of 0xAARRGGBB pixels, row after row.
-Bytes EncodeArgbPng(int width, int height, const std::vector<std::uint32_t>& pixels);
+Bytes encodeArgbPng(int width, int height, const std::vector<std::uint32_t>& pixels);
 // Signature, an IHDR chunk with the given fields, an empty IDAT and IEND.
-Bytes PngWithHeader(std::uint32_t width, std::uint32_t height, std::uint8_t bitDepth, std::uint8_t colorType);
+Bytes pngWithHeader(std::uint32_t width, std::uint32_t height, std::uint8_t bitDepth, std::uint8_t colorType);
 // A bottom-up .bmp file with 8 (palette of BGRx entries), 24 or 32 bits per pixel.
-Bytes EncodeBmp(int width, int height, int bitsPerPixel, const Bytes& rows, const Bytes& palette);
+Bytes encodeBmp(int width, int height, int bitsPerPixel, const Bytes& rows, const Bytes& palette);
 
 // Small images of every layout, by name, for the loader's tests and the fuzzer's seeds.
 std::vector<std::pair<std::string, Bytes>> PngVariety();

@@ -21,7 +21,7 @@ public:
     {
         toolkit::setPlatform(&platform);
         toolkit::setModuleInstance(&toolkit::testModuleImages());
-        toolkit::setLogSink(&ToolkitFixture::Collect, this);
+        toolkit::setLogSink(&ToolkitFixture::collect, this);
     }
     ~ToolkitFixture()
     {
@@ -33,7 +33,7 @@ public:
     ToolkitFixture& operator=(const ToolkitFixture&) = delete;
 
     // Whether a log line contains the text.
-    bool Logged(const std::string& text) const
+    bool logged(const std::string& text) const
     {
         return std::any_of(log.begin(), log.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; });
     }
@@ -42,7 +42,7 @@ public:
     std::vector<std::string> log;
 
 private:
-    static void Collect(const char* line, void* self) { static_cast<ToolkitFixture*>(self)->log.emplace_back(line); }
+    static void collect(const char* line, void* self) { static_cast<ToolkitFixture*>(self)->log.emplace_back(line); }
 };
 
 } // namespace sorrel::test

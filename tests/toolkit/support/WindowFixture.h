@@ -33,9 +33,9 @@ public:
         toolkit::MouseRouter::release();
     }
 
-    toolkit::headless::NativeWindow& Native() const { return static_cast<toolkit::headless::NativeWindow&>(*window.getNativeWindow()); }
+    toolkit::headless::NativeWindow& native() const { return static_cast<toolkit::headless::NativeWindow&>(*window.getNativeWindow()); }
 
-    void Mouse(toolkit::EventKind kind, int x, int y, toolkit::Modifiers modifiers = 0, toolkit::MouseButton button = toolkit::MouseButton::Left)
+    void mouse(toolkit::EventKind kind, int x, int y, toolkit::Modifiers modifiers = 0, toolkit::MouseButton button = toolkit::MouseButton::Left)
     {
         toolkit::NativeEvent event;
         event.kind = kind;
@@ -43,12 +43,12 @@ public:
         event.x = x;
         event.y = y;
         event.modifiers = modifiers;
-        Native().inject(event);
+        native().inject(event);
     }
-    void Press(int x, int y, toolkit::Modifiers modifiers = 0) { Mouse(toolkit::EventKind::ButtonDown, x, y, modifiers); }
-    void release(int x, int y, toolkit::Modifiers modifiers = 0) { Mouse(toolkit::EventKind::ButtonUp, x, y, modifiers); }
-    void Move(int x, int y, toolkit::Modifiers modifiers = 0) { Mouse(toolkit::EventKind::Motion, x, y, modifiers); }
-    void DoubleClick(int x, int y) { Mouse(toolkit::EventKind::ButtonDoubleClick, x, y); }
+    void press(int x, int y, toolkit::Modifiers modifiers = 0) { mouse(toolkit::EventKind::ButtonDown, x, y, modifiers); }
+    void release(int x, int y, toolkit::Modifiers modifiers = 0) { mouse(toolkit::EventKind::ButtonUp, x, y, modifiers); }
+    void move(int x, int y, toolkit::Modifiers modifiers = 0) { mouse(toolkit::EventKind::Motion, x, y, modifiers); }
+    void doubleClick(int x, int y) { mouse(toolkit::EventKind::ButtonDoubleClick, x, y); }
     void Key(toolkit::EventKind kind, std::uint32_t key, toolkit::Modifiers modifiers = 0, bool repeat = false)
     {
         toolkit::NativeEvent event;
@@ -56,9 +56,9 @@ public:
         event.key = key;
         event.modifiers = modifiers;
         event.repeat = repeat;
-        Native().inject(event);
+        native().inject(event);
     }
-    void Type(const std::string& text)
+    void type(const std::string& text)
     {
         for (const char c : text)
             Key(toolkit::EventKind::Char, static_cast<unsigned char>(c));
@@ -67,7 +67,7 @@ public:
     void tick()
     {
         window.flushDirtyRects();
-        Native().deliverExpose();
+        native().deliverExpose();
     }
 
     toolkit::Window window;
@@ -97,7 +97,7 @@ public:
     void onControlFocusLost(toolkit::Control*) override { calls.push_back("focus lost"); }
 
     // The calls so far, then forgotten.
-    std::vector<std::string> Take()
+    std::vector<std::string> take()
     {
         std::vector<std::string> taken = std::move(calls);
         calls.clear();
@@ -110,6 +110,6 @@ public:
     bool takePress = false;
 };
 
-inline std::string Pressed(int value) { return "value " + std::to_string(static_cast<std::int32_t>(static_cast<std::uint32_t>(value) | 0x80000000u)); }
+inline std::string pressed(int value) { return "value " + std::to_string(static_cast<std::int32_t>(static_cast<std::uint32_t>(value) | 0x80000000u)); }
 
 } // namespace sorrel::test

@@ -16,14 +16,14 @@ struct SettingRange {
 };
 
 constexpr SettingRange kSettingRanges[] = {
-    {GlobalSettingKind::MasterTune, 0, 1, true},
-    {GlobalSettingKind::Scale, 1, 1, true},
-    {GlobalSettingKind::ScaleOffset, 2, kScaleNotes, true},
-    {GlobalSettingKind::Reception, 14, kReceptionSwitches, true},
-    {GlobalSettingKind::AssignController, 22, kAssignableControllers, false},
-    {GlobalSettingKind::AssignBipolar, 26, kAssignableControllers, false},
-    {GlobalSettingKind::ScaleKey, 30, 1, false},
-    {GlobalSettingKind::None, 31, 1, false},
+    {.kind = GlobalSettingKind::MasterTune, .first = 0, .count = 1, .tellsEngine = true},
+    {.kind = GlobalSettingKind::Scale, .first = 1, .count = 1, .tellsEngine = true},
+    {.kind = GlobalSettingKind::ScaleOffset, .first = 2, .count = kScaleNotes, .tellsEngine = true},
+    {.kind = GlobalSettingKind::Reception, .first = 14, .count = kReceptionSwitches, .tellsEngine = true},
+    {.kind = GlobalSettingKind::AssignController, .first = 22, .count = kAssignableControllers, .tellsEngine = false},
+    {.kind = GlobalSettingKind::AssignBipolar, .first = 26, .count = kAssignableControllers, .tellsEngine = false},
+    {.kind = GlobalSettingKind::ScaleKey, .first = 30, .count = 1, .tellsEngine = false},
+    {.kind = GlobalSettingKind::None, .first = 31, .count = 1, .tellsEngine = false},
 };
 
 constexpr const char* kScaleNames[kScales] = {
@@ -48,9 +48,9 @@ GlobalSetting globalSetting(int index)
 {
     for (const SettingRange& range : kSettingRanges) {
         if (index >= range.first && index < range.first + range.count)
-            return {range.kind, index - range.first, range.tellsEngine};
+            return {.kind = range.kind, .item = index - range.first, .tellsEngine = range.tellsEngine};
     }
-    return {GlobalSettingKind::None, 0, false};
+    return {.kind = GlobalSettingKind::None, .item = 0, .tellsEngine = false};
 }
 
 int selectedScale(const GlobalBlock& block) { return toStep(block.scale, kScales, 0); }

@@ -29,7 +29,7 @@ enum class Snap : std::uint8_t {
 // but snaps like a switch, so the snap is not always implied by the kind.
 struct Shape {
     ParameterDescriptor descriptor;
-    Snap snap;
+    Snap snap = Snap::Unchanged;
 };
 
 struct ParameterRow {
@@ -47,28 +47,29 @@ constexpr int textLength(const char* text)
 
 constexpr Shape knob(int offset)
 {
-    return {{ParameterKind::Knob, offset, 0.0f, 10.0f, 0, nullptr, 2}, Snap::Unchanged};
+    return {{.kind = ParameterKind::Knob, .offset = offset, .minimum = 0.0f, .maximum = 10.0f, .width = 2}};
 }
 
 constexpr Shape bipolar(int offset)
 {
-    return {{ParameterKind::Bipolar, offset, -5.0f, 5.0f, 0, nullptr, 2}, Snap::Unchanged};
+    return {{.kind = ParameterKind::Bipolar, .offset = offset, .minimum = -5.0f, .maximum = 5.0f, .width = 2}};
 }
 
 constexpr Shape pan(int offset)
 {
-    return {{ParameterKind::Pan, offset, -5.0f, 5.0f, 0, nullptr, 2}, Snap::Unchanged};
+    return {{.kind = ParameterKind::Pan, .offset = offset, .minimum = -5.0f, .maximum = 5.0f, .width = 2}};
 }
 
 // A continuous value shown as mapRange (x, minimum, maximum) with the given decimals.
 constexpr Shape range(ParameterKind kind, int offset, float minimum, float maximum, int decimals)
 {
-    return {{kind, offset, minimum, maximum, 0, nullptr, decimals}, Snap::Unchanged};
+    return {{.kind = kind, .offset = offset, .minimum = minimum, .maximum = maximum, .width = decimals}};
 }
 
 constexpr Shape onOff(int offset)
 {
-    return {{ParameterKind::Switch, offset, 0.0f, 1.0f, 2, nullptr, 3}, Snap::Switch};
+    return {.descriptor = {.kind = ParameterKind::Switch, .offset = offset, .maximum = 1.0f, .positions = 2, .width = 3},
+            .snap = Snap::Switch};
 }
 
 template <std::size_t N>
@@ -78,8 +79,13 @@ constexpr Shape selectorSnapping(int offset, const char* const (&texts)[N], Snap
     for (const char* text : texts)
         width = std::max(width, textLength(text));
     const int positions = static_cast<int>(N);
-    return {{ParameterKind::Selector, offset, 0.0f, static_cast<float>(positions - 1), positions, texts, width},
-            snap};
+    return {.descriptor = {.kind = ParameterKind::Selector,
+                           .offset = offset,
+                           .maximum = static_cast<float>(positions - 1),
+                           .positions = positions,
+                           .texts = texts,
+                           .width = width},
+            .snap = snap};
 }
 
 template <std::size_t N>
@@ -98,8 +104,13 @@ constexpr Shape switchWithTexts(int offset, const char* const (&texts)[N])
 // positions whole numbers from first; shown with two digits.
 constexpr Shape count(ParameterKind kind, int offset, int first, int positions, Snap snap)
 {
-    return {{kind, offset, static_cast<float>(first), static_cast<float>(first + positions - 1), positions, nullptr, 2},
-            snap};
+    return {.descriptor = {.kind = kind,
+                           .offset = offset,
+                           .minimum = static_cast<float>(first),
+                           .maximum = static_cast<float>(first + positions - 1),
+                           .positions = positions,
+                           .width = 2},
+            .snap = snap};
 }
 
 constexpr Shape modSource(int offset)
@@ -110,12 +121,12 @@ constexpr Shape modSource(int offset)
 // Stored and saved, but neither shown nor given to the engine.
 constexpr Shape storedOnly(int offset)
 {
-    return {{ParameterKind::None, offset, 0.0f, 1.0f, 0, nullptr, 0}, Snap::Unchanged};
+    return {{.kind = ParameterKind::None, .offset = offset, .maximum = 1.0f}};
 }
 
-constexpr Shape kCompareTriggerShape{{ParameterKind::CompareTrigger, 0, 0.0f, 1.0f, 0, nullptr, 0}, Snap::Unchanged};
+constexpr Shape kCompareTriggerShape{{.kind = ParameterKind::CompareTrigger, .maximum = 1.0f}};
 
-constexpr Shape kNoShape{{ParameterKind::None, 0, 0.0f, 0.0f, 0, nullptr, 0}, Snap::Unchanged};
+constexpr Shape kNoShape{};
 
 constexpr const char* kOctaveTexts[] = {"16'", " 8'", " 4'"};
 constexpr const char* kWaveFormTexts[] = {"SAW", " PW", "PWM"};
@@ -138,81 +149,213 @@ using K = ParameterKind;
 
 struct Entry {
     int index;
-    ParameterRow row;
+    ParameterInfo info;
+    Shape shape;
 };
 
 // Every parameter that exists; indices missing here are empty rows (see kGaps).
-// Hidden names start with a zero byte.
 constexpr Entry kEntries[] = {
-    {kParamVolume, {{"Volume", "", true, engine::kInputVolume, C::Common, 1.0f}, knob(48)}},
-    {kParamTune, {{"Tune", "", true, engine::kInputTune, C::Common, 0.5f}, bipolar(52)}},
-    {kParamVcoOctave, {{"VCO Octave", "", true, engine::kInputVcoOctave, C::Common, 0.5f}, selector(56, kOctaveTexts)}},
-    {kParamVcoWaveForm, {{"VCO Wave Form", "", true, engine::kInputWaveForm, C::Common, 0.0f}, selector(60, kWaveFormTexts)}},
-    {kParamVcoPwmAdjust, {{"VCO PWM Adjust", "", true, engine::kInputPwmAdjust, C::Common, 0.0f}, knob(68)}},
-    {kParamVcoPwmSpeed, {{"VCO PWM Speed", "", true, engine::kInputPwmSpeed, C::Common, 0.0f}, knob(72)}},
-    {kParamVcoSubOsc, {{"VCO Sub Osc", "", true, engine::kInputSubOsc, C::Common, 1.0f}, selector(64, kSubOscTexts)}},
-    {kParamVcfCutoff, {{"VCF Cutoff", "", true, engine::kInputCutoff, C::Common, 1.0f}, knob(76)}},
-    {kParamVcfResonance, {{"VCF Resonance", "", true, engine::kInputResonance, C::Common, 0.0f}, knob(80)}},
-    {kParamVcfEgIntensity, {{"VCF EG Intensity", "", true, engine::kInputEgIntensity, C::Common, 0.5f}, bipolar(84)}},
-    {kParamVcfKbdTrack, {{"VCF Kbd Track", "%", true, engine::kInputKbdTrack, C::Common, 0.0f}, range(K::Range150, 88, 0.0f, 150.0f, 1)}},
-    {kParamVcaMode, {{"VCA Mode", "", true, engine::kInputVcaMode, C::Common, 1.0f}, switchWithTexts(92, kVcaModeTexts)}},
-    {kParamVcaAttenuator, {{"VCA Attenuator", "dB", true, engine::kInputVcaAttenuator, C::Common, 0.5f}, selector(96, kAttenuatorTexts)}},
-    {kParamArpeggio, {{"Arpeggio", "", true, engine::kInputArpeggio, C::Arpeggio, 0.0f}, onOff(100)}},
-    {kParamArpSpeed, {{"Arp Speed", "", true, engine::kInputArpSpeed, C::Common, 0.4f}, knob(104)}},
-    {kParamArpRange, {{"Arp Range", "", true, engine::kInputArpRange, C::Common, 0.0f}, selector(108, kArpRangeTexts)}},
-    {kParamArpMode, {{"Arp Mode", "", true, engine::kInputArpMode, C::Common, 1.0f}, selector(112, kArpModeTexts)}},
-    {kParamArpLatch, {{"Arp Latch", "", true, engine::kInputArpLatch, C::Common, 0.0f}, onOff(116)}},
-    {kParamOutputSwitch, {{"\0Output Switch", "", false, engine::kInputOutputSwitch, C::Common, 1.0f}, selector(120, kOutputSwitchTexts)}},
-    {kParamPitchBendRange, {{"Pitch Bend Range", "", true, engine::kInputPitchBendRange, C::Common, 1.0f / 6.0f}, range(K::Range12, 124, 0.0f, 12.0f, 2)}},
-    {kParamMgFrequency, {{"MG Frequency", "", true, engine::kInputMgFrequency, C::Common, 0.66667f}, knob(128)}},
-    {kParamMgDelayTime, {{"MG Delay Time", "", true, engine::kInputMgDelay, C::Common, 0.0f}, knob(132)}},
-    {kParamMgLevel, {{"MG Level", "", true, engine::kInputMgLevel, C::Common, 0.0f}, knob(136)}},
-    {kParamMgDestination, {{"MG Destination", "", true, engine::kInputMgDestination, C::Common, 1.0f}, selector(140, kMgDestinationTexts)}},
-    {kParamEgAttack, {{"EG Attack", "", true, engine::kInputEgAttack, C::Common, 0.0f}, knob(144)}},
-    {kParamEgDecay, {{"EG Decay", "", true, engine::kInputEgDecay, C::Common, 0.5f}, knob(148)}},
-    {kParamEgSustain, {{"EG Sustain", "", true, engine::kInputEgSustain, C::Common, 1.0f}, knob(152)}},
-    {kParamEgRelease, {{"EG Release", "", true, engine::kInputEgRelease, C::Common, 0.0f}, knob(156)}},
-    {kParamFxMode, {{"FX Mode", "", true, engine::kInputFxMode, C::Common, 0.0f}, selector(160, kFxModeTexts)}},
-    {kParamFxSpeed, {{"FX Speed", "", true, engine::kInputFxSpeed, C::Common, 0.0f}, knob(164)}},
-    {kParamPitchBend, {{"\0Pitch Bend", "", false, engine::kInputPitchBend, C::Common, 0.5f}, bipolar(168)}},
-    {kParamModulation, {{"\0Modulation", "", false, engine::kInputModulation, C::Common, 0.0f}, knob(172)}},
-    {kParamHold, {{"Hold", "", true, engine::kInputHold, C::Hold, 0.0f}, onOff(176)}},
+    {.index = kParamVolume,
+     .info = {.name = "Volume", .engineInput = engine::kInputVolume, .defaultValue = 1.0f},
+     .shape = knob(48)},
+    {.index = kParamTune,
+     .info = {.name = "Tune", .engineInput = engine::kInputTune, .defaultValue = 0.5f},
+     .shape = bipolar(52)},
+    {.index = kParamVcoOctave,
+     .info = {.name = "VCO Octave", .engineInput = engine::kInputVcoOctave, .defaultValue = 0.5f},
+     .shape = selector(56, kOctaveTexts)},
+    {.index = kParamVcoWaveForm,
+     .info = {.name = "VCO Wave Form", .engineInput = engine::kInputWaveForm},
+     .shape = selector(60, kWaveFormTexts)},
+    {.index = kParamVcoPwmAdjust,
+     .info = {.name = "VCO PWM Adjust", .engineInput = engine::kInputPwmAdjust},
+     .shape = knob(68)},
+    {.index = kParamVcoPwmSpeed,
+     .info = {.name = "VCO PWM Speed", .engineInput = engine::kInputPwmSpeed},
+     .shape = knob(72)},
+    {.index = kParamVcoSubOsc,
+     .info = {.name = "VCO Sub Osc", .engineInput = engine::kInputSubOsc, .defaultValue = 1.0f},
+     .shape = selector(64, kSubOscTexts)},
+    {.index = kParamVcfCutoff,
+     .info = {.name = "VCF Cutoff", .engineInput = engine::kInputCutoff, .defaultValue = 1.0f},
+     .shape = knob(76)},
+    {.index = kParamVcfResonance,
+     .info = {.name = "VCF Resonance", .engineInput = engine::kInputResonance},
+     .shape = knob(80)},
+    {.index = kParamVcfEgIntensity,
+     .info = {.name = "VCF EG Intensity", .engineInput = engine::kInputEgIntensity, .defaultValue = 0.5f},
+     .shape = bipolar(84)},
+    {.index = kParamVcfKbdTrack,
+     .info = {.name = "VCF Kbd Track", .label = "%", .engineInput = engine::kInputKbdTrack},
+     .shape = range(K::Range150, 88, 0.0f, 150.0f, 1)},
+    {.index = kParamVcaMode,
+     .info = {.name = "VCA Mode", .engineInput = engine::kInputVcaMode, .defaultValue = 1.0f},
+     .shape = switchWithTexts(92, kVcaModeTexts)},
+    {.index = kParamVcaAttenuator,
+     .info = {.name = "VCA Attenuator", .label = "dB", .engineInput = engine::kInputVcaAttenuator, .defaultValue = 0.5f},
+     .shape = selector(96, kAttenuatorTexts)},
+    {.index = kParamArpeggio,
+     .info = {.name = "Arpeggio", .engineInput = engine::kInputArpeggio, .change = C::Arpeggio},
+     .shape = onOff(100)},
+    {.index = kParamArpSpeed,
+     .info = {.name = "Arp Speed", .engineInput = engine::kInputArpSpeed, .defaultValue = 0.4f},
+     .shape = knob(104)},
+    {.index = kParamArpRange,
+     .info = {.name = "Arp Range", .engineInput = engine::kInputArpRange},
+     .shape = selector(108, kArpRangeTexts)},
+    {.index = kParamArpMode,
+     .info = {.name = "Arp Mode", .engineInput = engine::kInputArpMode, .defaultValue = 1.0f},
+     .shape = selector(112, kArpModeTexts)},
+    {.index = kParamArpLatch,
+     .info = {.name = "Arp Latch", .engineInput = engine::kInputArpLatch},
+     .shape = onOff(116)},
+    {.index = kParamOutputSwitch,
+     .info = {.name = "Output Switch", .hidden = true, .automatable = false, .engineInput = engine::kInputOutputSwitch, .defaultValue = 1.0f},
+     .shape = selector(120, kOutputSwitchTexts)},
+    {.index = kParamPitchBendRange,
+     .info = {.name = "Pitch Bend Range", .engineInput = engine::kInputPitchBendRange, .defaultValue = 1.0f / 6.0f},
+     .shape = range(K::Range12, 124, 0.0f, 12.0f, 2)},
+    {.index = kParamMgFrequency,
+     .info = {.name = "MG Frequency", .engineInput = engine::kInputMgFrequency, .defaultValue = 0.66667f},
+     .shape = knob(128)},
+    {.index = kParamMgDelayTime,
+     .info = {.name = "MG Delay Time", .engineInput = engine::kInputMgDelay},
+     .shape = knob(132)},
+    {.index = kParamMgLevel,
+     .info = {.name = "MG Level", .engineInput = engine::kInputMgLevel},
+     .shape = knob(136)},
+    {.index = kParamMgDestination,
+     .info = {.name = "MG Destination", .engineInput = engine::kInputMgDestination, .defaultValue = 1.0f},
+     .shape = selector(140, kMgDestinationTexts)},
+    {.index = kParamEgAttack,
+     .info = {.name = "EG Attack", .engineInput = engine::kInputEgAttack},
+     .shape = knob(144)},
+    {.index = kParamEgDecay,
+     .info = {.name = "EG Decay", .engineInput = engine::kInputEgDecay, .defaultValue = 0.5f},
+     .shape = knob(148)},
+    {.index = kParamEgSustain,
+     .info = {.name = "EG Sustain", .engineInput = engine::kInputEgSustain, .defaultValue = 1.0f},
+     .shape = knob(152)},
+    {.index = kParamEgRelease,
+     .info = {.name = "EG Release", .engineInput = engine::kInputEgRelease},
+     .shape = knob(156)},
+    {.index = kParamFxMode,
+     .info = {.name = "FX Mode", .engineInput = engine::kInputFxMode},
+     .shape = selector(160, kFxModeTexts)},
+    {.index = kParamFxSpeed,
+     .info = {.name = "FX Speed", .engineInput = engine::kInputFxSpeed},
+     .shape = knob(164)},
+    {.index = kParamPitchBend,
+     .info = {.name = "Pitch Bend", .hidden = true, .automatable = false, .engineInput = engine::kInputPitchBend, .defaultValue = 0.5f},
+     .shape = bipolar(168)},
+    {.index = kParamModulation,
+     .info = {.name = "Modulation", .hidden = true, .automatable = false, .engineInput = engine::kInputModulation},
+     .shape = knob(172)},
+    {.index = kParamHold,
+     .info = {.name = "Hold", .engineInput = engine::kInputHold, .change = C::Hold},
+     .shape = onOff(176)},
     // The engine input of Key Assign depends on the mode chosen (41 to 43).
-    {kParamKeyAssign, {{"\0Key Assign", "", false, -1, C::KeyAssign, 1.0f}, selector(180, kKeyAssignTexts)}},
-    {kParamFxSpread, {{"FX Spread", "", true, engine::kInputFxSpread, C::Common, 0.0f}, knob(224)}},
-    {kParamPan, {{"Pan", "", true, engine::kInputPan, C::Common, 0.5f}, pan(228)}},
-    {kParamTempo, {{"Tempo", "", false, -1, C::Tempo, 124.0f / 380.0f}, range(K::Tempo, 232, 20.0f, 400.0f, 1)}},
-    {kParamMidiSync, {{"MIDI Sync", "", false, -1, C::MidiSync, 1.0f}, onOff(236)}},
-    {kParamTranspose, {{"Transpose", "", true, engine::kInputTranspose, C::Common, 0.5f}, count(K::SignedCount, 240, -24, 49, Snap::Steps)}},
-    {kParamPitchFine, {{"Pitch Fine", "", false, -1, C::StoreOnly, 0.5f}, storedOnly(244)}},
-    {kParamAnalog, {{"Analog", "", true, engine::kInputAnalog, C::Common, 0.05f}, knob(248)}},
-    {kParamUnisonDetune, {{"Unison Detune", "", true, engine::kInputUnisonDetune, C::Common, 0.3f}, knob(252)}},
-    {kParamMgKeySync, {{"MG Key Sync", "", true, -1, C::StoreOnly, 0.0f}, onOff(256)}},
-    {kParamMgTempoSync, {{"MG Tempo Sync", "", true, -1, C::MgTempoSync, 0.0f}, onOff(260)}},
-    {kParamMgBaseNote, {{"MG Base Note", "", true, -1, C::MgRate, 3.0f / 9.0f}, selector(264, kBaseNoteTexts)}},
-    {kParamMgTimes, {{"MG Times", "", true, -1, C::MgRate, 1.0f}, count(K::InvertedCount, 268, 1, 16, Snap::InvertedSteps)}},
-    {kParamArpKeySync, {{"Arp Key Sync", "", true, -1, C::StoreOnly, 0.0f}, onOff(272)}},
-    {kParamArpTempoSync, {{"Arp Tempo Sync", "", true, -1, C::ArpTempoSync, 1.0f}, onOff(276)}},
-    {kParamArpBaseNote, {{"Arp Base Note", "", true, -1, C::ArpRate, 7.0f / 9.0f}, selector(280, kBaseNoteTexts)}},
-    {kParamArpTimes, {{"Arp Times", "", true, -1, C::ArpRate, 1.0f}, count(K::InvertedCount, 284, 1, 16, Snap::InvertedSteps)}},
-    {kParamExtMod1VcoPw, {{"\0Ext.Mod.1 > VCO PW", "", false, engine::kInputExtMod1PulseWidth, C::Common, 0.5f}, bipolar(288)}},
-    {kParamExtMod1VcfCutoff, {{"\0Ext.Mod.1 > VCF Cutoff", "", false, engine::kInputExtMod1Cutoff, C::Common, 0.5f}, bipolar(292)}},
-    {kParamExtMod1MgLevel, {{"\0Ext.Mod.1 > MG Level", "", false, engine::kInputExtMod1MgLevel, C::Common, 0.5f}, bipolar(296)}},
-    {kParamExtMod1VcaGain, {{"\0Ext.Mod.1 > VCA Gain", "", false, engine::kInputExtMod1VcaGain, C::Common, 0.5f}, bipolar(300)}},
-    {kParamExtMod2VcoPw, {{"\0Ext.Mod.2 > VCO PW", "", false, engine::kInputExtMod2PulseWidth, C::Common, 0.5f}, bipolar(304)}},
-    {kParamExtMod2VcfCutoff, {{"\0Ext.Mod.2 > VCF Cutoff", "", false, engine::kInputExtMod2Cutoff, C::Common, 0.5f}, bipolar(308)}},
-    {kParamExtMod2MgLevel, {{"\0Ext.Mod.2 > MG Level", "", false, engine::kInputExtMod2MgLevel, C::Common, 0.5f}, bipolar(312)}},
-    {kParamExtMod2VcaGain, {{"\0Ext.Mod.2 > VCA Gain", "", false, engine::kInputExtMod2VcaGain, C::Common, 0.5f}, bipolar(316)}},
-    {kParamVoicesTotal, {{"\0Voices Total", "", false, engine::kInputVoicesTotal, C::VoicesTotal, 5.0f / 31.0f}, count(K::Count, 320, 1, 32, Snap::Steps)}},
-    {kParamVoicesUnison, {{"\0Voices Unison", "", false, engine::kInputVoicesUnison, C::VoicesUnison, 0.0f}, count(K::Count, 324, 1, 16, Snap::Steps)}},
-    {kParamExtMod1Source, {{"\0Ext.Mod.1 Source", "", false, -1, C::ExtMod1Source, 0.125f}, modSource(328)}},
-    {kParamExtMod2Source, {{"\0Ext.Mod.2 Source", "", false, -1, C::ExtMod2Source, 0.625f}, modSource(332)}},
-    {kParamUnisonSpread, {{"Unison Spread", "", true, engine::kInputUnisonSpread, C::Common, 0.0f}, knob(336)}},
-    {kParamVibratoInt, {{"Vibrato Int", "", true, engine::kInputVibratoInt, C::Common, 1.0f}, knob(340)}},
+    {.index = kParamKeyAssign,
+     .info = {.name = "Key Assign", .hidden = true, .automatable = false, .change = C::KeyAssign, .defaultValue = 1.0f},
+     .shape = selector(180, kKeyAssignTexts)},
+    {.index = kParamFxSpread,
+     .info = {.name = "FX Spread", .engineInput = engine::kInputFxSpread},
+     .shape = knob(224)},
+    {.index = kParamPan,
+     .info = {.name = "Pan", .engineInput = engine::kInputPan, .defaultValue = 0.5f},
+     .shape = pan(228)},
+    {.index = kParamTempo,
+     .info = {.name = "Tempo", .automatable = false, .change = C::Tempo, .defaultValue = 124.0f / 380.0f},
+     .shape = range(K::Tempo, 232, 20.0f, 400.0f, 1)},
+    {.index = kParamMidiSync,
+     .info = {.name = "MIDI Sync", .automatable = false, .change = C::MidiSync, .defaultValue = 1.0f},
+     .shape = onOff(236)},
+    {.index = kParamTranspose,
+     .info = {.name = "Transpose", .engineInput = engine::kInputTranspose, .defaultValue = 0.5f},
+     .shape = count(K::SignedCount, 240, -24, 49, Snap::Steps)},
+    {.index = kParamPitchFine,
+     .info = {.name = "Pitch Fine", .automatable = false, .change = C::StoreOnly, .defaultValue = 0.5f},
+     .shape = storedOnly(244)},
+    {.index = kParamAnalog,
+     .info = {.name = "Analog", .engineInput = engine::kInputAnalog, .defaultValue = 0.05f},
+     .shape = knob(248)},
+    {.index = kParamUnisonDetune,
+     .info = {.name = "Unison Detune", .engineInput = engine::kInputUnisonDetune, .defaultValue = 0.3f},
+     .shape = knob(252)},
+    {.index = kParamMgKeySync,
+     .info = {.name = "MG Key Sync", .change = C::StoreOnly},
+     .shape = onOff(256)},
+    {.index = kParamMgTempoSync,
+     .info = {.name = "MG Tempo Sync", .change = C::MgTempoSync},
+     .shape = onOff(260)},
+    {.index = kParamMgBaseNote,
+     .info = {.name = "MG Base Note", .change = C::MgRate, .defaultValue = 3.0f / 9.0f},
+     .shape = selector(264, kBaseNoteTexts)},
+    {.index = kParamMgTimes,
+     .info = {.name = "MG Times", .change = C::MgRate, .defaultValue = 1.0f},
+     .shape = count(K::InvertedCount, 268, 1, 16, Snap::InvertedSteps)},
+    {.index = kParamArpKeySync,
+     .info = {.name = "Arp Key Sync", .change = C::StoreOnly},
+     .shape = onOff(272)},
+    {.index = kParamArpTempoSync,
+     .info = {.name = "Arp Tempo Sync", .change = C::ArpTempoSync, .defaultValue = 1.0f},
+     .shape = onOff(276)},
+    {.index = kParamArpBaseNote,
+     .info = {.name = "Arp Base Note", .change = C::ArpRate, .defaultValue = 7.0f / 9.0f},
+     .shape = selector(280, kBaseNoteTexts)},
+    {.index = kParamArpTimes,
+     .info = {.name = "Arp Times", .change = C::ArpRate, .defaultValue = 1.0f},
+     .shape = count(K::InvertedCount, 284, 1, 16, Snap::InvertedSteps)},
+    {.index = kParamExtMod1VcoPw,
+     .info = {.name = "Ext.Mod.1 > VCO PW", .hidden = true, .automatable = false, .engineInput = engine::kInputExtMod1PulseWidth, .defaultValue = 0.5f},
+     .shape = bipolar(288)},
+    {.index = kParamExtMod1VcfCutoff,
+     .info = {.name = "Ext.Mod.1 > VCF Cutoff", .hidden = true, .automatable = false, .engineInput = engine::kInputExtMod1Cutoff, .defaultValue = 0.5f},
+     .shape = bipolar(292)},
+    {.index = kParamExtMod1MgLevel,
+     .info = {.name = "Ext.Mod.1 > MG Level", .hidden = true, .automatable = false, .engineInput = engine::kInputExtMod1MgLevel, .defaultValue = 0.5f},
+     .shape = bipolar(296)},
+    {.index = kParamExtMod1VcaGain,
+     .info = {.name = "Ext.Mod.1 > VCA Gain", .hidden = true, .automatable = false, .engineInput = engine::kInputExtMod1VcaGain, .defaultValue = 0.5f},
+     .shape = bipolar(300)},
+    {.index = kParamExtMod2VcoPw,
+     .info = {.name = "Ext.Mod.2 > VCO PW", .hidden = true, .automatable = false, .engineInput = engine::kInputExtMod2PulseWidth, .defaultValue = 0.5f},
+     .shape = bipolar(304)},
+    {.index = kParamExtMod2VcfCutoff,
+     .info = {.name = "Ext.Mod.2 > VCF Cutoff", .hidden = true, .automatable = false, .engineInput = engine::kInputExtMod2Cutoff, .defaultValue = 0.5f},
+     .shape = bipolar(308)},
+    {.index = kParamExtMod2MgLevel,
+     .info = {.name = "Ext.Mod.2 > MG Level", .hidden = true, .automatable = false, .engineInput = engine::kInputExtMod2MgLevel, .defaultValue = 0.5f},
+     .shape = bipolar(312)},
+    {.index = kParamExtMod2VcaGain,
+     .info = {.name = "Ext.Mod.2 > VCA Gain", .hidden = true, .automatable = false, .engineInput = engine::kInputExtMod2VcaGain, .defaultValue = 0.5f},
+     .shape = bipolar(316)},
+    {.index = kParamVoicesTotal,
+     .info = {.name = "Voices Total", .hidden = true, .automatable = false, .engineInput = engine::kInputVoicesTotal, .change = C::VoicesTotal, .defaultValue = 5.0f / 31.0f},
+     .shape = count(K::Count, 320, 1, 32, Snap::Steps)},
+    {.index = kParamVoicesUnison,
+     .info = {.name = "Voices Unison", .hidden = true, .automatable = false, .engineInput = engine::kInputVoicesUnison, .change = C::VoicesUnison},
+     .shape = count(K::Count, 324, 1, 16, Snap::Steps)},
+    {.index = kParamExtMod1Source,
+     .info = {.name = "Ext.Mod.1 Source", .hidden = true, .automatable = false, .change = C::ExtMod1Source, .defaultValue = 0.125f},
+     .shape = modSource(328)},
+    {.index = kParamExtMod2Source,
+     .info = {.name = "Ext.Mod.2 Source", .hidden = true, .automatable = false, .change = C::ExtMod2Source, .defaultValue = 0.625f},
+     .shape = modSource(332)},
+    {.index = kParamUnisonSpread,
+     .info = {.name = "Unison Spread", .engineInput = engine::kInputUnisonSpread},
+     .shape = knob(336)},
+    {.index = kParamVibratoInt,
+     .info = {.name = "Vibrato Int", .engineInput = engine::kInputVibratoInt, .defaultValue = 1.0f},
+     .shape = knob(340)},
     // Hidden controls for one host: a compare-buffer trigger and the controller exclusion
     // channel (17 positions from -1); neither is stored in the program.
-    {kParamCompareTrigger, {{"", "", true, -1, C::CompareTrigger, 0.0f}, kCompareTriggerShape}},
-    {kParamExclusionChannel, {{"", "", true, -1, C::ExclusionChannel, 0.0f}, count(K::ExclusionChannel, 0, -1, 17, Snap::Steps)}},
+    {.index = kParamCompareTrigger,
+     .info = {.hidden = true, .change = C::CompareTrigger},
+     .shape = kCompareTriggerShape},
+    {.index = kParamExclusionChannel,
+     .info = {.hidden = true, .change = C::ExclusionChannel},
+     .shape = count(K::ExclusionChannel, 0, -1, 17, Snap::Steps)},
 };
 
 struct Gap {
@@ -221,11 +364,12 @@ struct Gap {
     bool automatable;
 };
 
-constexpr Gap kGaps[] = {{34, 47, true}, {78, 93, false}};
+constexpr Gap kGaps[] = {{.first = 34, .last = 47, .automatable = true},
+                         {.first = 78, .last = 93, .automatable = false}};
 
 constexpr ParameterRow gapRow(bool automatable)
 {
-    return {{"", "", automatable, -1, C::Nothing, 0.0f}, kNoShape};
+    return {.info = {.hidden = true, .automatable = automatable, .change = C::Nothing}, .shape = kNoShape};
 }
 
 constexpr std::array<ParameterRow, kParameterCount> buildTable()
@@ -239,7 +383,7 @@ constexpr std::array<ParameterRow, kParameterCount> buildTable()
         rows[index] = row;
     };
     for (const Entry& entry : kEntries)
-        fill(entry.index, entry.row);
+        fill(entry.index, {.info = entry.info, .shape = entry.shape});
     for (const Gap& gap : kGaps) {
         for (int index = gap.first; index <= gap.last; ++index)
             fill(index, gapRow(gap.automatable));
@@ -259,8 +403,6 @@ const ParameterRow& row(int index)
 {
     return index >= 0 && index < kParameterCount ? kTable[index] : kOutsideRow;
 }
-
-bool isHidden(const ParameterInfo& info) { return info.name[0] == '\0'; }
 
 // The short name of the controller behind an assignable source; unusable numbers read "No Assign".
 const char* sourceName(int source, const DisplayContext& context)
@@ -381,19 +523,15 @@ void hostParameterName(int index, float fxModeValue, char* text)
     const ParameterInfo& info = row(index).info;
     if (index == kParamFxSpeed && toStep(fxModeValue, 4, 0) == kFxModeEnsemble) {
         std::snprintf(text, kHostNameSize, "%s", "FX INTENSITY");
-    } else if (isHidden(info)) {
+    } else if (info.hidden) {
         // The host sees an empty name; the hidden name follows the zero byte.
         text[0] = '\0';
-        std::snprintf(text + 1, kHostNameSize - 1, "%.*s", kNameLength - 1, info.name + 1);
+        std::snprintf(text + 1, kHostNameSize - 1, "%.*s", kNameLength - 1, info.name);
     } else {
         std::snprintf(text, kHostNameSize, "%.*s", kNameLength, info.name);
     }
 }
 
-const char* editorParameterName(int index)
-{
-    const ParameterInfo& info = row(index).info;
-    return isHidden(info) ? info.name + 1 : info.name;
-}
+const char* editorParameterName(int index) { return row(index).info.name; }
 
 } // namespace sorrel

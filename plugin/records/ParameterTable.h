@@ -29,13 +29,13 @@ enum class ParameterKind : std::int32_t {
 
 // Field order is the descriptor table's record layout.
 struct ParameterDescriptor {
-    ParameterKind kind;
-    std::int32_t offset;      // byte offset of the value in the program record; 0 when none
-    float minimum;
-    float maximum;
-    std::int32_t positions;   // 0 for continuous values
-    const char* const* texts; // selector texts, or null
-    std::int32_t width;       // text entry width or digit count
+    ParameterKind kind = ParameterKind::None;
+    std::int32_t offset = 0;            // byte offset of the value in the program record; 0 when none
+    float minimum = 0.0f;
+    float maximum = 0.0f;
+    std::int32_t positions = 0;         // 0 for continuous values
+    const char* const* texts = nullptr; // selector texts, or null
+    std::int32_t width = 0;             // text entry width or digit count
 };
 
 // What a change of the parameter does beyond storing its quantised value.
@@ -61,12 +61,13 @@ enum class ParameterChange : std::uint8_t {
 };
 
 struct ParameterInfo {
-    char name[32];  // a name starting with a zero byte is hidden; the name follows that byte
-    char label[32];
-    bool automatable;
-    std::int32_t engineInput; // -1 when the parameter has no engine input
-    ParameterChange change;
-    float defaultValue;       // value in the factory program
+    char name[32] = "";
+    char label[32] = "";
+    bool hidden = false;           // the host sees an empty name; the editor shows it
+    bool automatable = true;
+    std::int32_t engineInput = -1; // -1 when the parameter has no engine input
+    ParameterChange change = ParameterChange::Common;
+    float defaultValue = 0.0f;     // value in the factory program
 };
 
 // Table access; index must lie in 0 .. kParameterCount - 1.

@@ -50,9 +50,29 @@ float unitRange(float value)
 struct InputHandlers::Handlers {
     using Handler = void (*)(Engine&, float);
 
+    struct Binding {
+        EngineInput input;
+        Handler handler;
+    };
+
     static const std::array<Handler, kInputCount> kTable;
 
     static void none(Engine&, float) {}
+
+    // The table indexed by input; a key bound twice or outside the inputs stops the build.
+    static constexpr std::array<Handler, kInputCount> tableOf(std::span<const Binding> bindings)
+    {
+        std::array<Handler, kInputCount> table{};
+        table.fill(none);
+        for (const Binding& binding : bindings) {
+            if (binding.input < 0 || binding.input >= kInputCount)
+                throw "engine input out of range";
+            if (table[binding.input] != none)
+                throw "engine input bound twice";
+            table[binding.input] = binding.handler;
+        }
+        return table;
+    }
 
     template <Control Entry>
     static void setControl(Engine& dsp, float value)
@@ -156,66 +176,63 @@ struct InputHandlers::Handlers {
     }
 };
 
-const std::array<InputHandlers::Handlers::Handler, kInputCount> InputHandlers::Handlers::kTable =
-    std::to_array<Handler>({
-        setControl<ControlBank::kVolume>,                           // 0 Volume
-        setControl<ControlBank::kTune>,                             // 1 Tune
-        choose<kOctave>,                                            // 2 VCO Octave
-        chooseVariant<kWaveForm, &Engine::selectVoicePass>,         // 3 VCO Wave Form
-        setControl<ControlBank::kPulseWidth>,                       // 4 VCO PWM Adjust
-        lookUp<&Settings::pwmRate, &RateTables::pwmRate>,           // 5 VCO PWM Speed
-        chooseVariant<kSubOsc, &Engine::selectVoicePass>,           // 6 VCO Sub Osc
-        setControl<ControlBank::kCutoff>,                           // 7 VCF Cutoff
-        setControl<ControlBank::kResonance>,                        // 8 VCF Resonance
-        setControl<ControlBank::kEgIntensity>,                      // 9 VCF EG Intensity
-        setControl<ControlBank::kKbdTrack>,                         // 10 VCF Kbd Track
-        chooseVariant<kVcaMode, &Engine::selectVoicePass>,          // 11 VCA Mode
-        vcaAttenuator,                                              // 12 VCA Attenuator
-        lookUp<&Settings::arpRate, &RateTables::arpSpeed>,          // 13 Arp Speed
-        chooseVariant<kArpRange, &Engine::limitArpOctave>,          // 14 Arp Range
-        chooseVariant<kArpMode, &Engine::resumeArpAtLastKey>,       // 15 Arp Mode
-        arpLatch,                                                   // 16 Arp Latch
-        none,                                                       // 17
-        outputSwitch,                                               // 18 Output Switch
-        setControl<ControlBank::kPitchBendRange>,                   // 19 Pitch Bend Range
-        lookUp<&Settings::mgRate, &RateTables::mgRate>,             // 20 MG Frequency
-        lookUp<&Settings::mgDelay, &RateTables::mgDelay>,           // 21 MG Delay Time
-        setControl<ControlBank::kMgLevel>,                          // 22 MG Level
-        chooseVariant<kMgDestination, &Engine::selectVoicePass>,    // 23 MG Destination
-        lookUp<&Settings::attackRate, &RateTables::egAttackRate>,   // 24 EG Attack
-        lookUp<&Settings::decayRate, &RateTables::egDecayRate>,     // 25 EG Decay
-        egSustain,                                                  // 26 EG Sustain
-        lookUp<&Settings::releaseRate, &RateTables::egReleaseRate>, // 27 EG Release
-        chooseVariant<kFxMode, &Engine::selectEffect>,              // 28 FX Mode
-        fxSpeed,                                                    // 29 FX Speed
-        none,                                                       // 30
-        setControl<ControlBank::kPitchBend>,                        // 31 Pitch Bend
-        setControl<ControlBank::kModulationWheel>,                  // 32 Modulation
-        none, none, none, none, none, none,                         // 33..38
-        arpeggio,                                                   // 39 Arpeggio
-        hold,                                                       // 40 Hold
-        keyAssign<kKeyAssignChord>,                                 // 41 Key Assign = Chord
-        keyAssign<kKeyAssignUnison>,                                // 42 Key Assign = Unison
-        keyAssign<kKeyAssignPoly>,                                  // 43 Key Assign = Poly
-        none, none, none, none, none, none, none, none, none,       // 44..52
-        setControl<ControlBank::kPan>,                              // 53 Pan
-        transpose,                                                  // 54 Transpose
-        analog,                                                     // 55 Analog
-        unisonDetune,                                               // 56 Unison Detune
-        setControl<ControlBank::kExtMod1PulseWidth>,                // 57 Ext.Mod.1 > VCO PW
-        setControl<ControlBank::kExtMod1Cutoff>,                    // 58 Ext.Mod.1 > VCF Cutoff
-        setControl<ControlBank::kExtMod1MgLevel>,                   // 59 Ext.Mod.1 > MG Level
-        setControl<ControlBank::kExtMod1VcaGain>,                   // 60 Ext.Mod.1 > VCA Gain
-        setControl<ControlBank::kExtMod2PulseWidth>,                // 61 Ext.Mod.2 > VCO PW
-        setControl<ControlBank::kExtMod2Cutoff>,                    // 62 Ext.Mod.2 > VCF Cutoff
-        setControl<ControlBank::kExtMod2MgLevel>,                   // 63 Ext.Mod.2 > MG Level
-        setControl<ControlBank::kExtMod2VcaGain>,                   // 64 Ext.Mod.2 > VCA Gain
-        voicesTotal,                                                // 65 Voices Total
-        voicesUnison,                                               // 66 Voices Unison
-        setControl<ControlBank::kVibratoInt>,                       // 67 Vibrato Int
-        setControl<ControlBank::kFxSpread>,                         // 68 FX Spread
-        setControl<ControlBank::kUnisonSpread>,                     // 69 Unison Spread
-    });
+// Inputs without a handler here do nothing.
+constinit const std::array<InputHandlers::Handlers::Handler, kInputCount> InputHandlers::Handlers::kTable =
+    tableOf(std::to_array<Binding>({
+        {kInputVolume, setControl<ControlBank::kVolume>},
+        {kInputTune, setControl<ControlBank::kTune>},
+        {kInputVcoOctave, choose<kOctave>},
+        {kInputWaveForm, chooseVariant<kWaveForm, &Engine::selectVoicePass>},
+        {kInputPwmAdjust, setControl<ControlBank::kPulseWidth>},
+        {kInputPwmSpeed, lookUp<&Settings::pwmRate, &RateTables::pwmRate>},
+        {kInputSubOsc, chooseVariant<kSubOsc, &Engine::selectVoicePass>},
+        {kInputCutoff, setControl<ControlBank::kCutoff>},
+        {kInputResonance, setControl<ControlBank::kResonance>},
+        {kInputEgIntensity, setControl<ControlBank::kEgIntensity>},
+        {kInputKbdTrack, setControl<ControlBank::kKbdTrack>},
+        {kInputVcaMode, chooseVariant<kVcaMode, &Engine::selectVoicePass>},
+        {kInputVcaAttenuator, vcaAttenuator},
+        {kInputArpSpeed, lookUp<&Settings::arpRate, &RateTables::arpSpeed>},
+        {kInputArpRange, chooseVariant<kArpRange, &Engine::limitArpOctave>},
+        {kInputArpMode, chooseVariant<kArpMode, &Engine::resumeArpAtLastKey>},
+        {kInputArpLatch, arpLatch},
+        {kInputOutputSwitch, outputSwitch},
+        {kInputPitchBendRange, setControl<ControlBank::kPitchBendRange>},
+        {kInputMgFrequency, lookUp<&Settings::mgRate, &RateTables::mgRate>},
+        {kInputMgDelay, lookUp<&Settings::mgDelay, &RateTables::mgDelay>},
+        {kInputMgLevel, setControl<ControlBank::kMgLevel>},
+        {kInputMgDestination, chooseVariant<kMgDestination, &Engine::selectVoicePass>},
+        {kInputEgAttack, lookUp<&Settings::attackRate, &RateTables::egAttackRate>},
+        {kInputEgDecay, lookUp<&Settings::decayRate, &RateTables::egDecayRate>},
+        {kInputEgSustain, egSustain},
+        {kInputEgRelease, lookUp<&Settings::releaseRate, &RateTables::egReleaseRate>},
+        {kInputFxMode, chooseVariant<kFxMode, &Engine::selectEffect>},
+        {kInputFxSpeed, fxSpeed},
+        {kInputPitchBend, setControl<ControlBank::kPitchBend>},
+        {kInputModulation, setControl<ControlBank::kModulationWheel>},
+        {kInputArpeggio, arpeggio},
+        {kInputHold, hold},
+        {kInputKeyAssignChord, keyAssign<kKeyAssignChord>},
+        {kInputKeyAssignUnison, keyAssign<kKeyAssignUnison>},
+        {kInputKeyAssignPoly, keyAssign<kKeyAssignPoly>},
+        {kInputPan, setControl<ControlBank::kPan>},
+        {kInputTranspose, transpose},
+        {kInputAnalog, analog},
+        {kInputUnisonDetune, unisonDetune},
+        {kInputExtMod1PulseWidth, setControl<ControlBank::kExtMod1PulseWidth>},
+        {kInputExtMod1Cutoff, setControl<ControlBank::kExtMod1Cutoff>},
+        {kInputExtMod1MgLevel, setControl<ControlBank::kExtMod1MgLevel>},
+        {kInputExtMod1VcaGain, setControl<ControlBank::kExtMod1VcaGain>},
+        {kInputExtMod2PulseWidth, setControl<ControlBank::kExtMod2PulseWidth>},
+        {kInputExtMod2Cutoff, setControl<ControlBank::kExtMod2Cutoff>},
+        {kInputExtMod2MgLevel, setControl<ControlBank::kExtMod2MgLevel>},
+        {kInputExtMod2VcaGain, setControl<ControlBank::kExtMod2VcaGain>},
+        {kInputVoicesTotal, voicesTotal},
+        {kInputVoicesUnison, voicesUnison},
+        {kInputVibratoInt, setControl<ControlBank::kVibratoInt>},
+        {kInputFxSpread, setControl<ControlBank::kFxSpread>},
+        {kInputUnisonSpread, setControl<ControlBank::kUnisonSpread>},
+    }));
 
 void InputHandlers::apply(Engine& dsp, std::int32_t input, float value)
 {

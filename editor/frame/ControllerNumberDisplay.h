@@ -3,7 +3,7 @@
 // over the panel picture. While it is the learn target it blinks in the learn fill.
 #pragma once
 
-#include "toolkit/controls/Control.h"
+#include "toolkit/core/Control.h"
 
 #include <string>
 

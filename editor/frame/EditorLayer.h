@@ -3,7 +3,7 @@
 // suspended and starts with a full reload of its controls when one was asked for.
 #pragma once
 
-#include "toolkit/controls/ControlListener.h"
+#include "toolkit/core/ControlListener.h"
 #include "toolkit/core/Layer.h"
 
 namespace sorrel::plugin { class VstFramework; }

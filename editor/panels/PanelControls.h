@@ -1,7 +1,7 @@
 // Small helpers the panels share to set their controls up from the layout tables.
 #pragma once
 
-#include "toolkit/controls/Control.h"
+#include "toolkit/core/Control.h"
 #include "toolkit/controls/ControlSetups.h"
 #include "editor/layout/Geometry.h"
 

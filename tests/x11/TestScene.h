@@ -3,9 +3,9 @@
 // tests build it on the headless platform to compare pixels.
 #pragma once
 
-#include "toolkit/controls/ControlListener.h"
 #include "toolkit/controls/EditText.h"
 #include "toolkit/controls/Knob.h"
+#include "toolkit/core/ControlListener.h"
 #include "toolkit/core/Layer.h"
 #include "toolkit/graphics/OffscreenContext.h"
 

@@ -2,7 +2,8 @@
 // release over it reports the index, a release elsewhere nothing.
 #pragma once
 
-#include "toolkit/controls/Control.h"
+#include "toolkit/controls/ControlSetups.h"
+#include "toolkit/core/Control.h"
 
 namespace sorrel::toolkit {
 

@@ -1,7 +1,7 @@
 #include "toolkit/controls/EditText.h"
 
-#include "toolkit/controls/ControlListener.h"
 #include "toolkit/controls/LinearDrag.h"
+#include "toolkit/core/ControlListener.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/DrawContext.h"
 #include "toolkit/platform/Log.h"

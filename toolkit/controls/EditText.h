@@ -4,9 +4,10 @@
 // steps with the arrow keys, and after a double click edits its text.
 #pragma once
 
-#include "toolkit/controls/Control.h"
+#include "toolkit/controls/ControlSetups.h"
 #include "toolkit/controls/EditTextEngine.h"
 #include "toolkit/controls/EditTextEngineListener.h"
+#include "toolkit/core/Control.h"
 
 #include <vector>
 

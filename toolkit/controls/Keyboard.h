@@ -5,7 +5,8 @@
 // arpeggiator looks different. Only changed images are drawn.
 #pragma once
 
-#include "toolkit/controls/Control.h"
+#include "toolkit/controls/ControlSetups.h"
+#include "toolkit/core/Control.h"
 
 #include <vector>
 

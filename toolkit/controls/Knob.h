@@ -2,6 +2,7 @@
 // degrees left of straight down and turns 312 degrees clockwise.
 #pragma once
 
+#include "toolkit/controls/ControlSetups.h"
 #include "toolkit/controls/RotaryControl.h"
 
 namespace sorrel::toolkit {

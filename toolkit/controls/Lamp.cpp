@@ -1,6 +1,6 @@
 #include "toolkit/controls/Lamp.h"
 
-#include "toolkit/controls/ControlListener.h"
+#include "toolkit/core/ControlListener.h"
 #include "toolkit/graphics/DrawContext.h"
 
 namespace sorrel::toolkit {

@@ -2,7 +2,8 @@
 // index | 0x80000000, the release the plain index.
 #pragma once
 
-#include "toolkit/controls/Control.h"
+#include "toolkit/controls/ControlSetups.h"
+#include "toolkit/core/Control.h"
 
 namespace sorrel::toolkit {
 

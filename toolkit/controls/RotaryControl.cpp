@@ -1,6 +1,6 @@
 #include "toolkit/controls/RotaryControl.h"
 
-#include "toolkit/controls/ControlListener.h"
+#include "toolkit/core/ControlListener.h"
 
 #include <algorithm>
 #include <atomic>

@@ -4,7 +4,7 @@
 // mode and toggled by Alt at the press.
 #pragma once
 
-#include "toolkit/controls/Control.h"
+#include "toolkit/core/Control.h"
 #include "toolkit/graphics/Point.h"
 
 namespace sorrel::toolkit {

@@ -2,6 +2,7 @@
 // descriptor's start and sweep angles.
 #pragma once
 
+#include "toolkit/controls/ControlSetups.h"
 #include "toolkit/controls/RotaryControl.h"
 
 namespace sorrel::toolkit {

@@ -2,7 +2,8 @@
 // pointer's height, the top being the highest position.
 #pragma once
 
-#include "toolkit/controls/Control.h"
+#include "toolkit/controls/ControlSetups.h"
+#include "toolkit/core/Control.h"
 
 namespace sorrel::toolkit {
 

@@ -2,7 +2,8 @@
 // reports index | 0x80000000 while pressed and the plain index on release.
 #pragma once
 
-#include "toolkit/controls/Control.h"
+#include "toolkit/controls/ControlSetups.h"
+#include "toolkit/core/Control.h"
 
 namespace sorrel::toolkit {
 

@@ -2,7 +2,8 @@
 // its rest position when let go, wherever the pointer is.
 #pragma once
 
-#include "toolkit/controls/Control.h"
+#include "toolkit/controls/ControlSetups.h"
+#include "toolkit/core/Control.h"
 
 namespace sorrel::toolkit {
 

@@ -1,6 +1,6 @@
 #include "toolkit/core/Layer.h"
 
-#include "toolkit/controls/Control.h"
+#include "toolkit/core/Control.h"
 #include "toolkit/core/KeyRouter.h"
 #include "toolkit/core/MouseRouter.h"
 #include "toolkit/core/Window.h"

@@ -5,7 +5,7 @@
 
 #include "tests/toolkit/support/BitmapTools.h"
 #include "tests/toolkit/support/WindowFixture.h"
-#include "toolkit/controls/Control.h"
+#include "toolkit/core/Control.h"
 #include "toolkit/core/Layer.h"
 #include "toolkit/graphics/OffscreenContext.h"
 

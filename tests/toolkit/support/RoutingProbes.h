@@ -2,7 +2,7 @@
 #pragma once
 
 #include "tests/toolkit/support/BitmapTools.h"
-#include "toolkit/controls/Control.h"
+#include "toolkit/core/Control.h"
 #include "toolkit/core/Layer.h"
 #include "toolkit/graphics/OffscreenContext.h"
 

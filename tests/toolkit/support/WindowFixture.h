@@ -3,7 +3,7 @@
 #pragma once
 
 #include "tests/toolkit/support/ToolkitFixture.h"
-#include "toolkit/controls/ControlListener.h"
+#include "toolkit/core/ControlListener.h"
 #include "toolkit/core/KeyRouter.h"
 #include "toolkit/core/MouseRouter.h"
 #include "toolkit/core/Window.h"

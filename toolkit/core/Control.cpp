@@ -1,10 +1,10 @@
-#include "toolkit/controls/Control.h"
+#include "toolkit/core/Control.h"
 
-#include "toolkit/controls/ControlListener.h"
+#include "toolkit/core/ControlListener.h"
 #include "toolkit/core/KeyRouter.h"
+#include "toolkit/core/Layer.h"
 #include "toolkit/core/MouseRouter.h"
 #include "toolkit/core/Window.h"
-#include "toolkit/core/Layer.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/OffscreenContext.h"
 

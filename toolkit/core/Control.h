@@ -3,7 +3,7 @@
 // frame, and the plumbing from routed events to its handlers and its listener.
 #pragma once
 
-#include "toolkit/controls/ControlSetups.h"
+#include "toolkit/core/ControlHead.h"
 #include "toolkit/core/DragListener.h"
 #include "toolkit/core/KeyFocusListener.h"
 #include "toolkit/core/KeyListener.h"

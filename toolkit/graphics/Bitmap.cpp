@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
-#include <string>
 
 namespace sorrel::toolkit {
 
@@ -69,15 +68,7 @@ void Bitmap::release()
 bool Bitmap::loadPNG(const char* name)
 {
     release();
-    const Module& module = getModuleInstance();
-    const Resource* resource = nullptr;
-    int imageScale = 1;
-    if (scale_ > 1 && name != nullptr) {
-        resource = module.findResource((std::string(name) + "@2X").c_str(), "PNG");
-        imageScale = resource != nullptr ? scale_ : 1;
-    }
-    if (resource == nullptr)
-        resource = module.findResource(name, "PNG");
+    const auto [resource, imageScale] = getModuleInstance().findScaledResource(name, "PNG", scale_);
     if (resource == nullptr) {
         logMessage("%s - %s", kLoadPng, "Failed to find the resource.");
         return false;

@@ -1,6 +1,7 @@
 #include "toolkit/platform/Module.h"
 
 #include <atomic>
+#include <string>
 #include <strings.h>
 
 namespace sorrel::toolkit {
@@ -20,6 +21,15 @@ const Resource* Module::findResource(const char* name, const char* type) const
             return &resource;
     }
     return nullptr;
+}
+
+ScaledResource Module::findScaledResource(const char* name, const char* type, int scale) const
+{
+    if (scale > 1 && name != nullptr) {
+        if (const Resource* doubled = findResource((std::string(name) + "@2X").c_str(), type))
+            return {.resource = doubled, .scale = scale};
+    }
+    return {.resource = findResource(name, type), .scale = 1};
 }
 
 const Module& getModuleInstance()

@@ -16,12 +16,21 @@ struct Resource {
     std::size_t size() const { return static_cast<std::size_t>(end - begin); }
 };
 
+// A resource picked for a drawing scale, with the scale its pixels were made for.
+struct ScaledResource {
+    const Resource* resource; // null when there is none
+    int scale;
+};
+
 class Module {
 public:
     explicit Module(std::span<const Resource> resources) : resources_(resources) {}
 
     // Null when the module has no resource of that name and type.
     const Resource* findResource(const char* name, const char* type) const;
+    // Above scale 1 the resource NAME@2X, made for that scale, when there is one;
+    // otherwise NAME, made for scale 1.
+    ScaledResource findScaledResource(const char* name, const char* type, int scale) const;
     std::span<const Resource> resources() const { return resources_; }
 
 private:

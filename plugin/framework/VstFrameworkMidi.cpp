@@ -294,12 +294,16 @@ bool VstFramework::writeControllerMap(sorrel::toolkit::posix::File& file)
 {
     ControllerMapFile::Map map{};
     std::copy_n(getGlobalBlock().controllerMap, map.size(), map.begin());
-    return ControllerMapFile::write(file, map, getPluginId(), getVendorVersion());
+    const ControllerMapFile::Bytes bytes = ControllerMapFile::encode(map, getPluginId(), getVendorVersion());
+    return file.write(bytes.data(), bytes.size()) == bytes.size();
 }
 
 bool VstFramework::readControllerMap(sorrel::toolkit::posix::File& file, bool checkOnly)
 {
-    const auto map = ControllerMapFile::read(file, [this](std::int32_t id) { return isAcceptedPluginId(id); });
+    ControllerMapFile::Bytes bytes{};
+    const std::size_t length = file.read(bytes.data(), bytes.size());
+    const auto map = ControllerMapFile::decode(std::span(bytes).first(length),
+                                               [this](std::int32_t id) { return isAcceptedPluginId(id); });
     if (!map)
         return false;
     if (!checkOnly) {

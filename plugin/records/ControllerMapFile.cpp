@@ -1,6 +1,5 @@
 #include "plugin/records/ControllerMapFile.h"
 
-#include "toolkit/platform/posix/File.h"
 #include "plugin/records/BigEndian.h"
 
 #include <algorithm>
@@ -22,14 +21,14 @@ enum HeaderField : std::size_t {
     kIdVersionAt = 20,
 };
 
-using Bytes = std::array<std::uint8_t, ControllerMapFile::kFileSize>;
+using Bytes = ControllerMapFile::Bytes;
 
 void putField(Bytes& bytes, std::size_t at, std::int32_t value)
 {
     sorrel::putBigEndian(bytes.data() + at, static_cast<std::uint32_t>(value));
 }
 
-std::int32_t fieldAt(const Bytes& bytes, std::size_t at, bool littleEndian)
+std::int32_t fieldAt(std::span<const std::uint8_t> bytes, std::size_t at, bool littleEndian)
 {
     const std::uint32_t bits = sorrel::readBigEndian(bytes.data() + at);
     return static_cast<std::int32_t>(littleEndian ? __builtin_bswap32(bits) : bits);
@@ -37,7 +36,7 @@ std::int32_t fieldAt(const Bytes& bytes, std::size_t at, bool littleEndian)
 
 } // namespace
 
-bool ControllerMapFile::write(sorrel::toolkit::posix::File& file, const Map& map, std::int32_t pluginId, std::int32_t version)
+ControllerMapFile::Bytes ControllerMapFile::encode(const Map& map, std::int32_t pluginId, std::int32_t version)
 {
     Bytes bytes{};
     putField(bytes, kMagicAt, kMagic);
@@ -46,13 +45,13 @@ bool ControllerMapFile::write(sorrel::toolkit::posix::File& file, const Map& map
     putField(bytes, kIdAt, pluginId);
     putField(bytes, kIdVersionAt, version);
     std::copy(map.begin(), map.end(), bytes.begin() + kMapOffset);
-    return file.write(bytes.data(), bytes.size()) == bytes.size();
+    return bytes;
 }
 
-std::optional<ControllerMapFile::Map> ControllerMapFile::read(sorrel::toolkit::posix::File& file, const IdCheck& isAcceptedId)
+std::optional<ControllerMapFile::Map> ControllerMapFile::decode(std::span<const std::uint8_t> bytes,
+                                                                const IdCheck& isAcceptedId)
 {
-    Bytes bytes{};
-    if (file.read(bytes.data(), bytes.size()) != bytes.size())
+    if (bytes.size() < kFileSize)
         return std::nullopt;
 
     const std::int32_t littleVersion = fieldAt(bytes, kVersionAt, true);

@@ -6,8 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-
-namespace sorrel::toolkit::posix { class File; }
+#include <span>
 
 namespace sorrel {
 
@@ -18,13 +17,15 @@ public:
     static constexpr std::size_t kEntries = 96;
 
     using Map = std::array<std::uint8_t, kEntries>;
+    using Bytes = std::array<std::uint8_t, kFileSize>;
     using IdCheck = std::function<bool(std::int32_t)>;
 
-    // Writes the whole file at the current position; false when it could not.
-    static bool write(sorrel::toolkit::posix::File& file, const Map& map, std::int32_t pluginId, std::int32_t version);
+    // The whole file.
+    static Bytes encode(const Map& map, std::int32_t pluginId, std::int32_t version);
 
-    // The map of a valid file, or nothing for a short file or a wrong magic, size or id.
-    static std::optional<Map> read(sorrel::toolkit::posix::File& file, const IdCheck& isAcceptedId);
+    // The map of a valid file, or nothing for a short file or a wrong magic, size or id;
+    // bytes after the first kFileSize are not looked at.
+    static std::optional<Map> decode(std::span<const std::uint8_t> bytes, const IdCheck& isAcceptedId);
 };
 
 } // namespace sorrel

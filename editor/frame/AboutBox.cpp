@@ -61,7 +61,7 @@ void AboutBox::drawBackground()
 
 bool AboutBox::onLButtonDown(sorrel::toolkit::MouseRouter*, int, int, sorrel::toolkit::Modifiers)
 {
-    editor_->closeAbout();
+    editor_->views().closeAbout();
     return true;
 }
 

@@ -219,19 +219,19 @@ void Footer::pressButton(int button)
     case F::ButtonAction::ShowMain:
     case F::ButtonAction::ShowEdit:
     case F::ButtonAction::ShowGlobal:
-        if (editor_->isListWanted())
-            editor_->closeProgList();
-        editor_->requestView(button - kMain);
+        if (editor_->views().isListWanted())
+            editor_->views().closeProgList();
+        editor_->views().requestView(button - kMain);
         break;
     case F::ButtonAction::ToggleList:
-        if (editor_->getListMode() == 0 || editor_->getListMode() == 1)
-            editor_->closeProgList();
+        if (editor_->views().getListMode() == 0 || editor_->views().getListMode() == 1)
+            editor_->views().closeProgList();
         else
-            editor_->openProgList(0);
+            editor_->views().openProgList(0);
         break;
     case F::ButtonAction::Write:
         if (editor_->withPlugin([](plugin::VstFramework& plugin) { return plugin.isWriteMode(); }))
-            editor_->writeProgram();
+            editor_->views().writeProgram();
         else
             editor_->withPlugin([](plugin::VstFramework& plugin) { return plugin.writeCurrentProgram(); });
         plugin_->updateDisplay();
@@ -296,9 +296,9 @@ bool Footer::onControlRButtonDown(sorrel::toolkit::Control* control, int, int, s
     if (control != fields_[kNameField].get())
         return false;
     renameProgramMenu();
-    editor_->setOpenMenu(&programMenu_);
+    editor_->menus().setOpenMenu(&programMenu_);
     const int chosen = programMenu_.show(F::kProgramMenuAt.x, F::kProgramMenuAt.y, editor_->getNativeWindow());
-    editor_->clearOpenMenu();
+    editor_->menus().clearOpenMenu();
     if (chosen >= 0 && chosen < plugin_->getProgramCount())
         select(chosen);
     return true;
@@ -326,9 +326,9 @@ void Footer::idle(int)
         button->update(false, false);
     // Over the footer no parameter is under the mouse.
     sorrel::toolkit::MouseRouter* mouse = sorrel::toolkit::MouseRouter::get();
-    if (mouse != nullptr && mouse->getCapture() == nullptr && editor_->getShownParameter() >= 0 &&
+    if (mouse != nullptr && mouse->getCapture() == nullptr && editor_->tip().getShownParameter() >= 0 &&
         mouse->getLastWindow() == editor_ && getRect().contains(mouse->getLastClient().x, mouse->getLastClient().y))
-        editor_->showParameterTip(nullptr, nullptr);
+        editor_->tip().show(nullptr, nullptr);
 }
 
 } // namespace sorrel::editor

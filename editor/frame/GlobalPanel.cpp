@@ -220,9 +220,9 @@ int GlobalPanel::chooseFrom(sorrel::toolkit::PopupMenu& menu, int marked, int f)
     for (int item = 0; item < menu.getItemCount(); ++item)
         menu.checkItem(item, item == marked);
     const L::Rect& at = G::kTextFields[static_cast<std::size_t>(f)].rect;
-    editor_->setOpenMenu(&menu);
+    editor_->menus().setOpenMenu(&menu);
     const int chosen = menu.show(at.x, at.y, editor_->getNativeWindow());
-    editor_->clearOpenMenu();
+    editor_->menus().clearOpenMenu();
     return chosen;
 }
 
@@ -236,7 +236,7 @@ bool GlobalPanel::onPreLButtonDown(sorrel::toolkit::Control* control, int, int, 
         const int setting = kFirstAssignSetting + f;
         const int controller = knobPosition(editor_->globalValue(setting), kControllers);
         const int chosen =
-            chooseFrom(*editor_->getControllerMenu(), controller < kMenuControllers ? controller + 1 : 0, f) + 1;
+            chooseFrom(*editor_->menus().getControllerMenu(), controller < kMenuControllers ? controller + 1 : 0, f) + 1;
         // "None" (511) keeps its low byte, 255, and so stores 1.0.
         if (chosen > 0)
             setGlobal(setting, static_cast<float>(std::clamp(chosen & 0xFF, 0, kControllers - 1)) / (kControllers - 1));

@@ -18,7 +18,7 @@ InstrumentFrame::~InstrumentFrame() = default;
 bool InstrumentFrame::init()
 {
     const bool images = Frame::init();
-    registerProgramClipboardFormat(kClipboardFormat);
+    clipboard().registerFormat(kClipboardFormat);
     setEditorRect(sorrel::toolkit::Rect::fromSize(sorrel::layout::kWindow.x, sorrel::layout::kWindow.y,
                                      sorrel::layout::kWindow.width, sorrel::layout::kWindow.height));
     sorl_->setEditor(this);
@@ -27,8 +27,8 @@ bool InstrumentFrame::init()
 
 void InstrumentFrame::onTempoChanged(float tempo)
 {
-    if (getPanel() != nullptr)
-        getPanel()->onTempoChanged(tempo);
+    if (EditorLayer* panel = views().getPanel(); panel != nullptr)
+        panel->onTempoChanged(tempo);
 }
 
 int InstrumentFrame::getImageCount() const { return sorrel::layout::kImageCount; }
@@ -38,11 +38,11 @@ std::span<const char* const> InstrumentFrame::getImageTable() const { return sor
 EditorLayer* InstrumentFrame::makePanel(int view)
 {
     switch (view) {
-    case kViewMain:
+    case FrameViews::kViewMain:
         return new (std::nothrow) MainPanel();
-    case kViewEdit:
+    case FrameViews::kViewEdit:
         return new (std::nothrow) EditPanel();
-    case kViewGlobal:
+    case FrameViews::kViewGlobal:
         return new (std::nothrow) InstrumentGlobalPanel();
     default:
         return nullptr;

@@ -211,7 +211,7 @@ bool ProgramList::onLButtonDblClk(sorrel::toolkit::MouseRouter*, int x, int y, s
     if (program < 0)
         return true;
     if (mode_ == kBrowse) {
-        editor_->closeProgList();
+        editor_->views().closeProgList();
     } else {
         editor_->withPlugin([program](plugin::VstFramework& plugin) { return plugin.writeProgramAndSelect(program); });
         plugin_->sendPendingDisplayUpdate();
@@ -233,26 +233,26 @@ void ProgramList::leaveWriteMode()
         plugin.setWriteMode(false);
         return 0;
     });
-    if (editor_->getPreviousListMode() == kBrowse)
-        editor_->openProgList(kBrowse);
+    if (editor_->views().getPreviousListMode() == kBrowse)
+        editor_->views().openProgList(kBrowse);
     else
-        editor_->closeProgList();
+        editor_->views().closeProgList();
 }
 
 void ProgramList::onValueChanged(sorrel::toolkit::Control* control, std::int32_t)
 {
     switch (P::kButtons[static_cast<std::size_t>(control->getSubTag())].action) {
     case P::ButtonAction::LoadBank:
-        editor_->loadBankDialog();
+        editor_->fileDialogs().loadBankDialog();
         break;
     case P::ButtonAction::SaveBank:
-        editor_->saveBankDialog();
+        editor_->fileDialogs().saveBankDialog();
         break;
     case P::ButtonAction::LoadProgram:
-        editor_->loadProgramDialog();
+        editor_->fileDialogs().loadProgramDialog();
         break;
     case P::ButtonAction::SaveProgram:
-        editor_->saveProgramDialog();
+        editor_->fileDialogs().saveProgramDialog();
         break;
     case P::ButtonAction::Ok:
         if (mode_ != kWrite)
@@ -269,7 +269,7 @@ void ProgramList::onValueChanged(sorrel::toolkit::Control* control, std::int32_t
             leaveWriteMode();
         break;
     case P::ButtonAction::Write:
-        editor_->openProgList(kWrite);
+        editor_->views().openProgList(kWrite);
         break;
     }
 }

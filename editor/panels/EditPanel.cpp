@@ -254,7 +254,7 @@ void EditPanel::pressSwitch(int s)
         showParameterTip(place.parameter, true);
         break;
     case L::SwitchAction::ContextMenu:
-        editor_->showContextMenu(E::kContextMenuAt.x, E::kContextMenuAt.y);
+        editor_->menus().showContextMenu(E::kContextMenuAt.x, E::kContextMenuAt.y);
         break;
     default:
         break;
@@ -309,9 +309,9 @@ void EditPanel::openFieldMenu(int f)
     const int current = knobPosition(editor_->parameterValue(place.parameter), items);
     for (int item = 0; item < items; ++item)
         menu.checkItem(item, item == current);
-    editor_->setOpenMenu(&menu);
+    editor_->menus().setOpenMenu(&menu);
     const int chosen = menu.show(place.rect.x, place.rect.y, editor_->getNativeWindow());
-    editor_->clearOpenMenu();
+    editor_->menus().clearOpenMenu();
     if (chosen < 0 || chosen >= items || chosen == current)
         return;
     if (baseNote)
@@ -366,9 +366,9 @@ void EditPanel::setControlFromParameter(int index, float value, bool fromPlugin)
         if (E::kTextFields[f].parameter == index)
             showFieldText(static_cast<int>(f), value);
     // The effect speed's name follows the effect mode.
-    if (index == sorrel::kParamFxMode && editor_->getShownParameter() == sorrel::kParamFxSpeed)
+    if (index == sorrel::kParamFxMode && editor_->tip().getShownParameter() == sorrel::kParamFxSpeed)
         showParameterTip(sorrel::kParamFxSpeed, fromPlugin);
-    if (index == editor_->getShownParameter())
+    if (index == editor_->tip().getShownParameter())
         showParameterTip(index, fromPlugin);
 }
 

@@ -137,20 +137,20 @@ void InstrumentPanel::runControlChangeMenu(int parameter, int x, int y)
     const int assigned = editor_->withPlugin([parameter](plugin::VstFramework& plugin) {
         return plugin.findControllerForParameter(parameter);
     });
-    sorrel::toolkit::PopupMenu* menu = editor_->prepareControlChangeMenu(assigned, learning);
-    editor_->setOpenMenu(menu);
+    sorrel::toolkit::PopupMenu* menu = editor_->menus().prepareControlChangeMenu(assigned, learning);
+    editor_->menus().setOpenMenu(menu);
     const int chosen = menu->show(x, y, editor_->getNativeWindow()) + 1;
-    editor_->clearOpenMenu();
-    if (chosen == Frame::kLearn) {
+    editor_->menus().clearOpenMenu();
+    if (chosen == FrameMenus::kLearn) {
         setLearnTarget(learning ? -1 : parameter);
         return;
     }
-    if (chosen != Frame::kControllerNone &&
-        (chosen < Frame::kFirstController || chosen > Frame::kFirstController + kLastMappedParameter))
+    if (chosen != FrameMenus::kControllerNone &&
+        (chosen < FrameMenus::kFirstController || chosen > FrameMenus::kFirstController + kLastMappedParameter))
         return;
     if (learning)
         setLearnTarget(-1);
-    plugin_->assignController(parameter, chosen == Frame::kControllerNone ? kUnassigned : chosen & 0xFF);
+    plugin_->assignController(parameter, chosen == FrameMenus::kControllerNone ? kUnassigned : chosen & 0xFF);
 }
 
 int InstrumentPanel::displayParameter(int display) const
@@ -306,10 +306,10 @@ bool InstrumentPanel::onMouseMove(sorrel::toolkit::MouseRouter* mouse, int, int,
 void InstrumentPanel::hideTipOutside()
 {
     sorrel::toolkit::MouseRouter* mouse = sorrel::toolkit::MouseRouter::get();
-    if (mouse != nullptr && mouse->getCapture() == nullptr && editor_->getShownParameter() >= 0 &&
+    if (mouse != nullptr && mouse->getCapture() == nullptr && editor_->tip().getShownParameter() >= 0 &&
         (mouse->getLastWindow() != editor_ ||
          !getRect().contains(mouse->getLastClient().x, mouse->getLastClient().y))) {
-        editor_->showParameterTip(nullptr, nullptr);
+        editor_->tip().show(nullptr, nullptr);
     }
 }
 
@@ -325,7 +325,7 @@ void InstrumentPanel::showSwappedTip(const L::KnobPlace& place, bool fromPlugin)
 {
     const int active = activeParameter(place);
     const int other = active == place.tempo.parameter ? place.parameter : place.tempo.parameter;
-    if (editor_->getShownParameter() == other)
+    if (editor_->tip().getShownParameter() == other)
         showParameterTip(active, fromPlugin);
 }
 

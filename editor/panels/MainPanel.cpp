@@ -248,7 +248,7 @@ void MainPanel::pressSwitch(int s)
         break;
     case L::SwitchAction::OpenWriteList:
         switches_[static_cast<std::size_t>(s)]->setIndex(1, true);
-        editor_->openProgList(1);
+        editor_->views().openProgList(1);
         break;
     case L::SwitchAction::Toggle:
         setParameter(place.parameter, isOn(editor_->parameterValue(place.parameter)) ? 0.0f : 1.0f);
@@ -264,7 +264,7 @@ void MainPanel::pressSwitch(int s)
                 switches_[w]->setIndex(0, true);
         break;
     case L::SwitchAction::ContextMenu:
-        editor_->showContextMenu(M::kContextMenuAt.x, M::kContextMenuAt.y);
+        editor_->menus().showContextMenu(M::kContextMenuAt.x, M::kContextMenuAt.y);
         break;
     }
 }
@@ -355,9 +355,9 @@ void MainPanel::setControlFromParameter(int index, float value, bool fromPlugin)
             switches_[s]->setIndex(stepPosition(value, kKeyAssignSteps) == place.argument ? 1 : 0, fromPlugin);
     }
     // The effect speed's name follows the effect mode.
-    if (index == sorrel::kParamFxMode && editor_->getShownParameter() == sorrel::kParamFxSpeed)
+    if (index == sorrel::kParamFxMode && editor_->tip().getShownParameter() == sorrel::kParamFxSpeed)
         showParameterTip(sorrel::kParamFxSpeed, fromPlugin);
-    if (index == editor_->getShownParameter())
+    if (index == editor_->tip().getShownParameter())
         showParameterTip(index, fromPlugin);
 }
 

@@ -24,7 +24,7 @@ protected:
     EditPanel()
     {
         open();
-        showView(editor::Frame::kViewEdit);
+        showView(editor::FrameViews::kViewEdit);
         toolkit::RotaryControl::setDragMode(toolkit::RotaryControl::kLinear);
         for (int sync : {kParamMgTempoSync, kParamArpTempoSync})
             plugin().setParameter(sync, 0.0f);
@@ -34,7 +34,7 @@ protected:
 
     editor::EditPanel& edit() const
     {
-        auto* edit = dynamic_cast<editor::EditPanel*>(Editor().getPanel());
+        auto* edit = dynamic_cast<editor::EditPanel*>(Editor().views().getPanel());
         EXPECT_NE(edit, nullptr);
         return *edit;
     }
@@ -237,9 +237,9 @@ TEST_F(EditPanel, TipsSitBesideTheirControlsAndTheLogosOpenTheContextMenu)
     press(attenuator.x, attenuator.y);
     move(attenuator.x, attenuator.y - 1);
     tick();
-    EXPECT_EQ(Editor().getShownParameter(), kParamVcaAttenuator);
-    EXPECT_EQ(Editor().tipPosition().x, 600);
-    EXPECT_EQ(Editor().tipPosition().y, 26);
+    EXPECT_EQ(Editor().tip().getShownParameter(), kParamVcaAttenuator);
+    EXPECT_EQ(Editor().tip().position().x, 600);
+    EXPECT_EQ(Editor().tip().position().y, 26);
     release(attenuator.x, attenuator.y - 1);
 
     clickControl(*edit().switchAt(10));
@@ -253,9 +253,9 @@ TEST_P(EditPanelScale, TheWindowShowsTheEditPanelWithItsKnobsAtTheirValues)
 {
     const int scale = GetParam();
     open(scale);
-    showView(editor::Frame::kViewEdit);
+    showView(editor::FrameViews::kViewEdit);
     nativeOf(Editor()).writePng((std::string(SORREL_TEST_OUTPUT) + "/edit-panel-" + std::to_string(scale) + "x.png").c_str());
-    auto* edit = dynamic_cast<editor::EditPanel*>(Editor().getPanel());
+    auto* edit = dynamic_cast<editor::EditPanel*>(Editor().views().getPanel());
     ASSERT_NE(edit, nullptr);
     const toolkit::Bitmap& surface = nativeOf(Editor()).getSurface();
     const toolkit::Bitmap& strip = *editor::SharedEditorState::imageAt(L::kImgKnobEdit, scale);

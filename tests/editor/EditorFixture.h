@@ -74,7 +74,7 @@ protected:
     editor::InstrumentFrame& Editor() const { return first().editor(); }
     editor::MainPanel& mainPanel() const
     {
-        auto* main = dynamic_cast<editor::MainPanel*>(Editor().getPanel());
+        auto* main = dynamic_cast<editor::MainPanel*>(Editor().views().getPanel());
         EXPECT_NE(main, nullptr);
         return *main;
     }

@@ -61,24 +61,24 @@ INSTANTIATE_TEST_SUITE_P(Scales, EditorOpen, ::testing::Values(1, 2));
 TEST_F(EditorFrame, TheViewRequestedLastComesBackAfterReopening)
 {
     open();
-    editor::EditorLayer* main = Editor().getPanel();
-    Editor().requestView(editor::Frame::kViewMain);
+    editor::EditorLayer* main = Editor().views().getPanel();
+    Editor().views().requestView(editor::FrameViews::kViewMain);
     tick();
-    EXPECT_EQ(Editor().getPanel(), main); // the shown view is not rebuilt
-    Editor().requestView(editor::Frame::kViewGlobal);
+    EXPECT_EQ(Editor().views().getPanel(), main); // the shown view is not rebuilt
+    Editor().views().requestView(editor::FrameViews::kViewGlobal);
     tick();
-    EXPECT_EQ(Editor().getCurrentView(), editor::Frame::kViewGlobal);
+    EXPECT_EQ(Editor().views().getCurrentView(), editor::FrameViews::kViewGlobal);
     Editor().closeWindow();
-    EXPECT_EQ(Editor().getCurrentView(), -1);
-    EXPECT_EQ(Editor().getPanel(), nullptr);
+    EXPECT_EQ(Editor().views().getCurrentView(), -1);
+    EXPECT_EQ(Editor().views().getPanel(), nullptr);
     ASSERT_TRUE(Editor().openWindow(7, 792, 452, 1));
-    EXPECT_EQ(Editor().getCurrentView(), editor::Frame::kViewGlobal);
+    EXPECT_EQ(Editor().views().getCurrentView(), editor::FrameViews::kViewGlobal);
 
-    Editor().requestView(7);
+    Editor().views().requestView(7);
     tick();
     ASSERT_FALSE(platform.shownMessages().empty());
     EXPECT_EQ(platform.shownMessages().back().text, "Illegal View");
-    EXPECT_EQ(Editor().getCurrentView(), editor::Frame::kViewGlobal);
+    EXPECT_EQ(Editor().views().getCurrentView(), editor::FrameViews::kViewGlobal);
 }
 
 TEST_F(EditorFrame, ParameterChangesWhileClosedAreShownWhenItOpens)
@@ -95,7 +95,7 @@ TEST_F(EditorFrame, ParameterChangesWhileClosedAreShownWhenItOpens)
 TEST_F(EditorFrame, TheContextMenuHasItsTenItemsAndThePasteItemFollowsTheClipboard)
 {
     open();
-    Editor().showContextMenu(602, 195);
+    Editor().menus().showContextMenu(602, 195);
     ASSERT_EQ(platform.shownMenus().size(), 1u);
     const auto& items = platform.shownMenus()[0].items;
     ASSERT_EQ(items.size(), 10u);
@@ -108,13 +108,13 @@ TEST_F(EditorFrame, TheContextMenuHasItsTenItemsAndThePasteItemFollowsTheClipboa
     }
     EXPECT_TRUE(items[1].disabled);
 
-    platform.queueMenuChoice(editor::Frame::kCopyProgram);
-    Editor().showContextMenu(602, 195);
-    platform.queueMenuChoice(editor::Frame::kToggleAssignments);
-    Editor().showContextMenu(602, 195);
+    platform.queueMenuChoice(editor::FrameMenus::kCopyProgram);
+    Editor().menus().showContextMenu(602, 195);
+    platform.queueMenuChoice(editor::FrameMenus::kToggleAssignments);
+    Editor().menus().showContextMenu(602, 195);
     EXPECT_TRUE(plugin().controllerAssignmentsShown());
     EXPECT_TRUE(mainPanel().displayAt(0)->isVisible());
-    Editor().showContextMenu(602, 195);
+    Editor().menus().showContextMenu(602, 195);
     const auto& later = platform.shownMenus().back().items;
     EXPECT_FALSE(later[1].disabled);
     EXPECT_EQ(later[4].text, "Hide Controller Assign");
@@ -131,19 +131,19 @@ TEST_F(EditorFrame, TheLogosOpenTheContextMenuAtItsPlace)
 TEST_F(EditorFrame, TheControllerMenuHasThreeColumnsUnderControlChange)
 {
     open();
-    const auto& items = Editor().getControllerMenu()->items();
+    const auto& items = Editor().menus().getControllerMenu()->items();
     ASSERT_EQ(items.size(), 97u);
     EXPECT_EQ(items[0].text, "None");
-    EXPECT_EQ(items[0].command, editor::Frame::kControllerNone);
+    EXPECT_EQ(items[0].command, editor::FrameMenus::kControllerNone);
     for (std::size_t i = 1; i < items.size(); ++i) {
         EXPECT_EQ(items[i].command, 256 + static_cast<int>(i) - 1);
         EXPECT_EQ(items[i].columnBreak, i == 33 || i == 65) << i;
     }
-    const auto& controlChange = Editor().getControlChangeMenu()->items();
+    const auto& controlChange = Editor().menus().getControlChangeMenu()->items();
     ASSERT_EQ(controlChange.size(), 2u);
     EXPECT_EQ(controlChange[0].text, "Control Change");
     EXPECT_EQ(controlChange[0].submenu.size(), 97u);
-    EXPECT_EQ(controlChange[1].command, editor::Frame::kLearn);
+    EXPECT_EQ(controlChange[1].command, editor::FrameMenus::kLearn);
 
     // Right-click on Cutoff: controller 74 from the submenu.
     platform.queueMenuChoice(256 + 74);
@@ -157,13 +157,13 @@ TEST_F(EditorFrame, AProgramCopiedInOneInstancePastesIntoAnother)
     Instance& target = open();
     source.plugin->setParameter(kParamVcfCutoff, 0.123f);
     source.plugin->setParameter(kParamEgAttack, 0.8f);
-    ASSERT_TRUE(source.editor().copyProgram());
-    ASSERT_TRUE(target.editor().pasteProgram());
+    ASSERT_TRUE(source.editor().clipboard().copyProgram());
+    ASSERT_TRUE(target.editor().clipboard().pasteProgram());
     EXPECT_FLOAT_EQ(target.plugin->getParameter(kParamVcfCutoff), source.plugin->getParameter(kParamVcfCutoff));
     EXPECT_FLOAT_EQ(target.plugin->getParameter(kParamEgAttack), 0.8f);
     EXPECT_GE(target.host.updateDisplayCount(), 1);
     tick();
-    auto* main = dynamic_cast<editor::MainPanel*>(target.editor().getPanel());
+    auto* main = dynamic_cast<editor::MainPanel*>(target.editor().views().getPanel());
     EXPECT_EQ(main->knob(13)->getIndex(), 800);
 }
 
@@ -180,7 +180,7 @@ TEST_F(EditorFrame, ForeignOrShortClipboardDataChangesNothing)
         clipboard.empty();
         clipboard.setData(format, data->data(), data->size());
         clipboard.close();
-        EXPECT_FALSE(Editor().pasteProgram());
+        EXPECT_FALSE(Editor().clipboard().pasteProgram());
         EXPECT_FLOAT_EQ(plugin().getParameter(kParamVcfCutoff), before);
     }
 }
@@ -189,26 +189,26 @@ TEST_F(EditorFrame, TheDefaultBankIsOnlyOverwrittenAfterYes)
 {
     open();
     const std::string bank = folders.userFolder() + "/Sorrel.fxb";
-    platform.queueMenuChoice(editor::Frame::kMakeDefaultBank);
+    platform.queueMenuChoice(editor::FrameMenus::kMakeDefaultBank);
     platform.queueMessageAnswer(toolkit::Platform::kAnswerNo);
-    Editor().showContextMenu(602, 195);
+    Editor().menus().showContextMenu(602, 195);
     EXPECT_EQ(platform.shownMessages().back().text, "Are you sure to overwrite the default bank?");
     EXPECT_EQ(platform.shownMessages().back().buttons, toolkit::Platform::kYesNo);
     EXPECT_EQ(platform.shownMessages().back().icon, toolkit::Platform::kInformation);
     EXPECT_FALSE(std::filesystem::exists(bank));
-    platform.queueMenuChoice(editor::Frame::kMakeDefaultControllerMap);
+    platform.queueMenuChoice(editor::FrameMenus::kMakeDefaultControllerMap);
     platform.queueMessageAnswer(toolkit::Platform::kAnswerYes);
-    Editor().showContextMenu(602, 195);
+    Editor().menus().showContextMenu(602, 195);
     EXPECT_TRUE(std::filesystem::exists(folders.userFolder() + "/Sorrel.cmap"));
 }
 
 TEST_F(EditorFrame, SaveDialogsProposeTheirNames)
 {
     open();
-    Editor().saveBankDialog();
-    Editor().saveControllerMapDialog();
-    Editor().saveProgramDialog();
-    Editor().loadBankDialog();
+    Editor().fileDialogs().saveBankDialog();
+    Editor().fileDialogs().saveControllerMapDialog();
+    Editor().fileDialogs().saveProgramDialog();
+    Editor().fileDialogs().loadBankDialog();
     const auto& requests = platform.dialogRequests();
     ASSERT_EQ(requests.size(), 4u);
     EXPECT_EQ(requests[0].title, "Save a Sorrel bank file.");
@@ -227,13 +227,13 @@ TEST_F(EditorFrame, ACorruptBankIsRefusedByTheCheckAndByTheLoaderWithItsMessage)
     open();
     const std::string path = folders.base() + "/corrupt.fxb";
     std::ofstream(path, std::ios::binary) << "CcnK this is not a bank at all";
-    EXPECT_FALSE(Editor().checkFile(path.c_str(), false, editor::Frame::kLoadBank));
-    EXPECT_TRUE(Editor().checkFile(path.c_str(), true, editor::Frame::kLoadBank));
+    EXPECT_FALSE(Editor().fileDialogs().checkFile(path.c_str(), false, editor::FileDialogs::kLoadBank));
+    EXPECT_TRUE(Editor().fileDialogs().checkFile(path.c_str(), true, editor::FileDialogs::kLoadBank));
 
     // The dialog's listing hides it; forced through the dialog anyway, the load refuses it.
     platform.queueFileDialog({{Answer::Chosen, path, 0, ""}, folders.base(), {{"corrupt.fxb"}}});
     const float before = plugin().getParameter(kParamVcfCutoff);
-    Editor().loadBankDialog();
+    Editor().fileDialogs().loadBankDialog();
     EXPECT_TRUE(platform.listedItems().back().empty());
     ASSERT_FALSE(platform.shownMessages().empty());
     EXPECT_EQ(platform.shownMessages().back().text, "Failed to load a bank file.");
@@ -248,12 +248,12 @@ TEST_F(EditorFrame, ABankSavedAndLoadedComesBack)
     plugin().setParameter(kParamVcfCutoff, 0.3f);
     plugin().getAeffect()->dispatcher(plugin().getAeffect(), effSetProgram, 0, 0, nullptr, 0.0f);
     platform.queueFileDialog({{Answer::Chosen, path, 0, ""}, folders.base(), {}});
-    Editor().saveBankDialog();
+    Editor().fileDialogs().saveBankDialog();
     ASSERT_TRUE(std::filesystem::exists(path));
-    Editor().saveBankDialog();
+    Editor().fileDialogs().saveBankDialog();
     EXPECT_EQ(platform.dialogRequests().back().fileName, path);
     platform.queueFileDialog({{Answer::Chosen, path, 0, ""}, folders.base(), {{"mine.fxb"}}});
-    Editor().loadBankDialog();
+    Editor().fileDialogs().loadBankDialog();
     EXPECT_EQ(platform.listedItems().back().size(), 1u);
     EXPECT_TRUE(platform.shownMessages().empty());
 }
@@ -263,17 +263,17 @@ TEST_F(EditorFrame, FailedSavesSaySo)
     open();
     const std::string nowhere = folders.base() + "/missing-folder/x";
     struct Case {
-        bool (editor::Frame::*dialog)();
+        bool (editor::FileDialogs::*dialog)();
         const char* message;
     };
     const Case cases[] = {
-        {&editor::Frame::saveBankDialog, "Failed to save a bank file."},
-        {&editor::Frame::saveProgramDialog, "Failed to save a program file."},
-        {&editor::Frame::saveControllerMapDialog, "Failed to save a controller file."},
+        {&editor::FileDialogs::saveBankDialog, "Failed to save a bank file."},
+        {&editor::FileDialogs::saveProgramDialog, "Failed to save a program file."},
+        {&editor::FileDialogs::saveControllerMapDialog, "Failed to save a controller file."},
     };
     for (const Case& c : cases) {
         platform.queueFileDialog({{Answer::Chosen, nowhere, 0, ""}, folders.base(), {}});
-        (Editor().*c.dialog)();
+        (Editor().fileDialogs().*c.dialog)();
         ASSERT_FALSE(platform.shownMessages().empty());
         EXPECT_EQ(platform.shownMessages().back().text, c.message);
     }

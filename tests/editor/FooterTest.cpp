@@ -22,7 +22,7 @@ constexpr int kFooterTop = 400;
 
 class Footer : public EditorTest {
 protected:
-    editor::Footer& bar() const { return *Editor().getFooter(); }
+    editor::Footer& bar() const { return *Editor().views().getFooter(); }
     std::string number() const { return bar().getField(editor::Footer::kNumberField)->getText(); }
     std::string shownName() const { return bar().getField(editor::Footer::kNameField)->getText(); }
     // The centre of a footer button in window coordinates.
@@ -74,20 +74,20 @@ TEST_F(Footer, ViewButtonsSwitchPanelsAndLightTheirButton)
 {
     open();
     EXPECT_EQ(bar().getButton(editor::Footer::kMain)->getIndex(), 1);
-    for (int view : {editor::Frame::kViewEdit, editor::Frame::kViewGlobal, editor::Frame::kViewMain}) {
+    for (int view : {editor::FrameViews::kViewEdit, editor::FrameViews::kViewGlobal, editor::FrameViews::kViewMain}) {
         clickButton(view);
         tick();
-        EXPECT_EQ(Editor().getCurrentView(), view);
+        EXPECT_EQ(Editor().views().getCurrentView(), view);
         for (int b = 0; b < 3; ++b)
             EXPECT_EQ(bar().getButton(b)->getIndex(), b == view ? 1 : 0) << view;
     }
     // The list closes before the view changes.
     clickButton(editor::Footer::kProgList);
-    ASSERT_NE(Editor().getProgList(), nullptr);
+    ASSERT_NE(Editor().views().getProgList(), nullptr);
     EXPECT_EQ(bar().getButton(editor::Footer::kProgList)->getIndex(), 1);
     clickButton(editor::Footer::kEdit);
-    EXPECT_EQ(Editor().getProgList(), nullptr);
-    EXPECT_EQ(Editor().getCurrentView(), editor::Frame::kViewEdit);
+    EXPECT_EQ(Editor().views().getProgList(), nullptr);
+    EXPECT_EQ(Editor().views().getCurrentView(), editor::FrameViews::kViewEdit);
     EXPECT_EQ(bar().getButton(editor::Footer::kProgList)->getIndex(), 0);
 }
 
@@ -136,9 +136,9 @@ TEST_F(Footer, HoveringAKnobShowsItsTipAtTheAnchorAndDraggingUpdatesIt)
     move(282, 120);
     tick();
     tick();
-    editor::ToolTip& tip = *Editor().getToolTip();
-    ASSERT_EQ(Editor().getShownParameter(), kParamVcfCutoff);
-    ASSERT_TRUE(Editor().isTipVisible());
+    editor::ToolTip& tip = *Editor().views().getToolTip();
+    ASSERT_EQ(Editor().tip().getShownParameter(), kParamVcfCutoff);
+    ASSERT_TRUE(Editor().tip().isVisible());
     ASSERT_TRUE(tip.isVisible());
     EXPECT_EQ(tip.getRect().left, 273);
     EXPECT_EQ(tip.getRect().top, 81);
@@ -163,14 +163,14 @@ TEST_F(Footer, HoveringAKnobShowsItsTipAtTheAnchorAndDraggingUpdatesIt)
 TEST_F(Footer, ATipIsAsWideAsItsLongerLineWithTheValueRightAligned)
 {
     open();
-    Editor().showParameterTip("Resonance!", "12.5");
+    Editor().tip().show("Resonance!", "12.5");
     tick();
-    editor::ToolTip& tip = *Editor().getToolTip();
+    editor::ToolTip& tip = *Editor().views().getToolTip();
     EXPECT_EQ(tip.getWidthInCharacters(), 10);
     EXPECT_EQ(tip.boxWidth(), 66);
     EXPECT_EQ(tip.boxHeight(), 24);
     // Composed tips pad the value to the name's length.
-    Editor().setTipParameter(kParamVcfResonance);
+    Editor().tip().setParameter(kParamVcfResonance);
     tick();
     EXPECT_EQ(tip.getLine(0).size(), tip.getLine(1).size());
     EXPECT_EQ(tip.getLine(1).front(), ' ');
@@ -214,7 +214,7 @@ protected:
 TEST_F(Learn, TheNextControllerFromTheHostIsAssignedAndMovesTheKnob)
 {
     open();
-    menuOnVolume(editor::Frame::kLearn);
+    menuOnVolume(editor::FrameMenus::kLearn);
     EXPECT_TRUE(volumeDisplay().isVisible()); // blinking although assignments are hidden
     EXPECT_EQ(volumeDisplay().getIndex(), 1);
     EXPECT_EQ(mainPanel().getLearnTarget(), kParamVolume);
@@ -232,8 +232,8 @@ TEST_F(Learn, TheNextControllerFromTheHostIsAssignedAndMovesTheKnob)
     EXPECT_FLOAT_EQ(plugin().getParameter(kParamVolume), 1.0f);
     EXPECT_EQ(mainPanel().knob(0)->getIndex(), 1000);
 
-    platform.queueMenuChoice(editor::Frame::kToggleAssignments);
-    Editor().showContextMenu(602, 195);
+    platform.queueMenuChoice(editor::FrameMenus::kToggleAssignments);
+    Editor().menus().showContextMenu(602, 195);
     tick();
     EXPECT_EQ(volumeDisplay().getText(), "20");
     nativeOf(Editor()).writePng((std::string(SORREL_TEST_OUTPUT) + "/learn-assigned.png").c_str());
@@ -243,18 +243,18 @@ TEST_F(Learn, TheMenuMarksTheControllerOffersCancelAndNoneRemovesIt)
 {
     open();
     plugin().assignController(kParamVolume, 7);
-    menuOnVolume(editor::Frame::kLearn);
+    menuOnVolume(editor::FrameMenus::kLearn);
     menuOnVolume(0); // looked at only
     const auto& shown = platform.shownMenus().back().items;
     EXPECT_EQ(shown[1].text, "Cancel Learn Controller");
     EXPECT_TRUE(shown[0].submenu[8].checked);
     EXPECT_FALSE(shown[0].submenu[0].checked);
-    menuOnVolume(editor::Frame::kLearn); // cancels
+    menuOnVolume(editor::FrameMenus::kLearn); // cancels
     EXPECT_EQ(mainPanel().getLearnTarget(), -1);
-    menuOnVolume(editor::Frame::kControllerNone);
+    menuOnVolume(editor::FrameMenus::kControllerNone);
     EXPECT_EQ(plugin().findControllerForParameter(kParamVolume), -1);
-    platform.queueMenuChoice(editor::Frame::kToggleAssignments);
-    Editor().showContextMenu(602, 195);
+    platform.queueMenuChoice(editor::FrameMenus::kToggleAssignments);
+    Editor().menus().showContextMenu(602, 195);
     tick();
     EXPECT_EQ(volumeDisplay().getText(), "--");
 }
@@ -265,7 +265,7 @@ TEST_F(Learn, ClosingTheEditorCancelsLearningAndLeavesTheMapAlone)
     std::vector<int> before;
     for (int controller = 0; controller < 96; ++controller)
         before.push_back(plugin().getControllerParameter(controller));
-    menuOnVolume(editor::Frame::kLearn);
+    menuOnVolume(editor::FrameMenus::kLearn);
     Editor().closeWindow();
     sendController(21, 10);
     ASSERT_TRUE(Editor().openWindow(7, 792, 452, 1));
@@ -282,10 +282,10 @@ TEST_F(Learn, ClosingTheEditorCancelsLearningAndLeavesTheMapAlone)
 TEST_F(Footer, TheAboutBoxShowsTheVersionsAndAClickClosesIt)
 {
     open();
-    platform.queueMenuChoice(editor::Frame::kAbout);
-    Editor().showContextMenu(602, 195);
+    platform.queueMenuChoice(editor::FrameMenus::kAbout);
+    Editor().menus().showContextMenu(602, 195);
     tick();
-    editor::AboutBox* about = Editor().getAbout();
+    editor::AboutBox* about = Editor().views().getAbout();
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(about->pluginText(), "Sorrel Ver. 1.3.0");
     EXPECT_EQ(about->installerText(), "Unknown installer... Ver. 0.0.0");
@@ -293,7 +293,7 @@ TEST_F(Footer, TheAboutBoxShowsTheVersionsAndAClickClosesIt)
     const int program = plugin().getProgram();
     click(300, 300); // over a program switch of the panel: the panel hears nothing
     tick();
-    EXPECT_EQ(Editor().getAbout(), nullptr);
+    EXPECT_EQ(Editor().views().getAbout(), nullptr);
     EXPECT_EQ(plugin().getProgram(), program);
 }
 

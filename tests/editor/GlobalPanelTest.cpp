@@ -29,11 +29,11 @@ protected:
     GlobalPanel()
     {
         open();
-        showView(editor::Frame::kViewGlobal);
+        showView(editor::FrameViews::kViewGlobal);
     }
     editor::GlobalPanel& global() const
     {
-        auto* global = dynamic_cast<editor::GlobalPanel*>(Editor().getPanel());
+        auto* global = dynamic_cast<editor::GlobalPanel*>(Editor().views().getPanel());
         EXPECT_NE(global, nullptr);
         return *global;
     }
@@ -167,7 +167,7 @@ TEST_F(GlobalPanel, TheScaleAndKeyMenusMarkTheCurrentItemAndSetTheirSetting)
 
 TEST_F(GlobalPanel, ControllerMenusStoreTheControllerOrNoneAndMarkIt)
 {
-    platform.queueMenuChoice(editor::Frame::kFirstController + 7);
+    platform.queueMenuChoice(editor::FrameMenus::kFirstController + 7);
     clickControl(Field(0));
     tick();
     EXPECT_FLOAT_EQ(GlobalSetting(kController1), 7.0f / 127.0f);
@@ -176,7 +176,7 @@ TEST_F(GlobalPanel, ControllerMenusStoreTheControllerOrNoneAndMarkIt)
     EXPECT_TRUE(platform.shownMenus().back().items[8].checked);
     EXPECT_EQ(platform.shownMenus().back().screen, Editor().clientToScreen({72, 115}));
 
-    platform.queueMenuChoice(editor::Frame::kControllerNone);
+    platform.queueMenuChoice(editor::FrameMenus::kControllerNone);
     clickControl(Field(0));
     tick();
     EXPECT_FLOAT_EQ(GlobalSetting(kController1), 1.0f);
@@ -247,7 +247,7 @@ TEST_P(GlobalPanelScale, TheWindowShowsTheGlobalPanelPicture)
 {
     const int scale = GetParam();
     open(scale);
-    showView(editor::Frame::kViewGlobal);
+    showView(editor::FrameViews::kViewGlobal);
     nativeOf(Editor()).writePng(
         (std::string(SORREL_TEST_OUTPUT) + "/global-panel-" + std::to_string(scale) + "x.png").c_str());
     const toolkit::Bitmap& surface = nativeOf(Editor()).getSurface();

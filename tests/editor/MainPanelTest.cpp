@@ -171,8 +171,8 @@ TEST_F(MainPanel, TempoSyncSwapsTheArpSpeedKnobToArpTimes)
     EXPECT_GT(plugin().getParameter(kParamArpTimes), times);
     EXPECT_FLOAT_EQ(plugin().getParameter(kParamArpSpeed), 0.9f);
     tick();
-    EXPECT_EQ(Editor().getShownParameter(), kParamArpTimes);
-    EXPECT_EQ(Editor().tipLine(0), "Arp Times");
+    EXPECT_EQ(Editor().tip().getShownParameter(), kParamArpTimes);
+    EXPECT_EQ(Editor().tip().line(0), "Arp Times");
 }
 
 TEST_F(MainPanel, BankThenProgramSwitchSelectsTheProgramAndEveryControlFollows)

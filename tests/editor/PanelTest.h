@@ -113,9 +113,9 @@ protected:
     }
     void showView(int view)
     {
-        Editor().requestView(view);
+        Editor().views().requestView(view);
         tick();
-        ASSERT_EQ(Editor().getCurrentView(), view);
+        ASSERT_EQ(Editor().views().getCurrentView(), view);
     }
 };
 

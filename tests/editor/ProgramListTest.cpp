@@ -18,12 +18,12 @@ namespace P = sorrel::layout::proglist;
 
 class ProgramList : public EditorTest {
 protected:
-    editor::ProgramList& list() const { return *Editor().getProgList(); }
+    editor::ProgramList& list() const { return *Editor().views().getProgList(); }
     void openList(int mode)
     {
-        Editor().openProgList(mode);
+        Editor().views().openProgList(mode);
         tick();
-        ASSERT_NE(Editor().getProgList(), nullptr);
+        ASSERT_NE(Editor().views().getProgList(), nullptr);
     }
     void clickCell(int program)
     {
@@ -85,7 +85,7 @@ TEST_F(ProgramList, BrowsingSelectsProgramsAndADoubleClickCloses)
     click(52, 120);
     EXPECT_FLOAT_EQ(plugin().getParameter(kParamVolume), volume);
     doubleClickCell(13);
-    EXPECT_EQ(Editor().getProgList(), nullptr);
+    EXPECT_EQ(Editor().views().getProgList(), nullptr);
 }
 
 TEST_F(ProgramList, WriteModeWritesTheEditBufferIntoTheChosenSlot)
@@ -96,7 +96,7 @@ TEST_F(ProgramList, WriteModeWritesTheEditBufferIntoTheChosenSlot)
     release(707, 122);
     tick();
     tick();
-    ASSERT_NE(Editor().getProgList(), nullptr);
+    ASSERT_NE(Editor().views().getProgList(), nullptr);
     ASSERT_EQ(list().getMode(), editor::ProgramList::kWrite);
     EXPECT_FALSE(list().getButton(0)->isVisible());
     EXPECT_TRUE(list().getButton(4)->isVisible());
@@ -110,7 +110,7 @@ TEST_F(ProgramList, WriteModeWritesTheEditBufferIntoTheChosenSlot)
     EXPECT_FLOAT_EQ(plugin().getProgramParameter(13, kParamVcfCutoff), 0.123f);
     EXPECT_EQ(programName(13), programName(0));
     tick();
-    EXPECT_EQ(Editor().getProgList(), nullptr); // opened from the panel: closed again
+    EXPECT_EQ(Editor().views().getProgList(), nullptr); // opened from the panel: closed again
 }
 
 TEST_F(ProgramList, TheListsOwnWriteButtonReturnsToBrowsingAndCancelWritesNothing)
@@ -128,7 +128,7 @@ TEST_F(ProgramList, TheListsOwnWriteButtonReturnsToBrowsingAndCancelWritesNothin
     clickListButton(6);
     doubleClickCell(6);
     EXPECT_FLOAT_EQ(plugin().getProgramParameter(6, kParamVcfCutoff), 0.321f);
-    ASSERT_NE(Editor().getProgList(), nullptr);
+    ASSERT_NE(Editor().views().getProgList(), nullptr);
     EXPECT_EQ(list().getMode(), editor::ProgramList::kBrowse);
     EXPECT_EQ(plugin().getProgram(), 6);
 }

@@ -38,7 +38,7 @@ protected:
             plugin().applyParameter(kParamVoicesTotal, 1.0f, 0, false); // room for unison voices
             plugin().applyParameter(kParamVoicesUnison, 0.0f, 0, false);
         }
-        Editor().requestView(editor::Frame::kViewEdit);
+        Editor().views().requestView(editor::FrameViews::kViewEdit);
         parent = xvfb.makeParent(792, 452);
         ASSERT_EQ(effect->dispatcher(effect, effEditOpen, 0, 0, reinterpret_cast<void*>(parent), 0.0f), 1);
         settle();

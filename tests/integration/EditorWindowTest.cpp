@@ -340,7 +340,7 @@ TEST_F(EditorWindow, HoveringShowsTheTipAndLearnTakesTheHostsNextController)
         for (int x = 273; x < 273 + 66; ++x)
             different += shown[static_cast<std::size_t>(y * 792 + x)] != expected[static_cast<std::size_t>(y * 792 + x)];
     EXPECT_EQ(different, 0u);
-    EXPECT_NE(Editor().tipLine(0).find("Cutoff"), std::string::npos);
+    EXPECT_NE(Editor().tip().line(0).find("Cutoff"), std::string::npos);
     const auto before = shown;
     module->setParameter(kParamVcfCutoff, 0.9f);
     settle();

@@ -1,0 +1,86 @@
+#include "editor/frame/ParameterTip.h"
+
+#include "editor/frame/Frame.h"
+#include "editor/frame/ToolTip.h"
+
+#include <algorithm>
+
+namespace sorrel::editor {
+
+namespace {
+
+constexpr std::size_t kNameSize = 64;
+
+} // namespace
+
+void ParameterTip::setParameter(int parameter)
+{
+    parameter_ = parameter;
+    pending_ = true;
+}
+
+void ParameterTip::show(const char* first, const char* second)
+{
+    visible_ = first != nullptr || second != nullptr;
+    lines_[0] = first != nullptr ? first : "";
+    lines_[1] = second != nullptr ? second : "";
+    if (!visible_)
+        shownParameter_ = -1;
+    ToolTip* layer = frame_.views().getToolTip();
+    if (visible_ && layer != nullptr) {
+        layer->setWidth(static_cast<int>(std::max(lines_[0].size(), lines_[1].size())), false);
+        layer->setLine(0, lines_[0].c_str(), true);
+        layer->setLine(1, lines_[1].c_str(), true);
+    }
+}
+
+void ParameterTip::move(int x, int y)
+{
+    moved_ = moved_ || at_ != sorrel::toolkit::Point{x, y};
+    at_ = {x, y};
+}
+
+void ParameterTip::composePending()
+{
+    if (!pending_)
+        return;
+    pending_ = false;
+    const int index = parameter_;
+    if (index < 0 || index >= frame_.getPlugin()->getParameterCount()) {
+        show(nullptr, nullptr);
+        return;
+    }
+    char name[kNameSize] = {};
+    char display[kNameSize] = {};
+    char label[kNameSize] = {};
+    frame_.withPlugin([&](plugin::VstFramework& plugin) {
+        plugin.getParameterName(index, name);
+        plugin.getParameterDisplay(index, display);
+        plugin.getParameterLabel(index, label);
+        return 0;
+    });
+    // A hidden parameter's name starts with a zero byte.
+    const std::string shownName = name[0] == '\0' ? std::string(name + 1) : std::string(name);
+    std::string value = std::string(display) + label;
+    if (value.size() < shownName.size())
+        value.insert(0, shownName.size() - value.size(), ' ');
+    show(shownName.c_str(), value.c_str());
+    shownParameter_ = index;
+}
+
+void ParameterTip::showOn(ToolTip& layer, int elapsedMs)
+{
+    if (visible_) {
+        if (!layer.isVisible())
+            layer.show(false);
+        if (moved_) {
+            moved_ = false;
+            layer.setPosition(at_.x, at_.y, false);
+        }
+        layer.tick(elapsedMs);
+    } else if (layer.isVisible()) {
+        layer.hide(false);
+    }
+}
+
+} // namespace sorrel::editor

@@ -1,5 +1,5 @@
 // Records of the layout tables: where each control of a panel sits, which image it draws
-// and what it stands for. Parameter numbers are the plug-in's parameter indices; -1 is none.
+// and what it stands for. Parameters are named by the plug-in's kParam indices; kNone is none.
 #pragma once
 
 #include "editor/layout/Geometry.h"

@@ -4,6 +4,7 @@
 
 #include "editor/layout/ControlPlaces.h"
 #include "editor/layout/ImageTable.h"
+#include "plugin/records/ParameterIndices.h"
 
 #include <array>
 
@@ -14,46 +15,46 @@ inline constexpr KnobStyle kKnobStyle{kKnobFrames, 10};
 inline constexpr Rect knobAt(int x, int y) { return {x, y, 18, 18}; }
 
 inline constexpr std::array<KnobPlace, 18> kKnobs = {{
-    {kImgKnobVolume, knobAt(43, 111), 1000, 0, {43, 81}},
-    {kImgKnobTune, knobAt(82, 111), 1000, 1, {82, 81}},
-    {kImgKnobVcoPwmAdjust, knobAt(180, 111), 1000, 4, {180, 81}},
-    {kImgKnobVcoPwmSpeed, knobAt(210, 111), 1000, 5, {210, 81}},
-    {kImgKnobVcfFreq, knobAt(273, 111), 1280, 7, {273, 81}},
-    {kImgKnobVcfReso, knobAt(303, 111), 1000, 8, {303, 81}},
-    {kImgKnobVcfEgInt, knobAt(334, 111), 1000, 9, {334, 81}},
-    {kImgKnobVcfKbdTrk, knobAt(364, 111), 1500, 10, {364, 81}},
-    {kImgKnobArpSpeed, knobAt(473, 111), 1000, 14, {473, 81}, {63, 61}},
-    {kImgKnobPitchBendRange, knobAt(82, 151), 1200, 19, {82, 181}},
-    {kImgKnobMgFreq, knobAt(149, 151), 1000, 20, {149, 181}, {59, 57}},
-    {kImgKnobMgDelayTime, knobAt(179, 151), 1000, 21, {179, 181}},
-    {kImgKnobMgLevel, knobAt(210, 151), 1000, 22, {210, 181}},
-    {kImgKnobEgAttack, knobAt(273, 151), 1000, 24, {273, 181}},
-    {kImgKnobEgDecay, knobAt(303, 151), 1000, 25, {303, 181}},
-    {kImgKnobEgSustain, knobAt(334, 151), 1000, 26, {334, 181}},
-    {kImgKnobEgRelease, knobAt(364, 151), 1000, 27, {364, 181}},
-    {kImgKnobFxSpeed, knobAt(434, 151), 1000, 29, {434, 181}},
+    {kImgKnobVolume, knobAt(43, 111), 1000, kParamVolume, {43, 81}},
+    {kImgKnobTune, knobAt(82, 111), 1000, kParamTune, {82, 81}},
+    {kImgKnobVcoPwmAdjust, knobAt(180, 111), 1000, kParamVcoPwmAdjust, {180, 81}},
+    {kImgKnobVcoPwmSpeed, knobAt(210, 111), 1000, kParamVcoPwmSpeed, {210, 81}},
+    {kImgKnobVcfFreq, knobAt(273, 111), 1280, kParamVcfCutoff, {273, 81}},
+    {kImgKnobVcfReso, knobAt(303, 111), 1000, kParamVcfResonance, {303, 81}},
+    {kImgKnobVcfEgInt, knobAt(334, 111), 1000, kParamVcfEgIntensity, {334, 81}},
+    {kImgKnobVcfKbdTrk, knobAt(364, 111), 1500, kParamVcfKbdTrack, {364, 81}},
+    {kImgKnobArpSpeed, knobAt(473, 111), 1000, kParamArpSpeed, {473, 81}, {kParamArpTimes, kParamArpTempoSync}},
+    {kImgKnobPitchBendRange, knobAt(82, 151), 1200, kParamPitchBendRange, {82, 181}},
+    {kImgKnobMgFreq, knobAt(149, 151), 1000, kParamMgFrequency, {149, 181}, {kParamMgTimes, kParamMgTempoSync}},
+    {kImgKnobMgDelayTime, knobAt(179, 151), 1000, kParamMgDelayTime, {179, 181}},
+    {kImgKnobMgLevel, knobAt(210, 151), 1000, kParamMgLevel, {210, 181}},
+    {kImgKnobEgAttack, knobAt(273, 151), 1000, kParamEgAttack, {273, 181}},
+    {kImgKnobEgDecay, knobAt(303, 151), 1000, kParamEgDecay, {303, 181}},
+    {kImgKnobEgSustain, knobAt(334, 151), 1000, kParamEgSustain, {334, 181}},
+    {kImgKnobEgRelease, knobAt(364, 151), 1000, kParamEgRelease, {364, 181}},
+    {kImgKnobFxSpeed, knobAt(434, 151), 1000, kParamFxSpeed, {434, 181}},
 }};
 
 inline constexpr std::array<WheelPlace, 2> kWheels = {{
-    {kImgWheelPitchBend, {38, 244, 16, 48}, kWheelFrames, 0, 1280, 10, true, 640, 30, WheelSends::PitchBend},
-    {kImgWheelModulation, {70, 244, 16, 48}, kWheelFrames, 0, 1280, 10, false, 0, 31, WheelSends::Modulation},
+    {kImgWheelPitchBend, {38, 244, 16, 48}, kWheelFrames, 0, 1280, 10, true, 640, kParamPitchBend, WheelSends::PitchBend},
+    {kImgWheelModulation, {70, 244, 16, 48}, kWheelFrames, 0, 1280, 10, false, 0, kParamModulation, WheelSends::Modulation},
 }};
 
 inline constexpr std::array<SelectKnobPlace, 4> kSelectKnobs = {{
-    {kImgSelectKnobVcoOctave, knobAt(121, 111), 3, 135.0f, -90.0f, 2, {141, 81}},
-    {kImgSelectKnobVcoWaveForm, knobAt(149, 111), 3, 135.0f, -90.0f, 3, {169, 81}},
-    {kImgSelectKnobVcaAttenuator, knobAt(434, 111), 11, 246.0f, -312.0f, 12, {454, 81}},
-    {kImgSelectKnobFxMode, knobAt(403, 151), 4, 135.0f, -90.0f, 28, {423, 181}},
+    {kImgSelectKnobVcoOctave, knobAt(121, 111), 3, 135.0f, -90.0f, kParamVcoOctave, {141, 81}},
+    {kImgSelectKnobVcoWaveForm, knobAt(149, 111), 3, 135.0f, -90.0f, kParamVcoWaveForm, {169, 81}},
+    {kImgSelectKnobVcaAttenuator, knobAt(434, 111), 11, 246.0f, -312.0f, kParamVcaAttenuator, {454, 81}},
+    {kImgSelectKnobFxMode, knobAt(403, 151), 4, 135.0f, -90.0f, kParamFxMode, {423, 181}},
 }};
 
 // Three-position slides are 12 x 18, two-position slides 12 x 16: both centred on y + 9 / + 8.
 inline constexpr std::array<SlideSwitchPlace, 6> kSlideSwitches = {{
-    {kImgSlideSwitchVcoSubOsc, {238, 113, 12, 18}, 3, 6, {258, 81}},
-    {kImgSlideSwitchVcaMode, {408, 114, 12, 16}, 2, 11, {428, 81}, true},
-    {kImgSlideSwitchArpRange, {501, 113, 12, 18}, 3, 15, {521, 81}},
-    {kImgSlideSwitchArpMode, {525, 113, 12, 18}, 3, 16, {545, 81}},
-    {kImgSlideSwitchArpLatch, {548, 114, 12, 16}, 2, 17, {568, 81}, true},
-    {kImgSlideSwitchMgDestination, {238, 153, 12, 18}, 3, 23, {258, 181}},
+    {kImgSlideSwitchVcoSubOsc, {238, 113, 12, 18}, 3, kParamVcoSubOsc, {258, 81}},
+    {kImgSlideSwitchVcaMode, {408, 114, 12, 16}, 2, kParamVcaMode, {428, 81}, true},
+    {kImgSlideSwitchArpRange, {501, 113, 12, 18}, 3, kParamArpRange, {521, 81}},
+    {kImgSlideSwitchArpMode, {525, 113, 12, 18}, 3, kParamArpMode, {545, 81}},
+    {kImgSlideSwitchArpLatch, {548, 114, 12, 16}, 2, kParamArpLatch, {568, 81}, true},
+    {kImgSlideSwitchMgDestination, {238, 153, 12, 18}, 3, kParamMgDestination, {258, 181}},
 }};
 
 inline constexpr Rect switchAt(int x, int y) { return {x, y, 12, 20}; }
@@ -64,11 +65,11 @@ inline constexpr std::array<SwitchPlace, 20> kSwitches = {{
     {kImgSwitchBankC, switchAt(616, 112), 2, SwitchAction::SelectBank, 2, kNone, {616, 81}},
     {kImgSwitchBankD, switchAt(634, 112), 2, SwitchAction::SelectBank, 3, kNone, {634, 81}},
     {kImgSwitchWrite, switchAt(701, 112), 2, SwitchAction::OpenWriteList, 0, kNone, {701, 81}},
-    {kImgSwitchArpOnOff, switchAt(471, 151), 2, SwitchAction::Toggle, 0, 13, {471, 181}, true},
-    {kImgSwitchHold, switchAt(500, 151), 2, SwitchAction::Toggle, 0, 32, {500, 181}, true},
-    {kImgSwitchKeyAssChordMemory, switchAt(517, 151), 2, SwitchAction::SetKeyAssign, 0, 33, {517, 181}},
-    {kImgSwitchKeyAssUnison, switchAt(535, 151), 2, SwitchAction::SetKeyAssign, 1, 33, {517, 181}},
-    {kImgSwitchKeyAssPoly, switchAt(553, 151), 2, SwitchAction::SetKeyAssign, 2, 33, {517, 181}},
+    {kImgSwitchArpOnOff, switchAt(471, 151), 2, SwitchAction::Toggle, 0, kParamArpeggio, {471, 181}, true},
+    {kImgSwitchHold, switchAt(500, 151), 2, SwitchAction::Toggle, 0, kParamHold, {500, 181}, true},
+    {kImgSwitchKeyAssChordMemory, switchAt(517, 151), 2, SwitchAction::SetKeyAssign, kKeyAssignStepChord, kParamKeyAssign, {517, 181}},
+    {kImgSwitchKeyAssUnison, switchAt(535, 151), 2, SwitchAction::SetKeyAssign, kKeyAssignStepUnison, kParamKeyAssign, {517, 181}},
+    {kImgSwitchKeyAssPoly, switchAt(553, 151), 2, SwitchAction::SetKeyAssign, kKeyAssignStepPoly, kParamKeyAssign, {517, 181}},
     {kImgSwitchProgram1, switchAt(582, 151), 2, SwitchAction::SelectProgram, 0, kNone, {582, 181}},
     {kImgSwitchProgram2, switchAt(599, 151), 2, SwitchAction::SelectProgram, 1, kNone, {599, 181}},
     {kImgSwitchProgram3, switchAt(617, 151), 2, SwitchAction::SelectProgram, 2, kNone, {617, 181}},
@@ -82,8 +83,8 @@ inline constexpr std::array<SwitchPlace, 20> kSwitches = {{
 }};
 
 inline constexpr std::array<LedPlace, 2> kLeds = {{
-    {kImgLedArpSpeed, {468, 107, 5, 5}, 4, LampSource::Arpeggiator, 61, kNone, {488, 81}},
-    {kImgLedMgFreq, {125, 156, 8, 8}, 22, LampSource::Modulation, 57, 57, {145, 181}, true},
+    {kImgLedArpSpeed, {468, 107, 5, 5}, 4, LampSource::Arpeggiator, kParamArpTempoSync, kNone, {488, 81}},
+    {kImgLedMgFreq, {125, 156, 8, 8}, 22, LampSource::Modulation, kParamMgTempoSync, kParamMgTempoSync, {145, 181}, true},
 }};
 
 struct KeyboardPlace {
@@ -96,13 +97,16 @@ struct KeyboardPlace {
 inline constexpr KeyboardPlace kKeyboard{kImgKeyboard, {97, 216, 672, 118}, 61, 36};
 
 inline constexpr std::array<DisplayPlace, 31> kDisplays = {{
-    {{44, 95}, 0},    {{83, 95}, 1},    {{121, 95}, 2},   {{150, 95}, 3},   {{180, 95}, 4},
-    {{211, 95}, 5},   {{236, 95}, 6},   {{274, 95}, 7},   {{304, 95}, 8},   {{335, 95}, 9},
-    {{365, 95}, 10},  {{405, 95}, 11},  {{435, 95}, 12},  {{469, 175}, 13}, {{474, 95}, 14},
-    {{498, 95}, 15},  {{521, 95}, 16},  {{546, 95}, 17},  {{83, 175}, 19},  {{121, 175}, 57},
-    {{150, 175}, 20}, {{180, 175}, 21}, {{211, 175}, 22}, {{236, 175}, 23}, {{274, 175}, 24},
-    {{304, 175}, 25}, {{335, 175}, 26}, {{365, 175}, 27}, {{405, 175}, 28}, {{435, 175}, 29},
-    {{498, 175}, 32},
+    {{44, 95}, kParamVolume}, {{83, 95}, kParamTune}, {{121, 95}, kParamVcoOctave}, {{150, 95}, kParamVcoWaveForm},
+    {{180, 95}, kParamVcoPwmAdjust}, {{211, 95}, kParamVcoPwmSpeed}, {{236, 95}, kParamVcoSubOsc},
+    {{274, 95}, kParamVcfCutoff}, {{304, 95}, kParamVcfResonance}, {{335, 95}, kParamVcfEgIntensity},
+    {{365, 95}, kParamVcfKbdTrack}, {{405, 95}, kParamVcaMode}, {{435, 95}, kParamVcaAttenuator},
+    {{469, 175}, kParamArpeggio}, {{474, 95}, kParamArpSpeed}, {{498, 95}, kParamArpRange},
+    {{521, 95}, kParamArpMode}, {{546, 95}, kParamArpLatch}, {{83, 175}, kParamPitchBendRange},
+    {{121, 175}, kParamMgTempoSync}, {{150, 175}, kParamMgFrequency}, {{180, 175}, kParamMgDelayTime},
+    {{211, 175}, kParamMgLevel}, {{236, 175}, kParamMgDestination}, {{274, 175}, kParamEgAttack},
+    {{304, 175}, kParamEgDecay}, {{335, 175}, kParamEgSustain}, {{365, 175}, kParamEgRelease},
+    {{405, 175}, kParamFxMode}, {{435, 175}, kParamFxSpeed}, {{498, 175}, kParamHold},
 }};
 
 // The logos open the editor's context menu here.

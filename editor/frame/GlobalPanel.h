@@ -6,6 +6,7 @@
 #pragma once
 
 #include "editor/frame/Panel.h"
+#include "editor/layout/GlobalPanelLayout.h"
 #include "toolkit/platform/PopupMenu.h"
 
 #include <array>
@@ -63,8 +64,8 @@ private:
     // Shows a menu over field f with one item marked; the chosen item or -1.
     int chooseFrom(sorrel::toolkit::PopupMenu& menu, int marked, int f);
 
-    std::array<std::unique_ptr<sorrel::toolkit::SlideSwitch>, 7> slides_;
-    std::array<std::unique_ptr<sorrel::toolkit::EditText>, 21> fields_;
+    std::array<std::unique_ptr<sorrel::toolkit::SlideSwitch>, layout::globalpanel::kSlideSwitches.size()> slides_;
+    std::array<std::unique_ptr<sorrel::toolkit::EditText>, layout::globalpanel::kTextFields.size()> fields_;
     sorrel::toolkit::PopupMenu scaleMenu_;
     sorrel::toolkit::PopupMenu scaleKeyMenu_;
 };

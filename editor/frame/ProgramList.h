@@ -4,6 +4,7 @@
 #pragma once
 
 #include "editor/frame/EditorLayer.h"
+#include "editor/layout/FrameLayout.h"
 
 #include <array>
 #include <memory>
@@ -17,7 +18,6 @@ public:
     enum Mode { kBrowse = 0, kWrite = 1 };
     static constexpr int kWidth = 792;
     static constexpr int kHeight = 452;
-    static constexpr int kButtonCount = 7;
 
     ProgramList();
     ~ProgramList() override;
@@ -58,7 +58,7 @@ private:
     int highlighted_ = -1;
     int glyphWidth_ = 6;
     int glyphHeight_ = 9;
-    std::array<std::unique_ptr<sorrel::toolkit::Button>, kButtonCount> buttons_;
+    std::array<std::unique_ptr<sorrel::toolkit::Button>, layout::proglist::kButtons.size()> buttons_;
 };
 
 } // namespace sorrel::editor

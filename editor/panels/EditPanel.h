@@ -70,12 +70,12 @@ private:
     void showFieldText(int f, float value);
     std::string displayText(int parameter, float value);
 
-    std::array<std::unique_ptr<sorrel::toolkit::Knob>, 33> knobs_;
-    std::array<std::unique_ptr<sorrel::toolkit::SelectKnob>, 4> selects_;
-    std::array<std::unique_ptr<sorrel::toolkit::SlideSwitch>, 6> slides_;
-    std::array<std::unique_ptr<sorrel::toolkit::Switch>, 11> switches_;
-    std::array<std::unique_ptr<sorrel::toolkit::Lamp>, 2> leds_;
-    std::array<std::unique_ptr<sorrel::toolkit::EditText>, 6> fields_;
+    std::array<std::unique_ptr<sorrel::toolkit::Knob>, layout::editpanel::kKnobs.size()> knobs_;
+    std::array<std::unique_ptr<sorrel::toolkit::SelectKnob>, layout::editpanel::kSelectKnobs.size()> selects_;
+    std::array<std::unique_ptr<sorrel::toolkit::SlideSwitch>, layout::editpanel::kSlideSwitches.size()> slides_;
+    std::array<std::unique_ptr<sorrel::toolkit::Switch>, layout::editpanel::kSwitches.size()> switches_;
+    std::array<std::unique_ptr<sorrel::toolkit::Lamp>, layout::editpanel::kLeds.size()> leds_;
+    std::array<std::unique_ptr<sorrel::toolkit::EditText>, layout::editpanel::kTextFields.size()> fields_;
     sorrel::toolkit::PopupMenu baseNoteMenu_;
     sorrel::toolkit::PopupMenu sourceMenu_;
 };

@@ -64,12 +64,12 @@ private:
     void selectBank(int bank);
     void lightProgram(int program);
 
-    std::array<std::unique_ptr<sorrel::toolkit::Knob>, 18> knobs_;
-    std::array<std::unique_ptr<sorrel::toolkit::Wheel>, 2> wheels_;
-    std::array<std::unique_ptr<sorrel::toolkit::SelectKnob>, 4> selects_;
-    std::array<std::unique_ptr<sorrel::toolkit::SlideSwitch>, 6> slides_;
-    std::array<std::unique_ptr<sorrel::toolkit::Switch>, 20> switches_;
-    std::array<std::unique_ptr<sorrel::toolkit::Lamp>, 2> leds_;
+    std::array<std::unique_ptr<sorrel::toolkit::Knob>, layout::mainpanel::kKnobs.size()> knobs_;
+    std::array<std::unique_ptr<sorrel::toolkit::Wheel>, layout::mainpanel::kWheels.size()> wheels_;
+    std::array<std::unique_ptr<sorrel::toolkit::SelectKnob>, layout::mainpanel::kSelectKnobs.size()> selects_;
+    std::array<std::unique_ptr<sorrel::toolkit::SlideSwitch>, layout::mainpanel::kSlideSwitches.size()> slides_;
+    std::array<std::unique_ptr<sorrel::toolkit::Switch>, layout::mainpanel::kSwitches.size()> switches_;
+    std::array<std::unique_ptr<sorrel::toolkit::Lamp>, layout::mainpanel::kLeds.size()> leds_;
     std::unique_ptr<sorrel::toolkit::Keyboard> keyboard_;
     int selectedBank_ = 0;
     int litProgram_ = 0;

@@ -50,8 +50,6 @@ constexpr L::Point kAboveTip{0, -25};
 
 L::Point offset(L::Point at, L::Point by) { return {at.x + by.x, at.y + by.y}; }
 
-std::size_t numberOf(const sorrel::toolkit::Control* control) { return static_cast<std::size_t>(control->getSubTag()); }
-
 // The knob's place for a parameter value; Arp Times rounds from its top end.
 std::int32_t knobIndex(std::size_t k, int parameter, float value)
 {
@@ -94,41 +92,65 @@ bool EditPanel::createControls()
 {
     const int panel = L::kImgPanelEdit;
     for (std::size_t k = 0; k < E::kKnobs.size(); ++k)
-        if (!(knobs_[k] = makeKnob(E::kKnobs[k], E::kKnobStyle, static_cast<int>(k), panel)))
+        if (!(knobs_[k] = makeKnob(E::kKnobs[k], E::kKnobStyle, static_cast<int>(k), panel, kKnobTip)))
             return false;
     for (std::size_t s = 0; s < E::kSelectKnobs.size(); ++s)
-        if (!(selects_[s] = makeSelectKnob(E::kSelectKnobs[s], static_cast<int>(s), panel)))
+        if (!(selects_[s] = makeSelectKnob(E::kSelectKnobs[s], static_cast<int>(s), panel, kKnobTip)))
             return false;
     for (std::size_t s = 0; s < E::kSlideSwitches.size(); ++s)
-        if (!(slides_[s] = makeSlideSwitch(E::kSlideSwitches[s], static_cast<int>(s), panel)))
+        if (!(slides_[s] = makeSlideSwitch(E::kSlideSwitches[s], static_cast<int>(s), panel, kSlideTip)))
             return false;
     for (std::size_t s = 0; s < E::kSwitches.size(); ++s)
-        if (!(switches_[s] = makeSwitch(E::kSwitches[s], L::kTagEditSwitch, static_cast<int>(s), panel)))
+        if (!(switches_[s] = makeSwitch(E::kSwitches[s], L::kTagEditSwitch, static_cast<int>(s), panel, kAboveTip)))
             return false;
     for (std::size_t l = 0; l < E::kLeds.size(); ++l)
-        if (!(leds_[l] = makeLed(E::kLeds[l], static_cast<int>(l), panel)))
+        if (!(leds_[l] = makeLed(E::kLeds[l], static_cast<int>(l), panel, kLedTip)))
             return false;
-    for (std::size_t f = 0; f < E::kTextFields.size(); ++f) {
-        const E::TextFieldPlace& place = E::kTextFields[f];
-        sorrel::toolkit::EditTextSetup setup;
-        setup.head = sorrel::editor::headOver(place.rect, imageAt(L::kImgCmnLcdCharBlack), imageAt(panel));
-        setup.characters = place.characters;
-        setup.indexMin = place.indexMinimum;
-        setup.indexMax = place.indexMaximum;
-        setup.dragStep = 0;
-        setup.caretColour = kCaretColour;
-        fields_[f].reset(new (std::nothrow) sorrel::toolkit::EditText);
-        if (!fields_[f] || !fields_[f]->setupFramed(&setup, tagOf(L::kTagTextField), static_cast<int>(f)) ||
-            !addPanelControl(fields_[f].get()))
+    for (std::size_t f = 0; f < E::kTextFields.size(); ++f)
+        if (!makeField(f))
             return false;
-        fields_[f]->setFocusFrameColour(0);
-        fields_[f]->setEditable(place.typing);
-        if (place.typing) {
-            fields_[f]->getEngine().setAllowedChars(E::kTypingCharacters);
-            fields_[f]->getEngine().setMaxLength(place.characters);
-        }
-    }
     return makeDisplays(E::kDisplays, panel);
+}
+
+bool EditPanel::makeField(std::size_t f)
+{
+    const E::TextFieldPlace& place = E::kTextFields[f];
+    sorrel::toolkit::EditTextSetup setup;
+    setup.head = sorrel::editor::headOver(place.rect, imageAt(L::kImgCmnLcdCharBlack), imageAt(L::kImgPanelEdit));
+    setup.characters = place.characters;
+    setup.indexMin = place.indexMinimum;
+    setup.indexMax = place.indexMaximum;
+    setup.dragStep = 0;
+    setup.caretColour = kCaretColour;
+    fields_[f].reset(new (std::nothrow) sorrel::toolkit::EditText);
+    if (!fields_[f] || !fields_[f]->setupFramed(&setup, tagOf(L::kTagTextField), static_cast<int>(f)) ||
+        !addPanelControl(fields_[f].get()))
+        return false;
+    fields_[f]->setFocusFrameColour(0);
+    fields_[f]->setEditable(place.typing);
+    if (place.typing) {
+        fields_[f]->getEngine().setAllowedChars(E::kTypingCharacters);
+        fields_[f]->getEngine().setMaxLength(place.characters);
+    }
+    // The base notes alone offer the control change menu; the voice counts take typing.
+    Bound bound;
+    bound.binding = {place.parameter, offset({place.rect.x, place.rect.y}, kAboveTip), f <= kArpBaseNote};
+    if (place.typing)
+        bound.moved = [this, f](std::int32_t value) {
+            const int most = E::kTextFields[f].indexMaximum;
+            if (value != countOf(editor_->parameterValue(E::kTextFields[f].parameter), most))
+                setCount(static_cast<int>(f), value);
+        };
+    bind(fields_[f].get(), std::move(bound));
+    return true;
+}
+
+int EditPanel::fieldOf(const sorrel::toolkit::Control* control) const
+{
+    for (std::size_t f = 0; f < fields_.size(); ++f)
+        if (fields_[f].get() == control)
+            return static_cast<int>(f);
+    return -1;
 }
 
 bool EditPanel::createMenus()
@@ -150,6 +172,7 @@ bool EditPanel::createMenus()
 
 void EditPanel::destroyControls()
 {
+    forgetBindings();
     resetAll(knobs_, selects_, slides_, switches_, leds_, fields_);
     destroyDisplays();
 }
@@ -164,83 +187,7 @@ std::string EditPanel::displayText(int parameter, float value)
     return text;
 }
 
-// Bindings.
-
-EditPanel::Binding EditPanel::bindingOf(const sorrel::toolkit::Control* control) const
-{
-    if (control == nullptr)
-        return {};
-    const std::size_t n = numberOf(control);
-    switch (static_cast<std::uint32_t>(control->getTag())) {
-    case L::kTagKnob:
-        return {E::kKnobs[n].parameter, offset(E::kKnobs[n].tip, kKnobTip), E::kKnobs[n].menu};
-    case L::kTagSelectKnob:
-        return {E::kSelectKnobs[n].parameter, offset(E::kSelectKnobs[n].tip, kKnobTip), true};
-    case L::kTagSlideSwitch:
-        return {E::kSlideSwitches[n].parameter, offset(E::kSlideSwitches[n].tip, kSlideTip), true};
-    case L::kTagEditSwitch:
-        return {E::kSwitches[n].parameter, offset(E::kSwitches[n].tip, kAboveTip), E::kSwitches[n].menu};
-    case L::kTagLed:
-        return {-1, offset(E::kLeds[n].tip, kLedTip), false, false};
-    case L::kTagTextField: {
-        const E::TextFieldPlace& place = E::kTextFields[n];
-        return {place.parameter, offset({place.rect.x, place.rect.y}, kAboveTip), n <= kArpBaseNote};
-    }
-    default:
-        return {-1, {}, false, false};
-    }
-}
-
-int EditPanel::parameterOfControl(const sorrel::toolkit::Control* control) const
-{
-    if (control != nullptr && static_cast<std::uint32_t>(control->getTag()) == L::kTagKnob)
-        return activeParameter(E::kKnobs[numberOf(control)]);
-    return bindingOf(control).parameter;
-}
-
 // The user moves a control.
-
-void EditPanel::onValueChanged(sorrel::toolkit::Control* control, std::int32_t value)
-{
-    const std::size_t n = numberOf(control);
-    switch (static_cast<std::uint32_t>(control->getTag())) {
-    case L::kTagKnob: {
-        const L::KnobPlace& place = E::kKnobs[n];
-        const int parameter = activeParameter(place);
-        const float set = positionValue(value, place.indexMaximum + 1);
-        if (place.automated) {
-            setParameter(parameter, set);
-        } else {
-            setUnautomated(parameter, set);
-            showParameterTip(parameter, true);
-        }
-        break;
-    }
-    case L::kTagSelectKnob:
-        setParameter(E::kSelectKnobs[n].parameter, positionValue(value, E::kSelectKnobs[n].positions));
-        break;
-    case L::kTagSlideSwitch: {
-        const L::SlideSwitchPlace& place = E::kSlideSwitches[n];
-        setParameter(place.parameter, place.onOff ? static_cast<float>(value & 1) : positionValue(value, place.positions));
-        break;
-    }
-    case L::kTagEditSwitch:
-        if (sorrel::editor::pressed(value))
-            pressSwitch(static_cast<int>(n));
-        else
-            control->update(false, false);
-        break;
-    case L::kTagTextField:
-        if (E::kTextFields[n].typing) {
-            const int most = E::kTextFields[n].indexMaximum;
-            if (value != countOf(editor_->parameterValue(E::kTextFields[n].parameter), most))
-                setCount(static_cast<int>(n), value);
-        }
-        break;
-    default:
-        break;
-    }
-}
 
 void EditPanel::pressSwitch(int s)
 {
@@ -272,9 +219,10 @@ void EditPanel::setCount(int field, int count)
 
 void EditPanel::onTextChanged(sorrel::toolkit::Control* control, const char* text)
 {
-    const std::size_t n = numberOf(control);
-    if (static_cast<std::uint32_t>(control->getTag()) != L::kTagTextField || !E::kTextFields[n].typing)
+    const int f = fieldOf(control);
+    if (f < 0 || !E::kTextFields[static_cast<std::size_t>(f)].typing)
         return;
+    const auto n = static_cast<std::size_t>(f);
     // Text that is no number changes nothing; numbers out of range are clamped.
     const std::optional<double> typed = sorrel::editor::readTypedNumber(text);
     if (!typed)
@@ -287,14 +235,13 @@ void EditPanel::onTextChanged(sorrel::toolkit::Control* control, const char* tex
 
 bool EditPanel::onPreLButtonDown(sorrel::toolkit::Control* control, int, int, sorrel::toolkit::Modifiers modifiers)
 {
-    const auto tag = static_cast<std::uint32_t>(control->getTag());
     if ((modifiers & sorrel::toolkit::kControl) != 0) {
         // Control-click puts back what the program holds.
         revert(parameterOfControl(control));
         return true;
     }
-    if (tag == L::kTagTextField && E::kTextFields[numberOf(control)].menu) {
-        openFieldMenu(static_cast<int>(numberOf(control)));
+    if (const int f = fieldOf(control); f >= 0 && E::kTextFields[static_cast<std::size_t>(f)].menu) {
+        openFieldMenu(f);
         return true;
     }
     return false;
@@ -318,15 +265,6 @@ void EditPanel::openFieldMenu(int f)
         plugin_->setParameterAutomated(place.parameter, positionValue(chosen, items));
     else
         setUnautomated(place.parameter, positionValue(chosen, items));
-}
-
-bool EditPanel::onControlRButtonDown(sorrel::toolkit::Control* control, int, int, sorrel::toolkit::Modifiers)
-{
-    const Binding binding = bindingOf(control);
-    if (!binding.menu || binding.parameter < 0)
-        return false;
-    runControlChangeMenu(parameterOfControl(control), control->getRect().left, control->getRect().bottom);
-    return true;
 }
 
 bool EditPanel::onPreMouseMove(sorrel::toolkit::Control* control, int, int, sorrel::toolkit::Modifiers)

@@ -37,14 +37,10 @@ public:
     void drawBackground() override;
     void setControlFromParameter(int index, float value, bool fromPlugin) override;
     void setControlFromGlobal(int index, float value, bool flag) override;
-    int parameterOfControl(const sorrel::toolkit::Control* control) const override;
-
 
     // Control listener.
-    void onValueChanged(sorrel::toolkit::Control* control, std::int32_t value) override;
     void onTextChanged(sorrel::toolkit::Control* control, const char* text) override;
     bool onPreLButtonDown(sorrel::toolkit::Control* control, int x, int y, sorrel::toolkit::Modifiers modifiers) override;
-    bool onControlRButtonDown(sorrel::toolkit::Control* control, int x, int y, sorrel::toolkit::Modifiers modifiers) override;
     bool onPreMouseMove(sorrel::toolkit::Control* control, int x, int y, sorrel::toolkit::Modifiers modifiers) override;
 
     sorrel::toolkit::Knob* knob(int k) const { return knobs_[static_cast<std::size_t>(k)].get(); }
@@ -60,8 +56,10 @@ private:
     bool createControls();
     bool createMenus();
     void destroyControls();
-    Binding bindingOf(const sorrel::toolkit::Control* control) const;
-    void pressSwitch(int s);
+    bool makeField(std::size_t f);
+    // The number of a text field of the panel, or -1 for another control.
+    int fieldOf(const sorrel::toolkit::Control* control) const;
+    void pressSwitch(int s) override;
     // A voice count field: the count it shows and the most it takes.
     static int countOf(float value, int most);
     void setCount(int field, int count);

@@ -6,6 +6,7 @@
 #include "toolkit/controls/SlideSwitch.h"
 #include "toolkit/controls/Switch.h"
 #include "toolkit/core/MouseRouter.h"
+#include "editor/frame/ControlConversions.h"
 #include "editor/frame/ControllerNumberDisplay.h"
 #include "editor/frame/Frame.h"
 #include "plugin/instrument/VstInstrument.h"
@@ -36,9 +37,56 @@ std::unique_ptr<Control> made(const Setup& setup, std::uint32_t tag, int number,
     return control;
 }
 
+L::Point shifted(L::Point at, L::Point by) { return {at.x + by.x, at.y + by.y}; }
+
 } // namespace
 
 plugin::VstInstrument* InstrumentPanel::plugin() const { return static_cast<plugin::VstInstrument*>(plugin_); }
+
+void InstrumentPanel::bind(const sorrel::toolkit::Control* control, Bound bound)
+{
+    bound_.emplace_back(control, std::move(bound));
+}
+
+const InstrumentPanel::Bound* InstrumentPanel::boundOf(const sorrel::toolkit::Control* control) const
+{
+    for (const auto& [bound, row] : bound_)
+        if (bound == control)
+            return &row;
+    return nullptr;
+}
+
+InstrumentPanel::Binding InstrumentPanel::bindingOf(const sorrel::toolkit::Control* control) const
+{
+    if (control == nullptr)
+        return {};
+    const Bound* bound = boundOf(control);
+    return bound != nullptr ? bound->binding : Binding{-1, {}, false, false};
+}
+
+int InstrumentPanel::parameterOfControl(const sorrel::toolkit::Control* control) const
+{
+    const Bound* bound = control != nullptr ? boundOf(control) : nullptr;
+    if (bound != nullptr && bound->knob != nullptr)
+        return activeParameter(*bound->knob);
+    return bindingOf(control).parameter;
+}
+
+void InstrumentPanel::onValueChanged(sorrel::toolkit::Control* control, std::int32_t value)
+{
+    const Bound* bound = boundOf(control);
+    if (bound != nullptr && bound->moved)
+        bound->moved(value);
+}
+
+bool InstrumentPanel::onControlRButtonDown(sorrel::toolkit::Control* control, int, int, sorrel::toolkit::Modifiers)
+{
+    const Binding binding = bindingOf(control);
+    if (!binding.menu || binding.parameter < 0)
+        return false;
+    runControlChangeMenu(parameterOfControl(control), control->getRect().left, control->getRect().bottom);
+    return true;
+}
 
 void InstrumentPanel::setDisplayText(int display, int controller)
 {
@@ -206,18 +254,31 @@ sorrel::toolkit::ControlHead InstrumentPanel::headOf(const L::Rect& rect, int im
 }
 
 std::unique_ptr<sorrel::toolkit::Knob> InstrumentPanel::makeKnob(const L::KnobPlace& place, L::KnobStyle style, int number,
-                                                       int panelImage)
+                                                       int panelImage, L::Point tipShift)
 {
     sorrel::toolkit::KnobSetup setup;
     setup.head = headOf(place.rect, place.image, panelImage);
     setup.frames = style.frames;
     setup.indexMax = place.indexMaximum;
     setup.dragStep = style.dragStep;
-    return made<sorrel::toolkit::Knob>(setup, L::kTagKnob, number, [this](sorrel::toolkit::Control* c) { return addPanelControl(c); });
+    auto knob = made<sorrel::toolkit::Knob>(setup, L::kTagKnob, number,
+                                            [this](sorrel::toolkit::Control* c) { return addPanelControl(c); });
+    if (knob)
+        bind(knob.get(), {{place.parameter, shifted(place.tip, tipShift), place.menu}, &place, [this, &place](std::int32_t value) {
+                              const int parameter = activeParameter(place);
+                              const float set = positionValue(value, place.indexMaximum + 1);
+                              if (place.automated) {
+                                  setParameter(parameter, set);
+                              } else {
+                                  setUnautomated(parameter, set);
+                                  showParameterTip(parameter, true);
+                              }
+                          }});
+    return knob;
 }
 
 std::unique_ptr<sorrel::toolkit::SelectKnob> InstrumentPanel::makeSelectKnob(const L::SelectKnobPlace& place, int number,
-                                                                   int panelImage)
+                                                                   int panelImage, L::Point tipShift)
 {
     sorrel::toolkit::SelectKnobSetup setup;
     setup.head = headOf(place.rect, place.image, panelImage);
@@ -225,36 +286,71 @@ std::unique_ptr<sorrel::toolkit::SelectKnob> InstrumentPanel::makeSelectKnob(con
     setup.pixelsPerPosition = L::kSelectPixelsPerPosition;
     setup.startAngle = place.startDegrees;
     setup.sweepAngle = place.sweepDegrees;
-    return made<sorrel::toolkit::SelectKnob>(setup, L::kTagSelectKnob, number,
-                                    [this](sorrel::toolkit::Control* c) { return addPanelControl(c); });
+    auto select = made<sorrel::toolkit::SelectKnob>(setup, L::kTagSelectKnob, number,
+                                                    [this](sorrel::toolkit::Control* c) { return addPanelControl(c); });
+    if (select)
+        bind(select.get(), {{place.parameter, shifted(place.tip, tipShift), true}, nullptr, [this, &place](std::int32_t value) {
+                                setParameter(place.parameter, positionValue(value, place.positions));
+                            }});
+    return select;
 }
 
 std::unique_ptr<sorrel::toolkit::SlideSwitch> InstrumentPanel::makeSlideSwitch(const L::SlideSwitchPlace& place, int number,
-                                                                     int panelImage)
+                                                                     int panelImage, L::Point tipShift)
 {
     sorrel::toolkit::FramesSetup setup;
     setup.head = headOf(place.rect, place.image, panelImage);
     setup.frames = place.positions;
-    return made<sorrel::toolkit::SlideSwitch>(setup, L::kTagSlideSwitch, number,
-                                     [this](sorrel::toolkit::Control* c) { return addPanelControl(c); });
+    auto slide = made<sorrel::toolkit::SlideSwitch>(setup, L::kTagSlideSwitch, number,
+                                                    [this](sorrel::toolkit::Control* c) { return addPanelControl(c); });
+    if (slide)
+        bind(slide.get(), {{place.parameter, shifted(place.tip, tipShift), true}, nullptr, [this, &place](std::int32_t value) {
+                               setParameter(place.parameter, place.onOff ? static_cast<float>(value & 1)
+                                                                         : positionValue(value, place.positions));
+                           }});
+    return slide;
 }
 
 std::unique_ptr<sorrel::toolkit::Switch> InstrumentPanel::makeSwitch(const L::SwitchPlace& place, std::uint32_t tag, int number,
-                                                           int panelImage)
+                                                           int panelImage, L::Point tipShift)
 {
     sorrel::toolkit::SwitchSetup setup;
     setup.head = headOf(place.rect, place.image, panelImage);
     setup.positions = place.positions;
-    return made<sorrel::toolkit::Switch>(setup, tag, number, [this](sorrel::toolkit::Control* c) { return addPanelControl(c); });
+    auto pushed = made<sorrel::toolkit::Switch>(setup, tag, number,
+                                                [this](sorrel::toolkit::Control* c) { return addPanelControl(c); });
+    if (pushed)
+        bind(pushed.get(), {{place.parameter, shifted(place.tip, tipShift), place.menu}, nullptr,
+                            [this, number, control = pushed.get()](std::int32_t value) {
+                                if (pressed(value))
+                                    pressSwitch(number);
+                                else
+                                    control->update(false, false);
+                            }});
+    return pushed;
 }
 
-std::unique_ptr<sorrel::toolkit::Lamp> InstrumentPanel::makeLed(const L::LedPlace& place, int number, int panelImage)
+std::unique_ptr<sorrel::toolkit::Lamp> InstrumentPanel::makeLed(const L::LedPlace& place, int number, int panelImage,
+                                                       L::Point tipShift)
 {
     sorrel::toolkit::LampSetup setup;
     setup.head = headOf(place.rect, place.image, panelImage);
     setup.extra = L::kLedProperty;
     setup.frames = place.frames;
-    return made<sorrel::toolkit::Lamp>(setup, L::kTagLed, number, [this](sorrel::toolkit::Control* c) { return addPanelControl(c); });
+    auto lamp = made<sorrel::toolkit::Lamp>(setup, L::kTagLed, number,
+                                            [this](sorrel::toolkit::Control* c) { return addPanelControl(c); });
+    // A lamp without a parameter of its own has no hand; one that toggles a parameter does so on a press.
+    if (lamp)
+        bind(lamp.get(), {{place.parameter, shifted(place.tip, tipShift), place.menu, place.parameter >= 0}, nullptr,
+                          [this, &place](std::int32_t value) {
+                              if (!pressed(value) || place.toggles < 0)
+                                  return;
+                              plugin_->setParameterAutomated(place.toggles,
+                                                             isOn(editor_->parameterValue(place.toggles)) ? 0.0f : 1.0f);
+                              if (place.parameter >= 0)
+                                  showParameterTip(place.parameter, true);
+                          }});
+    return lamp;
 }
 
 bool InstrumentPanel::addPanelControl(sorrel::toolkit::Control* control)

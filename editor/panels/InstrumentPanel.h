@@ -11,6 +11,7 @@
 #include "editor/layout/ControlPlaces.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -45,6 +46,11 @@ public:
     // controller, "None" or learning.
     void runControlChangeMenu(int parameter, int x, int y);
     bool onMouseMove(sorrel::toolkit::MouseRouter* mouse, int x, int y, sorrel::toolkit::Modifiers modifiers) override;
+    int parameterOfControl(const sorrel::toolkit::Control* control) const override;
+
+    // Control listener: a control does what its row bound it to.
+    void onValueChanged(sorrel::toolkit::Control* control, std::int32_t value) override;
+    bool onControlRButtonDown(sorrel::toolkit::Control* control, int x, int y, sorrel::toolkit::Modifiers modifiers) override;
 
 protected:
     // What a control stands for: its parameter (for tip, menu and revert), its tip
@@ -54,6 +60,14 @@ protected:
         sorrel::layout::Point tip{};
         bool menu = false;
         bool hand = true;
+        bool showsTip = true; // the wheels play rather than set, and name nothing
+    };
+    // A control as its row bound it when it was made: what it stands for, and what
+    // the user's moving it does.
+    struct Bound {
+        Binding binding;
+        const sorrel::layout::KnobPlace* knob = nullptr; // a knob's parameter follows its tempo sync
+        std::function<void(std::int32_t value)> moved;
     };
 
     // Gives up every control a panel made, in any of its tables.
@@ -64,6 +78,12 @@ protected:
     }
 
     plugin::VstInstrument* plugin() const;
+    void bind(const sorrel::toolkit::Control* control, Bound bound);
+    // Every binding goes with the controls.
+    void forgetBindings() { bound_.clear(); }
+    Binding bindingOf(const sorrel::toolkit::Control* control) const;
+    // What a push switch of the panel's table does when pressed.
+    virtual void pressSwitch(int s) = 0;
     // Every display from the plug-in's controller map.
     void loadDisplayTexts();
     // Shows or hides every displayAt (the learning one stays shown).
@@ -75,18 +95,24 @@ protected:
     void tickDisplays(int elapsedMs);
     // Adds a control made by the panel, with the layer as its listener.
     bool addPanelControl(sorrel::toolkit::Control* control);
-    // Controls from their places in a layout table, added to the layer; null when
-    // one cannot be made. With a panel image they draw it behind them.
+    // Controls from their places in a layout table, added to the layer and bound
+    // through their rows; null when one cannot be made. With a panel image they draw
+    // it behind them; their tip sits tipShift away from the row's anchor. The rows are
+    // the layout tables' own, which outlive every panel.
     std::unique_ptr<sorrel::toolkit::Knob> makeKnob(const sorrel::layout::KnobPlace& place, sorrel::layout::KnobStyle style,
-                                           int number, int panelImage = sorrel::layout::kNone);
+                                           int number, int panelImage = sorrel::layout::kNone,
+                                           sorrel::layout::Point tipShift = {});
     std::unique_ptr<sorrel::toolkit::SelectKnob> makeSelectKnob(const sorrel::layout::SelectKnobPlace& place, int number,
-                                                       int panelImage = sorrel::layout::kNone);
+                                                       int panelImage = sorrel::layout::kNone,
+                                                       sorrel::layout::Point tipShift = {});
     std::unique_ptr<sorrel::toolkit::SlideSwitch> makeSlideSwitch(const sorrel::layout::SlideSwitchPlace& place, int number,
-                                                         int panelImage = sorrel::layout::kNone);
+                                                         int panelImage = sorrel::layout::kNone,
+                                                         sorrel::layout::Point tipShift = {});
     std::unique_ptr<sorrel::toolkit::Switch> makeSwitch(const sorrel::layout::SwitchPlace& place, std::uint32_t tag, int number,
-                                               int panelImage = sorrel::layout::kNone);
+                                               int panelImage = sorrel::layout::kNone,
+                                               sorrel::layout::Point tipShift = {});
     std::unique_ptr<sorrel::toolkit::Lamp> makeLed(const sorrel::layout::LedPlace& place, int number,
-                                         int panelImage = sorrel::layout::kNone);
+                                         int panelImage = sorrel::layout::kNone, sorrel::layout::Point tipShift = {});
 
     // The plug-in's parameter, from a gesture: automated (and shown in the tip) or not.
     void setParameter(int parameter, float value);
@@ -112,6 +138,9 @@ private:
     std::unique_ptr<ControllerNumberDisplay> makeDisplay(const sorrel::layout::DisplayPlace& place, int number,
                                                      int panelImage);
 
+    const Bound* boundOf(const sorrel::toolkit::Control* control) const;
+
+    std::vector<std::pair<const sorrel::toolkit::Control*, Bound>> bound_;
     std::span<const sorrel::layout::DisplayPlace> displayPlaces_;
     std::vector<std::unique_ptr<ControllerNumberDisplay>> displays_;
     int learningDisplay_ = -1;

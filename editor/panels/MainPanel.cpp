@@ -96,20 +96,9 @@ bool MainPanel::createControls()
     for (std::size_t k = 0; k < M::kKnobs.size(); ++k)
         if (!(knobs_[k] = makeKnob(M::kKnobs[k], M::kKnobStyle, static_cast<int>(k))))
             return false;
-    for (std::size_t w = 0; w < M::kWheels.size(); ++w) {
-        const L::WheelPlace& place = M::kWheels[w];
-        sorrel::toolkit::WheelSetup setup;
-        setup.head = headAt(place.rect, imageAt(place.image));
-        setup.frames = place.frames;
-        setup.indexMin = place.indexMinimum;
-        setup.indexMax = place.indexMaximum;
-        setup.dragStep = place.dragStep;
-        setup.springIndex = place.springIndex;
-        setup.springReturn = place.springReturn;
-        wheels_[w].reset(new (std::nothrow) sorrel::toolkit::Wheel);
-        if (!wheels_[w] || !wheels_[w]->setup(&setup, tagOf(L::kTagWheel), static_cast<int>(w)) || !addPanelControl(wheels_[w].get()))
+    for (std::size_t w = 0; w < M::kWheels.size(); ++w)
+        if (!makeWheel(w))
             return false;
-    }
     for (std::size_t s = 0; s < M::kSelectKnobs.size(); ++s)
         if (!(selects_[s] = makeSelectKnob(M::kSelectKnobs[s], static_cast<int>(s))))
             return false;
@@ -122,6 +111,41 @@ bool MainPanel::createControls()
     for (std::size_t l = 0; l < M::kLeds.size(); ++l)
         if (!(leds_[l] = makeLed(M::kLeds[l], static_cast<int>(l))))
             return false;
+    if (!makeKeyboard())
+        return false;
+    return makeDisplays(M::kDisplays, L::kImgPanelMain);
+}
+
+bool MainPanel::makeWheel(std::size_t w)
+{
+    const L::WheelPlace& place = M::kWheels[w];
+    sorrel::toolkit::WheelSetup setup;
+    setup.head = headAt(place.rect, imageAt(place.image));
+    setup.frames = place.frames;
+    setup.indexMin = place.indexMinimum;
+    setup.indexMax = place.indexMaximum;
+    setup.dragStep = place.dragStep;
+    setup.springIndex = place.springIndex;
+    setup.springReturn = place.springReturn;
+    wheels_[w].reset(new (std::nothrow) sorrel::toolkit::Wheel);
+    if (!wheels_[w] || !wheels_[w]->setup(&setup, tagOf(L::kTagWheel), static_cast<int>(w)) || !addPanelControl(wheels_[w].get()))
+        return false;
+    // A wheel plays MIDI: no tip and no menu, but Control-click reverts its parameter.
+    bind(wheels_[w].get(), {{place.parameter, {}, false, true, false}, nullptr, [this, &place](std::int32_t value) {
+                                if (place.sends == L::WheelSends::PitchBend) {
+                                    const int bend = sorrel::editor::pitchBendOf(value);
+                                    sendMidi(kPitchBend, static_cast<std::uint8_t>(bend & 0x7F),
+                                             static_cast<std::uint8_t>((bend >> 7) & 0x7F));
+                                } else {
+                                    sendMidi(kControlChange, kModulationController,
+                                             static_cast<std::uint8_t>(sorrel::editor::modulationOf(value)));
+                                }
+                            }});
+    return true;
+}
+
+bool MainPanel::makeKeyboard()
+{
     const KeyboardTables& tables = keyboardTables();
     sorrel::toolkit::KeyboardSetup keyboard;
     keyboard.head = headAt(M::kKeyboard.rect, imageAt(M::kKeyboard.image));
@@ -134,50 +158,21 @@ bool MainPanel::createControls()
     keyboard_.reset(new (std::nothrow) sorrel::toolkit::Keyboard);
     if (!keyboard_ || !keyboard_->setup(&keyboard, tagOf(L::kTagKeyboard), 0) || !addPanelControl(keyboard_.get()))
         return false;
-    return makeDisplays(M::kDisplays, L::kImgPanelMain);
+    bind(keyboard_.get(), {{-1, {}, false, true}, nullptr, [this](std::int32_t value) {
+                               const auto note = static_cast<std::int32_t>(static_cast<std::uint32_t>(value) &
+                                                                           ~sorrel::toolkit::Control::kPressed);
+                               if (note <= 127)
+                                   sendMidi(kNoteOn, static_cast<std::uint8_t>(note), pressed(value) ? 127 : 0);
+                           }});
+    return true;
 }
 
 void MainPanel::destroyControls()
 {
+    forgetBindings();
     resetAll(knobs_, wheels_, selects_, slides_, switches_, leds_);
     keyboard_.reset();
     destroyDisplays();
-}
-
-// Bindings.
-
-MainPanel::Binding MainPanel::bindingOf(const sorrel::toolkit::Control* control) const
-{
-    if (control == nullptr)
-        return {};
-    const auto tag = static_cast<std::uint32_t>(control->getTag());
-    const auto n = static_cast<std::size_t>(control->getSubTag());
-    switch (tag) {
-    case L::kTagKnob:
-        return {M::kKnobs[n].parameter, M::kKnobs[n].tip, M::kKnobs[n].menu};
-    case L::kTagWheel:
-        return {M::kWheels[n].parameter, {}, false};
-    case L::kTagSelectKnob:
-        return {M::kSelectKnobs[n].parameter, M::kSelectKnobs[n].tip, true};
-    case L::kTagSlideSwitch:
-        return {M::kSlideSwitches[n].parameter, M::kSlideSwitches[n].tip, true};
-    case L::kTagMainSwitch:
-        return {M::kSwitches[n].parameter, M::kSwitches[n].tip, M::kSwitches[n].menu};
-    case L::kTagLed:
-        // The arpeggiator lamp has no parameter of its own and no hand.
-        return {M::kLeds[n].parameter, M::kLeds[n].tip, M::kLeds[n].menu, M::kLeds[n].parameter >= 0};
-    case L::kTagKeyboard:
-        return {-1, {}, false, true};
-    default:
-        return {-1, {}, false, false};
-    }
-}
-
-int MainPanel::parameterOfControl(const sorrel::toolkit::Control* control) const
-{
-    if (control != nullptr && static_cast<std::uint32_t>(control->getTag()) == L::kTagKnob)
-        return activeParameter(M::kKnobs[static_cast<std::size_t>(control->getSubTag())]);
-    return bindingOf(control).parameter;
 }
 
 void MainPanel::sendMidi(std::uint8_t status, std::uint8_t data1, std::uint8_t data2)
@@ -189,55 +184,6 @@ void MainPanel::sendMidi(std::uint8_t status, std::uint8_t data1, std::uint8_t d
 }
 
 // The user moves a control.
-
-void MainPanel::onValueChanged(sorrel::toolkit::Control* control, std::int32_t value)
-{
-    const auto n = static_cast<std::size_t>(control->getSubTag());
-    switch (static_cast<std::uint32_t>(control->getTag())) {
-    case L::kTagKnob:
-        setParameter(activeParameter(M::kKnobs[n]), positionValue(value, M::kKnobs[n].indexMaximum + 1));
-        break;
-    case L::kTagSelectKnob:
-        setParameter(M::kSelectKnobs[n].parameter, positionValue(value, M::kSelectKnobs[n].positions));
-        break;
-    case L::kTagSlideSwitch: {
-        const L::SlideSwitchPlace& place = M::kSlideSwitches[n];
-        setParameter(place.parameter, place.onOff ? static_cast<float>(value & 1)
-                                                  : positionValue(value, place.positions));
-        break;
-    }
-    case L::kTagWheel:
-        if (M::kWheels[n].sends == L::WheelSends::PitchBend) {
-            const int bend = sorrel::editor::pitchBendOf(value);
-            sendMidi(kPitchBend, static_cast<std::uint8_t>(bend & 0x7F), static_cast<std::uint8_t>((bend >> 7) & 0x7F));
-        } else {
-            sendMidi(kControlChange, kModulationController, static_cast<std::uint8_t>(sorrel::editor::modulationOf(value)));
-        }
-        break;
-    case L::kTagKeyboard: {
-        const std::int32_t note = static_cast<std::int32_t>(static_cast<std::uint32_t>(value) & ~sorrel::toolkit::Control::kPressed);
-        if (note <= 127)
-            sendMidi(kNoteOn, static_cast<std::uint8_t>(note), pressed(value) ? 127 : 0);
-        break;
-    }
-    case L::kTagMainSwitch:
-        if (pressed(value))
-            pressSwitch(static_cast<int>(n));
-        else
-            control->update(false, false);
-        break;
-    case L::kTagLed:
-        if (pressed(value) && M::kLeds[n].toggles >= 0) {
-            const int parameter = M::kLeds[n].toggles;
-            plugin_->setParameterAutomated(parameter, isOn(editor_->parameterValue(parameter)) ? 0.0f : 1.0f);
-            if (M::kLeds[n].parameter >= 0)
-                showParameterTip(M::kLeds[n].parameter, true);
-        }
-        break;
-    default:
-        break;
-    }
-}
 
 void MainPanel::pressSwitch(int s)
 {
@@ -293,20 +239,11 @@ void MainPanel::lightProgram(int program)
 
 bool MainPanel::onPreLButtonDown(sorrel::toolkit::Control* control, int, int, sorrel::toolkit::Modifiers modifiers)
 {
-    if ((modifiers & sorrel::toolkit::kControl) == 0 || static_cast<std::uint32_t>(control->getTag()) == L::kTagKeyboard)
+    if ((modifiers & sorrel::toolkit::kControl) == 0 || control == keyboard_.get())
         return false;
     // Control-click puts back what the program holds; the knobs that follow their
     // tempo sync revert their free-running parameter.
     revert(bindingOf(control).parameter);
-    return true;
-}
-
-bool MainPanel::onControlRButtonDown(sorrel::toolkit::Control* control, int, int, sorrel::toolkit::Modifiers)
-{
-    const Binding binding = bindingOf(control);
-    if (!binding.menu || binding.parameter < 0)
-        return false;
-    runControlChangeMenu(parameterOfControl(control), control->getRect().left, control->getRect().bottom);
     return true;
 }
 
@@ -318,7 +255,7 @@ bool MainPanel::onPreMouseMove(sorrel::toolkit::Control* control, int x, int y, 
         hand = keyboard_->keyAt(x, y) != sorrel::toolkit::Keyboard::kNoKey;
     if (sorrel::toolkit::MouseRouter* mouse = sorrel::toolkit::MouseRouter::get())
         mouse->setCursor(hand ? kHandCursor : kArrowCursor);
-    const int parameter = static_cast<std::uint32_t>(control->getTag()) == L::kTagWheel ? -1 : parameterOfControl(control);
+    const int parameter = binding.showsTip ? parameterOfControl(control) : -1;
     moveParameterTip(binding.tip.x, binding.tip.y, false);
     showParameterTip(parameter, false);
     return false;

@@ -36,13 +36,9 @@ public:
     void onNoteOn(int note, int velocity) override;
     void onNoteOff(int note) override;
     void onAllNotesReset() override;
-    int parameterOfControl(const sorrel::toolkit::Control* control) const override;
-
 
     // Control listener.
-    void onValueChanged(sorrel::toolkit::Control* control, std::int32_t value) override;
     bool onPreLButtonDown(sorrel::toolkit::Control* control, int x, int y, sorrel::toolkit::Modifiers modifiers) override;
-    bool onControlRButtonDown(sorrel::toolkit::Control* control, int x, int y, sorrel::toolkit::Modifiers modifiers) override;
     bool onPreMouseMove(sorrel::toolkit::Control* control, int x, int y, sorrel::toolkit::Modifiers modifiers) override;
 
     int getSelectedBank() const { return selectedBank_; }
@@ -58,9 +54,10 @@ public:
 private:
     bool createControls();
     void destroyControls();
-    Binding bindingOf(const sorrel::toolkit::Control* control) const;
+    bool makeWheel(std::size_t w);
+    bool makeKeyboard();
     void sendMidi(std::uint8_t status, std::uint8_t data1, std::uint8_t data2);
-    void pressSwitch(int s);
+    void pressSwitch(int s) override;
     void selectBank(int bank);
     void lightProgram(int program);
 

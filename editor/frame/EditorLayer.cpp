@@ -24,7 +24,7 @@ void EditorLayer::refreshNow()
     for (int index = 0; index < plugin_->getParameterCount(); ++index)
         setControlFromParameter(index, editor_->parameterValue(index), false);
     for (int index = 0; index < plugin_->getGlobalSettingCount(); ++index)
-        setControlFromGlobal(index, editor_->globalValue(index), false);
+        setControlFromGlobal(index, editor_->globalValue(index));
     drawBackground();
     if (isVisible())
         redrawLayer(false);

@@ -25,10 +25,10 @@ public:
     {
         (void)index, (void)value, (void)fromPlugin;
     }
-    virtual void setControlFromGlobal(int index, float value, bool flag) { (void)index, (void)value, (void)flag; }
+    virtual void setControlFromGlobal(int index, float value) { (void)index, (void)value; }
     virtual void onControllerAssigned(int parameter, int controller) { (void)parameter, (void)controller; }
-    virtual void onProgramChanged(int program, bool flag) { (void)program, (void)flag; }
-    virtual void onProgramNameChanged(const char* name, bool flag) { (void)name, (void)flag; }
+    virtual void onProgramChanged(int program) { (void)program; }
+    virtual void onProgramNameChanged(const char* name) { (void)name; }
     virtual void onNoteOn(int note, int velocity) { (void)note, (void)velocity; }
     virtual void onNoteOff(int note) { (void)note; }
     virtual void onControllerReceived(int controller, int value) { (void)controller, (void)value; }

@@ -111,7 +111,7 @@ void FileDialogs::loadChosenFile(const char* path, int kind)
         return;
     }
     if (kind == kLoadControllerMap)
-        frame_.refreshAll(false);
+        frame_.onRefreshAll(plugin::Redraw::Later);
     else
         plugin->updateDisplay();
 }

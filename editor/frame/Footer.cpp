@@ -137,13 +137,13 @@ void Footer::drawBackground()
 {
     if (const sorrel::toolkit::Bitmap* picture = imageAt(F::kBackground); picture != nullptr && getOffscreen() != nullptr)
         getOffscreen()->drawBitmap(0, 0, kWidth, kHeight, *picture, 0, 0);
-    onProgramChanged(currentProgram(), false);
+    onProgramChanged(currentProgram());
     for (sorrel::toolkit::Control* control : GetControls())
         control->update(true, false);
     redrawLayer(false);
 }
 
-void Footer::onProgramChanged(int program, bool flag)
+void Footer::onProgramChanged(int program)
 {
     if (fields_[kNumberField])
         fields_[kNumberField]->setIndex(program, true);
@@ -152,12 +152,12 @@ void Footer::onProgramChanged(int program, bool flag)
         plugin.getCurrentProgramName(name);
         return 0;
     });
-    onProgramNameChanged(name, flag);
+    onProgramNameChanged(name);
 }
 
 // The number field's four characters show three digits and the edited mark: a
 // colon for a program as stored, an asterisk once it was changed.
-void Footer::onProgramNameChanged(const char* name, bool)
+void Footer::onProgramNameChanged(const char* name)
 {
     if (!fields_[kNumberField] || !fields_[kNameField])
         return;
@@ -174,7 +174,7 @@ void Footer::onProgramNameChanged(const char* name, bool)
 
 void Footer::onModifiedChanged() { showProgram(); }
 
-void Footer::showProgram() { onProgramChanged(currentProgram(), false); }
+void Footer::showProgram() { onProgramChanged(currentProgram()); }
 
 void Footer::onViewChanged(int view)
 {

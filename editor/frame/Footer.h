@@ -29,8 +29,8 @@ public:
     bool canClose() override;
     void idle(int elapsedMs) override;
     void drawBackground() override;
-    void onProgramChanged(int program, bool flag) override;
-    void onProgramNameChanged(const char* name, bool flag) override;
+    void onProgramChanged(int program) override;
+    void onProgramNameChanged(const char* name) override;
     void onModifiedChanged();
     void onViewChanged(int view);
     // Lights (1) or darkens (0) a button.

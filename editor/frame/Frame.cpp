@@ -106,39 +106,35 @@ void Frame::idleWork()
     if (pendingProgram_ >= 0) {
         const int program = pendingProgram_;
         pendingProgram_ = -1;
-        applyProgramChange(program, pendingProgramFlag_);
+        applyProgramChange(program);
     }
     views_.idle(static_cast<int>(elapsed_));
 }
 
 // Notifications.
 
-void Frame::onProgramChanged(int program, bool flag)
-{
-    pendingProgram_ = program;
-    pendingProgramFlag_ = flag;
-}
+void Frame::onProgramChanged(int program) { pendingProgram_ = program; }
 
-void Frame::onProgramNameChanged(const char* name, bool redraw)
+void Frame::onProgramNameChanged(const char* name)
 {
     if (views_.getPanel() != nullptr)
-        views_.getPanel()->onProgramNameChanged(name, redraw);
+        views_.getPanel()->onProgramNameChanged(name);
     if (views_.getFooter() != nullptr)
-        views_.getFooter()->onProgramNameChanged(name, redraw);
+        views_.getFooter()->onProgramNameChanged(name);
     if (views_.getProgList() != nullptr)
-        views_.getProgList()->onProgramNameChanged(name, redraw);
+        views_.getProgList()->onProgramNameChanged(name);
 }
 
-void Frame::onParameterChanged(int index, float, bool)
+void Frame::onParameterChanged(int index, float)
 {
     if (index >= 0 && static_cast<std::size_t>(index) < dirty_.size())
         dirty_[static_cast<std::size_t>(index)] = 1;
 }
 
-void Frame::onGlobalChanged(int index, float value, bool flag)
+void Frame::onGlobalChanged(int index, float value)
 {
     if (views_.getPanel() != nullptr)
-        views_.getPanel()->setControlFromGlobal(index, value, flag);
+        views_.getPanel()->setControlFromGlobal(index, value);
 }
 
 void Frame::onControllerAssigned(int parameter, int controller)
@@ -147,7 +143,7 @@ void Frame::onControllerAssigned(int parameter, int controller)
         views_.getPanel()->onControllerAssigned(parameter, controller);
 }
 
-void Frame::onModifiedChanged(bool)
+void Frame::onEditedChanged(plugin::Edited)
 {
     if (views_.getFooter() != nullptr)
         views_.getFooter()->onModifiedChanged();
@@ -185,18 +181,18 @@ void Frame::onProgramWritten(int)
         views_.getProgList()->refreshLater(false);
 }
 
-void Frame::suspendUpdates(bool suspended)
+void Frame::onUpdatesSuspended(plugin::Updates updates)
 {
     if (views_.getPanel() != nullptr)
-        views_.getPanel()->setSuspended(suspended);
+        views_.getPanel()->setSuspended(updates == plugin::Updates::Suspended);
 }
 
-void Frame::refreshAll(bool now)
+void Frame::onRefreshAll(plugin::Redraw redraw)
 {
     EditorLayer* layers[] = {views_.getPanel(), views_.getFooter(), views_.getProgList(), views_.getAbout()};
     for (EditorLayer* layer : layers)
         if (layer != nullptr)
-            layer->refreshLater(now);
+            layer->refreshLater(redraw == plugin::Redraw::Now);
 }
 
 void Frame::onChunkLoading()
@@ -210,22 +206,22 @@ void Frame::onChunkLoading()
 void Frame::onProgramsReloaded()
 {
     if (views_.getProgList() != nullptr) {
-        views_.getProgList()->onProgramChanged(withPlugin([](plugin::VstFramework& plugin) { return plugin.getProgram(); }), false);
+        views_.getProgList()->onProgramChanged(withPlugin([](plugin::VstFramework& plugin) { return plugin.getProgram(); }));
         views_.getProgList()->refreshLater(false);
     }
     if (views_.getFooter() != nullptr)
         views_.getFooter()->refreshLater(false);
 }
 
-void Frame::applyProgramChange(int program, bool flag)
+void Frame::applyProgramChange(int program)
 {
     getKeyFocus().releaseFocus(nullptr);
     if (views_.getPanel() != nullptr)
-        views_.getPanel()->onProgramChanged(program, flag);
+        views_.getPanel()->onProgramChanged(program);
     if (views_.getFooter() != nullptr)
-        views_.getFooter()->onProgramChanged(program, flag);
+        views_.getFooter()->onProgramChanged(program);
     if (views_.getProgList() != nullptr)
-        views_.getProgList()->onProgramChanged(program, flag);
+        views_.getProgList()->onProgramChanged(program);
 }
 
 void Frame::showMessage(const char* text, int buttons, int icon)

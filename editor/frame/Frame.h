@@ -13,7 +13,7 @@
 #include "editor/frame/ParameterTip.h"
 #include "editor/frame/ProgramClipboard.h"
 #include "plugin/framework/VstFramework.h"
-#include "plugin/framework/InstrumentListener.h"
+#include "plugin/instrument/InstrumentListener.h"
 #include "toolkit/platform/posix/Semaphore.h"
 #include "toolkit/vst/VstEditor.h"
 
@@ -48,20 +48,20 @@ public:
     void destroyLayers() override;
 
     // InstrumentListener
-    void onProgramChanged(int program, bool flag) override;
-    void onProgramNameChanged(const char* name, bool redraw) override;
-    void onParameterChanged(int index, float value, bool flag) override;
-    void onGlobalChanged(int index, float value, bool flag) override;
+    void onProgramChanged(int program) override;
+    void onProgramNameChanged(const char* name) override;
+    void onParameterChanged(int index, float value) override;
+    void onGlobalChanged(int index, float value) override;
     void onControllerAssigned(int parameter, int controller) override;
-    void onModifiedChanged(bool edited) override;
+    void onEditedChanged(plugin::Edited edited) override;
     void onNoteOn(int key, int velocity) override;
     void onNoteOff(int key) override;
     void onControlChangeReceived(int controller, int value) override;
     void onAllSoundOff() override { onAllNotesReset(); }
     void onAllNotesReset() override;
     void onProgramWritten(int program) override;
-    void suspendUpdates(bool suspended) override;
-    void refreshAll(bool now) override;
+    void onUpdatesSuspended(plugin::Updates updates) override;
+    void onRefreshAll(plugin::Redraw redraw) override;
     void onChunkLoading() override;
     void onProgramsReloaded() override;
 
@@ -102,7 +102,7 @@ private:
     // The work of one tick, with the shared idle lock held.
     void idleWork();
     void applyDirtyParameters();
-    void applyProgramChange(int program, bool flag);
+    void applyProgramChange(int program);
 
     plugin::VstFramework* plugin_;
     std::vector<std::uint8_t> dirty_;
@@ -110,7 +110,6 @@ private:
     std::uint32_t elapsed_ = 0;
     std::uint32_t lastIdle_ = 0;
     int pendingProgram_ = -1;
-    bool pendingProgramFlag_ = false;
     bool initialised_ = false;
     FrameViews views_{*this};
     ParameterTip tip_{*this};

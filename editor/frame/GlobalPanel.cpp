@@ -300,7 +300,7 @@ bool GlobalPanel::onMouseMove(sorrel::toolkit::MouseRouter* mouse, int, int, sor
 
 // The plug-in changed a setting.
 
-void GlobalPanel::setControlFromGlobal(int index, float value, bool)
+void GlobalPanel::setControlFromGlobal(int index, float value)
 {
     for (std::size_t s = 0; s < G::kSlideSwitches.size(); ++s) {
         const G::SlideSwitchPlace& place = G::kSlideSwitches[s];

@@ -37,7 +37,7 @@ public:
     bool canClose() override;
     void idle(int elapsedMs) override;
     void drawBackground() override;
-    void setControlFromGlobal(int index, float value, bool flag) override;
+    void setControlFromGlobal(int index, float value) override;
     int parameterOfControl(const sorrel::toolkit::Control*) const override { return -1; }
 
     // Control listener.

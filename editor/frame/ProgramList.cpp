@@ -163,13 +163,13 @@ void ProgramList::idle(int)
 
 // The plug-in's notices.
 
-void ProgramList::onProgramChanged(int program, bool)
+void ProgramList::onProgramChanged(int program)
 {
     if (mode_ == kBrowse)
         selected_ = program;
 }
 
-void ProgramList::onProgramNameChanged(const char*, bool) { onModifiedChanged(); }
+void ProgramList::onProgramNameChanged(const char*) { onModifiedChanged(); }
 
 void ProgramList::onModifiedChanged()
 {

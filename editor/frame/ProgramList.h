@@ -26,8 +26,8 @@ public:
     bool canClose() override;
     void idle(int elapsedMs) override;
     void drawBackground() override;
-    void onProgramChanged(int program, bool flag) override;
-    void onProgramNameChanged(const char* name, bool flag) override;
+    void onProgramChanged(int program) override;
+    void onProgramNameChanged(const char* name) override;
     void onModifiedChanged();
     int getWidth() const override { return kWidth; }
     int getHeight() const override { return kHeight; }

@@ -323,7 +323,7 @@ void EditPanel::showFieldText(int f, float value)
     }
 }
 
-void EditPanel::setControlFromGlobal(int index, float value, bool)
+void EditPanel::setControlFromGlobal(int index, float value)
 {
     if (index < kFirstAssignSetting || index > kLastAssignSetting)
         return;

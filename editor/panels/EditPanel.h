@@ -36,7 +36,7 @@ public:
     void idle(int elapsedMs) override;
     void drawBackground() override;
     void setControlFromParameter(int index, float value, bool fromPlugin) override;
-    void setControlFromGlobal(int index, float value, bool flag) override;
+    void setControlFromGlobal(int index, float value) override;
 
     // Control listener.
     void onTextChanged(sorrel::toolkit::Control* control, const char* text) override;

@@ -298,7 +298,7 @@ void MainPanel::setControlFromParameter(int index, float value, bool fromPlugin)
         showParameterTip(index, fromPlugin);
 }
 
-void MainPanel::onProgramChanged(int program, bool)
+void MainPanel::onProgramChanged(int program)
 {
     selectBank((program >> 3) & 3);
     lightProgram(program & 7);

@@ -32,7 +32,7 @@ public:
     void idle(int elapsedMs) override;
     void drawBackground() override;
     void setControlFromParameter(int index, float value, bool fromPlugin) override;
-    void onProgramChanged(int program, bool flag) override;
+    void onProgramChanged(int program) override;
     void onNoteOn(int note, int velocity) override;
     void onNoteOff(int note) override;
     void onAllNotesReset() override;

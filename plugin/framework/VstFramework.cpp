@@ -188,9 +188,9 @@ void VstFramework::getParameterDisplay(VstInt32 index, char* text)
 
 bool VstFramework::canParameterBeAutomated(VstInt32 index) { return isParameterAutomatable(index); }
 
-void VstFramework::notifyParameterChanged(VstInt32 index, float value, bool flag)
+void VstFramework::notifyParameterChanged(VstInt32 index, float value)
 {
-    notify({.kind = EditorNotice::Kind::ParameterChanged, .a = index, .value = value, .flag = flag});
+    notify(notice::ParameterChanged{index, value});
 }
 
 void VstFramework::setEdited(bool on)
@@ -198,7 +198,7 @@ void VstFramework::setEdited(bool on)
     if (edited == on)
         return;
     edited = on;
-    notify({.kind = EditorNotice::Kind::ModifiedChanged, .flag = on});
+    notify(notice::EditedChanged{on ? Edited::Yes : Edited::No});
 }
 
 void VstFramework::sendPendingDisplayUpdate()
@@ -226,7 +226,7 @@ void VstFramework::selectProgram(VstInt32 program)
     loadProgramIntoEditBuffer(program);
     sendProgramToEngine();
     setEdited(false);
-    notify({.kind = EditorNotice::Kind::ProgramChanged, .a = program, .flag = true});
+    notify(notice::ProgramChanged{program});
     displayUpdatePending = true;
     setStoredProgram(program);
     storeCompareBuffer();
@@ -240,10 +240,10 @@ bool VstFramework::writeProgramAndSelect(VstInt32 program)
     curProgram = program;
     storeCompareBuffer();
     loadProgramIntoEditBuffer(program);
-    notify({.kind = EditorNotice::Kind::ProgramChanged, .a = program, .flag = true});
+    notify(notice::ProgramChanged{program});
     setEdited(false);
     displayUpdatePending = true;
-    notify({.kind = EditorNotice::Kind::ProgramWritten, .a = program});
+    notify(notice::ProgramWritten{program});
     return true;
 }
 
@@ -305,14 +305,14 @@ void VstFramework::takeHostTempo(bool force)
     hostTempo = tempo;
     // Without MIDI Sync the Tempo parameter keeps governing the synced rates.
     setTempo(effectiveTempo());
-    notify({.kind = EditorNotice::Kind::TempoChanged, .value = tempo});
+    notify(notice::TempoChanged{tempo});
 }
 
 void VstFramework::drainEditorNotices(InstrumentListener& editor)
 {
-    const bool lost = editorNotices.drain([&editor](const EditorNotice& notice) { notice.deliverTo(editor); });
+    const bool lost = editorNotices.drain([&editor](const EditorNotice& notice) { deliver(notice, editor); });
     if (lost)
-        editor.refreshAll(true);
+        editor.onRefreshAll(Redraw::Now);
 }
 
 } // namespace sorrel::plugin

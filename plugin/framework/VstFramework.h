@@ -5,10 +5,10 @@
 
 #include "plugin/vst/AudioEffectX.h"
 #include "plugin/records/GlobalBlock.h"
-#include "plugin/framework/InstrumentListener.h"
+#include "plugin/instrument/InstrumentListener.h"
 #include "toolkit/platform/posix/Semaphore.h"
 #include "plugin/framework/NoteState.h"
-#include "plugin/framework/EditorNotice.h"
+#include "plugin/instrument/EditorNotice.h"
 #include "plugin/framework/MessageQueue.h"
 #include "plugin/framework/MidiEventOrder.h"
 
@@ -59,7 +59,7 @@ public:
     virtual void renderAccumulating(float** outputs, VstInt32 frames) = 0;
     virtual void renderReplacing(float** outputs, VstInt32 frames) = 0;
     virtual void applyParameter(VstInt32 index, float value, VstInt32 deltaFrames, bool force) = 0;
-    virtual void notifyParameterChanged(VstInt32 index, float value, bool flag);
+    virtual void notifyParameterChanged(VstInt32 index, float value);
     virtual float getProgramParameter(VstInt32 program, VstInt32 index) = 0;
     virtual void formatParameterDisplay(VstInt32 index, float value, char* text) = 0;
     virtual bool isParameterAutomatable(VstInt32 index) = 0;

@@ -79,10 +79,10 @@ void VstFramework::storeGlobalSetting(VstInt32 index, float value)
         for (int note = 0; note < sorrel::kScaleNotes; ++note) {
             const float offset = sorrel::scaleOffsetValue(global, note);
             engine->setTuning(2 + note, offset);
-            notify({.kind = EditorNotice::Kind::GlobalChanged, .a = 2 + note, .value = offset, .flag = true});
+            notify(notice::GlobalChanged{2 + note, offset});
         }
     }
-    notify({.kind = EditorNotice::Kind::GlobalChanged, .a = index, .value = stored, .flag = true});
+    notify(notice::GlobalChanged{index, stored});
 }
 
 float VstFramework::getGlobalSetting(VstInt32 index) { return sorrel::readGlobalSetting(getGlobalBlock(), index); }

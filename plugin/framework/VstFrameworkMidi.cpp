@@ -117,7 +117,7 @@ void VstFramework::noteOff(VstInt32 key, VstInt32 velocity, VstInt32 deltaFrames
 {
     if (notes.release(key, controllerValues[kSustainController] >= 64))
         engine->queueNoteOff(engineOffset(deltaFrames), key, velocity);
-    notify({.kind = EditorNotice::Kind::NoteOff, .a = key});
+    notify(notice::NoteOff{key});
 }
 
 void VstFramework::controlChange(VstInt32 controller, VstInt32 value, VstInt32 deltaFrames)
@@ -169,14 +169,14 @@ void VstFramework::allSoundOff(VstInt32 deltaFrames)
 {
     notes.clear();
     engine->queueAllSoundOff(engineOffset(deltaFrames));
-    notify({.kind = EditorNotice::Kind::AllSoundOff});
+    notify(notice::AllSoundOff{});
 }
 
 void VstFramework::allNotesOff(VstInt32 deltaFrames)
 {
     notes.clear();
     engine->queueAllNotesOff(engineOffset(deltaFrames));
-    notify({.kind = EditorNotice::Kind::AllNotesReset});
+    notify(notice::AllNotesReset{});
 }
 
 void VstFramework::resetControllers(VstInt32 deltaFrames)
@@ -251,7 +251,7 @@ void VstFramework::assignController(VstInt32 parameter, VstInt32 controller)
     auto unassign = [&](VstInt32 number) {
         const VstInt32 old = map[number];
         map[number] = sorrel::kUnassigned;
-        notify({.kind = EditorNotice::Kind::ControllerAssigned, .a = old, .b = sorrel::kUnassigned});
+        notify(notice::ControllerAssigned{old, sorrel::kUnassigned});
     };
     if (isMapped(controller) && isMapped(map[controller]))
         unassign(controller);
@@ -261,7 +261,7 @@ void VstFramework::assignController(VstInt32 parameter, VstInt32 controller)
     }
     if (isMapped(controller))
         map[controller] = static_cast<std::uint8_t>(parameter);
-    notify({.kind = EditorNotice::Kind::ControllerAssigned, .a = parameter, .b = controller});
+    notify(notice::ControllerAssigned{parameter, controller});
 }
 
 VstInt32 VstFramework::getControllerParameter(VstInt32 controller)
@@ -287,7 +287,7 @@ void VstFramework::setControllerParameter(VstInt32 controller, VstInt32 paramete
         }
     }
     map[controller] = static_cast<std::uint8_t>(parameter);
-    notify({.kind = EditorNotice::Kind::ControllerAssigned, .a = parameter, .b = controller});
+    notify(notice::ControllerAssigned{parameter, controller});
 }
 
 bool VstFramework::writeControllerMap(sorrel::toolkit::posix::File& file)

@@ -259,7 +259,7 @@ void VstInstrument::sendProgramToEngine()
 {
     startFade();
     notes.clear();
-    notify({.kind = EditorNotice::Kind::SuspendUpdates, .flag = true});
+    notify(notice::UpdatesSuspended{Updates::Suspended});
     notesPlayed = false;
     engine->queueAllNotesOff(0);
     sendChordMemoryToEngine();
@@ -269,8 +269,8 @@ void VstInstrument::sendProgramToEngine()
         applyParameter(index, getParameter(index), 0, true);
     updateExtModSources(0);
     takeHostTempo(true);
-    notify({.kind = EditorNotice::Kind::RefreshAll, .flag = false});
-    notify({.kind = EditorNotice::Kind::SuspendUpdates, .flag = false});
+    notify(notice::RefreshAll{});
+    notify(notice::UpdatesSuspended{Updates::Running});
 }
 
 void VstInstrument::storeCompareBuffer() { compare = edit; }
@@ -296,7 +296,7 @@ void VstInstrument::setEditBufferName(const char* name)
         return;
     edit.setName(bounded);
     setEdited(true);
-    notify(EditorNotice::programName(edit.name(), true));
+    notify(notice::ProgramNameChanged::of(edit.name()));
 }
 
 bool VstInstrument::getProgramNameAt(VstInt32 program, char* text, VstInt32, bool fromEditBuffer)

@@ -53,7 +53,7 @@ void VstInstrument::noteOn(VstInt32 key, VstInt32 velocity, VstInt32 deltaFrames
     if (isArpKeySync() ? firstHeld : !notesPlayed)
         restartArpClock(deltaFrames);
     engine->queueNote(static_cast<std::uint32_t>(deltaFrames), key, velocity);
-    notify({.kind = EditorNotice::Kind::NoteOn, .a = key, .b = velocity});
+    notify(notice::NoteOn{key, velocity});
     notesPlayed = true;
 }
 
@@ -73,7 +73,7 @@ void VstInstrument::controllerReceived(std::uint8_t status, VstInt32 controller,
 
     if ((status & 15) == exclusionChannel)
         return;
-    notify({.kind = EditorNotice::Kind::ControlChangeReceived, .a = controller, .b = value});
+    notify(notice::ControlChangeReceived{controller, value});
 
     VstInt32 parameter = global.controllerMap[controller & 127];
     if (parameter >= kMappedControllers)

@@ -98,7 +98,7 @@ void VstInstrument::storeValue(VstInt32 index, float value) { edit.setValue(inde
 void VstInstrument::storeAndNotify(VstInt32 index, float value)
 {
     storeValue(index, value);
-    notifyParameterChanged(index, value, false);
+    notifyParameterChanged(index, value);
 }
 
 void VstInstrument::changeCommon(VstInt32 index, float value, VstInt32 deltaFrames)
@@ -106,7 +106,7 @@ void VstInstrument::changeCommon(VstInt32 index, float value, VstInt32 deltaFram
     const float stored = sorrel::quantiseParameter(index, value);
     storeValue(index, stored);
     sendToEngine(sorrel::parameterInfo(index).engineInput, stored, deltaFrames);
-    notifyParameterChanged(index, stored, false);
+    notifyParameterChanged(index, stored);
 }
 
 void VstInstrument::changeArpeggio(float value, bool force)
@@ -117,21 +117,21 @@ void VstInstrument::changeArpeggio(float value, bool force)
     storeValue(kParamHold, 0.0f);
     storeValue(kParamArpeggio, stored);
     sendToEngine(sorrel::engine::kInputArpeggio, stored, 0);
-    notifyParameterChanged(kParamHold, 0.0f, false);
-    notifyParameterChanged(kParamArpeggio, stored, false);
+    notifyParameterChanged(kParamHold, 0.0f);
+    notifyParameterChanged(kParamArpeggio, stored);
 }
 
 void VstInstrument::changeHold(float value)
 {
     // The arpeggiator owns the held keys while it runs.
     if (isOn(edit.value(kParamArpeggio))) {
-        notifyParameterChanged(kParamHold, 0.0f, false);
+        notifyParameterChanged(kParamHold, 0.0f);
         return;
     }
     const float stored = switchValue(value);
     storeValue(kParamHold, stored);
     sendToEngine(sorrel::engine::kInputHold, stored, 0);
-    notifyParameterChanged(kParamHold, stored, false);
+    notifyParameterChanged(kParamHold, stored);
 }
 
 void VstInstrument::changeKeyAssign(float value, bool force)
@@ -144,7 +144,7 @@ void VstInstrument::changeKeyAssign(float value, bool force)
     storeAndNotify(kParamHold, 0.0f);
     storeValue(kParamKeyAssign, stored);
     sendToEngine(sorrel::engine::kInputKeyAssignChord + mode, 1.0f, 0);
-    notifyParameterChanged(kParamKeyAssign, stored, false);
+    notifyParameterChanged(kParamKeyAssign, stored);
 }
 
 void VstInstrument::changeVoicesTotal(float value)
@@ -156,7 +156,7 @@ void VstInstrument::changeVoicesTotal(float value)
     storeValue(kParamVoicesTotal, stored);
     startFade();
     sendToEngine(sorrel::engine::kInputVoicesTotal, stored, 0);
-    notifyParameterChanged(kParamVoicesTotal, stored, false);
+    notifyParameterChanged(kParamVoicesTotal, stored);
 }
 
 void VstInstrument::changeVoicesUnison(float value)
@@ -167,7 +167,7 @@ void VstInstrument::changeVoicesUnison(float value)
     storeValue(kParamVoicesUnison, stored);
     startFade();
     sendToEngine(sorrel::engine::kInputVoicesUnison, stored, 0);
-    notifyParameterChanged(kParamVoicesUnison, stored, false);
+    notifyParameterChanged(kParamVoicesUnison, stored);
 }
 
 void VstInstrument::changeExtModSource(VstInt32 input, float value, VstInt32 deltaFrames, bool force)
@@ -187,7 +187,7 @@ void VstInstrument::changeExtModSource(VstInt32 input, float value, VstInt32 del
     const float stored = parameterStepValue(own, source);
     storeValue(own, stored);
     engine->setExtModSource(input, source);
-    notifyParameterChanged(own, stored, false);
+    notifyParameterChanged(own, stored);
 }
 
 void VstInstrument::changeCompareTrigger()

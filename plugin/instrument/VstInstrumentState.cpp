@@ -72,7 +72,7 @@ VstInt32 VstInstrument::applyChunk(const void* data, VstInt32 size, bool program
 {
     if (data == nullptr || size <= 0)
         return 0;
-    notify({.kind = EditorNotice::Kind::ChunkLoading});
+    notify(notice::ChunkLoading{});
     if (program || !isCompressedBank(data, size))
         return applyRecords(data, size, program);
     std::lock_guard<std::recursive_mutex> guard(SharedResources::compressionLock());
@@ -87,7 +87,7 @@ VstInt32 VstInstrument::applyRecords(const void* data, VstInt32 size, bool progr
         return 0;
     if (!(program ? applyProgramChunk(data, size) : applyBankChunk(data, size)))
         return 0;
-    notify({.kind = EditorNotice::Kind::ProgramsReloaded});
+    notify(notice::ProgramsReloaded{});
     return 1;
 }
 

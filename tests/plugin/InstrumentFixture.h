@@ -20,13 +20,13 @@ namespace sorrel::test {
 
 // Keeps the editor notifications other than parameter changes, as text.
 struct RecordingListener : plugin::InstrumentListener {
-    void onProgramChanged(int program, bool) override { log("program " + std::to_string(program)); }
-    void onProgramNameChanged(const char* name, bool) override { log(std::string("name ") + name); }
+    void onProgramChanged(int program) override { log("program " + std::to_string(program)); }
+    void onProgramNameChanged(const char* name) override { log(std::string("name ") + name); }
     void onControllerAssigned(int parameter, int controller) override
     {
         log("assigned " + std::to_string(parameter) + " " + std::to_string(controller));
     }
-    void onModifiedChanged(bool edited) override { log(edited ? "edited" : "unedited"); }
+    void onEditedChanged(plugin::Edited edited) override { log(edited == plugin::Edited::Yes ? "edited" : "unedited"); }
     void onNoteOn(int key, int velocity) override { log("on " + std::to_string(key) + " " + std::to_string(velocity)); }
     void onNoteOff(int key) override { log("off " + std::to_string(key)); }
     void onControlChangeReceived(int controller, int value) override
@@ -36,7 +36,7 @@ struct RecordingListener : plugin::InstrumentListener {
     void onAllSoundOff() override { log("all sound off"); }
     void onAllNotesReset() override { log("all notes reset"); }
     void onProgramWritten(int program) override { log("written " + std::to_string(program)); }
-    void onGlobalChanged(int index, float value, bool) override { globals.emplace_back(index, value); }
+    void onGlobalChanged(int index, float value) override { globals.emplace_back(index, value); }
     void onChunkLoading() override { log("chunk loading"); }
     void onProgramsReloaded() override { log("programs reloaded"); }
 
@@ -57,7 +57,7 @@ class RecordingInstrument : public plugin::VstInstrument {
 public:
     using plugin::VstInstrument::VstInstrument;
 
-    void notifyParameterChanged(VstInt32 index, float value, bool) override { notified.emplace_back(index, value); }
+    void notifyParameterChanged(VstInt32 index, float value) override { notified.emplace_back(index, value); }
 
     std::vector<std::pair<int, float>> notified;
 };

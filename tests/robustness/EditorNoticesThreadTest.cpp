@@ -34,7 +34,10 @@ struct CountingEditor : sorrel::plugin::InstrumentListener {
         last = block;
         ++received;
     }
-    void refreshAll(bool now) override { refreshedAfterLoss = refreshedAfterLoss || now; }
+    void onRefreshAll(sorrel::plugin::Redraw now) override
+    {
+        refreshedAfterLoss = refreshedAfterLoss || now == sorrel::plugin::Redraw::Now;
+    }
 
     int received = 0;
     int last = -1;

@@ -206,9 +206,9 @@ struct LoggingEditor : sorrel::plugin::InstrumentListener {
     void onNoteOn(int key, int) override { log.push_back("on " + std::to_string(key)); }
     void onNoteOff(int key) override { log.push_back("off " + std::to_string(key)); }
     void onControlChangeReceived(int controller, int) override { log.push_back("cc " + std::to_string(controller)); }
-    void onParameterChanged(int index, float, bool) override { log.push_back("parameter " + std::to_string(index)); }
+    void onParameterChanged(int index, float) override { log.push_back("parameter " + std::to_string(index)); }
     void onTempoChanged(float tempo) override { log.push_back("tempo " + std::to_string(static_cast<int>(tempo))); }
-    void onProgramChanged(int program, bool) override { log.push_back("program " + std::to_string(program)); }
+    void onProgramChanged(int program) override { log.push_back("program " + std::to_string(program)); }
 
     bool saw(const std::string& entry) const { return std::find(log.begin(), log.end(), entry) != log.end(); }
 

@@ -1,0 +1,12 @@
+// Named choices that the instrument's operations and notices take in place of bools.
+#pragma once
+
+#include <cstdint>
+
+namespace sorrel::plugin {
+
+enum class Edited : std::uint8_t { No, Yes };
+enum class Updates : std::uint8_t { Running, Suspended };
+enum class Redraw : std::uint8_t { Later, Now };
+
+} // namespace sorrel::plugin

@@ -4,20 +4,19 @@
 #include "plugin/framework/SharedResources.h"
 #include "plugin/framework/InstallerInfo.h"
 #include "engine/core/Engine.h"
-#include "plugin/framework/Trace.h"
+#include "plugin/instrument/Identity.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <optional>
 
 namespace sorrel::plugin {
 
 namespace {
 
-constexpr VstInt32 kTempoFilter = 0x401;
 constexpr float kMaxSampleRate = 1536000.0f;
 constexpr int kPreRollBlock = 256;
 
@@ -51,33 +50,12 @@ bool VstFramework::initialize()
     SharedResources::acquire();
     counted = true;
     clearMidiState();
-    recogniseHost();
-    char vendor[64] = {};
-    char effect[64] = {};
-    getVendorString(vendor);
-    getShortEffectName(effect, sizeof effect);
-    InstallerInfo::acquire(vendor, effect, isStandalone);
-    return initializeInstrument();
-}
-
-void VstFramework::recogniseHost()
-{
     char product[64] = {};
-    char plugName[64] = {};
-    getHostProductString(product);
+    host_.productString(product);
     product[sizeof product - 1] = '\0';
-    getEffectName(plugName);
-    trace("CM4417Vst::initialize() - Hostname = %s, Plugname = %s", product, plugName);
-
-    char standaloneName[64];
-    std::snprintf(standaloneName, sizeof standaloneName, "%s%s", plugName, "Host");
-    if (std::strcmp(product, "OrchardHub") == 0) {
-        isOrchardHub = true;
-        trace("CM4417Vst::initialize() - Host is OrchardHub");
-    } else if (std::strcmp(product, standaloneName) == 0) {
-        isStandalone = true;
-        trace("CM4417Vst::initialize() - Host is standalone");
-    }
+    hostKind_ = recogniseHost(product);
+    InstallerInfo::acquire(kVendorName, kEffectName, hostKind_ == HostKind::Standalone);
+    return initializeInstrument();
 }
 
 template <typename Render>
@@ -134,7 +112,7 @@ void VstFramework::resumeEngine()
             renderReplacing(outputs, kPreRollBlock);
         }
     }
-    wantEvents();
+    host_.wantMidi();
 }
 
 void VstFramework::setSampleRate(float rate)
@@ -204,7 +182,7 @@ void VstFramework::setEdited(bool on)
 void VstFramework::sendPendingDisplayUpdate()
 {
     if (displayUpdatePending.exchange(false))
-        updateDisplay();
+        host_.updateDisplay();
 }
 
 void VstFramework::setProgram(VstInt32 program)
@@ -296,10 +274,10 @@ float VstFramework::effectiveTempo() { return isMidiSync() ? hostTempo : getInte
 
 void VstFramework::takeHostTempo(bool force)
 {
-    const VstTimeInfo* info = getTimeInfo(kTempoFilter);
-    if (info == nullptr || (info->flags & kVstTempoValid) == 0 || std::isnan(info->tempo))
+    const std::optional<double> reported = host_.tempo();
+    if (!reported)
         return;
-    const float tempo = std::clamp(static_cast<float>(info->tempo), getMinTempo(), getMaxTempo());
+    const float tempo = std::clamp(static_cast<float>(*reported), getMinTempo(), getMaxTempo());
     if (tempo == hostTempo && !force)
         return;
     hostTempo = tempo;

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "plugin/vst/AudioEffectX.h"
+#include "plugin/vst/HostCallbacks.h"
+#include "plugin/instrument/Choices.h"
 #include "plugin/records/GlobalBlock.h"
 #include "plugin/instrument/InstrumentListener.h"
 #include "toolkit/platform/posix/Semaphore.h"
@@ -186,8 +188,9 @@ public:
     void takeHostTempo(bool force);
 
     bool isEdited() const { return edited; }
-    bool hostIsOrchardHub() const { return isOrchardHub; }
-    bool hostIsStandalone() const { return isStandalone; }
+    HostKind hostKind() const { return hostKind_; }
+    bool hostIsOrchardHub() const { return hostKind_ == HostKind::OrchardHub; }
+    bool hostIsStandalone() const { return hostKind_ == HostKind::Standalone; }
     float getHostTempo() const { return hostTempo; }
     void setWriteMode(bool on) { writeMode = on; }
     bool isWriteMode() const { return writeMode; }
@@ -210,11 +213,11 @@ public:
     void showControllerAssignments(bool shown) { assignmentsShown = shown; }
 
     sorrel::toolkit::posix::Semaphore& instanceLock() { return lock; }
+    Host& host() { return host_; }
     sorrel::engine::Engine* getEngine() const { return engine.get(); }
 
 protected:
     void setEdited(bool on);
-    void recogniseHost();
     void clearMidiState();
     // Queues the value into every external modulation input fed by this source.
     void queueExtModValue(int source, float value, VstInt32 deltaFrames);
@@ -236,6 +239,7 @@ private:
     void render(float** outputs, VstInt32 sampleFrames, Render renderBlock);
 
     sorrel::toolkit::posix::Semaphore lock{1};
+    HostCallbacks host_{*this};
     MidiEventOrder eventOrder;
     MessageQueue<EditorNotice, 1024> editorNotices;
     std::array<VstInt32, 128> controllerValues{};
@@ -247,8 +251,7 @@ private:
     bool assignmentsShown = false;
     float hostTempo = 120.0f;
     bool edited = false;
-    bool isOrchardHub = false;
-    bool isStandalone = false;
+    HostKind hostKind_ = HostKind::Other;
     bool writeMode = false;
     bool counted = false;
 };

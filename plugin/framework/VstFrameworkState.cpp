@@ -58,7 +58,7 @@ VstInt32 VstFramework::setChunk(void* data, VstInt32 byteSize, bool isPreset)
     std::lock_guard<sorrel::toolkit::posix::Semaphore> guard(lock);
     const VstInt32 applied = applyChunk(data, byteSize, isPreset);
     // This host expects what it hands over to count as stored.
-    if (applied != 0 && isOrchardHub) {
+    if (applied != 0 && hostKind_ == HostKind::OrchardHub) {
         storeCompareBuffer();
         setEdited(false);
     }

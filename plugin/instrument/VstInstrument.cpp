@@ -1,6 +1,7 @@
 #include "plugin/instrument/VstInstrument.h"
 
 #include "editor/frame/InstrumentFrame.h"
+#include "plugin/instrument/Identity.h"
 #include "plugin/records/ParameterConversions.h"
 #include "plugin/records/ParameterIndices.h"
 #include "engine/core/Engine.h"
@@ -17,9 +18,6 @@ using namespace sorrel;
 
 namespace {
 
-constexpr const char* kEffectName = "Sorrel";
-constexpr const char* kVendorName = "VELTA";
-constexpr VstInt32 kVendorVersion = static_cast<VstInt32>(sorrel::kCurrentRecordVersion);
 constexpr float kEngineSampleRate = 44100.0f;
 constexpr int kEngineVoices = 6;
 // Program changes and voice re-layouts mute, then fade back in.
@@ -41,7 +39,7 @@ void copyText(char* destination, std::string_view source, std::size_t maxCharact
 
 VstInstrument::VstInstrument(audioMasterCallback host) : VstFramework(host, kProgramCount, sorrel::kParameterCount)
 {
-    setUniqueID(fourCharCode("ZOBE"));
+    setUniqueID(kPluginId);
     setNumInputs(0);
     setNumOutputs(2);
     setFlag(effFlagsCanMono | effFlagsCanReplacing | effFlagsProgramChunks | effFlagsIsSynth, true);
@@ -316,9 +314,9 @@ bool VstInstrument::writeProgram(VstInt32 program)
     return true;
 }
 
-VstInt32 VstInstrument::getPluginId() { return fourCharCode("ZOBE"); }
+VstInt32 VstInstrument::getPluginId() { return kPluginId; }
 
-bool VstInstrument::isAcceptedPluginId(VstInt32 id) { return id == fourCharCode("ZOBE") || id == fourCharCode("wq3 "); }
+bool VstInstrument::isAcceptedPluginId(VstInt32 id) { return plugin::isAcceptedPluginId(id); }
 
 VstInt32 VstInstrument::getExtModSourceParameter(int input) { return input == 0 ? kParamExtMod1Source : kParamExtMod2Source; }
 

@@ -8,6 +8,7 @@
 #include "plugin/instrument/ProgramFade.h"
 #include "plugin/records/ProgramRecord.h"
 #include "plugin/instrument/HeldMidi.h"
+#include "plugin/instrument/Identity.h"
 
 #include <atomic>
 #include <memory>
@@ -58,8 +59,8 @@ public:
     VstInt32 buildChunk(void** data, bool program) override;
     VstInt32 applyChunk(const void* data, VstInt32 size, bool program) override;
     VstInt32 getChunkSize(bool program) override;
-    const char* getDefaultBankFileName() override { return "Sorrel.fxb"; }
-    const char* getDefaultControllerMapFileName() override { return "Sorrel.cmap"; }
+    const char* getDefaultBankFileName() override { return kDefaultBankFileName; }
+    const char* getDefaultControllerMapFileName() override { return kDefaultControllerMapFileName; }
     void dispatchMidi(std::uint8_t status, std::uint8_t data1, std::uint8_t data2, VstInt32 deltaFrames) override;
     void noteOn(VstInt32 key, VstInt32 velocity, VstInt32 deltaFrames) override;
     void controllerReceived(std::uint8_t status, VstInt32 controller, VstInt32 value, VstInt32 deltaFrames) override;

@@ -1,0 +1,22 @@
+// What the instrument needs from whichever plug-in format hosts it.
+#pragma once
+
+#include <optional>
+
+namespace sorrel::plugin {
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // The host's tempo in beats per minute, when it knows one.
+    virtual std::optional<double> tempo() = 0;
+    // At most 63 characters and a terminating zero into text.
+    virtual void productString(char* text) = 0;
+    // Program names or values changed in a way the host should re-read.
+    virtual void updateDisplay() = 0;
+    // The instrument takes MIDI; hosts ask for it once the instrument runs.
+    virtual void wantMidi() = 0;
+};
+
+} // namespace sorrel::plugin

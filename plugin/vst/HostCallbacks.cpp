@@ -1,0 +1,29 @@
+#include "plugin/vst/HostCallbacks.h"
+
+#include "plugin/vst/AudioEffectX.h"
+
+#include <cmath>
+
+namespace sorrel::plugin {
+
+namespace {
+
+constexpr VstInt32 kTempoFilter = 0x401;
+
+} // namespace
+
+std::optional<double> HostCallbacks::tempo()
+{
+    const VstTimeInfo* info = effect_.getTimeInfo(kTempoFilter);
+    if (info == nullptr || (info->flags & kVstTempoValid) == 0 || std::isnan(info->tempo))
+        return std::nullopt;
+    return info->tempo;
+}
+
+void HostCallbacks::productString(char* text) { effect_.getHostProductString(text); }
+
+void HostCallbacks::updateDisplay() { effect_.updateDisplay(); }
+
+void HostCallbacks::wantMidi() { effect_.wantEvents(); }
+
+} // namespace sorrel::plugin

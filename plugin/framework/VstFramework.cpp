@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
-#include <optional>
 
 namespace sorrel::plugin {
 
@@ -261,36 +260,6 @@ VstInt32 VstFramework::canDo(char* text)
     const bool listed = std::any_of(kCanDo.begin(), kCanDo.end(),
                                     [text](const char* entry) { return std::strcmp(entry, text) == 0; });
     return listed ? 1 : -1;
-}
-
-void VstFramework::setTempo(float tempo)
-{
-    const float clamped = std::clamp(tempo, getMinTempo(), getMaxTempo());
-    updateMgTempoRate(clamped);
-    updateArpTempoRate(clamped);
-}
-
-float VstFramework::effectiveTempo() { return isMidiSync() ? hostTempo : getInternalTempo(); }
-
-void VstFramework::takeHostTempo(bool force)
-{
-    const std::optional<double> reported = host_.tempo();
-    if (!reported)
-        return;
-    const float tempo = std::clamp(static_cast<float>(*reported), getMinTempo(), getMaxTempo());
-    if (tempo == hostTempo && !force)
-        return;
-    hostTempo = tempo;
-    // Without MIDI Sync the Tempo parameter keeps governing the synced rates.
-    setTempo(effectiveTempo());
-    notify(notice::TempoChanged{tempo});
-}
-
-void VstFramework::drainEditorNotices(InstrumentListener& editor)
-{
-    const bool lost = editorNotices.drain([&editor](const EditorNotice& notice) { deliver(notice, editor); });
-    if (lost)
-        editor.onRefreshAll(Redraw::Now);
 }
 
 } // namespace sorrel::plugin

@@ -10,8 +10,7 @@
 #include "plugin/instrument/InstrumentListener.h"
 #include "toolkit/platform/posix/Semaphore.h"
 #include "plugin/framework/NoteState.h"
-#include "plugin/instrument/EditorNotice.h"
-#include "plugin/framework/MessageQueue.h"
+#include "plugin/instrument/EditorNotices.h"
 #include "plugin/framework/MidiEventOrder.h"
 
 #include <array>
@@ -175,30 +174,15 @@ public:
     virtual void suspendEngine();
     virtual void resumeEngine();
 
-    // Tempo.
-    virtual void setTempo(float tempo);
-    virtual float getInternalTempo() = 0;
-    virtual float getMinTempo() = 0;
-    virtual float getMaxTempo() = 0;
-    virtual bool isMidiSync() = 0;
-    virtual void updateMgTempoRate(float tempo) = 0;
-    virtual void updateArpTempoRate(float tempo) = 0;
-
-    float effectiveTempo();
-    void takeHostTempo(bool force);
-
     bool isEdited() const { return edited; }
     HostKind hostKind() const { return hostKind_; }
     bool hostIsOrchardHub() const { return hostKind_ == HostKind::OrchardHub; }
     bool hostIsStandalone() const { return hostKind_ == HostKind::Standalone; }
-    float getHostTempo() const { return hostTempo; }
     void setWriteMode(bool on) { writeMode = on; }
     bool isWriteMode() const { return writeMode; }
 
-    // The editor's UI tick: everything the plug-in told the editor since the last
-    // tick, in order. When notices were lost to a full queue, a full refresh
-    // follows them. Only the editor's thread may call it.
-    void drainEditorNotices(InstrumentListener& editor);
+    void drainEditorNotices(InstrumentListener& editor) { notices_.drain(editor); }
+    EditorNotices& notices() { return notices_; }
     // The host's display update that a program change under the lock left pending.
     void sendPendingDisplayUpdate();
 
@@ -225,9 +209,7 @@ protected:
     bool readStateChunk(const std::function<std::size_t(void*, std::size_t)>& read, bool program, bool checkOnly);
     bool defaultFilePath(char* text, VstInt32 length, bool perUser, const char* fileName);
 
-    // Queued for the editor's next tick; never waits, so the audio thread may call
-    // it. Callers hold the instance lock, which makes them the queue's one producer.
-    void notify(const EditorNotice& notice) { editorNotices.push(notice); }
+    void notify(const EditorNotice& notice) { notices_.notify(notice); }
 
     // Set under the instance lock, taken and sent by whichever host call comes out of it.
     std::atomic<bool> displayUpdatePending{false};
@@ -241,7 +223,7 @@ private:
     sorrel::toolkit::posix::Semaphore lock{1};
     HostCallbacks host_{*this};
     MidiEventOrder eventOrder;
-    MessageQueue<EditorNotice, 1024> editorNotices;
+    EditorNotices notices_;
     std::array<VstInt32, 128> controllerValues{};
     std::array<VstInt32, 4> parameterNumbers{255, 255, 255, 255};
     VstInt32 pitchBendValue = 8192;
@@ -249,7 +231,6 @@ private:
     std::string controllerMapPath;
     std::string bankPath;
     bool assignmentsShown = false;
-    float hostTempo = 120.0f;
     bool edited = false;
     HostKind hostKind_ = HostKind::Other;
     bool writeMode = false;

@@ -20,11 +20,7 @@ namespace {
 
 constexpr float kEngineSampleRate = 44100.0f;
 constexpr int kEngineVoices = 6;
-// Program changes and voice re-layouts mute, then fade back in.
-constexpr int kFadeMuteMs = 20;
-constexpr int kFadeInMs = 20;
 constexpr std::size_t kHostProgramNameLength = 16;
-constexpr int kNoteLengths[] = {96, 48, 32, 24, 16, 12, 8, 6, 4, 3}; // in 24ths of a quarter note
 
 bool isParameterIndex(VstInt32 index) { return index >= 0 && index < sorrel::kParameterCount; }
 
@@ -54,7 +50,7 @@ bool VstInstrument::initializeInstrument()
     bank = std::make_unique<sorrel::BankImage>();
     if (engine == nullptr)
         return false;
-    arpClock.clear();
+    tempo_.clear();
 
     bank->global = sorrel::factoryGlobalBlock();
     std::fill(bank->slots, bank->slots + kProgramCount, sorrel::initProgram());
@@ -175,43 +171,30 @@ void VstInstrument::formatParameterDisplay(VstInt32 index, float value, char* te
 
 void VstInstrument::renderReplacing(float** outputs, VstInt32 frames)
 {
-    takeHostTempo(false);
-    advanceArpClock(frames);
+    tempo_.takeHostTempo(TempoRefresh::IfChanged);
+    tempo_.advanceArpeggiator(frames);
     engine->processReplacing(nullptr, outputs, frames);
     advanceFade(frames);
 }
 
 void VstInstrument::renderAccumulating(float** outputs, VstInt32 frames)
 {
-    takeHostTempo(false);
-    advanceArpClock(frames);
+    tempo_.takeHostTempo(TempoRefresh::IfChanged);
+    tempo_.advanceArpeggiator(frames);
     engine->process(nullptr, outputs, frames);
     advanceFade(frames);
 }
 
-void VstInstrument::sendToEngine(VstInt32 engineInput, float value, VstInt32 deltaFrames)
-{
-    if (engineInput < 0 || fade.hold(engineInput, value))
-        return;
-    engine->setParameter(static_cast<std::uint32_t>(deltaFrames), engineInput, value);
-}
-
-void VstInstrument::startFade()
-{
-    fade.start(sampleRate, kFadeMuteMs, kFadeInMs, 0.0f);
-    engine->setMute(true);
-}
-
 void VstInstrument::resetPendingParameters()
 {
-    fade.clearHeld();
+    fade_.clearHeld();
     engine->queueExtModValue(0, 0.5f, 0);
     engine->queueExtModValue(1, 0.5f, 0);
 }
 
 void VstInstrument::advanceFade(VstInt32 frames)
 {
-    switch (fade.advance(frames)) {
+    switch (fade_.advance(frames)) {
     case ProgramFade::Step::MuteEnded:
         fadeMuteEnded();
         break;
@@ -231,7 +214,7 @@ void VstInstrument::fadeMuteEnded()
         recordChordMemoryFromEngine();
     engine->queueAllSoundOff(0);
     notesPlayed = false;
-    fade.releaseHeld([this](int input, float value) { engine->setParameter(0, input, value); });
+    fade_.releaseHeld([this](int input, float value) { engine->setParameter(0, input, value); });
     sendChordMemoryToEngine();
     selectKeyAssignInEngine();
     // Last, as a re-layout among the held values empties the engine's queue.
@@ -255,7 +238,7 @@ void VstInstrument::selectKeyAssignInEngine()
 
 void VstInstrument::sendProgramToEngine()
 {
-    startFade();
+    fade_.start();
     notes.clear();
     notify(notice::UpdatesSuspended{Updates::Suspended});
     notesPlayed = false;
@@ -266,7 +249,7 @@ void VstInstrument::sendProgramToEngine()
     for (VstInt32 index = 0; index <= sorrel::kLastProgramParameter; ++index)
         applyParameter(index, getParameter(index), 0, true);
     updateExtModSources(0);
-    takeHostTempo(true);
+    tempo_.takeHostTempo(TempoRefresh::Always);
     notify(notice::RefreshAll{});
     notify(notice::UpdatesSuspended{Updates::Running});
 }
@@ -319,47 +302,5 @@ VstInt32 VstInstrument::getPluginId() { return kPluginId; }
 bool VstInstrument::isAcceptedPluginId(VstInt32 id) { return plugin::isAcceptedPluginId(id); }
 
 VstInt32 VstInstrument::getExtModSourceParameter(int input) { return input == 0 ? kParamExtMod1Source : kParamExtMod2Source; }
-
-float VstInstrument::getInternalTempo() { return sorrel::parameterInUnits(kParamTempo, edit.value(kParamTempo)); }
-float VstInstrument::getMinTempo() { return sorrel::parameterDescriptor(kParamTempo).minimum; }
-float VstInstrument::getMaxTempo() { return sorrel::parameterDescriptor(kParamTempo).maximum; }
-bool VstInstrument::isMidiSync() { return sorrel::isOn(edit.value(kParamMidiSync)); }
-bool VstInstrument::isMgTempoSync() { return sorrel::isOn(edit.value(kParamMgTempoSync)); }
-bool VstInstrument::isMgKeySync() { return sorrel::isOn(edit.value(kParamMgKeySync)); }
-bool VstInstrument::isArpTempoSync() { return sorrel::isOn(edit.value(kParamArpTempoSync)); }
-bool VstInstrument::isArpKeySync() { return sorrel::isOn(edit.value(kParamArpKeySync)); }
-
-float VstInstrument::tempoPeriod(float tempo, VstInt32 baseNoteIndex, VstInt32 timesIndex) const
-{
-    const int times = sorrel::parameterStep(timesIndex, edit.value(timesIndex));
-    const int length = kNoteLengths[sorrel::parameterStep(baseNoteIndex, edit.value(baseNoteIndex))];
-    return sampleRate * static_cast<float>(length) * static_cast<float>(times) * 2.5f / tempo;
-}
-
-void VstInstrument::updateMgTempoRate(float tempo)
-{
-    mgPeriod = tempoPeriod(tempo, kParamMgBaseNote, kParamMgTimes);
-    engine->setMgSyncRate(1.0f / mgPeriod);
-}
-
-void VstInstrument::updateArpTempoRate(float tempo)
-{
-    arpClock.setPeriod(tempoPeriod(tempo, kParamArpBaseNote, kParamArpTimes));
-}
-
-void VstInstrument::advanceArpClock(VstInt32 frames)
-{
-    if (!isArpTempoSync())
-        return;
-    arpClock.advance(frames, [this](int offset) { engine->queueArpTick(static_cast<std::uint32_t>(offset)); });
-}
-
-void VstInstrument::restartArpClock(VstInt32 deltaFrames)
-{
-    arpClock.restart(deltaFrames);
-    engine->queueArpTick(static_cast<std::uint32_t>(deltaFrames));
-}
-
-void VstInstrument::restartMg(VstInt32 deltaFrames) { engine->queueMgPhase(0.0f, static_cast<std::uint32_t>(deltaFrames)); }
 
 } // namespace sorrel::plugin

@@ -1,11 +1,11 @@
 // The instrument: its parameters, programs and engine on top of the framework.
 #pragma once
 
-#include "plugin/instrument/ArpeggiatorClock.h"
 #include "plugin/records/BankImage.h"
 #include "plugin/framework/VstFramework.h"
 #include "plugin/records/ParameterTable.h"
-#include "plugin/instrument/ProgramFade.h"
+#include "plugin/instrument/ProgramChangeFade.h"
+#include "plugin/instrument/TempoClock.h"
 #include "plugin/records/ProgramRecord.h"
 #include "plugin/instrument/HeldMidi.h"
 #include "plugin/instrument/Identity.h"
@@ -67,24 +67,10 @@ public:
     void channelPressure(VstInt32 value, VstInt32 deltaFrames) override;
     void pitchBend(VstInt32 deltaFrames) override;
     VstInt32 getExtModSourceParameter(int input) override;
-    float getInternalTempo() override;
-    float getMinTempo() override;
-    float getMaxTempo() override;
-    bool isMidiSync() override;
-    void updateMgTempoRate(float tempo) override;
-    void updateArpTempoRate(float tempo) override;
     void suspendEngine() override;
 
-    bool isMgTempoSync();
-    bool isMgKeySync();
-    bool isArpTempoSync();
-    bool isArpKeySync();
-    void restartMg(VstInt32 deltaFrames);
-    void restartArpClock(VstInt32 deltaFrames);
-    void sendToEngine(VstInt32 engineInput, float value, VstInt32 deltaFrames);
-    void startFade();
     void resetPendingParameters();
-    const ProgramFade& programFade() const { return fade; }
+    const ProgramFade& programFade() const { return fade_.state(); }
     const HeldMidi& midiHeldByMute() const { return heldMidi; }
 
     const sorrel::ProgramRecord& editBuffer() const { return edit; }
@@ -92,9 +78,12 @@ public:
     const sorrel::BankImage& bankImage() const { return *bank; }
     bool notesPlayedSinceProgramSent() const { return notesPlayed; }
     VstInt32 controllerExclusionChannel() const { return exclusionChannel; }
-    float mgPeriodSamples() const { return mgPeriod; }
-    float arpPeriodSamples() const { return arpClock.periodSamples(); }
-    const ArpeggiatorClock& arpeggiatorClock() const { return arpClock; }
+    float mgPeriodSamples() const { return tempo_.mgPeriodSamples(); }
+    float arpPeriodSamples() const { return tempo_.arpPeriodSamples(); }
+    const ArpeggiatorClock& arpeggiatorClock() const { return tempo_.arpeggiatorClock(); }
+    float getHostTempo() const { return tempo_.hostTempo(); }
+    float getInternalTempo() const { return tempo_.internalTempo(); }
+    void setTempo(float tempo) { tempo_.setTempo(tempo); }
     // Null until initialised.
     sorrel::editor::InstrumentFrame* getEditorObject() const { return editorObject.get(); }
 
@@ -110,13 +99,11 @@ private:
     void changeExtModSource(VstInt32 input, float value, VstInt32 deltaFrames, bool force);
     void changeCompareTrigger();
     void changeExclusionChannel(float value);
-    void advanceArpClock(VstInt32 frames);
     void advanceFade(VstInt32 frames);
     void fadeMuteEnded();
     void selectKeyAssignInEngine();
     void sendChordMemoryToEngine();
     void recordChordMemoryFromEngine();
-    float tempoPeriod(float tempo, VstInt32 baseNoteIndex, VstInt32 timesIndex) const;
     VstInt32 applyRecords(const void* data, VstInt32 size, bool program);
     bool applyProgramChunk(const void* data, VstInt32 size);
     bool applyBankChunk(const void* data, VstInt32 size);
@@ -128,11 +115,10 @@ private:
     // What getChunk hands out; valid until its next call.
     sorrel::ProgramRecord programChunk;
     std::unique_ptr<sorrel::BankImage> bankChunk;
-    ProgramFade fade;
+    ProgramChangeFade fade_{*this};
     HeldMidi heldMidi;
-    ArpeggiatorClock arpClock;
+    TempoClock tempo_{*this};
     std::atomic<VstInt32> exclusionChannel{-1}; // read by getParameter from any thread
-    float mgPeriod = 0.0f;
     bool notesPlayed = false;
     std::unique_ptr<sorrel::editor::InstrumentFrame> editorObject;
 };

@@ -37,7 +37,7 @@ constexpr TempoRedirect kTempoRedirects[] = {
 void VstInstrument::dispatchMidi(std::uint8_t status, std::uint8_t data1, std::uint8_t data2, VstInt32 deltaFrames)
 {
     // The end of a program's mute silences every voice; notes and the pedal wait for it.
-    if (fade.state() == ProgramFade::State::Muted && heldMidi.waitsForMute(status, data1) &&
+    if (fade_.state().state() == ProgramFade::State::Muted && heldMidi.waitsForMute(status, data1) &&
         heldMidi.hold({status, data1, data2}))
         return;
     VstFramework::dispatchMidi(status, data1, data2, deltaFrames);
@@ -48,10 +48,10 @@ void VstInstrument::noteOn(VstInt32 key, VstInt32 velocity, VstInt32 deltaFrames
     notes.press(key, velocity);
     // With key sync the first key held restarts; without it, the first note after a program send.
     const bool firstHeld = notes.heldTotal() == 1;
-    if (isMgKeySync() ? firstHeld : !notesPlayed)
-        restartMg(deltaFrames);
-    if (isArpKeySync() ? firstHeld : !notesPlayed)
-        restartArpClock(deltaFrames);
+    if (tempo_.isMgKeySync() ? firstHeld : !notesPlayed)
+        tempo_.restartMg(deltaFrames);
+    if (tempo_.isArpKeySync() ? firstHeld : !notesPlayed)
+        tempo_.restartArpeggiator(deltaFrames);
     engine->queueNote(static_cast<std::uint32_t>(deltaFrames), key, velocity);
     notify(notice::NoteOn{key, velocity});
     notesPlayed = true;

@@ -47,30 +47,30 @@ void VstInstrument::applyParameter(VstInt32 index, float value, VstInt32 deltaFr
         break;
     case Change::Tempo:
         storeAndNotify(index, value);
-        if (!isMidiSync())
-            setTempo(parameterInUnits(kParamTempo, value));
+        if (!tempo_.isMidiSync())
+            tempo_.setTempo(parameterInUnits(kParamTempo, value));
         break;
     case Change::MidiSync:
         storeAndNotify(index, switchValue(value));
-        setTempo(effectiveTempo());
+        tempo_.setTempo(tempo_.effectiveTempo());
         break;
     case Change::MgTempoSync:
         storeAndNotify(index, switchValue(value));
         engine->setMgTempoSync(isOn(value));
-        updateMgTempoRate(effectiveTempo());
+        tempo_.updateMgRate(tempo_.effectiveTempo());
         break;
     case Change::MgRate:
         storeAndNotify(index, sorrel::quantiseParameter(index, value));
-        updateMgTempoRate(effectiveTempo());
+        tempo_.updateMgRate(tempo_.effectiveTempo());
         break;
     case Change::ArpTempoSync:
         storeAndNotify(index, switchValue(value));
-        updateArpTempoRate(effectiveTempo());
+        tempo_.updateArpRate(tempo_.effectiveTempo());
         engine->queueArpClockMode(static_cast<std::uint32_t>(deltaFrames), isOn(value));
         break;
     case Change::ArpRate:
         storeAndNotify(index, sorrel::quantiseParameter(index, value));
-        updateArpTempoRate(effectiveTempo());
+        tempo_.updateArpRate(tempo_.effectiveTempo());
         break;
     case Change::VoicesTotal:
         changeVoicesTotal(value);
@@ -105,7 +105,7 @@ void VstInstrument::changeCommon(VstInt32 index, float value, VstInt32 deltaFram
 {
     const float stored = sorrel::quantiseParameter(index, value);
     storeValue(index, stored);
-    sendToEngine(sorrel::parameterInfo(index).engineInput, stored, deltaFrames);
+    fade_.send(sorrel::parameterInfo(index).engineInput, stored, deltaFrames);
     notifyParameterChanged(index, stored);
 }
 
@@ -116,7 +116,7 @@ void VstInstrument::changeArpeggio(float value, bool force)
     const float stored = switchValue(value);
     storeValue(kParamHold, 0.0f);
     storeValue(kParamArpeggio, stored);
-    sendToEngine(sorrel::engine::kInputArpeggio, stored, 0);
+    fade_.send(sorrel::engine::kInputArpeggio, stored, 0);
     notifyParameterChanged(kParamHold, 0.0f);
     notifyParameterChanged(kParamArpeggio, stored);
 }
@@ -130,7 +130,7 @@ void VstInstrument::changeHold(float value)
     }
     const float stored = switchValue(value);
     storeValue(kParamHold, stored);
-    sendToEngine(sorrel::engine::kInputHold, stored, 0);
+    fade_.send(sorrel::engine::kInputHold, stored, 0);
     notifyParameterChanged(kParamHold, stored);
 }
 
@@ -138,12 +138,12 @@ void VstInstrument::changeKeyAssign(float value, bool force)
 {
     const int mode = parameterStep(kParamKeyAssign, value);
     const float stored = parameterStepValue(kParamKeyAssign, mode);
-    startFade();
+    fade_.start();
     if (!force && edit.value(kParamKeyAssign) == stored)
         return;
     storeAndNotify(kParamHold, 0.0f);
     storeValue(kParamKeyAssign, stored);
-    sendToEngine(sorrel::engine::kInputKeyAssignChord + mode, 1.0f, 0);
+    fade_.send(sorrel::engine::kInputKeyAssignChord + mode, 1.0f, 0);
     notifyParameterChanged(kParamKeyAssign, stored);
 }
 
@@ -154,8 +154,8 @@ void VstInstrument::changeVoicesTotal(float value)
         applyParameter(kParamVoicesUnison, parameterStepValue(kParamVoicesUnison, total), 0, false);
     const float stored = parameterStepValue(kParamVoicesTotal, total);
     storeValue(kParamVoicesTotal, stored);
-    startFade();
-    sendToEngine(sorrel::engine::kInputVoicesTotal, stored, 0);
+    fade_.start();
+    fade_.send(sorrel::engine::kInputVoicesTotal, stored, 0);
     notifyParameterChanged(kParamVoicesTotal, stored);
 }
 
@@ -165,8 +165,8 @@ void VstInstrument::changeVoicesUnison(float value)
                                 parameterStep(kParamVoicesTotal, edit.value(kParamVoicesTotal)));
     const float stored = parameterStepValue(kParamVoicesUnison, unison);
     storeValue(kParamVoicesUnison, stored);
-    startFade();
-    sendToEngine(sorrel::engine::kInputVoicesUnison, stored, 0);
+    fade_.start();
+    fade_.send(sorrel::engine::kInputVoicesUnison, stored, 0);
     notifyParameterChanged(kParamVoicesUnison, stored);
 }
 

@@ -98,7 +98,7 @@ bool VstInstrument::applyProgramChunk(const void* data, VstInt32 size)
     ProgramRecord loaded;
     copyPadded(loaded, data, size);
     upgradeProgram(loaded);
-    startFade();
+    fade_.start();
     edit.assign(loaded);
     resetEngineForChunk();
     setEdited(true);
@@ -129,13 +129,13 @@ void VstInstrument::resetEngineForChunk()
 {
     for (int key = 0; key < kKeys; ++key)
         engine->queueNoteOff(0, key, 0);
-    sendToEngine(sorrel::engine::kInputHold, 0.0f, 0);
-    sendToEngine(sorrel::engine::kInputKeyAssignPoly, 1.0f, 0);
-    sendToEngine(sorrel::engine::kInputVoicesTotal, 0.0f, 0);
+    fade_.send(sorrel::engine::kInputHold, 0.0f, 0);
+    fade_.send(sorrel::engine::kInputKeyAssignPoly, 1.0f, 0);
+    fade_.send(sorrel::engine::kInputVoicesTotal, 0.0f, 0);
     sendProgramToEngine();
     // Rebuilds the voice layout even when the count did not change.
-    sendToEngine(sorrel::engine::kInputVoicesTotal, 0.0f, 0);
-    sendToEngine(sorrel::engine::kInputVoicesTotal, edit.value(kParamVoicesTotal), 0);
+    fade_.send(sorrel::engine::kInputVoicesTotal, 0.0f, 0);
+    fade_.send(sorrel::engine::kInputVoicesTotal, edit.value(kParamVoicesTotal), 0);
 }
 
 } // namespace sorrel::plugin

@@ -170,17 +170,9 @@ void VstFramework::notifyParameterChanged(VstInt32 index, float value)
     notify(notice::ParameterChanged{index, value});
 }
 
-void VstFramework::setEdited(bool on)
-{
-    if (edited == on)
-        return;
-    edited = on;
-    notify(notice::EditedChanged{on ? Edited::Yes : Edited::No});
-}
-
 void VstFramework::sendPendingDisplayUpdate()
 {
-    if (displayUpdatePending.exchange(false))
+    if (programs_.takeDisplayUpdate())
         host_.updateDisplay();
 }
 
@@ -197,51 +189,32 @@ void VstFramework::selectProgram(VstInt32 program)
 {
     if (program < 0 || program >= getProgramCount())
         return;
-    if (program == curProgram || writeMode)
+    if (program == programs_.current() || programs_.writeMode() == WriteMode::On)
         return;
-    curProgram = program;
-    loadProgramIntoEditBuffer(program);
+    programs_.setCurrent(program);
+    programs_.loadIntoEditBuffer(program);
     sendProgramToEngine();
-    setEdited(false);
+    programs_.setEdited(Edited::No);
     notify(notice::ProgramChanged{program});
-    displayUpdatePending = true;
-    setStoredProgram(program);
-    storeCompareBuffer();
+    programs_.markDisplayUpdate();
+    programs_.setStoredProgram(program);
+    programs_.storeCompareBuffer();
 }
-
-bool VstFramework::writeProgramAndSelect(VstInt32 program)
-{
-    if (program < 0 || program >= getProgramCount() || !writeProgram(program))
-        return false;
-    // The engine already plays what was written; nothing is resent.
-    curProgram = program;
-    storeCompareBuffer();
-    loadProgramIntoEditBuffer(program);
-    notify(notice::ProgramChanged{program});
-    setEdited(false);
-    displayUpdatePending = true;
-    notify(notice::ProgramWritten{program});
-    return true;
-}
-
-bool VstFramework::writeCurrentProgram() { return writeProgramAndSelect(curProgram); }
 
 void VstFramework::setProgramName(char* name)
 {
     {
         std::lock_guard<sorrel::toolkit::posix::Semaphore> guard(lock);
-        setEditBufferName(name);
+        programs_.renameEditBuffer(name);
     }
     sendPendingDisplayUpdate();
 }
 
-void VstFramework::getProgramName(char* name) { getCurrentProgramName(name); }
-
-void VstFramework::getCurrentProgramName(char* text) { getProgramNameAt(curProgram, text, 0, true); }
+void VstFramework::getProgramName(char* name) { programs_.copyHostName(programs_.current(), name); }
 
 bool VstFramework::getProgramNameIndexed(VstInt32, VstInt32 index, char* text)
 {
-    return getProgramNameAt(index, text, 0, true);
+    return programs_.copyHostName(index, text);
 }
 
 bool VstFramework::copyProgram(VstInt32 destination)
@@ -249,7 +222,7 @@ bool VstFramework::copyProgram(VstInt32 destination)
     bool written;
     {
         std::lock_guard<sorrel::toolkit::posix::Semaphore> guard(lock);
-        written = writeProgram(destination);
+        written = programs_.write(destination);
     }
     sendPendingDisplayUpdate();
     return written;

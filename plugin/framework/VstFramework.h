@@ -11,6 +11,7 @@
 #include "toolkit/platform/posix/Semaphore.h"
 #include "plugin/framework/NoteState.h"
 #include "plugin/instrument/EditorNotices.h"
+#include "plugin/instrument/ProgramStore.h"
 #include "plugin/framework/MidiEventOrder.h"
 
 #include <array>
@@ -53,6 +54,7 @@ public:
     bool keysRequired() override { return true; }
     VstInt32 getChunk(void** data, bool isPreset) override;
     VstInt32 setChunk(void* data, VstInt32 byteSize, bool isPreset) override;
+    VstInt32 getProgram() override { return programs_.current(); }
 
     // Framework operations.
     virtual bool initialize();
@@ -65,7 +67,7 @@ public:
     virtual void formatParameterDisplay(VstInt32 index, float value, char* text) = 0;
     virtual bool isParameterAutomatable(VstInt32 index) = 0;
     virtual VstInt32 getParameterCount() = 0;
-    virtual sorrel::GlobalBlock& getGlobalBlock() = 0;
+    sorrel::GlobalBlock& getGlobalBlock() { return programs_.globalBlock(); }
     virtual const sorrel::GlobalBlock& getDefaultGlobalBlock() = 0;
     virtual void sendProgramToEngine() = 0;
 
@@ -80,18 +82,17 @@ public:
     void sendTuningToEngine();
 
     // Programs.
-    virtual void selectProgram(VstInt32 program);
-    virtual void setEditBufferName(const char* name) = 0;
-    virtual void getCurrentProgramName(char* text);
-    virtual bool getProgramNameAt(VstInt32 program, char* text, VstInt32 length, bool fromEditBuffer) = 0;
-    virtual bool writeProgram(VstInt32 program) = 0;
-    virtual bool writeCurrentProgram();
-    virtual bool writeProgramAndSelect(VstInt32 program);
-    virtual VstInt32 getProgramCount() = 0;
-    virtual void storeCompareBuffer() = 0;
-    virtual void setStoredProgram(VstInt32 program) = 0;
-    virtual VstInt32 getStoredProgram() = 0;
-    virtual void loadProgramIntoEditBuffer(VstInt32 program) = 0;
+    void selectProgram(VstInt32 program);
+    void setEditBufferName(const char* name) { programs_.renameEditBuffer(name); }
+    void getCurrentProgramName(char* text) { programs_.copyHostName(programs_.current(), text); }
+    bool getProgramNameAt(VstInt32 program, char* text, VstInt32, bool) { return programs_.copyHostName(program, text); }
+    bool writeProgram(VstInt32 program) { return programs_.write(program); }
+    bool writeCurrentProgram() { return programs_.writeCurrentAndSelect(); }
+    bool writeProgramAndSelect(VstInt32 program) { return programs_.writeAndSelect(program); }
+    VstInt32 getProgramCount() { return ProgramStore::kProgramCount; }
+    VstInt32 getStoredProgram() { return programs_.storedProgram(); }
+    ProgramStore& programs() { return programs_; }
+    const ProgramStore& programs() const { return programs_; }
     virtual VstInt32 getPluginId() = 0;
     virtual bool isAcceptedPluginId(VstInt32 id) = 0;
 
@@ -174,12 +175,12 @@ public:
     virtual void suspendEngine();
     virtual void resumeEngine();
 
-    bool isEdited() const { return edited; }
+    bool isEdited() const { return programs_.isEdited(); }
     HostKind hostKind() const { return hostKind_; }
     bool hostIsOrchardHub() const { return hostKind_ == HostKind::OrchardHub; }
     bool hostIsStandalone() const { return hostKind_ == HostKind::Standalone; }
-    void setWriteMode(bool on) { writeMode = on; }
-    bool isWriteMode() const { return writeMode; }
+    void setWriteMode(bool on) { programs_.setWriteMode(on ? WriteMode::On : WriteMode::Off); }
+    bool isWriteMode() const { return programs_.writeMode() == WriteMode::On; }
 
     void drainEditorNotices(InstrumentListener& editor) { notices_.drain(editor); }
     EditorNotices& notices() { return notices_; }
@@ -201,7 +202,6 @@ public:
     sorrel::engine::Engine* getEngine() const { return engine.get(); }
 
 protected:
-    void setEdited(bool on);
     void clearMidiState();
     // Queues the value into every external modulation input fed by this source.
     void queueExtModValue(int source, float value, VstInt32 deltaFrames);
@@ -211,8 +211,6 @@ protected:
 
     void notify(const EditorNotice& notice) { notices_.notify(notice); }
 
-    // Set under the instance lock, taken and sent by whichever host call comes out of it.
-    std::atomic<bool> displayUpdatePending{false};
     NoteState notes;
     std::unique_ptr<sorrel::engine::Engine> engine;
 
@@ -224,6 +222,7 @@ private:
     HostCallbacks host_{*this};
     MidiEventOrder eventOrder;
     EditorNotices notices_;
+    ProgramStore programs_{*this};
     std::array<VstInt32, 128> controllerValues{};
     std::array<VstInt32, 4> parameterNumbers{255, 255, 255, 255};
     VstInt32 pitchBendValue = 8192;
@@ -231,9 +230,7 @@ private:
     std::string controllerMapPath;
     std::string bankPath;
     bool assignmentsShown = false;
-    bool edited = false;
     HostKind hostKind_ = HostKind::Other;
-    bool writeMode = false;
     bool counted = false;
 };
 

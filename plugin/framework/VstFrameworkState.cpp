@@ -59,8 +59,8 @@ VstInt32 VstFramework::setChunk(void* data, VstInt32 byteSize, bool isPreset)
     const VstInt32 applied = applyChunk(data, byteSize, isPreset);
     // This host expects what it hands over to count as stored.
     if (applied != 0 && hostKind_ == HostKind::OrchardHub) {
-        storeCompareBuffer();
-        setEdited(false);
+        programs_.storeCompareBuffer();
+        programs_.setEdited(Edited::No);
     }
     return applied;
 }
@@ -113,7 +113,7 @@ bool VstFramework::writeStateFile(sorrel::toolkit::posix::File& file, bool progr
             return false;
         chunk.assign(static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + size);
         if (program)
-            getProgramNameAt(curProgram, name, sizeof name, true);
+            programs_.copyHostName(programs_.current(), name);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -258,7 +258,7 @@ void VstFramework::suggestFileName(char* text, VstInt32 length, bool program)
     char effect[kShortEffectNameLength + 1] = {};
     char name[kProgramNameLength + 1] = {};
     getShortEffectName(effect, sizeof effect);
-    getProgramNameAt(curProgram, name, sizeof name, true);
+    programs_.copyHostName(programs_.current(), name);
     std::string proposal = std::string(effect) + "_" + name;
     std::replace_if(
         proposal.begin(), proposal.end(),

@@ -20,7 +20,6 @@ namespace {
 
 constexpr float kEngineSampleRate = 44100.0f;
 constexpr int kEngineVoices = 6;
-constexpr std::size_t kHostProgramNameLength = 16;
 
 bool isParameterIndex(VstInt32 index) { return index >= 0 && index < sorrel::kParameterCount; }
 
@@ -47,18 +46,11 @@ VstInstrument::~VstInstrument() { editorObject.reset(); }
 bool VstInstrument::initializeInstrument()
 {
     engine = sorrel::engine::Engine::create(kEngineSampleRate, kEngineVoices);
-    bank = std::make_unique<sorrel::BankImage>();
+    programs().reset();
     if (engine == nullptr)
         return false;
     tempo_.clear();
-
-    bank->global = sorrel::factoryGlobalBlock();
-    std::fill(bank->slots, bank->slots + kProgramCount, sorrel::initProgram());
-    bank->program = 0;
-    bank->edited = 0;
-    bank->edit = bank->slots[0];
-    loadProgramIntoEditBuffer(0);
-    storeCompareBuffer();
+    programs().loadFactoryBank();
 
     const bool defaultBankLoaded = loadDefaultBank();
     loadDefaultControllerMap();
@@ -68,11 +60,11 @@ bool VstInstrument::initializeInstrument()
     // A default bank saved with program 0 current keeps its saved edit buffer; any
     // other start is a full program change.
     if (!defaultBankLoaded)
-        curProgram = -1;
+        programs().setCurrent(-1);
     selectProgram(0);
     resetControllers(0);
     suspendEngine();
-    displayUpdatePending = false; // the host reads everything when it gets the record
+    programs().clearDisplayUpdate(); // the host reads everything when it gets the record
 
     // The editor lives as long as the instance; a missing picture leaves it usable.
     editorObject = std::make_unique<sorrel::editor::InstrumentFrame>(this);
@@ -114,8 +106,7 @@ VstInt32 VstInstrument::getMidiProgramName(VstInt32, MidiProgramName* programNam
     const VstInt32 program = programName->thisProgramIndex;
     if (program < 0 || program >= kProgramCount)
         return 0;
-    const sorrel::ProgramRecord& record = program == curProgram ? edit : bank->slots[program];
-    record.copyName(programName->name, sizeof programName->name);
+    programs().copyName(program, programName->name, sizeof programName->name);
     programName->midiProgram = static_cast<char>(program);
     programName->midiBankMsb = -1;
     programName->midiBankLsb = -1;
@@ -135,7 +126,7 @@ void VstInstrument::getParameterName(VstInt32 index, char* text)
         text[0] = '\0';
         return;
     }
-    sorrel::hostParameterName(index, edit.value(kParamFxMode), text);
+    sorrel::hostParameterName(index, programs().editBuffer().value(kParamFxMode), text);
 }
 
 bool VstInstrument::isParameterAutomatable(VstInt32 index)
@@ -150,10 +141,10 @@ float VstInstrument::getProgramParameter(VstInt32 program, VstInt32 index)
     if (index == kParamExclusionChannel)
         return sorrel::parameterStepValue(kParamExclusionChannel, exclusionChannel);
     if (program < 0 || program >= kProgramCount)
-        return edit.value(index);
-    if (program == curProgram)
-        return compare.value(index);
-    return bank->slots[program].value(index);
+        return programs().editBuffer().value(index);
+    if (program == programs().current())
+        return programs().compareBuffer().value(index);
+    return programs().bankImage().slots[program].value(index);
 }
 
 void VstInstrument::formatParameterDisplay(VstInt32 index, float value, char* text)
@@ -165,7 +156,7 @@ void VstInstrument::formatParameterDisplay(VstInt32 index, float value, char* te
     sorrel::DisplayContext context{};
     for (int slot = 0; slot < sorrel::kAssignableControllers; ++slot)
         context.assignableControllers[slot] =
-            std::atomic_ref<std::uint8_t>(bank->global.assignable[slot].controller).load(std::memory_order_relaxed);
+            std::atomic_ref<std::uint8_t>(getGlobalBlock().assignable[slot].controller).load(std::memory_order_relaxed);
     sorrel::formatParameterDisplay(index, value, context, text);
 }
 
@@ -210,7 +201,7 @@ void VstInstrument::fadeMuteEnded()
 {
     // Leaving Chord mode must not lose the chord the engine holds.
     selectKeyAssignInEngine();
-    if (sorrel::parameterStep(kParamKeyAssign, edit.value(kParamKeyAssign)) == kKeyAssignStepChord)
+    if (sorrel::parameterStep(kParamKeyAssign, programs().editBuffer().value(kParamKeyAssign)) == kKeyAssignStepChord)
         recordChordMemoryFromEngine();
     engine->queueAllSoundOff(0);
     notesPlayed = false;
@@ -227,13 +218,13 @@ void VstInstrument::suspendEngine()
     VstFramework::suspendEngine();
 }
 
-void VstInstrument::sendChordMemoryToEngine() { engine->setChordMemory(edit.chordMemory, edit.chordMemoryCount); }
+void VstInstrument::sendChordMemoryToEngine() { engine->setChordMemory(programs().editBuffer().chordMemory, programs().editBuffer().chordMemoryCount); }
 
-void VstInstrument::recordChordMemoryFromEngine() { edit.chordMemoryCount = engine->getChordMemory(edit.chordMemory); }
+void VstInstrument::recordChordMemoryFromEngine() { programs().editBuffer().chordMemoryCount = engine->getChordMemory(programs().editBuffer().chordMemory); }
 
 void VstInstrument::selectKeyAssignInEngine()
 {
-    engine->setParameter(0, sorrel::engine::kInputKeyAssignChord + sorrel::parameterStep(kParamKeyAssign, edit.value(kParamKeyAssign)), 1.0f);
+    engine->setParameter(0, sorrel::engine::kInputKeyAssignChord + sorrel::parameterStep(kParamKeyAssign, programs().editBuffer().value(kParamKeyAssign)), 1.0f);
 }
 
 void VstInstrument::sendProgramToEngine()
@@ -244,57 +235,14 @@ void VstInstrument::sendProgramToEngine()
     notesPlayed = false;
     engine->queueAllNotesOff(0);
     sendChordMemoryToEngine();
-    edit.setValue(kParamPitchBend, fromStep(lastPitchBend() - 1, 16383, 0));
-    edit.setValue(kParamModulation, fromStep(lastControllerValue(1) - 1, 127, 0));
+    programs().editBuffer().setValue(kParamPitchBend, fromStep(lastPitchBend() - 1, 16383, 0));
+    programs().editBuffer().setValue(kParamModulation, fromStep(lastControllerValue(1) - 1, 127, 0));
     for (VstInt32 index = 0; index <= sorrel::kLastProgramParameter; ++index)
         applyParameter(index, getParameter(index), 0, true);
     updateExtModSources(0);
     tempo_.takeHostTempo(TempoRefresh::Always);
     notify(notice::RefreshAll{});
     notify(notice::UpdatesSuspended{Updates::Running});
-}
-
-void VstInstrument::storeCompareBuffer() { compare = edit; }
-
-void VstInstrument::setStoredProgram(VstInt32 program) { bank->program = program; }
-
-VstInt32 VstInstrument::getStoredProgram() { return bank->program; }
-
-void VstInstrument::loadProgramIntoEditBuffer(VstInt32 program)
-{
-    // The wheels follow the player, not the program.
-    const float pitchBend = edit.value(kParamPitchBend);
-    const float modulation = edit.value(kParamModulation);
-    edit.assign(bank->slots[program]);
-    edit.setValue(kParamPitchBend, pitchBend);
-    edit.setValue(kParamModulation, modulation);
-}
-
-void VstInstrument::setEditBufferName(const char* name)
-{
-    const std::string_view bounded(name, strnlen(name, kProgramNameMaxLength));
-    if (bounded == edit.name())
-        return;
-    edit.setName(bounded);
-    setEdited(true);
-    notify(notice::ProgramNameChanged::of(edit.name()));
-}
-
-bool VstInstrument::getProgramNameAt(VstInt32 program, char* text, VstInt32, bool fromEditBuffer)
-{
-    if (program < 0 || program >= kProgramCount)
-        return false;
-    const sorrel::ProgramRecord& record = fromEditBuffer && program == curProgram ? edit : bank->slots[program];
-    record.copyName(text, kHostProgramNameLength + 1);
-    return true;
-}
-
-bool VstInstrument::writeProgram(VstInt32 program)
-{
-    if (program < 0 || program >= kProgramCount)
-        return false;
-    bank->slots[program].assign(edit);
-    return true;
 }
 
 VstInt32 VstInstrument::getPluginId() { return kPluginId; }

@@ -19,7 +19,7 @@ namespace sorrel::plugin {
 
 class VstInstrument : public VstFramework {
 public:
-    static constexpr VstInt32 kProgramCount = 32;
+    static constexpr VstInt32 kProgramCount = ProgramStore::kProgramCount;
 
     explicit VstInstrument(audioMasterCallback audioMaster);
     ~VstInstrument() override;
@@ -43,17 +43,8 @@ public:
     void formatParameterDisplay(VstInt32 index, float value, char* text) override;
     bool isParameterAutomatable(VstInt32 index) override;
     VstInt32 getParameterCount() override { return sorrel::kParameterCount; }
-    sorrel::GlobalBlock& getGlobalBlock() override { return bank->global; }
     const sorrel::GlobalBlock& getDefaultGlobalBlock() override { return sorrel::factoryGlobalBlock(); }
     void sendProgramToEngine() override;
-    void setEditBufferName(const char* name) override;
-    bool getProgramNameAt(VstInt32 program, char* text, VstInt32 length, bool fromEditBuffer) override;
-    bool writeProgram(VstInt32 program) override;
-    VstInt32 getProgramCount() override { return kProgramCount; }
-    void storeCompareBuffer() override;
-    void setStoredProgram(VstInt32 program) override;
-    VstInt32 getStoredProgram() override;
-    void loadProgramIntoEditBuffer(VstInt32 program) override;
     VstInt32 getPluginId() override;
     bool isAcceptedPluginId(VstInt32 id) override;
     VstInt32 buildChunk(void** data, bool program) override;
@@ -73,9 +64,9 @@ public:
     const ProgramFade& programFade() const { return fade_.state(); }
     const HeldMidi& midiHeldByMute() const { return heldMidi; }
 
-    const sorrel::ProgramRecord& editBuffer() const { return edit; }
-    const sorrel::ProgramRecord& compareBuffer() const { return compare; }
-    const sorrel::BankImage& bankImage() const { return *bank; }
+    const sorrel::ProgramRecord& editBuffer() const { return programs().editBuffer(); }
+    const sorrel::ProgramRecord& compareBuffer() const { return programs().compareBuffer(); }
+    const sorrel::BankImage& bankImage() const { return programs().bankImage(); }
     bool notesPlayedSinceProgramSent() const { return notesPlayed; }
     VstInt32 controllerExclusionChannel() const { return exclusionChannel; }
     float mgPeriodSamples() const { return tempo_.mgPeriodSamples(); }
@@ -109,9 +100,6 @@ private:
     bool applyBankChunk(const void* data, VstInt32 size);
     void resetEngineForChunk();
 
-    sorrel::ProgramRecord edit;
-    sorrel::ProgramRecord compare;
-    std::unique_ptr<sorrel::BankImage> bank;
     // What getChunk hands out; valid until its next call.
     sorrel::ProgramRecord programChunk;
     std::unique_ptr<sorrel::BankImage> bankChunk;

@@ -79,7 +79,7 @@ void VstInstrument::controllerReceived(std::uint8_t status, VstInt32 controller,
     if (parameter >= kMappedControllers)
         return;
     for (const TempoRedirect& redirect : kTempoRedirects) {
-        if (parameter == redirect.parameter && isOn(edit.value(redirect.syncSwitch))) {
+        if (parameter == redirect.parameter && isOn(programs().editBuffer().value(redirect.syncSwitch))) {
             parameter = redirect.target;
             break;
         }

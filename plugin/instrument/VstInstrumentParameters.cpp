@@ -24,7 +24,7 @@ void VstInstrument::applyParameter(VstInt32 index, float value, VstInt32 deltaFr
         return;
     value = std::clamp(value, 0.0f, 1.0f);
     if (index != kParamPitchBend && index != kParamModulation && value != getParameter(index))
-        setEdited(true);
+        programs().setEdited(Edited::Yes);
 
     using Change = sorrel::ParameterChange;
     switch (sorrel::parameterInfo(index).change) {
@@ -93,7 +93,7 @@ void VstInstrument::applyParameter(VstInt32 index, float value, VstInt32 deltaFr
     }
 }
 
-void VstInstrument::storeValue(VstInt32 index, float value) { edit.setValue(index, value); }
+void VstInstrument::storeValue(VstInt32 index, float value) { programs().editBuffer().setValue(index, value); }
 
 void VstInstrument::storeAndNotify(VstInt32 index, float value)
 {
@@ -111,7 +111,7 @@ void VstInstrument::changeCommon(VstInt32 index, float value, VstInt32 deltaFram
 
 void VstInstrument::changeArpeggio(float value, bool force)
 {
-    if (!force && isOn(edit.value(kParamArpeggio)) == isOn(value))
+    if (!force && isOn(programs().editBuffer().value(kParamArpeggio)) == isOn(value))
         return;
     const float stored = switchValue(value);
     storeValue(kParamHold, 0.0f);
@@ -124,7 +124,7 @@ void VstInstrument::changeArpeggio(float value, bool force)
 void VstInstrument::changeHold(float value)
 {
     // The arpeggiator owns the held keys while it runs.
-    if (isOn(edit.value(kParamArpeggio))) {
+    if (isOn(programs().editBuffer().value(kParamArpeggio))) {
         notifyParameterChanged(kParamHold, 0.0f);
         return;
     }
@@ -139,7 +139,7 @@ void VstInstrument::changeKeyAssign(float value, bool force)
     const int mode = parameterStep(kParamKeyAssign, value);
     const float stored = parameterStepValue(kParamKeyAssign, mode);
     fade_.start();
-    if (!force && edit.value(kParamKeyAssign) == stored)
+    if (!force && programs().editBuffer().value(kParamKeyAssign) == stored)
         return;
     storeAndNotify(kParamHold, 0.0f);
     storeValue(kParamKeyAssign, stored);
@@ -150,7 +150,7 @@ void VstInstrument::changeKeyAssign(float value, bool force)
 void VstInstrument::changeVoicesTotal(float value)
 {
     const int total = parameterStep(kParamVoicesTotal, value);
-    if (total < parameterStep(kParamVoicesUnison, edit.value(kParamVoicesUnison)))
+    if (total < parameterStep(kParamVoicesUnison, programs().editBuffer().value(kParamVoicesUnison)))
         applyParameter(kParamVoicesUnison, parameterStepValue(kParamVoicesUnison, total), 0, false);
     const float stored = parameterStepValue(kParamVoicesTotal, total);
     storeValue(kParamVoicesTotal, stored);
@@ -162,7 +162,7 @@ void VstInstrument::changeVoicesTotal(float value)
 void VstInstrument::changeVoicesUnison(float value)
 {
     const int unison = std::min(parameterStep(kParamVoicesUnison, value),
-                                parameterStep(kParamVoicesTotal, edit.value(kParamVoicesTotal)));
+                                parameterStep(kParamVoicesTotal, programs().editBuffer().value(kParamVoicesTotal)));
     const float stored = parameterStepValue(kParamVoicesUnison, unison);
     storeValue(kParamVoicesUnison, stored);
     fade_.start();
@@ -177,12 +177,12 @@ void VstInstrument::changeExtModSource(VstInt32 input, float value, VstInt32 del
     const int source = parameterStep(own, value);
     // Only the first input skips an unchanged source and recentres its value.
     if (input == 0) {
-        if (!force && source == parameterStep(own, edit.value(own)))
+        if (!force && source == parameterStep(own, programs().editBuffer().value(own)))
             return;
         engine->queueExtModValue(0, 0.5f, static_cast<std::uint32_t>(deltaFrames));
     }
     // One source feeds at most one input.
-    if (source != 0 && source == parameterStep(other, edit.value(other)))
+    if (source != 0 && source == parameterStep(other, programs().editBuffer().value(other)))
         applyParameter(other, 0.0f, deltaFrames, false);
     const float stored = parameterStepValue(own, source);
     storeValue(own, stored);
@@ -194,8 +194,8 @@ void VstInstrument::changeCompareTrigger()
 {
     if (!hostIsOrchardHub())
         return;
-    compare = edit;
-    setEdited(false);
+    programs().storeCompareBuffer();
+    programs().setEdited(Edited::No);
 }
 
 void VstInstrument::changeExclusionChannel(float value)

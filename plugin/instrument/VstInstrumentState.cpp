@@ -50,7 +50,7 @@ VstInt32 VstInstrument::buildChunk(void** data, bool program)
 {
     if (program) {
         recordChordMemoryFromEngine();
-        programChunk = edit;
+        programChunk = programs().editBuffer();
         *data = &programChunk;
         return getChunkSize(true);
     }
@@ -58,12 +58,12 @@ VstInt32 VstInstrument::buildChunk(void** data, bool program)
         bankChunk.reset(new (std::nothrow) BankImage());
     if (bankChunk == nullptr)
         return 0;
-    *bankChunk = *bank;
-    bankChunk->program = curProgram;
+    *bankChunk = programs().bankImage();
+    bankChunk->program = programs().current();
     bankChunk->edited = isEdited() ? 1 : 0;
     std::fill(std::begin(bankChunk->reserved), std::end(bankChunk->reserved), 0);
-    bankChunk->edit = edit;
-    bankChunk->compare = compare;
+    bankChunk->edit = programs().editBuffer();
+    bankChunk->compare = programs().compareBuffer();
     *data = bankChunk.get();
     return getChunkSize(false);
 }
@@ -99,9 +99,9 @@ bool VstInstrument::applyProgramChunk(const void* data, VstInt32 size)
     copyPadded(loaded, data, size);
     upgradeProgram(loaded);
     fade_.start();
-    edit.assign(loaded);
+    programs().editBuffer().assign(loaded);
     resetEngineForChunk();
-    setEdited(true);
+    programs().setEdited(Edited::Yes);
     return true;
 }
 
@@ -114,12 +114,9 @@ bool VstInstrument::applyBankChunk(const void* data, VstInt32 size)
         return false;
     copyPadded(*loaded, data, size);
     upgradeBank(*loaded);
-    *bank = *loaded;
-    edit.assign(loaded->edit);
-    compare = loaded->compare;
-    curProgram = loaded->program;
+    programs().replaceBank(*loaded);
     resetEngineForChunk();
-    setEdited(loaded->edited != 0);
+    programs().setEdited(loaded->edited != 0 ? Edited::Yes : Edited::No);
     // A bank sounds as it was saved, tuning included.
     sendTuningToEngine();
     return true;
@@ -135,7 +132,7 @@ void VstInstrument::resetEngineForChunk()
     sendProgramToEngine();
     // Rebuilds the voice layout even when the count did not change.
     fade_.send(sorrel::engine::kInputVoicesTotal, 0.0f, 0);
-    fade_.send(sorrel::engine::kInputVoicesTotal, edit.value(kParamVoicesTotal), 0);
+    fade_.send(sorrel::engine::kInputVoicesTotal, programs().editBuffer().value(kParamVoicesTotal), 0);
 }
 
 } // namespace sorrel::plugin

@@ -10,7 +10,9 @@
 #include "plugin/instrument/InstrumentListener.h"
 #include "toolkit/platform/posix/Semaphore.h"
 #include "plugin/framework/NoteState.h"
+#include "plugin/instrument/ControllerMap.h"
 #include "plugin/instrument/EditorNotices.h"
+#include "plugin/instrument/Globals.h"
 #include "plugin/instrument/ProgramStore.h"
 #include "plugin/framework/MidiEventOrder.h"
 
@@ -71,15 +73,11 @@ public:
     virtual const sorrel::GlobalBlock& getDefaultGlobalBlock() = 0;
     virtual void sendProgramToEngine() = 0;
 
-    // Global settings 0-31, each a value in 0..1 (see GlobalSettings.h). Setting one
-    // takes the instance lock, as it may retune the engine.
-    virtual void setGlobalSetting(VstInt32 index, float value);
-    virtual float getGlobalSetting(VstInt32 index);
-    // At most length bytes including the terminating zero.
-    virtual void formatGlobalSetting(VstInt32 index, char* text, VstInt32 length);
-    virtual VstInt32 getGlobalSettingCount();
-    // Master tune and the selected scale's twelve offsets, as the block holds them.
-    void sendTuningToEngine();
+    void setGlobalSetting(VstInt32 index, float value) { globals_.set(index, value); }
+    float getGlobalSetting(VstInt32 index) { return globals_.value(index); }
+    void formatGlobalSetting(VstInt32 index, char* text, VstInt32 length) { globals_.format(index, text, length); }
+    VstInt32 getGlobalSettingCount() { return Globals::count(); }
+    Globals& globals() { return globals_; }
 
     // Programs.
     void selectProgram(VstInt32 program);
@@ -154,13 +152,16 @@ public:
     virtual void allNotesOff(VstInt32 deltaFrames);
     virtual void resetControllers(VstInt32 deltaFrames);
 
-    // Controller map (entries 0-95 of the global block's map).
-    virtual VstInt32 findControllerForParameter(VstInt32 parameter);
-    virtual void assignController(VstInt32 parameter, VstInt32 controller);
-    virtual VstInt32 getControllerParameter(VstInt32 controller);
-    virtual void setControllerParameter(VstInt32 controller, VstInt32 parameter);
-    bool writeControllerMap(sorrel::toolkit::posix::File& file);
-    bool readControllerMap(sorrel::toolkit::posix::File& file, bool checkOnly);
+    VstInt32 findControllerForParameter(VstInt32 parameter) { return controllers_.controllerFor(parameter); }
+    void assignController(VstInt32 parameter, VstInt32 controller) { controllers_.assign(parameter, controller); }
+    VstInt32 getControllerParameter(VstInt32 controller) { return controllers_.parameterFor(controller); }
+    void setControllerParameter(VstInt32 controller, VstInt32 parameter) { controllers_.setParameterFor(controller, parameter); }
+    bool writeControllerMap(sorrel::toolkit::posix::File& file) { return controllers_.write(file); }
+    bool readControllerMap(sorrel::toolkit::posix::File& file, bool checkOnly)
+    {
+        return controllers_.read(file, checkOnly ? ReadMode::CheckOnly : ReadMode::Apply);
+    }
+    ControllerMap& controllers() { return controllers_; }
     bool saveControllerMap(const char* path, bool remember);
     const std::string& rememberedControllerMapPath() const { return controllerMapPath; }
 
@@ -194,8 +195,8 @@ public:
     VstInt32 lastControllerValue(int controller) const { return controllerValues[controller & 127]; }
     // NRPN LSB, NRPN MSB, RPN LSB, RPN MSB (controllers 98 to 101).
     VstInt32 parameterNumberRegister(int which) const { return parameterNumbers[which & 3]; }
-    bool controllerAssignmentsShown() const { return assignmentsShown; }
-    void showControllerAssignments(bool shown) { assignmentsShown = shown; }
+    bool controllerAssignmentsShown() const { return controllers_.assignmentsShown() == Visibility::Shown; }
+    void showControllerAssignments(bool shown) { controllers_.showAssignments(shown ? Visibility::Shown : Visibility::Hidden); }
 
     sorrel::toolkit::posix::Semaphore& instanceLock() { return lock; }
     Host& host() { return host_; }
@@ -205,7 +206,6 @@ protected:
     void clearMidiState();
     // Queues the value into every external modulation input fed by this source.
     void queueExtModValue(int source, float value, VstInt32 deltaFrames);
-    void storeGlobalSetting(VstInt32 index, float value);
     bool readStateChunk(const std::function<std::size_t(void*, std::size_t)>& read, bool program, bool checkOnly);
     bool defaultFilePath(char* text, VstInt32 length, bool perUser, const char* fileName);
 
@@ -223,13 +223,14 @@ private:
     MidiEventOrder eventOrder;
     EditorNotices notices_;
     ProgramStore programs_{*this};
+    Globals globals_{*this};
+    ControllerMap controllers_{*this};
     std::array<VstInt32, 128> controllerValues{};
     std::array<VstInt32, 4> parameterNumbers{255, 255, 255, 255};
     VstInt32 pitchBendValue = 8192;
     VstInt32 channelPressureValue = 0;
     std::string controllerMapPath;
     std::string bankPath;
-    bool assignmentsShown = false;
     HostKind hostKind_ = HostKind::Other;
     bool counted = false;
 };

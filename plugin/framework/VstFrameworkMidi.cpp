@@ -1,7 +1,6 @@
-// MIDI intake, note and controller state, and the controller map.
+// MIDI intake, note and controller state.
 #include "plugin/framework/VstFramework.h"
 
-#include "plugin/records/ControllerMapFile.h"
 #include "toolkit/platform/posix/File.h"
 #include "plugin/records/ParameterConversions.h"
 #include "plugin/records/ParameterTable.h"
@@ -38,8 +37,6 @@ enum ExtModSource : int {
 };
 
 std::uint32_t engineOffset(VstInt32 deltaFrames) { return static_cast<std::uint32_t>(std::max(deltaFrames, 0)); }
-
-bool isMapped(VstInt32 number) { return number >= 0 && number < sorrel::kMappedControllers; }
 
 } // namespace
 
@@ -231,94 +228,12 @@ void VstFramework::updateExtModSources(VstInt32 deltaFrames)
     }
 }
 
-VstInt32 VstFramework::findControllerForParameter(VstInt32 parameter)
-{
-    if (!isMapped(parameter))
-        return -1;
-    const std::uint8_t* map = getGlobalBlock().controllerMap;
-    const auto found = std::find(map, map + sorrel::kMappedControllers, parameter);
-    return found != map + sorrel::kMappedControllers ? static_cast<VstInt32>(found - map) : -1;
-}
-
-void VstFramework::assignController(VstInt32 parameter, VstInt32 controller)
-{
-    if (!isMapped(parameter))
-        return;
-    // The editor's thread: the lock keeps the map whole for MIDI intake and keeps
-    // the plug-in the one producer of editor notices.
-    std::lock_guard<sorrel::toolkit::posix::Semaphore> guard(lock);
-    std::uint8_t* map = getGlobalBlock().controllerMap;
-    auto unassign = [&](VstInt32 number) {
-        const VstInt32 old = map[number];
-        map[number] = sorrel::kUnassigned;
-        notify(notice::ControllerAssigned{old, sorrel::kUnassigned});
-    };
-    if (isMapped(controller) && isMapped(map[controller]))
-        unassign(controller);
-    for (VstInt32 number = 0; number < sorrel::kMappedControllers; ++number) {
-        if (map[number] == parameter)
-            unassign(number);
-    }
-    if (isMapped(controller))
-        map[controller] = static_cast<std::uint8_t>(parameter);
-    notify(notice::ControllerAssigned{parameter, controller});
-}
-
-VstInt32 VstFramework::getControllerParameter(VstInt32 controller)
-{
-    if (!isMapped(controller))
-        return -1;
-    const VstInt32 parameter = getGlobalBlock().controllerMap[controller];
-    return isMapped(parameter) ? parameter : -1;
-}
-
-void VstFramework::setControllerParameter(VstInt32 controller, VstInt32 parameter)
-{
-    if (!isMapped(controller))
-        return;
-    std::lock_guard<sorrel::toolkit::posix::Semaphore> guard(lock); // as in assignController
-    std::uint8_t* map = getGlobalBlock().controllerMap;
-    if (!isMapped(parameter)) {
-        parameter = sorrel::kUnassigned;
-    } else {
-        for (VstInt32 number = 0; number < sorrel::kMappedControllers; ++number) {
-            if (number != controller && map[number] == parameter)
-                map[number] = sorrel::kUnassigned;
-        }
-    }
-    map[controller] = static_cast<std::uint8_t>(parameter);
-    notify(notice::ControllerAssigned{parameter, controller});
-}
-
-bool VstFramework::writeControllerMap(sorrel::toolkit::posix::File& file)
-{
-    ControllerMapFile::Map map{};
-    std::copy_n(getGlobalBlock().controllerMap, map.size(), map.begin());
-    const ControllerMapFile::Bytes bytes = ControllerMapFile::encode(map, getPluginId(), getVendorVersion());
-    return file.write(bytes.data(), bytes.size()) == bytes.size();
-}
-
-bool VstFramework::readControllerMap(sorrel::toolkit::posix::File& file, bool checkOnly)
-{
-    ControllerMapFile::Bytes bytes{};
-    const std::size_t length = file.read(bytes.data(), bytes.size());
-    const auto map = ControllerMapFile::decode(std::span(bytes).first(length),
-                                               [this](std::int32_t id) { return isAcceptedPluginId(id); });
-    if (!map)
-        return false;
-    if (!checkOnly) {
-        for (VstInt32 controller = 0; controller < sorrel::kMappedControllers; ++controller)
-            setControllerParameter(controller, (*map)[static_cast<std::size_t>(controller)]);
-    }
-    return true;
-}
-
 bool VstFramework::saveControllerMap(const char* path, bool remember)
 {
     sorrel::toolkit::posix::File file;
     if (!file.open(path, sorrel::toolkit::posix::File::kBinaryWrite))
         return false;
-    const bool written = writeControllerMap(file);
+    const bool written = controllers_.write(file);
     const bool closed = file.close();
     if (!written || !closed)
         return false;

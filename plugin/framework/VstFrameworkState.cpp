@@ -219,7 +219,7 @@ bool VstFramework::loadDefaultControllerMap()
         sorrel::toolkit::posix::File file;
         if (!getDefaultControllerMapPath(path, sizeof path, perUser) || !file.open(path, sorrel::toolkit::posix::File::kBinaryRead))
             continue;
-        const bool loaded = readControllerMap(file, false);
+        const bool loaded = controllers_.read(file, ReadMode::Apply);
         file.close();
         if (loaded)
             return true;

@@ -8,6 +8,8 @@ namespace sorrel::plugin {
 enum class Edited : std::uint8_t { No, Yes };
 enum class Updates : std::uint8_t { Running, Suspended };
 enum class Redraw : std::uint8_t { Later, Now };
+enum class ReadMode : std::uint8_t { CheckOnly, Apply };
+enum class Visibility : std::uint8_t { Hidden, Shown };
 enum class WriteMode : std::uint8_t { Off, On };
 enum class TempoRefresh : std::uint8_t { IfChanged, Always };
 enum class HostKind : std::uint8_t { Other, OrchardHub, Standalone };

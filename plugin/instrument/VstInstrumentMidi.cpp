@@ -75,7 +75,7 @@ void VstInstrument::controllerReceived(std::uint8_t status, VstInt32 controller,
         return;
     notify(notice::ControlChangeReceived{controller, value});
 
-    VstInt32 parameter = global.controllerMap[controller & 127];
+    VstInt32 parameter = controllers().mappedParameter(controller);
     if (parameter >= kMappedControllers)
         return;
     for (const TempoRedirect& redirect : kTempoRedirects) {

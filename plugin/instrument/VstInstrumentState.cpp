@@ -118,7 +118,7 @@ bool VstInstrument::applyBankChunk(const void* data, VstInt32 size)
     resetEngineForChunk();
     programs().setEdited(loaded->edited != 0 ? Edited::Yes : Edited::No);
     // A bank sounds as it was saved, tuning included.
-    sendTuningToEngine();
+    globals().sendTuning();
     return true;
 }
 

@@ -1,4 +1,5 @@
-// Global settings: tuning, reception switches and the assignable controllers.
+#include "plugin/instrument/Globals.h"
+
 #include "plugin/framework/VstFramework.h"
 
 #include "plugin/records/GlobalSettings.h"
@@ -14,17 +15,18 @@ namespace sorrel::plugin {
 
 using sorrel::GlobalSettingKind;
 
-void VstFramework::setGlobalSetting(VstInt32 index, float value)
+void Globals::set(int index, float value)
 {
     if (index < 0 || index >= sorrel::kGlobalSettingCount || std::isnan(value))
         return;
-    std::lock_guard<sorrel::toolkit::posix::Semaphore> guard(lock);
-    storeGlobalSetting(index, std::clamp(value, 0.0f, 1.0f));
+    std::lock_guard<sorrel::toolkit::posix::Semaphore> guard(instrument_.instanceLock());
+    store(index, std::clamp(value, 0.0f, 1.0f));
 }
 
-void VstFramework::storeGlobalSetting(VstInt32 index, float value)
+void Globals::store(int index, float value)
 {
-    sorrel::GlobalBlock& global = getGlobalBlock();
+    sorrel::GlobalBlock& global = instrument_.getGlobalBlock();
+    sorrel::engine::Engine* engine = instrument_.getEngine();
     const sorrel::GlobalSetting setting = sorrel::globalSetting(index);
     float stored = value;
     switch (setting.kind) {
@@ -54,7 +56,7 @@ void VstFramework::storeGlobalSetting(VstInt32 index, float value)
         for (int other = 0; other < sorrel::kAssignableControllers; ++other) {
             const int number = global.assignable[other].controller;
             if (other != setting.item && number < sorrel::kMappedControllers && number == controller)
-                storeGlobalSetting(index - setting.item + other, 1.0f);
+                store(index - setting.item + other, 1.0f);
         }
         // The display texts read it from the host's threads.
         std::atomic_ref<std::uint8_t>(global.assignable[setting.item].controller)
@@ -79,25 +81,26 @@ void VstFramework::storeGlobalSetting(VstInt32 index, float value)
         for (int note = 0; note < sorrel::kScaleNotes; ++note) {
             const float offset = sorrel::scaleOffsetValue(global, note);
             engine->setTuning(2 + note, offset);
-            notify(notice::GlobalChanged{2 + note, offset});
+            instrument_.notices().notify(notice::GlobalChanged{2 + note, offset});
         }
     }
-    notify(notice::GlobalChanged{index, stored});
+    instrument_.notices().notify(notice::GlobalChanged{index, stored});
 }
 
-float VstFramework::getGlobalSetting(VstInt32 index) { return sorrel::readGlobalSetting(getGlobalBlock(), index); }
+float Globals::value(int index) const { return sorrel::readGlobalSetting(instrument_.getGlobalBlock(), index); }
 
-void VstFramework::formatGlobalSetting(VstInt32 index, char* text, VstInt32 length)
+void Globals::format(int index, char* text, int length) const
 {
     if (length > 0)
-        sorrel::formatGlobalSetting(getGlobalBlock(), index, text, static_cast<std::size_t>(length));
+        sorrel::formatGlobalSetting(instrument_.getGlobalBlock(), index, text, static_cast<std::size_t>(length));
 }
 
-VstInt32 VstFramework::getGlobalSettingCount() { return sorrel::kGlobalSettingCount; }
+int Globals::count() { return sorrel::kGlobalSettingCount; }
 
-void VstFramework::sendTuningToEngine()
+void Globals::sendTuning()
 {
-    const sorrel::GlobalBlock& global = getGlobalBlock();
+    const sorrel::GlobalBlock& global = instrument_.getGlobalBlock();
+    sorrel::engine::Engine* engine = instrument_.getEngine();
     engine->setTuning(0, std::clamp(global.masterTune, 0.0f, 1.0f));
     for (int note = 0; note < sorrel::kScaleNotes; ++note)
         engine->setTuning(2 + note, sorrel::scaleOffsetValue(global, note));

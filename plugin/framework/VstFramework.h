@@ -13,6 +13,7 @@
 #include "plugin/instrument/ControllerMap.h"
 #include "plugin/instrument/EditorNotices.h"
 #include "plugin/instrument/Globals.h"
+#include "plugin/instrument/ModulationInputs.h"
 #include "plugin/instrument/ProgramStore.h"
 #include "plugin/framework/MidiEventOrder.h"
 
@@ -165,11 +166,7 @@ public:
     bool saveControllerMap(const char* path, bool remember);
     const std::string& rememberedControllerMapPath() const { return controllerMapPath; }
 
-    // External modulation inputs 0 and 1 and the parameter choosing each one's source.
-    virtual VstInt32 getExtModSourceParameter(int input) = 0;
-    // The source feeding an external modulation input, 0 to 8.
-    int extModSource(int input);
-    virtual void updateExtModSources(VstInt32 deltaFrames);
+    ModulationInputs& modulation() { return modulation_; }
 
     virtual void sampleRateChanged();
     virtual void blockSizeChanged() {}
@@ -204,8 +201,6 @@ public:
 
 protected:
     void clearMidiState();
-    // Queues the value into every external modulation input fed by this source.
-    void queueExtModValue(int source, float value, VstInt32 deltaFrames);
     bool readStateChunk(const std::function<std::size_t(void*, std::size_t)>& read, bool program, bool checkOnly);
     bool defaultFilePath(char* text, VstInt32 length, bool perUser, const char* fileName);
 
@@ -225,6 +220,7 @@ private:
     ProgramStore programs_{*this};
     Globals globals_{*this};
     ControllerMap controllers_{*this};
+    ModulationInputs modulation_{*this};
     std::array<VstInt32, 128> controllerValues{};
     std::array<VstInt32, 4> parameterNumbers{255, 255, 255, 255};
     VstInt32 pitchBendValue = 8192;

@@ -29,13 +29,6 @@ constexpr MidiMessage kControllerReset[] = {
     {0xB0, 99, 127}, {0xB0, 98, 127}, {0xD0, 0, 0},     {0xE0, 0, 64},
 };
 
-// External modulation sources (steps of the source parameters).
-enum ExtModSource : int {
-    kSourcePressure = 3,
-    kSourcePitchBend = 4,
-    kSourceFirstAssignable = 5,
-};
-
 std::uint32_t engineOffset(VstInt32 deltaFrames) { return static_cast<std::uint32_t>(std::max(deltaFrames, 0)); }
 
 } // namespace
@@ -180,7 +173,7 @@ void VstFramework::resetControllers(VstInt32 deltaFrames)
 {
     for (const MidiMessage& message : kControllerReset)
         dispatchMidi(message.status, message.data1, message.data2, deltaFrames);
-    updateExtModSources(0);
+    modulation_.update(0);
 }
 
 void VstFramework::clearMidiState()
@@ -190,42 +183,6 @@ void VstFramework::clearMidiState()
     parameterNumbers.fill(255);
     pitchBendValue = 8192;
     channelPressureValue = 0;
-}
-
-int VstFramework::extModSource(int input)
-{
-    const VstInt32 parameter = getExtModSourceParameter(input);
-    return sorrel::parameterStep(parameter, getParameter(parameter));
-}
-
-void VstFramework::queueExtModValue(int source, float value, VstInt32 deltaFrames)
-{
-    for (int input = 0; input < 2; ++input) {
-        if (extModSource(input) == source)
-            engine->queueExtModValue(input, value, engineOffset(deltaFrames));
-    }
-}
-
-void VstFramework::updateExtModSources(VstInt32 deltaFrames)
-{
-    const sorrel::GlobalBlock& global = getGlobalBlock();
-    for (int input = 0; input < 2; ++input) {
-        const int source = extModSource(input);
-        float value = 0.5f;
-        if (source == kSourcePressure) {
-            // Scaled as when a pressure message arrives, so a resend does not move the input.
-            value = sorrel::fromStep(channelPressureValue - 1, 127, 0) / 2.0f + 0.5f;
-        } else if (source == kSourcePitchBend) {
-            value = sorrel::fromStep(pitchBendValue - 1, 16383, 0);
-        } else if (source >= kSourceFirstAssignable) {
-            const sorrel::AssignableController& slot = global.assignable[source - kSourceFirstAssignable];
-            if (slot.controller == 1) {
-                const float x = sorrel::fromStep(controllerValues[1] - 1, 127, 0);
-                value = slot.bipolar != 0 ? x : x / 2.0f + 0.5f;
-            }
-        }
-        engine->queueExtModValue(input, value, engineOffset(deltaFrames));
-    }
 }
 
 bool VstFramework::saveControllerMap(const char* path, bool remember)

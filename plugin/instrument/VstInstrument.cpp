@@ -179,8 +179,7 @@ void VstInstrument::renderAccumulating(float** outputs, VstInt32 frames)
 void VstInstrument::resetPendingParameters()
 {
     fade_.clearHeld();
-    engine->queueExtModValue(0, 0.5f, 0);
-    engine->queueExtModValue(1, 0.5f, 0);
+    modulation().recentre();
 }
 
 void VstInstrument::advanceFade(VstInt32 frames)
@@ -239,7 +238,7 @@ void VstInstrument::sendProgramToEngine()
     programs().editBuffer().setValue(kParamModulation, fromStep(lastControllerValue(1) - 1, 127, 0));
     for (VstInt32 index = 0; index <= sorrel::kLastProgramParameter; ++index)
         applyParameter(index, getParameter(index), 0, true);
-    updateExtModSources(0);
+    modulation().update(0);
     tempo_.takeHostTempo(TempoRefresh::Always);
     notify(notice::RefreshAll{});
     notify(notice::UpdatesSuspended{Updates::Running});
@@ -248,7 +247,5 @@ void VstInstrument::sendProgramToEngine()
 VstInt32 VstInstrument::getPluginId() { return kPluginId; }
 
 bool VstInstrument::isAcceptedPluginId(VstInt32 id) { return plugin::isAcceptedPluginId(id); }
-
-VstInt32 VstInstrument::getExtModSourceParameter(int input) { return input == 0 ? kParamExtMod1Source : kParamExtMod2Source; }
 
 } // namespace sorrel::plugin

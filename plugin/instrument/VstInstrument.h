@@ -57,7 +57,6 @@ public:
     void controllerReceived(std::uint8_t status, VstInt32 controller, VstInt32 value, VstInt32 deltaFrames) override;
     void channelPressure(VstInt32 value, VstInt32 deltaFrames) override;
     void pitchBend(VstInt32 deltaFrames) override;
-    VstInt32 getExtModSourceParameter(int input) override;
     void suspendEngine() override;
 
     void resetPendingParameters();

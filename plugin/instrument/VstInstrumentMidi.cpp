@@ -13,9 +13,6 @@ using namespace sorrel;
 namespace {
 
 constexpr VstInt32 kModulationController = 1;
-constexpr int kSourcePressure = 3;
-constexpr int kSourcePitchBend = 4;
-constexpr int kSourceFirstAssignable = 5;
 
 // 0 and 1 give 0.0, 64 gives 0.5, 127 gives 1.0.
 float controllerFraction(VstInt32 value) { return fromStep(value - 1, 127, 0); }
@@ -67,7 +64,7 @@ void VstInstrument::controllerReceived(std::uint8_t status, VstInt32 controller,
     for (int slot = 0; slot < kAssignableControllers; ++slot) {
         if (global.assignable[slot].controller == controller) {
             const float sent = global.assignable[slot].bipolar != 0 ? fraction : fraction / 2.0f + 0.5f;
-            queueExtModValue(kSourceFirstAssignable + slot, sent, deltaFrames);
+            modulation().queue(ModulationInputs::kSourceFirstAssignable + slot, sent, deltaFrames);
         }
     }
 
@@ -89,13 +86,13 @@ void VstInstrument::controllerReceived(std::uint8_t status, VstInt32 controller,
 
 void VstInstrument::channelPressure(VstInt32 value, VstInt32 deltaFrames)
 {
-    queueExtModValue(kSourcePressure, controllerFraction(value) / 2.0f + 0.5f, deltaFrames);
+    modulation().queue(ModulationInputs::kSourcePressure, controllerFraction(value) / 2.0f + 0.5f, deltaFrames);
 }
 
 void VstInstrument::pitchBend(VstInt32 deltaFrames)
 {
     const float bend = fromStep(lastPitchBend() - 1, 16383, 0);
-    queueExtModValue(kSourcePitchBend, bend, deltaFrames);
+    modulation().queue(ModulationInputs::kSourcePitchBend, bend, deltaFrames);
     applyParameter(kParamPitchBend, bend, deltaFrames, false);
 }
 

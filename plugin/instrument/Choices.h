@@ -5,6 +5,7 @@
 
 namespace sorrel::plugin {
 
+enum class Force : std::uint8_t { No, Yes };
 enum class Edited : std::uint8_t { No, Yes };
 enum class Updates : std::uint8_t { Running, Suspended };
 enum class Redraw : std::uint8_t { Later, Now };

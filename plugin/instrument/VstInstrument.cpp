@@ -21,8 +21,6 @@ namespace {
 constexpr float kEngineSampleRate = 44100.0f;
 constexpr int kEngineVoices = 6;
 
-bool isParameterIndex(VstInt32 index) { return index >= 0 && index < sorrel::kParameterCount; }
-
 void copyText(char* destination, std::string_view source, std::size_t maxCharacters)
 {
     const std::size_t length = std::min(source.size(), maxCharacters);
@@ -56,7 +54,7 @@ bool VstInstrument::initializeInstrument()
     loadDefaultControllerMap();
 
     resetPendingParameters();
-    exclusionChannel = -1;
+    parameters_.resetExclusionChannel();
     // A default bank saved with program 0 current keeps its saved edit buffer; any
     // other start is a full program change.
     if (!defaultBankLoaded)
@@ -117,47 +115,7 @@ VstInt32 VstInstrument::getMidiProgramName(VstInt32, MidiProgramName* programNam
 
 void VstInstrument::getParameterLabel(VstInt32 index, char* label)
 {
-    copyText(label, isParameterIndex(index) ? sorrel::parameterInfo(index).label : "---", 31);
-}
-
-void VstInstrument::getParameterName(VstInt32 index, char* text)
-{
-    if (!isParameterIndex(index)) {
-        text[0] = '\0';
-        return;
-    }
-    sorrel::hostParameterName(index, programs().editBuffer().value(kParamFxMode), text);
-}
-
-bool VstInstrument::isParameterAutomatable(VstInt32 index)
-{
-    return isParameterIndex(index) && sorrel::parameterInfo(index).automatable;
-}
-
-float VstInstrument::getProgramParameter(VstInt32 program, VstInt32 index)
-{
-    if (!isParameterIndex(index))
-        return 0.0f;
-    if (index == kParamExclusionChannel)
-        return sorrel::parameterStepValue(kParamExclusionChannel, exclusionChannel);
-    if (program < 0 || program >= kProgramCount)
-        return programs().editBuffer().value(index);
-    if (program == programs().current())
-        return programs().compareBuffer().value(index);
-    return programs().bankImage().slots[program].value(index);
-}
-
-void VstInstrument::formatParameterDisplay(VstInt32 index, float value, char* text)
-{
-    if (!isParameterIndex(index)) {
-        text[0] = '\0';
-        return;
-    }
-    sorrel::DisplayContext context{};
-    for (int slot = 0; slot < sorrel::kAssignableControllers; ++slot)
-        context.assignableControllers[slot] =
-            std::atomic_ref<std::uint8_t>(getGlobalBlock().assignable[slot].controller).load(std::memory_order_relaxed);
-    sorrel::formatParameterDisplay(index, value, context, text);
+    copyText(label, ParameterChanges::label(index), 31);
 }
 
 void VstInstrument::renderReplacing(float** outputs, VstInt32 frames)
@@ -237,7 +195,7 @@ void VstInstrument::sendProgramToEngine()
     programs().editBuffer().setValue(kParamPitchBend, fromStep(lastPitchBend() - 1, 16383, 0));
     programs().editBuffer().setValue(kParamModulation, fromStep(lastControllerValue(1) - 1, 127, 0));
     for (VstInt32 index = 0; index <= sorrel::kLastProgramParameter; ++index)
-        applyParameter(index, getParameter(index), 0, true);
+        parameters_.apply(index, getParameter(index), 0, Force::Yes);
     modulation().update(0);
     tempo_.takeHostTempo(TempoRefresh::Always);
     notify(notice::RefreshAll{});

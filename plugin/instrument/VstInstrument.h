@@ -4,6 +4,7 @@
 #include "plugin/records/BankImage.h"
 #include "plugin/framework/VstFramework.h"
 #include "plugin/records/ParameterTable.h"
+#include "plugin/instrument/ParameterChanges.h"
 #include "plugin/instrument/ProgramChangeFade.h"
 #include "plugin/instrument/TempoClock.h"
 #include "plugin/records/ProgramRecord.h"
@@ -26,7 +27,7 @@ public:
 
     // AudioEffectX
     void getParameterLabel(VstInt32 index, char* label) override;
-    void getParameterName(VstInt32 index, char* text) override;
+    void getParameterName(VstInt32 index, char* text) override { parameters_.copyHostName(index, text); }
     bool getOutputProperties(VstInt32 index, VstPinProperties* properties) override;
     bool getEffectName(char* name) override;
     bool getProductString(char* text) override;
@@ -38,10 +39,16 @@ public:
     bool initializeInstrument() override;
     void renderAccumulating(float** outputs, VstInt32 frames) override;
     void renderReplacing(float** outputs, VstInt32 frames) override;
-    void applyParameter(VstInt32 index, float value, VstInt32 deltaFrames, bool force) override;
-    float getProgramParameter(VstInt32 program, VstInt32 index) override;
-    void formatParameterDisplay(VstInt32 index, float value, char* text) override;
-    bool isParameterAutomatable(VstInt32 index) override;
+    void applyParameter(VstInt32 index, float value, VstInt32 deltaFrames, bool force) override
+    {
+        parameters_.apply(index, value, deltaFrames, force ? Force::Yes : Force::No);
+    }
+    float getProgramParameter(VstInt32 program, VstInt32 index) override { return parameters_.storedValue(program, index); }
+    void formatParameterDisplay(VstInt32 index, float value, char* text) override
+    {
+        parameters_.formatDisplay(index, value, text);
+    }
+    bool isParameterAutomatable(VstInt32 index) override { return ParameterChanges::isAutomatable(index); }
     VstInt32 getParameterCount() override { return sorrel::kParameterCount; }
     const sorrel::GlobalBlock& getDefaultGlobalBlock() override { return sorrel::factoryGlobalBlock(); }
     void sendProgramToEngine() override;
@@ -67,7 +74,10 @@ public:
     const sorrel::ProgramRecord& compareBuffer() const { return programs().compareBuffer(); }
     const sorrel::BankImage& bankImage() const { return programs().bankImage(); }
     bool notesPlayedSinceProgramSent() const { return notesPlayed; }
-    VstInt32 controllerExclusionChannel() const { return exclusionChannel; }
+    VstInt32 controllerExclusionChannel() const { return parameters_.exclusionChannel(); }
+    ParameterChanges& parameters() { return parameters_; }
+    TempoClock& tempo() { return tempo_; }
+    ProgramChangeFade& fade() { return fade_; }
     float mgPeriodSamples() const { return tempo_.mgPeriodSamples(); }
     float arpPeriodSamples() const { return tempo_.arpPeriodSamples(); }
     const ArpeggiatorClock& arpeggiatorClock() const { return tempo_.arpeggiatorClock(); }
@@ -78,17 +88,6 @@ public:
     sorrel::editor::InstrumentFrame* getEditorObject() const { return editorObject.get(); }
 
 private:
-    void storeValue(VstInt32 index, float value);
-    void storeAndNotify(VstInt32 index, float value);
-    void changeCommon(VstInt32 index, float value, VstInt32 deltaFrames);
-    void changeArpeggio(float value, bool force);
-    void changeHold(float value);
-    void changeKeyAssign(float value, bool force);
-    void changeVoicesTotal(float value);
-    void changeVoicesUnison(float value);
-    void changeExtModSource(VstInt32 input, float value, VstInt32 deltaFrames, bool force);
-    void changeCompareTrigger();
-    void changeExclusionChannel(float value);
     void advanceFade(VstInt32 frames);
     void fadeMuteEnded();
     void selectKeyAssignInEngine();
@@ -105,7 +104,7 @@ private:
     ProgramChangeFade fade_{*this};
     HeldMidi heldMidi;
     TempoClock tempo_{*this};
-    std::atomic<VstInt32> exclusionChannel{-1}; // read by getParameter from any thread
+    ParameterChanges parameters_{*this};
     bool notesPlayed = false;
     std::unique_ptr<sorrel::editor::InstrumentFrame> editorObject;
 };

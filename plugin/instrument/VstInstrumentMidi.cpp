@@ -58,7 +58,7 @@ void VstInstrument::controllerReceived(std::uint8_t status, VstInt32 controller,
 {
     const float fraction = controllerFraction(value);
     if (controller == kModulationController)
-        applyParameter(kParamModulation, fraction, deltaFrames, false);
+        parameters_.apply(kParamModulation, fraction, deltaFrames, Force::No);
 
     const GlobalBlock& global = getGlobalBlock();
     for (int slot = 0; slot < kAssignableControllers; ++slot) {
@@ -68,7 +68,7 @@ void VstInstrument::controllerReceived(std::uint8_t status, VstInt32 controller,
         }
     }
 
-    if ((status & 15) == exclusionChannel)
+    if ((status & 15) == parameters_.exclusionChannel())
         return;
     notify(notice::ControlChangeReceived{controller, value});
 
@@ -81,7 +81,7 @@ void VstInstrument::controllerReceived(std::uint8_t status, VstInt32 controller,
             break;
         }
     }
-    applyParameter(parameter, fraction, deltaFrames, false);
+    parameters_.apply(parameter, fraction, deltaFrames, Force::No);
 }
 
 void VstInstrument::channelPressure(VstInt32 value, VstInt32 deltaFrames)
@@ -93,7 +93,7 @@ void VstInstrument::pitchBend(VstInt32 deltaFrames)
 {
     const float bend = fromStep(lastPitchBend() - 1, 16383, 0);
     modulation().queue(ModulationInputs::kSourcePitchBend, bend, deltaFrames);
-    applyParameter(kParamPitchBend, bend, deltaFrames, false);
+    parameters_.apply(kParamPitchBend, bend, deltaFrames, Force::No);
 }
 
 } // namespace sorrel::plugin

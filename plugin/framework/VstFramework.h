@@ -15,6 +15,7 @@
 #include "plugin/instrument/Globals.h"
 #include "plugin/instrument/ModulationInputs.h"
 #include "plugin/instrument/ProgramStore.h"
+#include "plugin/instrument/StateChunks.h"
 #include "plugin/framework/MidiEventOrder.h"
 
 #include <array>
@@ -103,7 +104,7 @@ public:
     virtual VstInt32 getChunkSize(bool program) = 0;
     // Inflates a compressed bank chunk into the shared decompression buffer: its length
     // with the 16-byte header, or 0. Hold compressionLock while using the result.
-    VstInt32 decompressData(const void* chunk, VstInt32 size);
+    VstInt32 decompressData(const void* chunk, VstInt32 size) { return StateChunks::decompress(chunk, size); }
 
     // Program (.fxp) and bank (.fxb) files.
     virtual bool writeStateFile(sorrel::toolkit::posix::File& file, bool program);

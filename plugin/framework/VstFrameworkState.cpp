@@ -5,16 +5,12 @@
 #include "toolkit/platform/posix/SpecialFolder.h"
 #include "plugin/framework/SharedResources.h"
 #include "plugin/records/StateFileHeader.h"
-#include "plugin/framework/Trace.h"
-
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <new>
 #include <string>
-#include <system_error>
 #include <vector>
 
 namespace sorrel::plugin {
@@ -23,9 +19,6 @@ namespace {
 
 constexpr std::size_t kMaxPathLength = 1024;
 constexpr std::size_t kShortEffectNameLength = 63;
-constexpr std::size_t kCompressedHeaderSize = 16;
-constexpr std::size_t kFlagsByte = 12;
-constexpr std::uint8_t kCompressedFlag = 2;
 constexpr std::size_t kProgramNameLength = 16;
 // Larger chunks in files are refused rather than allocated; no bank comes near it.
 constexpr std::uint32_t kMaxFileChunkSize = 2 * SharedResources::kDecompressionBufferSize;
@@ -63,42 +56,6 @@ VstInt32 VstFramework::setChunk(void* data, VstInt32 byteSize, bool isPreset)
         programs_.setEdited(Edited::No);
     }
     return applied;
-}
-
-VstInt32 VstFramework::decompressData(const void* chunk, VstInt32 size)
-{
-    if (chunk == nullptr || size < static_cast<VstInt32>(kCompressedHeaderSize))
-        return 0;
-    // All instances share the buffer; the caller may hold the lock already.
-    std::unique_lock<std::recursive_mutex> guard(SharedResources::compressionLock(), std::defer_lock);
-    try {
-        guard.lock();
-    } catch (const std::system_error&) {
-        trace("CM4417Vst::DecompressData() - Failed to call sm_pCompMutex->Lock()");
-        return 0;
-    }
-    std::uint8_t* buffer = SharedResources::decompressionBuffer();
-    std::memcpy(buffer, chunk, kCompressedHeaderSize);
-
-    z_stream stream{};
-    stream.next_in = const_cast<Bytef*>(static_cast<const Bytef*>(chunk) + kCompressedHeaderSize);
-    stream.avail_in = static_cast<uInt>(size - static_cast<VstInt32>(kCompressedHeaderSize));
-    stream.next_out = buffer + kCompressedHeaderSize;
-    stream.avail_out = static_cast<uInt>(SharedResources::kDecompressionBufferSize - kCompressedHeaderSize);
-    if (inflateInit(&stream) != Z_OK) {
-        trace("CM4417Vst::DecompressData() - Failed to call zlib-inflateInit()");
-        return 0;
-    }
-    // The whole stream in one call, or it does not fit the buffer (or is damaged).
-    const int result = inflate(&stream, Z_FINISH);
-    const auto inflated = static_cast<VstInt32>(stream.total_out);
-    inflateEnd(&stream);
-    if (result != Z_STREAM_END) {
-        trace("CM4417Vst::DecompressData() - Failed to call zlib-inflate()");
-        return 0;
-    }
-    buffer[kFlagsByte] &= static_cast<std::uint8_t>(~kCompressedFlag);
-    return static_cast<VstInt32>(kCompressedHeaderSize) + inflated;
 }
 
 bool VstFramework::writeStateFile(sorrel::toolkit::posix::File& file, bool program)

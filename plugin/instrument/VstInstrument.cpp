@@ -20,6 +20,7 @@ namespace {
 
 constexpr float kEngineSampleRate = 44100.0f;
 constexpr int kEngineVoices = 6;
+constexpr int kKeys = 128;
 
 void copyText(char* destination, std::string_view source, std::size_t maxCharacters)
 {
@@ -205,5 +206,18 @@ void VstInstrument::sendProgramToEngine()
 VstInt32 VstInstrument::getPluginId() { return kPluginId; }
 
 bool VstInstrument::isAcceptedPluginId(VstInt32 id) { return plugin::isAcceptedPluginId(id); }
+
+void VstInstrument::resetEngineForChunk()
+{
+    for (int key = 0; key < kKeys; ++key)
+        engine->queueNoteOff(0, key, 0);
+    fade_.send(sorrel::engine::kInputHold, 0.0f, 0);
+    fade_.send(sorrel::engine::kInputKeyAssignPoly, 1.0f, 0);
+    fade_.send(sorrel::engine::kInputVoicesTotal, 0.0f, 0);
+    sendProgramToEngine();
+    // Rebuilds the voice layout even when the count did not change.
+    fade_.send(sorrel::engine::kInputVoicesTotal, 0.0f, 0);
+    fade_.send(sorrel::engine::kInputVoicesTotal, programs().editBuffer().value(kParamVoicesTotal), 0);
+}
 
 } // namespace sorrel::plugin

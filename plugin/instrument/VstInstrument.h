@@ -6,6 +6,7 @@
 #include "plugin/records/ParameterTable.h"
 #include "plugin/instrument/ParameterChanges.h"
 #include "plugin/instrument/ProgramChangeFade.h"
+#include "plugin/instrument/StateChunks.h"
 #include "plugin/instrument/TempoClock.h"
 #include "plugin/records/ProgramRecord.h"
 #include "plugin/instrument/HeldMidi.h"
@@ -17,6 +18,8 @@
 namespace sorrel::editor { class InstrumentFrame; }
 
 namespace sorrel::plugin {
+
+constexpr StateKind stateKind(bool program) { return program ? StateKind::Program : StateKind::Bank; }
 
 class VstInstrument : public VstFramework {
 public:
@@ -54,9 +57,12 @@ public:
     void sendProgramToEngine() override;
     VstInt32 getPluginId() override;
     bool isAcceptedPluginId(VstInt32 id) override;
-    VstInt32 buildChunk(void** data, bool program) override;
-    VstInt32 applyChunk(const void* data, VstInt32 size, bool program) override;
-    VstInt32 getChunkSize(bool program) override;
+    VstInt32 buildChunk(void** data, bool program) override { return chunks_.build(data, stateKind(program)); }
+    VstInt32 applyChunk(const void* data, VstInt32 size, bool program) override
+    {
+        return chunks_.apply(data, size, stateKind(program));
+    }
+    VstInt32 getChunkSize(bool program) override { return StateChunks::size(stateKind(program)); }
     const char* getDefaultBankFileName() override { return kDefaultBankFileName; }
     const char* getDefaultControllerMapFileName() override { return kDefaultControllerMapFileName; }
     void dispatchMidi(std::uint8_t status, std::uint8_t data1, std::uint8_t data2, VstInt32 deltaFrames) override;
@@ -78,6 +84,10 @@ public:
     ParameterChanges& parameters() { return parameters_; }
     TempoClock& tempo() { return tempo_; }
     ProgramChangeFade& fade() { return fade_; }
+    // The chord the engine holds, into the edit buffer.
+    void recordChordMemoryFromEngine();
+    // Silences every key and resends the edit buffer after a chunk replaced it.
+    void resetEngineForChunk();
     float mgPeriodSamples() const { return tempo_.mgPeriodSamples(); }
     float arpPeriodSamples() const { return tempo_.arpPeriodSamples(); }
     const ArpeggiatorClock& arpeggiatorClock() const { return tempo_.arpeggiatorClock(); }
@@ -92,15 +102,8 @@ private:
     void fadeMuteEnded();
     void selectKeyAssignInEngine();
     void sendChordMemoryToEngine();
-    void recordChordMemoryFromEngine();
-    VstInt32 applyRecords(const void* data, VstInt32 size, bool program);
-    bool applyProgramChunk(const void* data, VstInt32 size);
-    bool applyBankChunk(const void* data, VstInt32 size);
-    void resetEngineForChunk();
 
-    // What getChunk hands out; valid until its next call.
-    sorrel::ProgramRecord programChunk;
-    std::unique_ptr<sorrel::BankImage> bankChunk;
+    StateChunks chunks_{*this};
     ProgramChangeFade fade_{*this};
     HeldMidi heldMidi;
     TempoClock tempo_{*this};

@@ -19,9 +19,6 @@ namespace sorrel::editor {
 
 namespace L = sorrel::layout;
 namespace G = sorrel::layout::globalpanel;
-using sorrel::editor::headOver;
-using sorrel::editor::knobPosition;
-using sorrel::editor::tagOf;
 
 namespace {
 
@@ -205,7 +202,7 @@ void GlobalPanel::onTextChanged(sorrel::toolkit::Control* control, const char* t
     if (!isField(control))
         return;
     // Text that is no number changes nothing; numbers out of range are clamped.
-    const std::optional<double> typed = sorrel::editor::readTypedNumber(text);
+    const std::optional<double> typed = readTypedNumber(text);
     if (!typed)
         return;
     const G::TextFieldPlace& place = G::kTextFields[numberOf(control)];
@@ -245,13 +242,13 @@ bool GlobalPanel::onPreLButtonDown(sorrel::toolkit::Control* control, int, int, 
     case G::FieldShows::ScaleName: {
         const int chosen = chooseFrom(scaleMenu_, knobPosition(editor_->globalValue(kSettingScale), kScales), f);
         if (chosen >= 0 && chosen < kScales)
-            setGlobal(kSettingScale, sorrel::editor::positionValue(chosen, kScales));
+            setGlobal(kSettingScale, positionValue(chosen, kScales));
         return true;
     }
     case G::FieldShows::ScaleKey: {
         const int chosen = chooseFrom(scaleKeyMenu_, knobPosition(editor_->globalValue(kSettingScaleKey), kScaleKeys), f);
         if (chosen >= 0 && chosen < kScaleKeys)
-            setGlobal(kSettingScaleKey, sorrel::editor::positionValue(chosen, kScaleKeys));
+            setGlobal(kSettingScaleKey, positionValue(chosen, kScaleKeys));
         return true;
     }
     default:
@@ -305,7 +302,7 @@ void GlobalPanel::setControlFromGlobal(int index, float value)
     for (std::size_t s = 0; s < G::kSlideSwitches.size(); ++s) {
         const G::SlideSwitchPlace& place = G::kSlideSwitches[s];
         if (place.setting == index)
-            slides_[s]->setIndex(sorrel::editor::isOn(value) != place.inverted ? 1 : 0, true);
+            slides_[s]->setIndex(isOn(value) != place.inverted ? 1 : 0, true);
     }
     const double hertz = kLowestTune + kTuneSpan * value;
     // Rounded: the stored float of 440.1 Hz reads 440.0999..., and a truncated

@@ -23,10 +23,6 @@ namespace sorrel::editor {
 
 namespace L = sorrel::layout;
 namespace E = sorrel::layout::editpanel;
-using sorrel::editor::isOn;
-using sorrel::editor::knobPosition;
-using sorrel::editor::positionValue;
-using sorrel::editor::tagOf;
 
 namespace {
 
@@ -116,7 +112,7 @@ bool EditPanel::makeField(std::size_t f)
 {
     const E::TextFieldPlace& place = E::kTextFields[f];
     sorrel::toolkit::EditTextSetup setup;
-    setup.head = sorrel::editor::headOver(place.rect, imageAt(L::kImgCmnLcdCharBlack), imageAt(L::kImgPanelEdit));
+    setup.head = headOver(place.rect, imageAt(L::kImgCmnLcdCharBlack), imageAt(L::kImgPanelEdit));
     setup.characters = place.characters;
     setup.indexMin = place.indexMinimum;
     setup.indexMax = place.indexMaximum;
@@ -224,7 +220,7 @@ void EditPanel::onTextChanged(sorrel::toolkit::Control* control, const char* tex
         return;
     const auto n = static_cast<std::size_t>(f);
     // Text that is no number changes nothing; numbers out of range are clamped.
-    const std::optional<double> typed = sorrel::editor::readTypedNumber(text);
+    const std::optional<double> typed = readTypedNumber(text);
     if (!typed)
         return;
     const int most = E::kTextFields[n].indexMaximum;

@@ -20,7 +20,6 @@
 namespace sorrel::editor {
 
 namespace L = sorrel::layout;
-using sorrel::editor::tagOf;
 
 namespace {
 
@@ -235,7 +234,7 @@ std::unique_ptr<ControllerNumberDisplay> InstrumentPanel::makeDisplay(const L::D
                                                                  int panelImage)
 {
     ControllerNumberDisplaySetup setup;
-    setup.head = sorrel::editor::headOver(L::display::rectAt(place.at), imageAt(L::display::kFont), imageAt(panelImage));
+    setup.head = headOver(L::display::rectAt(place.at), imageAt(L::display::kFont), imageAt(panelImage));
     setup.characters = L::display::kCharacters;
     setup.textX = L::display::kTextOffset.x;
     setup.textY = L::display::kTextOffset.y;
@@ -249,8 +248,8 @@ std::unique_ptr<ControllerNumberDisplay> InstrumentPanel::makeDisplay(const L::D
 
 sorrel::toolkit::ControlHead InstrumentPanel::headOf(const L::Rect& rect, int image, int panelImage) const
 {
-    return panelImage == L::kNone ? sorrel::editor::headAt(rect, imageAt(image))
-                                  : sorrel::editor::headOver(rect, imageAt(image), imageAt(panelImage));
+    return panelImage == L::kNone ? headAt(rect, imageAt(image))
+                                  : headOver(rect, imageAt(image), imageAt(panelImage));
 }
 
 std::unique_ptr<sorrel::toolkit::Knob> InstrumentPanel::makeKnob(const L::KnobPlace& place, L::KnobStyle style, int number,

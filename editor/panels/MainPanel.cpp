@@ -25,13 +25,6 @@ namespace sorrel::editor {
 
 namespace L = sorrel::layout;
 namespace M = sorrel::layout::mainpanel;
-using sorrel::editor::isOn;
-using sorrel::editor::knobPosition;
-using sorrel::editor::positionValue;
-using sorrel::editor::headAt;
-using sorrel::editor::pressed;
-using sorrel::editor::stepPosition;
-using sorrel::editor::tagOf;
 
 namespace {
 
@@ -133,12 +126,12 @@ bool MainPanel::makeWheel(std::size_t w)
     // A wheel plays MIDI: no tip and no menu, but Control-click reverts its parameter.
     bind(wheels_[w].get(), {{place.parameter, {}, false, true, false}, nullptr, [this, &place](std::int32_t value) {
                                 if (place.sends == L::WheelSends::PitchBend) {
-                                    const int bend = sorrel::editor::pitchBendOf(value);
+                                    const int bend = pitchBendOf(value);
                                     sendMidi(kPitchBend, static_cast<std::uint8_t>(bend & 0x7F),
                                              static_cast<std::uint8_t>((bend >> 7) & 0x7F));
                                 } else {
                                     sendMidi(kControlChange, kModulationController,
-                                             static_cast<std::uint8_t>(sorrel::editor::modulationOf(value)));
+                                             static_cast<std::uint8_t>(modulationOf(value)));
                                 }
                             }});
     return true;

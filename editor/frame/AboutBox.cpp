@@ -1,7 +1,6 @@
 #include "editor/frame/AboutBox.h"
 
 #include "toolkit/core/MouseRouter.h"
-#include "plugin/framework/InstallerInfo.h"
 #include "editor/frame/Frame.h"
 #include "toolkit/graphics/OffscreenContext.h"
 #include "editor/layout/FrameLayout.h"
@@ -28,14 +27,12 @@ std::string versionText(std::uint32_t version)
 
 std::string AboutBox::installerText() const
 {
-    return (plugin::InstallerInfo::name() + " Ver. " + versionText(plugin::InstallerInfo::version())).substr(0, kLineLimit);
+    return (port().installerName() + " Ver. " + versionText(port().installerVersion())).substr(0, kLineLimit);
 }
 
 std::string AboutBox::pluginText() const
 {
-    char name[64] = {};
-    plugin_->getEffectName(name);
-    return std::string(name) + " Ver. " + versionText(static_cast<std::uint32_t>(plugin_->getVendorVersion()));
+    return port().effectName() + " Ver. " + versionText(port().vendorVersion());
 }
 
 void AboutBox::drawBackground()

@@ -2,15 +2,13 @@
 
 #include "editor/frame/SharedEditorState.h"
 #include "editor/frame/Frame.h"
-#include "plugin/framework/VstFramework.h"
 #include "toolkit/platform/Log.h"
 
 namespace sorrel::editor {
 
-bool EditorLayer::create(int x, int y, Frame* editor, plugin::VstFramework* plugin)
+bool EditorLayer::create(int x, int y, Frame* editor)
 {
     editor_ = editor;
-    plugin_ = plugin;
     if (!sorrel::toolkit::Layer::create(x, y, getWidth(), getHeight(), editor)) {
         sorrel::toolkit::logMessage("CM4417LayerBase::Create() - %s", "Failed to create the layer.");
         return false;
@@ -18,12 +16,14 @@ bool EditorLayer::create(int x, int y, Frame* editor, plugin::VstFramework* plug
     return true;
 }
 
+plugin::EditorPort& EditorLayer::port() const { return editor_->port(); }
+
 void EditorLayer::refreshNow()
 {
     refreshRequested_ = false;
-    for (int index = 0; index < plugin_->getParameterCount(); ++index)
+    for (int index = 0; index < port().parameterCount(); ++index)
         setControlFromParameter(index, editor_->parameterValue(index), false);
-    for (int index = 0; index < plugin_->getGlobalSettingCount(); ++index)
+    for (int index = 0; index < port().globalCount(); ++index)
         setControlFromGlobal(index, editor_->globalValue(index));
     drawBackground();
     if (isVisible())

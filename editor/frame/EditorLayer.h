@@ -6,7 +6,7 @@
 #include "toolkit/core/ControlListener.h"
 #include "toolkit/core/Layer.h"
 
-namespace sorrel::plugin { class VstFramework; }
+namespace sorrel::plugin { class EditorPort; }
 namespace sorrel::toolkit { class Bitmap; }
 
 namespace sorrel::editor {
@@ -18,7 +18,7 @@ public:
     static constexpr int kHandCursor = 10;
     static constexpr int kArrowCursor = 0;
 
-    virtual bool create(int x, int y, Frame* editor, plugin::VstFramework* plugin);
+    virtual bool create(int x, int y, Frame* editor);
     virtual void idle(int elapsedMs) { (void)elapsedMs; }
     virtual void drawBackground() {}
     virtual void setControlFromParameter(int index, float value, bool fromPlugin)
@@ -53,9 +53,10 @@ public:
 protected:
     // Images of the editor's table at the window's scale (null when missing).
     const sorrel::toolkit::Bitmap* imageAt(int index) const;
+    // The instrument, as the editor sees it.
+    plugin::EditorPort& port() const;
 
     Frame* editor_ = nullptr;
-    plugin::VstFramework* plugin_ = nullptr;
 
 private:
     bool suspended_ = false;

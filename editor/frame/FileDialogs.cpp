@@ -45,7 +45,11 @@ bool isLoad(int kind)
            kind == FileDialogs::kLoadControllerMap;
 }
 
-bool isProgram(int kind) { return kind == FileDialogs::kLoadProgram || kind == FileDialogs::kSaveProgram; }
+plugin::StateKind stateKind(int kind)
+{
+    return kind == FileDialogs::kLoadProgram || kind == FileDialogs::kSaveProgram ? plugin::StateKind::Program
+                                                                                   : plugin::StateKind::Bank;
+}
 
 } // namespace
 
@@ -64,14 +68,10 @@ bool FileDialogs::runFileDialog(int kind)
     if (text.save) {
         char suggested[256] = {};
         if (kind == kSaveProgram) {
-            frame_.withPlugin([&suggested](plugin::VstFramework& plugin) {
-                plugin.suggestFileName(suggested, sizeof suggested, true);
-                return 0;
-            });
+            std::snprintf(suggested, sizeof suggested, "%s", frame_.port().suggestedProgramFileName().c_str());
         } else {
-            plugin::VstFramework* plugin = frame_.getPlugin();
-            const std::string& kept =
-                kind == kSaveBank ? plugin->rememberedBankPath() : plugin->rememberedControllerMapPath();
+            const std::string kept =
+                kind == kSaveBank ? frame_.port().rememberedBankPath() : frame_.port().rememberedControllerMapPath();
             std::snprintf(suggested, sizeof suggested, "%s",
                           !kept.empty() ? kept.c_str() : kind == kSaveBank ? "Untitled Bank" : "Untitled Controller Map");
         }
@@ -98,13 +98,13 @@ void FileDialogs::loadChosenFile(const char* path, int kind)
     sorrel::toolkit::posix::File file;
     if (!file.open(path, sorrel::toolkit::posix::File::kBinaryRead))
         return;
-    plugin::VstFramework* plugin = frame_.getPlugin();
+    plugin::EditorPort& port = frame_.port();
     // A file the dialog could not filter out is checked here before anything changes.
     bool loaded = checkFile(path, false, kind);
     if (loaded && kind == kLoadControllerMap)
-        loaded = plugin->readControllerMap(file, false);
+        loaded = port.readControllerMap(file, plugin::ReadMode::Apply);
     else if (loaded)
-        loaded = plugin->readStateFile(file, isProgram(kind), false);
+        loaded = port.readStateFile(file, stateKind(kind), plugin::ReadMode::Apply);
     file.close();
     if (!loaded) {
         showFailure(kind);
@@ -113,15 +113,14 @@ void FileDialogs::loadChosenFile(const char* path, int kind)
     if (kind == kLoadControllerMap)
         frame_.onRefreshAll(plugin::Redraw::Later);
     else
-        plugin->updateDisplay();
+        port.updateHostDisplay();
 }
 
 // Failed saves say so: a bank the user believes written must not be lost quietly.
 void FileDialogs::saveChosenFile(const char* path, int kind)
 {
-    plugin::VstFramework* plugin = frame_.getPlugin();
-    const bool saved = kind == kSaveControllerMap ? plugin->saveControllerMap(path, true)
-                                                  : plugin->saveStateFile(path, isProgram(kind), true);
+    plugin::EditorPort& port = frame_.port();
+    const bool saved = kind == kSaveControllerMap ? port.saveControllerMap(path) : port.saveStateFile(path, stateKind(kind));
     if (!saved)
         showFailure(kind);
 }
@@ -133,9 +132,9 @@ bool FileDialogs::checkFile(const char* path, bool skip, int kind)
     sorrel::toolkit::posix::File file;
     if (path == nullptr || !file.open(path, sorrel::toolkit::posix::File::kBinaryRead))
         return false;
-    plugin::VstFramework* plugin = frame_.getPlugin();
-    const bool valid = kind == kLoadControllerMap ? plugin->readControllerMap(file, true)
-                                                  : plugin->readStateFile(file, isProgram(kind), true);
+    plugin::EditorPort& port = frame_.port();
+    const bool valid = kind == kLoadControllerMap ? port.readControllerMap(file, plugin::ReadMode::CheckOnly)
+                                                  : port.readStateFile(file, stateKind(kind), plugin::ReadMode::CheckOnly);
     file.close();
     return valid;
 }

@@ -120,15 +120,12 @@ void Footer::destroyControls()
         button.reset();
 }
 
-int Footer::currentProgram() const
-{
-    return editor_->withPlugin([](plugin::VstFramework& plugin) { return plugin.getProgram(); });
-}
+int Footer::currentProgram() const { return port().currentProgram(); }
 
 void Footer::select(int program)
 {
     if (program != currentProgram())
-        plugin_->setProgram(program);
+        port().selectProgram(program);
 }
 
 // Drawing and the plug-in's notices.
@@ -147,12 +144,7 @@ void Footer::onProgramChanged(int program)
 {
     if (fields_[kNumberField])
         fields_[kNumberField]->setIndex(program, true);
-    char name[kNameBufferSize] = {};
-    editor_->withPlugin([&name](plugin::VstFramework& plugin) {
-        plugin.getCurrentProgramName(name);
-        return 0;
-    });
-    onProgramNameChanged(name);
+    onProgramNameChanged(port().currentProgramName().data());
 }
 
 // The number field's four characters show three digits and the edited mark: a
@@ -164,10 +156,9 @@ void Footer::onProgramNameChanged(const char* name)
     for (auto& field : fields_)
         if (field->isEditing())
             field->releaseKeyFocus();
-    const auto [program, edited] =
-        editor_->withPlugin([](plugin::VstFramework& plugin) { return std::pair{plugin.getProgram(), plugin.isEdited()}; });
+    const auto [program, edited] = port().programState();
     char number[16] = {};
-    std::snprintf(number, sizeof number, "%03d%c:", program, edited ? '*' : ':');
+    std::snprintf(number, sizeof number, "%03d%c:", program, edited == plugin::Edited::Yes ? '*' : ':');
     fields_[kNumberField]->setText(number, true);
     fields_[kNameField]->setText(name != nullptr ? name : "", true);
 }
@@ -192,12 +183,9 @@ void Footer::renameProgramMenu()
 {
     const int current = currentProgram();
     for (int program = 0; program < F::kProgramMenuItems; ++program) {
-        char name[kNameBufferSize] = {};
-        editor_->withPlugin([program, &name](plugin::VstFramework& plugin) {
-            return plugin.getProgramNameAt(program, name, static_cast<VstInt32>(kMenuNameLength), true);
-        });
+        const plugin::EditorPort::ProgramName name = port().programName(program);
         char text[kNameBufferSize + 8] = {};
-        std::snprintf(text, sizeof text, "%02d: %.*s", program, static_cast<int>(kMenuNameLength), name);
+        std::snprintf(text, sizeof text, "%02d: %.*s", program, static_cast<int>(kMenuNameLength), name.data());
         programMenu_.setItemText(program, text);
         programMenu_.checkItem(program, program == current);
     }
@@ -230,18 +218,18 @@ void Footer::pressButton(int button)
             editor_->views().openProgList(0);
         break;
     case F::ButtonAction::Write:
-        if (editor_->withPlugin([](plugin::VstFramework& plugin) { return plugin.isWriteMode(); }))
+        if (port().writeMode() == plugin::WriteMode::On)
             editor_->views().writeProgram();
         else
-            editor_->withPlugin([](plugin::VstFramework& plugin) { return plugin.writeCurrentProgram(); });
-        plugin_->updateDisplay();
+            port().writeCurrentProgram();
+        port().updateHostDisplay();
         break;
     case F::ButtonAction::PreviousProgram:
         if (const int program = currentProgram(); program - 1 >= 0)
             select(program - 1);
         break;
     case F::ButtonAction::NextProgram:
-        if (const int program = currentProgram(); program + 1 < plugin_->getProgramCount())
+        if (const int program = currentProgram(); program + 1 < port().programCount())
             select(program + 1);
         break;
     }
@@ -251,14 +239,11 @@ void Footer::onTextChanged(sorrel::toolkit::Control* control, const char* text)
 {
     if (control == fields_[kNumberField].get()) {
         const long typed = std::strtol(text != nullptr ? text : "", nullptr, 10);
-        const long last = plugin_->getProgramCount() - 1;
+        const long last = port().programCount() - 1;
         select(static_cast<int>(typed < 0 ? 0 : typed > last ? last : typed));
     } else if (control == fields_[kNameField].get()) {
-        editor_->withPlugin([text](plugin::VstFramework& plugin) {
-            plugin.setEditBufferName(text != nullptr ? text : "");
-            return 0;
-        });
-        plugin_->updateDisplay();
+        port().renameProgram(text != nullptr ? text : "");
+        port().updateHostDisplay();
     }
     // What was typed gives way to what the plug-in holds now.
     showProgram();
@@ -299,7 +284,7 @@ bool Footer::onControlRButtonDown(sorrel::toolkit::Control* control, int, int, s
     editor_->menus().setOpenMenu(&programMenu_);
     const int chosen = programMenu_.show(F::kProgramMenuAt.x, F::kProgramMenuAt.y, editor_->getNativeWindow());
     editor_->menus().clearOpenMenu();
-    if (chosen >= 0 && chosen < plugin_->getProgramCount())
+    if (chosen >= 0 && chosen < port().programCount())
         select(chosen);
     return true;
 }

@@ -9,16 +9,13 @@
 #include "toolkit/platform/MessageBox.h"
 #include "toolkit/platform/Platform.h"
 #include "toolkit/platform/UiLock.h"
+#include "toolkit/platform/posix/Semaphore.h"
+
+#include <mutex>
 
 namespace sorrel::editor {
 
-namespace {
-
-constexpr std::size_t kNameSize = 64;
-
-} // namespace
-
-Frame::Frame(plugin::VstFramework* plugin) : sorrel::toolkit::VstEditor(plugin), plugin_(plugin) {}
+Frame::Frame(plugin::EditorPort& port) : sorrel::toolkit::VstEditor(nullptr), port_(port) {}
 
 Frame::~Frame()
 {
@@ -34,7 +31,7 @@ bool Frame::init()
 {
     const bool images = SharedEditorState::acquire(getImageTable());
     initialised_ = true;
-    dirty_.assign(static_cast<std::size_t>(plugin_->getParameterCount()), 0);
+    dirty_.assign(static_cast<std::size_t>(port_.parameterCount()), 0);
     lastIdle_ = sorrel::toolkit::getPlatform().getTickCount();
     return images;
 }
@@ -68,7 +65,7 @@ void Frame::destroyLayers()
 void Frame::onIdle()
 {
     std::lock_guard<sorrel::toolkit::posix::Semaphore> idle(SharedEditorState::idleLock());
-    plugin_->drainEditorNotices(*this);
+    port_.drainNotices(*this);
     idleWork();
     flushDirtyRects();
 }
@@ -76,7 +73,7 @@ void Frame::onIdle()
 void Frame::onBeforePress()
 {
     std::lock_guard<sorrel::toolkit::posix::Semaphore> idle(SharedEditorState::idleLock());
-    plugin_->drainEditorNotices(*this);
+    port_.drainNotices(*this);
     applyDirtyParameters();
 }
 
@@ -206,7 +203,7 @@ void Frame::onChunkLoading()
 void Frame::onProgramsReloaded()
 {
     if (views_.getProgList() != nullptr) {
-        views_.getProgList()->onProgramChanged(withPlugin([](plugin::VstFramework& plugin) { return plugin.getProgram(); }));
+        views_.getProgList()->onProgramChanged(port_.currentProgram());
         views_.getProgList()->refreshLater(false);
     }
     if (views_.getFooter() != nullptr)
@@ -227,13 +224,6 @@ void Frame::applyProgramChange(int program)
 void Frame::showMessage(const char* text, int buttons, int icon)
 {
     sorrel::toolkit::showMessage(text, effectName().c_str(), getNativeWindow(), buttons, icon);
-}
-
-std::string Frame::effectName()
-{
-    char name[kNameSize] = {};
-    plugin_->getEffectName(name);
-    return name;
 }
 
 } // namespace sorrel::editor

@@ -1,10 +1,9 @@
 // The editor frame: the editor the host opens, made of its parts (the views and
 // their layers, the parameter tip, the menus, the program clipboard and the file
-// dialogs), and the one place through which the plug-in tells the user interface
-// what changed. The plug-in's notices arrive on the editor's UI thread (drained at
-// its tick); parameter changes and program changes are only recorded there and
-// carried out by the idle work. Calls into the plug-in that read its state take
-// the instance lock for their length, as the host's calls do.
+// dialogs), and the one place through which the instrument tells the user interface
+// what changed. It sees the instrument only through its editor port. The notices
+// arrive on the editor's UI thread (drained at its tick); parameter changes and
+// program changes are only recorded there and carried out by the idle work.
 #pragma once
 
 #include "editor/frame/FileDialogs.h"
@@ -12,13 +11,11 @@
 #include "editor/frame/FrameViews.h"
 #include "editor/frame/ParameterTip.h"
 #include "editor/frame/ProgramClipboard.h"
-#include "plugin/framework/VstFramework.h"
+#include "plugin/instrument/EditorPort.h"
 #include "plugin/instrument/InstrumentListener.h"
-#include "toolkit/platform/posix/Semaphore.h"
 #include "toolkit/vst/VstEditor.h"
 
 #include <cstdint>
-#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
@@ -31,13 +28,13 @@ class EditorLayer;
 
 class Frame : public sorrel::toolkit::VstEditor, public plugin::InstrumentListener {
 public:
-    explicit Frame(plugin::VstFramework* plugin);
+    explicit Frame(plugin::EditorPort& port);
     ~Frame() override;
 
     // Called once right after construction; false when an image failed to load
     // (the editor still works).
     virtual bool init();
-    plugin::VstFramework* getPlugin() const { return plugin_; }
+    plugin::EditorPort& port() const { return port_; }
 
     // The idle tick of the UI thread.
     void onIdle() override;
@@ -78,25 +75,12 @@ public:
     virtual std::span<const char* const> getImageTable() const = 0;
     const sorrel::toolkit::Bitmap* imageAt(int index) const;
 
-    // Reads of the plug-in's state under its instance lock.
-    template <typename Read>
-    auto withPlugin(Read read)
-    {
-        std::lock_guard<sorrel::toolkit::posix::Semaphore> guard(plugin_->instanceLock());
-        return read(*plugin_);
-    }
-    float parameterValue(int index)
-    {
-        return withPlugin([index](plugin::VstFramework& plugin) { return plugin.getParameter(index); });
-    }
-    float globalValue(int index)
-    {
-        return withPlugin([index](plugin::VstFramework& plugin) { return plugin.getGlobalSetting(index); });
-    }
+    float parameterValue(int index) { return port_.parameterValue(index); }
+    float globalValue(int index) { return port_.globalValue(index); }
     bool isDirty(int index) const { return dirty_[static_cast<std::size_t>(index)] != 0; }
 
     void showMessage(const char* text, int buttons, int icon);
-    std::string effectName();
+    std::string effectName() const { return port_.effectName(); }
 
 private:
     // The work of one tick, with the shared idle lock held.
@@ -104,7 +88,7 @@ private:
     void applyDirtyParameters();
     void applyProgramChange(int program);
 
-    plugin::VstFramework* plugin_;
+    plugin::EditorPort& port_;
     std::vector<std::uint8_t> dirty_;
     // Idle timing.
     std::uint32_t elapsed_ = 0;

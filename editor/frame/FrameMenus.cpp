@@ -87,7 +87,7 @@ sorrel::toolkit::PopupMenu* FrameMenus::prepareControlChangeMenu(int controller,
 
 void FrameMenus::showContextMenu(int x, int y)
 {
-    const bool shown = frame_.getPlugin()->controllerAssignmentsShown();
+    const bool shown = frame_.port().assignmentsShown() == plugin::Visibility::Shown;
     contextMenu_.enableItem(kPasteProgram - 1, frame_.clipboard().canPaste());
     contextMenu_.setItemText(kToggleAssignments - 1, frame_.views().getPanel() == nullptr || shown
                                                          ? "Hide Controller Assign"
@@ -141,8 +141,8 @@ void FrameMenus::confirmThenSaveDefault(const char* question, Saved saved)
     if (sorrel::toolkit::showMessage(question, frame_.effectName().c_str(), frame_.getNativeWindow(),
                                      sorrel::toolkit::kYesNo, sorrel::toolkit::kIconInformation) != 1)
         return;
-    plugin::VstFramework* plugin = frame_.getPlugin();
-    const bool done = saved == Saved::ControllerMap ? plugin->saveDefaultControllerMap() : plugin->saveDefaultBank();
+    plugin::EditorPort& port = frame_.port();
+    const bool done = saved == Saved::ControllerMap ? port.saveDefaultControllerMap() : port.saveDefaultBank();
     if (!done)
         frame_.fileDialogs().showFailure(saved == Saved::ControllerMap ? FileDialogs::kSaveControllerMap
                                                                         : FileDialogs::kSaveBank);

@@ -23,7 +23,7 @@ template <typename Layer>
 Layer* makeLayer(int x, int y, Frame& frame)
 {
     Layer* layer = new (std::nothrow) Layer();
-    if (layer != nullptr && !layer->create(x, y, &frame, frame.getPlugin())) {
+    if (layer != nullptr && !layer->create(x, y, &frame)) {
         delete layer;
         layer = nullptr;
     }
@@ -105,7 +105,7 @@ bool FrameViews::switchView(int view)
         requestedView_ = currentView_ >= 0 ? currentView_ : requestedView_;
         return false;
     }
-    if (!layer->create(0, 0, &frame_, frame_.getPlugin())) {
+    if (!layer->create(0, 0, &frame_)) {
         delete layer;
         requestedView_ = currentView_ >= 0 ? currentView_ : requestedView_;
         return false;
@@ -135,10 +135,7 @@ void FrameViews::openProgList(int mode)
     previousListMode_ = listMode_;
     listWanted_ = true;
     listMode_ = mode;
-    frame_.withPlugin([mode](plugin::VstFramework& plugin) {
-        plugin.setWriteMode(mode == 1);
-        return 0;
-    });
+    frame_.port().setWriteMode(mode == 1 ? plugin::WriteMode::On : plugin::WriteMode::Off);
     if (progList_ != nullptr) {
         progList_->setMode(mode, false);
         setFooterButton(mode == 0 ? Footer::kProgWrite : Footer::kProgList, 0);
@@ -150,10 +147,7 @@ void FrameViews::openProgList(int mode)
 
 void FrameViews::closeProgList()
 {
-    frame_.withPlugin([](plugin::VstFramework& plugin) {
-        plugin.setWriteMode(false);
-        return 0;
-    });
+    frame_.port().setWriteMode(plugin::WriteMode::Off);
     setFooterButton(Footer::kProgList, 0);
     if (currentView_ >= 0)
         setFooterButton(currentView_, 1);
@@ -164,9 +158,7 @@ void FrameViews::closeProgList()
 bool FrameViews::writeProgram()
 {
     const int chosen = progList_ != nullptr ? progList_->getSelected() : -1;
-    return frame_.withPlugin([chosen](plugin::VstFramework& plugin) {
-        return plugin.writeProgramAndSelect(chosen >= 0 ? chosen : plugin.getProgram());
-    });
+    return chosen >= 0 ? frame_.port().writeProgram(chosen) : frame_.port().writeCurrentProgram();
 }
 
 void FrameViews::createFooter()

@@ -30,7 +30,6 @@ constexpr int kScales = 16;
 constexpr int kScaleKeys = 12;
 constexpr int kControllers = 128;
 constexpr int kMenuControllers = 96;
-constexpr int kFormatRoom = 24;
 // Master tuning: 420 to 460 Hz; the fields count hundredths of a hertz.
 constexpr double kLowestTune = 420.0;
 constexpr double kTuneSpan = 40.0;
@@ -158,18 +157,12 @@ bool GlobalPanel::userScale()
 
 void GlobalPanel::setGlobal(int index, float value)
 {
-    // The plug-in takes its instance lock itself.
-    plugin_->setGlobalSetting(index, value);
+    port().setGlobal(index, value);
 }
 
 std::string GlobalPanel::format(int index)
 {
-    char text[kFormatRoom] = {};
-    editor_->withPlugin([&](plugin::VstFramework& plugin) {
-        plugin.formatGlobalSetting(index, text, kFormatRoom);
-        return 0;
-    });
-    return text;
+    return port().formatGlobal(index);
 }
 
 // The user's input.

@@ -1,6 +1,5 @@
 #include "editor/frame/InstrumentFrame.h"
 
-#include "plugin/instrument/VstInstrument.h"
 #include "editor/layout/FrameLayout.h"
 #include "editor/layout/ImageTable.h"
 #include "editor/panels/EditPanel.h"
@@ -11,7 +10,7 @@
 
 namespace sorrel::editor {
 
-InstrumentFrame::InstrumentFrame(plugin::VstInstrument* plugin) : Frame(plugin), sorl_(plugin) {}
+InstrumentFrame::InstrumentFrame(plugin::EditorPort& port) : Frame(port) {}
 
 InstrumentFrame::~InstrumentFrame() = default;
 
@@ -21,7 +20,6 @@ bool InstrumentFrame::init()
     clipboard().registerFormat(kClipboardFormat);
     setEditorRect(sorrel::toolkit::Rect::fromSize(sorrel::layout::kWindow.x, sorrel::layout::kWindow.y,
                                      sorrel::layout::kWindow.width, sorrel::layout::kWindow.height));
-    sorl_->setEditor(this);
     return images;
 }
 

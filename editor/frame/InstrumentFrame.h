@@ -4,28 +4,22 @@
 
 #include "editor/frame/Frame.h"
 
-namespace sorrel::plugin { class VstInstrument; }
-
 namespace sorrel::editor {
 
 class InstrumentFrame : public Frame {
 public:
     static constexpr const char* kClipboardFormat = "QTRN";
 
-    explicit InstrumentFrame(plugin::VstInstrument* plugin);
+    explicit InstrumentFrame(plugin::EditorPort& port);
     ~InstrumentFrame() override;
 
     bool init() override;
     void onTempoChanged(float tempo) override;
     int getImageCount() const override;
     std::span<const char* const> getImageTable() const override;
-    plugin::VstInstrument* GetInstrument() const { return sorl_; }
 
 protected:
     EditorLayer* makePanel(int view) override;
-
-private:
-    plugin::VstInstrument* sorl_;
 };
 
 } // namespace sorrel::editor

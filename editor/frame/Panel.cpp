@@ -9,20 +9,20 @@ void Panel::showParameterTip(int parameter, bool) { editor_->tip().setParameter(
 
 void Panel::moveParameterTip(int x, int y, bool) { editor_->tip().move(x, y); }
 
-void Panel::showControllerAssignments() { plugin_->showControllerAssignments(true); }
+void Panel::showControllerAssignments() { port().showAssignments(plugin::Visibility::Shown); }
 
-void Panel::hideControllerAssignments() { plugin_->showControllerAssignments(false); }
+void Panel::hideControllerAssignments() { port().showAssignments(plugin::Visibility::Hidden); }
 
 void Panel::onBeginEdit(sorrel::toolkit::Control* control, std::int32_t)
 {
     if (const int parameter = parameterOfControl(control); parameter >= 0)
-        plugin_->beginEdit(parameter);
+        port().beginGesture(parameter);
 }
 
 void Panel::onEndEdit(sorrel::toolkit::Control* control)
 {
     if (const int parameter = parameterOfControl(control); parameter >= 0)
-        plugin_->endEdit(parameter);
+        port().endGesture(parameter);
 }
 
 void Panel::drawPicture(int image)

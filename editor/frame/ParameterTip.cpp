@@ -7,12 +7,6 @@
 
 namespace sorrel::editor {
 
-namespace {
-
-constexpr std::size_t kNameSize = 64;
-
-} // namespace
-
 void ParameterTip::setParameter(int parameter)
 {
     parameter_ = parameter;
@@ -46,19 +40,14 @@ void ParameterTip::composePending()
         return;
     pending_ = false;
     const int index = parameter_;
-    if (index < 0 || index >= frame_.getPlugin()->getParameterCount()) {
+    if (index < 0 || index >= frame_.port().parameterCount()) {
         show(nullptr, nullptr);
         return;
     }
-    char name[kNameSize] = {};
-    char display[kNameSize] = {};
-    char label[kNameSize] = {};
-    frame_.withPlugin([&](plugin::VstFramework& plugin) {
-        plugin.getParameterName(index, name);
-        plugin.getParameterDisplay(index, display);
-        plugin.getParameterLabel(index, label);
-        return 0;
-    });
+    const plugin::EditorPort::ParameterTexts texts = frame_.port().parameterTexts(index);
+    const char* name = texts.name.data();
+    const char* display = texts.display.data();
+    const char* label = texts.label.data();
     // A hidden parameter's name starts with a zero byte.
     const std::string shownName = name[0] == '\0' ? std::string(name + 1) : std::string(name);
     std::string value = std::string(display) + label;

@@ -21,14 +21,7 @@ bool ProgramClipboard::canPaste()
 
 bool ProgramClipboard::copyProgram()
 {
-    std::vector<std::uint8_t> chunk;
-    frame_.withPlugin([&chunk](plugin::VstFramework& plugin) {
-        void* data = nullptr;
-        const VstInt32 size = plugin.buildChunk(&data, true);
-        if (data != nullptr && size > 0)
-            chunk.assign(static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + size);
-        return 0;
-    });
+    const std::vector<std::uint8_t> chunk = frame_.port().programChunk();
     sorrel::toolkit::Clipboard clipboard;
     if (chunk.empty() || format_ == 0 || !clipboard.open(frame_.getNativeWindow()))
         return false;
@@ -39,7 +32,7 @@ bool ProgramClipboard::copyProgram()
 
 bool ProgramClipboard::pasteProgram()
 {
-    const VstInt32 size = frame_.withPlugin([](plugin::VstFramework& plugin) { return plugin.getChunkSize(true); });
+    const int size = frame_.port().programChunkSize();
     sorrel::toolkit::Clipboard clipboard;
     if (size <= 0 || format_ == 0 || !clipboard.open(frame_.getNativeWindow()))
         return false;
@@ -47,10 +40,9 @@ bool ProgramClipboard::pasteProgram()
     const bool read = clipboard.getData(format_, chunk.data(), chunk.size());
     clipboard.close();
     // The plug-in checks the record and refuses what is not one of its programs.
-    plugin::VstFramework* plugin = frame_.getPlugin();
-    if (!read || plugin->setChunk(chunk.data(), size, true) == 0)
+    if (!read || !frame_.port().setProgramChunk(chunk))
         return false;
-    plugin->updateDisplay();
+    frame_.port().updateHostDisplay();
     return true;
 }
 

@@ -39,7 +39,7 @@ bool ProgramList::onCreate()
         glyphWidth_ = font->getWidth();
         glyphHeight_ = font->getHeight() / 128;
     }
-    selected_ = editor_->withPlugin([](plugin::VstFramework& plugin) { return plugin.getProgram(); });
+    selected_ = port().currentProgram();
     setMode(kBrowse, true);
     return true;
 }
@@ -71,10 +71,7 @@ bool ProgramList::canClose()
     removeAllControls();
     for (auto& button : buttons_)
         button.reset();
-    editor_->withPlugin([](plugin::VstFramework& plugin) {
-        plugin.setWriteMode(false);
-        return 0;
-    });
+    port().setWriteMode(plugin::WriteMode::Off);
     return true;
 }
 
@@ -134,13 +131,10 @@ void ProgramList::drawCell(int program, bool outlined)
         context->setPenWidth(1.0f);
         context->frameRect(box.x, box.y, box.width - 1, box.height - 1);
     }
-    char name[kNameBufferSize] = {};
-    editor_->withPlugin([program, &name](plugin::VstFramework& plugin) {
-        // The current program as edited: a rename shows before it is written.
-        return plugin.getProgramNameAt(program, name, kNameBufferSize, true);
-    });
+    // The current program as edited: a rename shows before it is written.
+    const plugin::EditorPort::ProgramName name = port().programName(program);
     char text[kNameBufferSize + 8] = {};
-    std::snprintf(text, sizeof text, "%02d: %s", program, name);
+    std::snprintf(text, sizeof text, "%02d: %s", program, name.data());
     if (const sorrel::toolkit::Bitmap* font = imageAt(P::kFont)) {
         const L::Point at = P::cellText(program);
         context->drawText(at.x, at.y, text, std::min(kCellCharacters, static_cast<int>(std::strlen(text))), *font,
@@ -173,7 +167,7 @@ void ProgramList::onProgramNameChanged(const char*) { onModifiedChanged(); }
 
 void ProgramList::onModifiedChanged()
 {
-    const int current = editor_->withPlugin([](plugin::VstFramework& plugin) { return plugin.getProgram(); });
+    const int current = port().currentProgram();
     drawCell(current, current == highlighted_);
 }
 
@@ -199,8 +193,8 @@ bool ProgramList::onLButtonDown(sorrel::toolkit::MouseRouter*, int x, int y, sor
         return true;
     if (mode_ == kWrite) {
         selected_ = program;
-    } else if (program != editor_->withPlugin([](plugin::VstFramework& plugin) { return plugin.getProgram(); })) {
-        plugin_->setProgram(program);
+    } else if (program != port().currentProgram()) {
+        port().selectProgram(program);
     }
     return true;
 }
@@ -213,8 +207,8 @@ bool ProgramList::onLButtonDblClk(sorrel::toolkit::MouseRouter*, int x, int y, s
     if (mode_ == kBrowse) {
         editor_->views().closeProgList();
     } else {
-        editor_->withPlugin([program](plugin::VstFramework& plugin) { return plugin.writeProgramAndSelect(program); });
-        plugin_->sendPendingDisplayUpdate();
+        port().writeProgram(program);
+        port().sendPendingDisplayUpdate();
         leaveWriteMode();
     }
     return true;
@@ -229,10 +223,7 @@ bool ProgramList::onMouseMove(sorrel::toolkit::MouseRouter* mouse, int, int, sor
 
 void ProgramList::leaveWriteMode()
 {
-    editor_->withPlugin([](plugin::VstFramework& plugin) {
-        plugin.setWriteMode(false);
-        return 0;
-    });
+    port().setWriteMode(plugin::WriteMode::Off);
     if (editor_->views().getPreviousListMode() == kBrowse)
         editor_->views().openProgList(kBrowse);
     else
@@ -259,9 +250,9 @@ void ProgramList::onValueChanged(sorrel::toolkit::Control* control, std::int32_t
             break;
         if (highlighted_ >= 0) {
             const int program = highlighted_;
-            editor_->withPlugin([program](plugin::VstFramework& plugin) { return plugin.writeProgramAndSelect(program); });
+            port().writeProgram(program);
         }
-        plugin_->sendPendingDisplayUpdate();
+        port().sendPendingDisplayUpdate();
         leaveWriteMode();
         break;
     case P::ButtonAction::Cancel:

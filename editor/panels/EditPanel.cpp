@@ -7,10 +7,8 @@
 #include "toolkit/controls/SlideSwitch.h"
 #include "toolkit/controls/Switch.h"
 #include "toolkit/core/MouseRouter.h"
-#include "engine/core/Engine.h"
 #include "editor/frame/ControlConversions.h"
 #include "editor/frame/Frame.h"
-#include "plugin/instrument/VstInstrument.h"
 #include "editor/panels/PanelControls.h"
 #include "editor/panels/TypedNumber.h"
 #include "plugin/records/ControllerNames.h"
@@ -35,7 +33,6 @@ constexpr int kFirstAssignSetting = 22;
 constexpr int kLastAssignSetting = 25;
 constexpr int kFirstAssignSource = 5;
 constexpr int kControllers = 128;
-constexpr int kDisplayTextRoom = 64;
 // The LCD fields' caret on their light glass.
 constexpr std::uint32_t kCaretColour = 0xFF000000u;
 // Offsets of the tip from a control's anchor, by kind.
@@ -69,7 +66,7 @@ bool EditPanel::onCreate()
         destroyControls();
         return false;
     }
-    if (plugin_->controllerAssignmentsShown())
+    if (port().assignmentsShown() == plugin::Visibility::Shown)
         showDisplays(true);
     return true;
 }
@@ -175,12 +172,7 @@ void EditPanel::destroyControls()
 
 std::string EditPanel::displayText(int parameter, float value)
 {
-    char text[kDisplayTextRoom] = {};
-    editor_->withPlugin([&](plugin::VstFramework& plugin) {
-        plugin.formatParameterDisplay(parameter, value, text);
-        return 0;
-    });
-    return text;
+    return port().formatParameter(parameter, value);
 }
 
 // The user moves a control.
@@ -258,7 +250,7 @@ void EditPanel::openFieldMenu(int f)
     if (chosen < 0 || chosen >= items || chosen == current)
         return;
     if (baseNote)
-        plugin_->setParameterAutomated(place.parameter, positionValue(chosen, items));
+        port().automateParameter(place.parameter, positionValue(chosen, items));
     else
         setUnautomated(place.parameter, positionValue(chosen, items));
 }
@@ -335,9 +327,7 @@ void EditPanel::setControlFromGlobal(int index, float value)
 void EditPanel::idle(int elapsedMs)
 {
     hideTipOutside();
-    const sorrel::engine::Engine* engine = plugin_->getEngine();
-    const float mgLamp = engine != nullptr ? engine->getLedState(0) : 0.0f;
-    const float arpLamp = engine != nullptr ? engine->getLedState(1) : 0.0f;
+    const auto [mgLamp, arpLamp] = port().lampLevels();
     for (std::size_t l = 0; l < E::kLeds.size(); ++l) {
         const std::int32_t frame = E::kLeds[l].shows == L::LampSource::Modulation
                                        ? (mgSync_ ? kMgLampLevels : 0) + knobPosition(mgLamp, kMgLampLevels)

@@ -9,7 +9,6 @@
 #include "editor/frame/ControlConversions.h"
 #include "editor/frame/ControllerNumberDisplay.h"
 #include "editor/frame/Frame.h"
-#include "plugin/instrument/VstInstrument.h"
 #include "editor/layout/FrameLayout.h"
 #include "editor/panels/PanelControls.h"
 
@@ -39,8 +38,6 @@ std::unique_ptr<Control> made(const Setup& setup, std::uint32_t tag, int number,
 L::Point shifted(L::Point at, L::Point by) { return {at.x + by.x, at.y + by.y}; }
 
 } // namespace
-
-plugin::VstInstrument* InstrumentPanel::plugin() const { return static_cast<plugin::VstInstrument*>(plugin_); }
 
 void InstrumentPanel::bind(const sorrel::toolkit::Control* control, Bound bound)
 {
@@ -106,9 +103,7 @@ void InstrumentPanel::loadDisplayTexts()
 {
     for (int display = 0; display < displayCount(); ++display) {
         const int parameter = displayParameter(display);
-        setDisplayText(display, editor_->withPlugin([parameter](plugin::VstFramework& plugin) {
-            return plugin.findControllerForParameter(parameter);
-        }));
+        setDisplayText(display, port().controllerFor(parameter));
     }
 }
 
@@ -140,7 +135,7 @@ void InstrumentPanel::showDisplays(bool shown)
 // Every display of the parameter learns (blinks); the one learning before stops.
 void InstrumentPanel::setLearnTarget(int parameter)
 {
-    const bool shown = plugin_->controllerAssignmentsShown();
+    const bool shown = port().assignmentsShown() == plugin::Visibility::Shown;
     for (int display = 0; display < displayCount(); ++display) {
         ControllerNumberDisplay* control = displayAt(display);
         if (control == nullptr || control->getIndex() != 1)
@@ -158,9 +153,7 @@ void InstrumentPanel::setLearnTarget(int parameter)
         ControllerNumberDisplay* control = displayAt(display);
         if (control == nullptr || displayParameter(display) != parameter)
             continue;
-        setDisplayText(display, editor_->withPlugin([parameter](plugin::VstFramework& plugin) {
-            return plugin.findControllerForParameter(parameter);
-        }));
+        setDisplayText(display, port().controllerFor(parameter));
         control->show(true);
         control->setIndex(1, true);
         control->update(false, false);
@@ -175,15 +168,13 @@ void InstrumentPanel::onControllerReceived(int controller, int)
     const int parameter = displayParameter(learningDisplay_);
     setLearnTarget(-1);
     // The plug-in reports the assignment back, which sets the texts.
-    plugin_->assignController(parameter, controller);
+    port().assignController(parameter, controller);
 }
 
 void InstrumentPanel::runControlChangeMenu(int parameter, int x, int y)
 {
     const bool learning = parameter == getLearnTarget();
-    const int assigned = editor_->withPlugin([parameter](plugin::VstFramework& plugin) {
-        return plugin.findControllerForParameter(parameter);
-    });
+    const int assigned = port().controllerFor(parameter);
     sorrel::toolkit::PopupMenu* menu = editor_->menus().prepareControlChangeMenu(assigned, learning);
     editor_->menus().setOpenMenu(menu);
     const int chosen = menu->show(x, y, editor_->getNativeWindow()) + 1;
@@ -197,7 +188,7 @@ void InstrumentPanel::runControlChangeMenu(int parameter, int x, int y)
         return;
     if (learning)
         setLearnTarget(-1);
-    plugin_->assignController(parameter, chosen == FrameMenus::kControllerNone ? kUnassigned : chosen & 0xFF);
+    port().assignController(parameter, chosen == FrameMenus::kControllerNone ? kUnassigned : chosen & 0xFF);
 }
 
 int InstrumentPanel::displayParameter(int display) const
@@ -344,8 +335,8 @@ std::unique_ptr<sorrel::toolkit::Lamp> InstrumentPanel::makeLed(const L::LedPlac
                           [this, &place](std::int32_t value) {
                               if (!pressed(value) || place.toggles < 0)
                                   return;
-                              plugin_->setParameterAutomated(place.toggles,
-                                                             isOn(editor_->parameterValue(place.toggles)) ? 0.0f : 1.0f);
+                              port().automateParameter(place.toggles,
+                                                       isOn(editor_->parameterValue(place.toggles)) ? 0.0f : 1.0f);
                               if (place.parameter >= 0)
                                   showParameterTip(place.parameter, true);
                           }});
@@ -364,28 +355,22 @@ bool InstrumentPanel::addPanelControl(sorrel::toolkit::Control* control)
 
 void InstrumentPanel::setParameter(int parameter, float value)
 {
-    plugin_->setParameterAutomated(parameter, value);
+    port().automateParameter(parameter, value);
     showParameterTip(parameter, true);
 }
 
 void InstrumentPanel::setUnautomated(int parameter, float value)
 {
-    editor_->withPlugin([parameter, value](plugin::VstFramework& plugin) {
-        plugin.applyParameter(parameter, value, 0, false);
-        return 0;
-    });
+    port().setParameterUnautomated(parameter, value);
 }
 
 void InstrumentPanel::revert(int parameter)
 {
     if (parameter < 0)
         return;
-    const auto [stored, automatable] = editor_->withPlugin([parameter](plugin::VstFramework& plugin) {
-        return std::pair{plugin.getProgramParameter(plugin.getProgram(), parameter),
-                         plugin.isParameterAutomatable(parameter)};
-    });
-    if (automatable)
-        plugin_->setParameterAutomated(parameter, stored);
+    const float stored = port().storedParameterValue(parameter);
+    if (port().isAutomatable(parameter))
+        port().automateParameter(parameter, stored);
     else
         setUnautomated(parameter, stored);
 }

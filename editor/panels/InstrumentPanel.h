@@ -21,7 +21,6 @@ namespace sorrel::toolkit { class Lamp; }
 namespace sorrel::toolkit { class SelectKnob; }
 namespace sorrel::toolkit { class SlideSwitch; }
 namespace sorrel::toolkit { class Switch; }
-namespace sorrel::plugin { class VstInstrument; }
 
 namespace sorrel::editor {
 
@@ -77,7 +76,6 @@ protected:
         (std::ranges::for_each(tables, [](auto& control) { control.reset(); }), ...);
     }
 
-    plugin::VstInstrument* plugin() const;
     void bind(const sorrel::toolkit::Control* control, Bound bound);
     // Every binding goes with the controls.
     void forgetBindings() { bound_.clear(); }

@@ -9,10 +9,8 @@
 #include "toolkit/controls/Wheel.h"
 #include "toolkit/core/MouseRouter.h"
 #include "toolkit/core/Window.h"
-#include "engine/core/Engine.h"
 #include "editor/frame/ControlConversions.h"
 #include "editor/frame/Frame.h"
-#include "plugin/instrument/VstInstrument.h"
 #include "editor/layout/FrameLayout.h"
 #include "editor/layout/KeyboardLayout.h"
 #include "editor/panels/PanelControls.h"
@@ -66,12 +64,12 @@ MainPanel::~MainPanel() { destroyControls(); }
 bool MainPanel::onCreate()
 {
     // The bank of the current program: the program switches then select within it.
-    selectedBank_ = (editor_->withPlugin([](plugin::VstFramework& plugin) { return plugin.getProgram(); }) >> 3) & 3;
+    selectedBank_ = (port().currentProgram() >> 3) & 3;
     if (!createControls()) {
         destroyControls();
         return false;
     }
-    if (plugin_->controllerAssignmentsShown())
+    if (port().assignmentsShown() == plugin::Visibility::Shown)
         showDisplays(true);
     return true;
 }
@@ -170,10 +168,7 @@ void MainPanel::destroyControls()
 
 void MainPanel::sendMidi(std::uint8_t status, std::uint8_t data1, std::uint8_t data2)
 {
-    editor_->withPlugin([=](plugin::VstFramework& plugin) {
-        plugin.receiveMidi(status, data1, data2, 0);
-        return 0;
-    });
+    port().playMidi(status, data1, data2);
 }
 
 // The user moves a control.
@@ -197,7 +192,7 @@ void MainPanel::pressSwitch(int s)
         showParameterTip(place.parameter, true);
         break;
     case L::SwitchAction::SelectProgram:
-        plugin_->setProgram(selectedBank_ * 8 + place.argument);
+        port().selectProgram(selectedBank_ * 8 + place.argument);
         for (std::size_t w = 0; w < M::kSwitches.size(); ++w)
             if (M::kSwitches[w].action == L::SwitchAction::OpenWriteList)
                 switches_[w]->setIndex(0, true);
@@ -309,7 +304,7 @@ void MainPanel::onNoteOn(int note, int velocity)
 void MainPanel::onNoteOff(int note)
 {
     // A key held by another source (MIDI and the mouse) stays lit.
-    if (editor_->withPlugin([note](plugin::VstFramework& plugin) { return plugin.noteState().heldKey(note); }) == 0)
+    if (port().heldCount(note) == 0)
         keyboard_->setIndex(note, true);
 }
 
@@ -324,9 +319,7 @@ void MainPanel::onAllNotesReset()
 void MainPanel::idle(int elapsedMs)
 {
     hideTipOutside();
-    const sorrel::engine::Engine* engine = plugin_->getEngine();
-    const float mgLamp = engine != nullptr ? engine->getLedState(0) : 0.0f;
-    const float arpLamp = engine != nullptr ? engine->getLedState(1) : 0.0f;
+    const auto [mgLamp, arpLamp] = port().lampLevels();
     leds_[1]->setIndex((mgSync_ ? kLedMgSyncedFrames : 0) + knobPosition(mgLamp, kLedMgSyncedFrames), true);
     leds_[0]->setIndex((arpSync_ ? kLedArpSyncedFrames : 0) + (isOn(arpLamp) ? 1 : 0), true);
     tickDisplays(elapsedMs);
@@ -339,12 +332,12 @@ void MainPanel::drawBackground()
     drawPicture(L::kImgPanelMain);
     for (int key = 0; key < L::keyboard::kKeys; ++key) {
         const int note = M::kKeyboard.lowestNote + key;
-        const bool held = editor_->withPlugin([note](plugin::VstFramework& plugin) { return plugin.noteState().heldKey(note); }) > 0;
+        const bool held = port().heldCount(note) > 0;
         keyboard_->setIndex(held ? static_cast<std::int32_t>(static_cast<std::uint32_t>(note) | sorrel::toolkit::Control::kPressed) : note,
                             false);
     }
     loadDisplayTexts();
-    const int program = editor_->withPlugin([](plugin::VstFramework& plugin) { return plugin.getProgram(); });
+    const int program = port().currentProgram();
     for (std::size_t s = 0; s < M::kSwitches.size(); ++s) {
         const L::SwitchPlace& place = M::kSwitches[s];
         if (place.action == L::SwitchAction::SelectBank)

@@ -66,8 +66,9 @@ bool VstInstrument::initializeInstrument()
     programs().clearDisplayUpdate(); // the host reads everything when it gets the record
 
     // The editor lives as long as the instance; a missing picture leaves it usable.
-    editorObject = std::make_unique<sorrel::editor::InstrumentFrame>(this);
+    editorObject = std::make_unique<sorrel::editor::InstrumentFrame>(port_);
     editorObject->init();
+    setEditor(editorObject.get());
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "plugin/records/ProgramRecord.h"
 #include "plugin/instrument/HeldMidi.h"
 #include "plugin/instrument/Identity.h"
+#include "plugin/instrument/InstrumentPort.h"
 
 #include <atomic>
 #include <memory>
@@ -109,6 +110,7 @@ private:
     TempoClock tempo_{*this};
     ParameterChanges parameters_{*this};
     bool notesPlayed = false;
+    InstrumentPort port_{*this};
     std::unique_ptr<sorrel::editor::InstrumentFrame> editorObject;
 };
 

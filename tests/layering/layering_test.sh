@@ -19,6 +19,7 @@ folders=(engine toolkit plugin editor host tools tests bench)
 # plugin/vst (and a future plugin/vst2), whose headers carry them.
 rules='engine and toolkit stay below the plug-in, editor and host ; ^(engine|toolkit)/ ; - ; ^(plugin|editor|host)/
 the plug-in core includes no editor, toolkit or VST declarations ; ^plugin/ ; ^plugin/vst2?/ ; ^(editor|toolkit|plugin/vst2?)/|(^|/)VstAbi[.]h$
+the editor sees the instrument only through its editor port ; ^editor/ ; - ; ^engine/|^plugin/(framework|vst2?)/|^plugin/instrument/(VstInstrument|Instrument|InstrumentPort)[.]h$
 only the VST adapter, host, tools and tests include the VST declarations ; . ; ^(plugin/vst2?|host|tools|tests)/ ; ^plugin/vst2?/|(^|/)VstAbi[.]h$
 only the X11 backend, host and tests include Xlib ; . ; ^(toolkit/platform/x11|host|tests)/ ; ^X11/
 the controls sit above the rest of the toolkit ; ^toolkit/(core|graphics|platform)/ ; - ; ^toolkit/controls/'

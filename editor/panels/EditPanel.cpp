@@ -24,7 +24,6 @@ namespace E = sorrel::layout::editpanel;
 
 namespace {
 
-constexpr int kKeyAssignSteps = 3;
 constexpr int kMgLampLevels = 8;
 constexpr int kArpLampLevels = 2;
 constexpr int kArpTimesMaximum = 1000;
@@ -181,17 +180,11 @@ void EditPanel::pressSwitch(int s)
 {
     const L::SwitchPlace& place = E::kSwitches[static_cast<std::size_t>(s)];
     switch (place.action) {
-    case L::SwitchAction::Toggle:
-        setParameter(place.parameter, isOn(editor_->parameterValue(place.parameter)) ? 0.0f : 1.0f);
-        break;
-    case L::SwitchAction::SetKeyAssign:
-        setUnautomated(place.parameter, positionValue(place.argument, kKeyAssignSteps));
-        showParameterTip(place.parameter, true);
-        break;
     case L::SwitchAction::ContextMenu:
         editor_->menus().showContextMenu(E::kContextMenuAt.x, E::kContextMenuAt.y);
         break;
     default:
+        pressSharedSwitch(place);
         break;
     }
 }
@@ -279,15 +272,7 @@ void EditPanel::setControlFromParameter(int index, float value, bool fromPlugin)
     for (std::size_t s = 0; s < E::kSlideSwitches.size(); ++s)
         if (E::kSlideSwitches[s].parameter == index)
             slides_[s]->setIndex(knobPosition(value, E::kSlideSwitches[s].positions), fromPlugin);
-    for (std::size_t s = 0; s < E::kSwitches.size(); ++s) {
-        const L::SwitchPlace& place = E::kSwitches[s];
-        if (place.parameter != index)
-            continue;
-        if (place.action == L::SwitchAction::Toggle)
-            switches_[s]->setIndex(isOn(value) ? 1 : 0, fromPlugin);
-        else if (place.action == L::SwitchAction::SetKeyAssign)
-            switches_[s]->setIndex(knobPosition(value, kKeyAssignSteps) == place.argument ? 1 : 0, fromPlugin);
-    }
+    showSwitches(E::kSwitches, switches_, index, value, fromPlugin);
     for (std::size_t f = 0; f < E::kTextFields.size(); ++f)
         if (E::kTextFields[f].parameter == index)
             showFieldText(static_cast<int>(f), value);

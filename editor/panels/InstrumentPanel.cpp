@@ -24,6 +24,7 @@ namespace {
 
 constexpr int kLastMappedParameter = 95;
 constexpr int kUnassigned = 255;
+constexpr int kKeyAssignSteps = 3; // Chord, Unison, Poly
 
 // Sets a new control up and adds it; null when either fails.
 template <typename Control, typename Setup, typename Add>
@@ -351,6 +352,36 @@ bool InstrumentPanel::addPanelControl(sorrel::toolkit::Control* control)
         control->show(false);
     control->setListener(this);
     return true;
+}
+
+bool InstrumentPanel::pressSharedSwitch(const L::SwitchPlace& place)
+{
+    switch (place.action) {
+    case L::SwitchAction::Toggle:
+        setParameter(place.parameter, isOn(editor_->parameterValue(place.parameter)) ? 0.0f : 1.0f);
+        return true;
+    case L::SwitchAction::SetKeyAssign:
+        setUnautomated(place.parameter, positionValue(place.argument, kKeyAssignSteps));
+        showParameterTip(place.parameter, true);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void InstrumentPanel::showSwitches(std::span<const L::SwitchPlace> places,
+                                   std::span<const std::unique_ptr<sorrel::toolkit::Switch>> switches, int index,
+                                   float value, bool fromPlugin)
+{
+    for (std::size_t s = 0; s < places.size(); ++s) {
+        const L::SwitchPlace& place = places[s];
+        if (place.parameter != index)
+            continue;
+        if (place.action == L::SwitchAction::Toggle)
+            switches[s]->setIndex(isOn(value) ? 1 : 0, fromPlugin);
+        else if (place.action == L::SwitchAction::SetKeyAssign)
+            switches[s]->setIndex(stepPosition(value, kKeyAssignSteps) == place.argument ? 1 : 0, fromPlugin);
+    }
 }
 
 void InstrumentPanel::setParameter(int parameter, float value)

@@ -82,6 +82,13 @@ protected:
     Binding bindingOf(const sorrel::toolkit::Control* control) const;
     // What a push switch of the panel's table does when pressed.
     virtual void pressSwitch(int s) = 0;
+    // The presses both panels share: a toggle flips its parameter, a Key Assign
+    // switch selects its mode (hosts cannot automate it). False for other switches.
+    bool pressSharedSwitch(const sorrel::layout::SwitchPlace& place);
+    // The toggles and Key Assign switches of a table that show the parameter.
+    static void showSwitches(std::span<const sorrel::layout::SwitchPlace> places,
+                             std::span<const std::unique_ptr<sorrel::toolkit::Switch>> switches, int index, float value,
+                             bool fromPlugin);
     // Every display from the plug-in's controller map.
     void loadDisplayTexts();
     // Shows or hides every displayAt (the learning one stays shown).

@@ -26,7 +26,6 @@ namespace M = sorrel::layout::mainpanel;
 
 namespace {
 
-constexpr int kKeyAssignSteps = 3;
 constexpr int kLedMgSyncedFrames = 11;
 constexpr int kLedArpSyncedFrames = 2;
 constexpr std::uint8_t kNoteOn = 0x90;
@@ -184,13 +183,6 @@ void MainPanel::pressSwitch(int s)
         switches_[static_cast<std::size_t>(s)]->setIndex(1, true);
         editor_->views().openProgList(1);
         break;
-    case L::SwitchAction::Toggle:
-        setParameter(place.parameter, isOn(editor_->parameterValue(place.parameter)) ? 0.0f : 1.0f);
-        break;
-    case L::SwitchAction::SetKeyAssign:
-        setUnautomated(place.parameter, positionValue(place.argument, kKeyAssignSteps));
-        showParameterTip(place.parameter, true);
-        break;
     case L::SwitchAction::SelectProgram:
         port().selectProgram(selectedBank_ * 8 + place.argument);
         for (std::size_t w = 0; w < M::kSwitches.size(); ++w)
@@ -199,6 +191,9 @@ void MainPanel::pressSwitch(int s)
         break;
     case L::SwitchAction::ContextMenu:
         editor_->menus().showContextMenu(M::kContextMenuAt.x, M::kContextMenuAt.y);
+        break;
+    default:
+        pressSharedSwitch(place);
         break;
     }
 }
@@ -270,15 +265,7 @@ void MainPanel::setControlFromParameter(int index, float value, bool fromPlugin)
     for (std::size_t w = 0; w < M::kWheels.size(); ++w)
         if (M::kWheels[w].parameter == index)
             wheels_[w]->setIndex(knobPosition(value, M::kWheels[w].indexMaximum + 1), fromPlugin);
-    for (std::size_t s = 0; s < M::kSwitches.size(); ++s) {
-        const L::SwitchPlace& place = M::kSwitches[s];
-        if (place.parameter != index)
-            continue;
-        if (place.action == L::SwitchAction::Toggle)
-            switches_[s]->setIndex(isOn(value) ? 1 : 0, fromPlugin);
-        else if (place.action == L::SwitchAction::SetKeyAssign)
-            switches_[s]->setIndex(stepPosition(value, kKeyAssignSteps) == place.argument ? 1 : 0, fromPlugin);
-    }
+    showSwitches(M::kSwitches, switches_, index, value, fromPlugin);
     // The effect speed's name follows the effect mode.
     if (index == sorrel::kParamFxMode && editor_->tip().getShownParameter() == sorrel::kParamFxSpeed)
         showParameterTip(sorrel::kParamFxSpeed, fromPlugin);

@@ -22,10 +22,6 @@ namespace G = sorrel::layout::globalpanel;
 
 namespace {
 
-constexpr int kSettingTune = 0;
-constexpr int kSettingScale = 1;
-constexpr int kSettingScaleKey = 30;
-constexpr int kFirstAssignSetting = 22;
 constexpr int kScales = 16;
 constexpr int kScaleKeys = 12;
 constexpr int kControllers = 128;
@@ -152,7 +148,7 @@ void GlobalPanel::destroyControls()
 
 bool GlobalPanel::userScale()
 {
-    return knobPosition(editor_->globalValue(kSettingScale), kScales) >= sorrel::kFixedScales;
+    return knobPosition(editor_->globalValue(sorrel::kGlobalScale), kScales) >= sorrel::kFixedScales;
 }
 
 void GlobalPanel::setGlobal(int index, float value)
@@ -180,7 +176,7 @@ void GlobalPanel::onValueChanged(sorrel::toolkit::Control* control, std::int32_t
     case G::FieldShows::TuneLabel:
     case G::FieldShows::Tuning:
     case G::FieldShows::HertzLabel:
-        setGlobal(kSettingTune, tuneValue(value / kHundredths));
+        setGlobal(sorrel::kGlobalMasterTune, tuneValue(value / kHundredths));
         break;
     case G::FieldShows::Offset:
         setGlobal(G::kTextFields[n].setting, offsetValue(static_cast<double>(value / kTenths)));
@@ -200,7 +196,7 @@ void GlobalPanel::onTextChanged(sorrel::toolkit::Control* control, const char* t
         return;
     const G::TextFieldPlace& place = G::kTextFields[numberOf(control)];
     if (place.shows == G::FieldShows::Tuning)
-        setGlobal(kSettingTune, tuneValue(*typed));
+        setGlobal(sorrel::kGlobalMasterTune, tuneValue(*typed));
     else if (place.shows == G::FieldShows::Offset)
         setGlobal(place.setting, offsetValue(*typed));
 }
@@ -223,7 +219,7 @@ bool GlobalPanel::onPreLButtonDown(sorrel::toolkit::Control* control, int, int, 
     const int f = static_cast<int>(numberOf(control));
     switch (G::kTextFields[static_cast<std::size_t>(f)].shows) {
     case G::FieldShows::ControllerName: {
-        const int setting = kFirstAssignSetting + f;
+        const int setting = sorrel::kGlobalAssignController + f;
         const int controller = knobPosition(editor_->globalValue(setting), kControllers);
         const int chosen =
             chooseFrom(*editor_->menus().getControllerMenu(), controller < kMenuControllers ? controller + 1 : 0, f) + 1;
@@ -233,15 +229,15 @@ bool GlobalPanel::onPreLButtonDown(sorrel::toolkit::Control* control, int, int, 
         return true;
     }
     case G::FieldShows::ScaleName: {
-        const int chosen = chooseFrom(scaleMenu_, knobPosition(editor_->globalValue(kSettingScale), kScales), f);
+        const int chosen = chooseFrom(scaleMenu_, knobPosition(editor_->globalValue(sorrel::kGlobalScale), kScales), f);
         if (chosen >= 0 && chosen < kScales)
-            setGlobal(kSettingScale, positionValue(chosen, kScales));
+            setGlobal(sorrel::kGlobalScale, positionValue(chosen, kScales));
         return true;
     }
     case G::FieldShows::ScaleKey: {
-        const int chosen = chooseFrom(scaleKeyMenu_, knobPosition(editor_->globalValue(kSettingScaleKey), kScaleKeys), f);
+        const int chosen = chooseFrom(scaleKeyMenu_, knobPosition(editor_->globalValue(sorrel::kGlobalScaleKey), kScaleKeys), f);
         if (chosen >= 0 && chosen < kScaleKeys)
-            setGlobal(kSettingScaleKey, positionValue(chosen, kScaleKeys));
+            setGlobal(sorrel::kGlobalScaleKey, positionValue(chosen, kScaleKeys));
         return true;
     }
     default:
@@ -260,7 +256,7 @@ bool GlobalPanel::onPreLButtonDblClk(sorrel::toolkit::Control* control, int, int
         // The tuning is typed without the space the field shows before it.
         sorrel::toolkit::EditText& tuning = *fields_[kTuning];
         tuning.enterEditMode();
-        tuning.getEngine().setText(format(kSettingTune).c_str());
+        tuning.getEngine().setText(format(sorrel::kGlobalMasterTune).c_str());
         tuning.getEngine().selectAll();
         return true;
     }
@@ -331,7 +327,7 @@ void GlobalPanel::setControlFromGlobal(int index, float value)
             break;
         }
     }
-    if (index == kSettingScale) {
+    if (index == sorrel::kGlobalScale) {
         // Only the user scales' offsets read as editable.
         const bool user = knobPosition(value, kScales) >= sorrel::kFixedScales;
         for (std::size_t f = kFirstOffset; f < G::kTextFields.size(); ++f)

@@ -3,6 +3,7 @@
 
 #include "editor/layout/ControlPlaces.h"
 #include "editor/layout/ImageTable.h"
+#include "plugin/records/GlobalSettings.h"
 
 #include <array>
 
@@ -23,13 +24,13 @@ struct SlideSwitchPlace {
 inline constexpr Rect slideAt(int x, int y) { return {x, y, 15, 21}; }
 
 inline constexpr std::array<SlideSwitchPlace, 7> kSlideSwitches = {{
-    {slideAt(216, 107), 26, false},
-    {slideAt(216, 156), 27, false},
-    {slideAt(216, 205), 28, false},
-    {slideAt(216, 254), 29, false},
-    {slideAt(308, 107), 14, true},
-    {slideAt(375, 107), 15, true},
-    {slideAt(444, 107), 16, true},
+    {slideAt(216, 107), kGlobalAssignBipolar + 0, false},
+    {slideAt(216, 156), kGlobalAssignBipolar + 1, false},
+    {slideAt(216, 205), kGlobalAssignBipolar + 2, false},
+    {slideAt(216, 254), kGlobalAssignBipolar + 3, false},
+    {slideAt(308, 107), kGlobalReception + 0, true},
+    {slideAt(375, 107), kGlobalReception + 1, true},
+    {slideAt(444, 107), kGlobalReception + 2, true},
 }};
 
 enum class FieldShows { ControllerName, TuneLabel, Tuning, HertzLabel, ScaleName, ScaleKey, Offset };
@@ -44,33 +45,33 @@ struct TextFieldPlace {
     FieldShows shows;
 };
 
-inline constexpr TextFieldPlace offsetField(int x, int y, int setting)
+inline constexpr TextFieldPlace offsetField(int x, int y, int note)
 {
-    return {{x, y, 18, 9}, 3, -990, 990, 10, setting, FieldShows::Offset};
+    return {{x, y, 18, 9}, 3, -990, 990, 10, kGlobalScaleOffsetC + note, FieldShows::Offset};
 }
 
 inline constexpr std::array<TextFieldPlace, 21> kTextFields = {{
-    {{72, 115, 120, 9}, 20, 0, 95, 1, 22, FieldShows::ControllerName},
-    {{72, 164, 120, 9}, 20, 0, 95, 1, 23, FieldShows::ControllerName},
-    {{72, 213, 120, 9}, 20, 0, 95, 1, 24, FieldShows::ControllerName},
-    {{72, 262, 120, 9}, 20, 0, 95, 1, 25, FieldShows::ControllerName},
-    {{517, 115, 18, 9}, 3, 42000, 46000, 10, 0, FieldShows::TuneLabel},
-    {{535, 115, 42, 9}, 7, 42000, 46000, 10, 0, FieldShows::Tuning},
-    {{577, 115, 12, 9}, 2, 42000, 46000, 10, 0, FieldShows::HertzLabel},
-    {{636, 115, 72, 9}, 12, 0, 15, 10, 1, FieldShows::ScaleName},
-    {{726, 115, 12, 9}, 2, 0, 15, 10, 30, FieldShows::ScaleKey},
-    offsetField(520, 215, 2),  // C
-    offsetField(534, 185, 3),  // C#
-    offsetField(553, 215, 4),  // D
-    offsetField(573, 185, 5),  // D#
-    offsetField(587, 215, 6),  // E
-    offsetField(621, 215, 7),  // F
-    offsetField(629, 185, 8),  // F#
-    offsetField(655, 215, 9),  // G
-    offsetField(672, 185, 10), // G#
-    offsetField(688, 215, 11), // A
-    offsetField(713, 185, 12), // A#
-    offsetField(721, 215, 13), // B
+    {{72, 115, 120, 9}, 20, 0, 95, 1, kGlobalAssignController + 0, FieldShows::ControllerName},
+    {{72, 164, 120, 9}, 20, 0, 95, 1, kGlobalAssignController + 1, FieldShows::ControllerName},
+    {{72, 213, 120, 9}, 20, 0, 95, 1, kGlobalAssignController + 2, FieldShows::ControllerName},
+    {{72, 262, 120, 9}, 20, 0, 95, 1, kGlobalAssignController + 3, FieldShows::ControllerName},
+    {{517, 115, 18, 9}, 3, 42000, 46000, 10, kGlobalMasterTune, FieldShows::TuneLabel},
+    {{535, 115, 42, 9}, 7, 42000, 46000, 10, kGlobalMasterTune, FieldShows::Tuning},
+    {{577, 115, 12, 9}, 2, 42000, 46000, 10, kGlobalMasterTune, FieldShows::HertzLabel},
+    {{636, 115, 72, 9}, 12, 0, 15, 10, kGlobalScale, FieldShows::ScaleName},
+    {{726, 115, 12, 9}, 2, 0, 15, 10, kGlobalScaleKey, FieldShows::ScaleKey},
+    offsetField(520, 215, 0),  // C
+    offsetField(534, 185, 1),  // C#
+    offsetField(553, 215, 2),  // D
+    offsetField(573, 185, 3),  // D#
+    offsetField(587, 215, 4),  // E
+    offsetField(621, 215, 5),  // F
+    offsetField(629, 185, 6),  // F#
+    offsetField(655, 215, 7),  // G
+    offsetField(672, 185, 8),  // G#
+    offsetField(688, 215, 9),  // A
+    offsetField(713, 185, 10), // A#
+    offsetField(721, 215, 11), // B
 }};
 
 inline constexpr int kScaleItems = 16;

@@ -12,6 +12,7 @@
 #include "editor/panels/PanelControls.h"
 #include "editor/panels/TypedNumber.h"
 #include "plugin/records/ControllerNames.h"
+#include "plugin/records/GlobalSettings.h"
 #include "plugin/records/ParameterIndices.h"
 
 #include <algorithm>
@@ -28,8 +29,6 @@ constexpr int kMgLampLevels = 8;
 constexpr int kArpLampLevels = 2;
 constexpr int kArpTimesMaximum = 1000;
 // The assignable controllers' global settings, and the source menu's items for them.
-constexpr int kFirstAssignSetting = 22;
-constexpr int kLastAssignSetting = 25;
 constexpr int kFirstAssignSource = 5;
 constexpr int kControllers = 128;
 // The LCD fields' caret on their light glass.
@@ -298,10 +297,10 @@ void EditPanel::showFieldText(int f, float value)
 
 void EditPanel::setControlFromGlobal(int index, float value)
 {
-    if (index < kFirstAssignSetting || index > kLastAssignSetting)
+    if (index < sorrel::kGlobalAssignController || index >= sorrel::kGlobalAssignController + sorrel::kAssignableControllers)
         return;
     const int controller = knobPosition(value, kControllers);
-    sourceMenu_.setItemText(kFirstAssignSource + index - kFirstAssignSetting, sorrel::shortControllerName(controller));
+    sourceMenu_.setItemText(kFirstAssignSource + index - sorrel::kGlobalAssignController, sorrel::shortControllerName(controller));
     // A source field may name that controller.
     for (int f = kSource1; f <= kSource2; ++f)
         showFieldText(f, editor_->parameterValue(E::kTextFields[static_cast<std::size_t>(f)].parameter));

@@ -1,5 +1,5 @@
 // The 32 global settings: how each one is kept in the global block, read back as a
-// value in 0..1, and shown as text. Side effects of setting them live in VstFramework.
+// value in 0..1, and shown as text. Side effects of setting them live in plugin::Globals.
 #pragma once
 
 #include "plugin/records/GlobalBlock.h"
@@ -13,6 +13,15 @@ constexpr int kFixedScales = 3; // Equal Temp, Pure Major and Pure Minor cannot 
 constexpr int kNoAssignSlot = 127;
 constexpr int kScaleOffsetPositions = 199; // cents -99 .. +99
 constexpr int kLowestScaleOffset = -99;
+
+// The first index of each kind of setting.
+constexpr int kGlobalMasterTune = 0;
+constexpr int kGlobalScale = 1;
+constexpr int kGlobalScaleOffsetC = 2; // to B at 13
+constexpr int kGlobalReception = 14;   // switches 0 to 7
+constexpr int kGlobalAssignController = 22;
+constexpr int kGlobalAssignBipolar = 26;
+constexpr int kGlobalScaleKey = 30;
 
 enum class GlobalSettingKind : unsigned char {
     MasterTune,       // 0

@@ -4,6 +4,7 @@
 #include "toolkit/controls/EditText.h"
 #include "toolkit/core/MouseRouter.h"
 #include "editor/frame/Frame.h"
+#include "editor/frame/PanelControls.h"
 #include "toolkit/graphics/OffscreenContext.h"
 #include "editor/layout/FrameLayout.h"
 
@@ -21,25 +22,6 @@ namespace {
 
 constexpr int kNameBufferSize = 64;
 constexpr std::size_t kMenuNameLength = 22;
-
-sorrel::toolkit::ControlHead headAt(const L::Rect& rect, const sorrel::toolkit::Bitmap* strip, const sorrel::toolkit::Bitmap* background)
-{
-    sorrel::toolkit::ControlHead head;
-    head.x = rect.x;
-    head.y = rect.y;
-    head.width = rect.width;
-    head.height = rect.height;
-    head.strip = strip;
-    head.background = background;
-    head.backgroundX = rect.x;
-    head.backgroundY = rect.y;
-    return head;
-}
-
-bool isTag(const sorrel::toolkit::Control* control, std::uint32_t tag)
-{
-    return control != nullptr && static_cast<std::uint32_t>(control->getTag()) == tag;
-}
 
 } // namespace
 
@@ -72,7 +54,7 @@ bool Footer::createControls()
     for (std::size_t f = 0; f < fields_.size(); ++f) {
         const F::FieldPlace& place = F::kFields[f];
         sorrel::toolkit::EditTextSetup setup;
-        setup.head = headAt(place.rect, imageAt(F::kFont), background);
+        setup.head = headOver(place.rect, imageAt(F::kFont), background);
         setup.glyphWidth = L::proglist::kGlyphWidth;
         setup.characters = place.characters;
         setup.indexMin = place.indexMinimum;
@@ -80,7 +62,7 @@ bool Footer::createControls()
         setup.selectionColour = 0xFF000000;
         auto& field = fields_[f];
         field.reset(new (std::nothrow) sorrel::toolkit::EditText);
-        if (!field || !field->setupFramed(&setup, static_cast<std::int32_t>(L::kTagFooterField), static_cast<int>(f)))
+        if (!field || !field->setupFramed(&setup, tagOf(L::kTagFooterField), static_cast<int>(f)))
             return false;
         // The LCD shows no focus frame and a press does not take the keyboard.
         field->setFocusFrameColour(0);
@@ -94,11 +76,11 @@ bool Footer::createControls()
     for (std::size_t b = 0; b < buttons_.size(); ++b) {
         const F::ButtonPlace& place = F::kButtons[b];
         sorrel::toolkit::FramesSetup setup;
-        setup.head = headAt(place.rect, imageAt(place.image), background);
+        setup.head = headOver(place.rect, imageAt(place.image), background);
         setup.frames = place.frames;
         auto& button = buttons_[b];
         button.reset(new (std::nothrow) sorrel::toolkit::Button);
-        if (!button || !button->setup(&setup, static_cast<std::int32_t>(L::kTagFooterButton), static_cast<int>(b)) ||
+        if (!button || !button->setup(&setup, tagOf(L::kTagFooterButton), static_cast<int>(b)) ||
             !addControl(button.get(), false))
             return false;
         button->setListener(this);
@@ -195,7 +177,7 @@ void Footer::renameProgramMenu()
 
 void Footer::onValueChanged(sorrel::toolkit::Control* control, std::int32_t value)
 {
-    if (isTag(control, L::kTagFooterButton))
+    if (hasTag(control, L::kTagFooterButton))
         pressButton(control->getSubTag());
     else if (control == fields_[kNumberField].get())
         select(value);
@@ -251,7 +233,7 @@ void Footer::onTextChanged(sorrel::toolkit::Control* control, const char* text)
 
 bool Footer::onPreLButtonDown(sorrel::toolkit::Control* control, int, int, sorrel::toolkit::Modifiers)
 {
-    if (!isTag(control, L::kTagFooterField))
+    if (!hasTag(control, L::kTagFooterField))
         editor_->getKeyFocus().releaseFocus(nullptr);
     return false;
 }
@@ -264,7 +246,7 @@ bool Footer::onLButtonDown(sorrel::toolkit::MouseRouter*, int, int, sorrel::tool
 
 bool Footer::onPreLButtonDblClk(sorrel::toolkit::Control* control, int, int, sorrel::toolkit::Modifiers)
 {
-    if (!isTag(control, L::kTagFooterField))
+    if (!hasTag(control, L::kTagFooterField))
         return false;
     auto* field = static_cast<sorrel::toolkit::EditText*>(control);
     if (field == fields_[kNumberField].get()) {

@@ -6,7 +6,7 @@
 #include "editor/frame/ControlConversions.h"
 #include "editor/frame/Frame.h"
 #include "editor/layout/GlobalPanelLayout.h"
-#include "editor/panels/PanelControls.h"
+#include "editor/frame/PanelControls.h"
 #include "editor/panels/TypedNumber.h"
 #include "toolkit/platform/Log.h"
 #include "plugin/records/GlobalSettings.h"

@@ -9,7 +9,7 @@
 #include "toolkit/core/MouseRouter.h"
 #include "editor/frame/ControlConversions.h"
 #include "editor/frame/Frame.h"
-#include "editor/panels/PanelControls.h"
+#include "editor/frame/PanelControls.h"
 #include "editor/panels/TypedNumber.h"
 #include "plugin/records/ControllerNames.h"
 #include "plugin/records/GlobalSettings.h"

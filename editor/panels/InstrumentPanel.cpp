@@ -10,7 +10,7 @@
 #include "editor/frame/ControllerNumberDisplay.h"
 #include "editor/frame/Frame.h"
 #include "editor/layout/FrameLayout.h"
-#include "editor/panels/PanelControls.h"
+#include "editor/frame/PanelControls.h"
 
 #include <cstdio>
 #include <new>
@@ -348,7 +348,7 @@ bool InstrumentPanel::addPanelControl(sorrel::toolkit::Control* control)
 {
     if (!addControl(control, false))
         return false;
-    if (control->getTag() != tagOf(L::kTagDisplay))
+    if (!hasTag(control, L::kTagDisplay))
         control->show(false);
     control->setListener(this);
     return true;

@@ -13,7 +13,7 @@
 #include "editor/frame/Frame.h"
 #include "editor/layout/FrameLayout.h"
 #include "editor/layout/KeyboardLayout.h"
-#include "editor/panels/PanelControls.h"
+#include "editor/frame/PanelControls.h"
 #include "plugin/records/ParameterIndices.h"
 
 #include <new>

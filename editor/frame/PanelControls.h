@@ -1,4 +1,4 @@
-// Small helpers the panels share to set their controls up from the layout tables.
+// Small helpers the panels and the footer share to set their controls up from the layout tables.
 #pragma once
 
 #include "toolkit/core/Control.h"
@@ -31,6 +31,11 @@ inline toolkit::ControlHead headOver(const layout::Rect& rect, const toolkit::Bi
 }
 
 inline std::int32_t tagOf(std::uint32_t tag) { return static_cast<std::int32_t>(tag); }
+
+inline bool hasTag(const toolkit::Control* control, std::uint32_t tag)
+{
+    return control != nullptr && control->getTag() == tagOf(tag);
+}
 
 inline bool pressed(std::int32_t value) { return (static_cast<std::uint32_t>(value) & toolkit::Control::kPressed) != 0; }
 

@@ -15,13 +15,13 @@
 
 namespace sorrel::editor {
 
-Frame::Frame(plugin::EditorPort& port) : sorrel::toolkit::VstEditor(nullptr), port_(port) {}
+Frame::Frame(plugin::EditorPort& port) : port_(port) {}
 
 Frame::~Frame()
 {
     // The UI thread stops before anything it uses goes; a window opened on this
     // thread (tests) closes too.
-    close();
+    detach();
     closeWindow();
     if (initialised_)
         SharedEditorState::release();
@@ -41,7 +41,7 @@ const sorrel::toolkit::Bitmap* Frame::imageAt(int index) const { return SharedEd
 bool Frame::createRootLayer()
 {
     sorrel::toolkit::UiLock ui;
-    if (!sorrel::toolkit::VstEditor::createRootLayer())
+    if (!sorrel::toolkit::HostedWindow::createRootLayer())
         return false;
     views_.createOverlays();
     menus_.build();
@@ -54,7 +54,7 @@ bool Frame::createRootLayer()
 void Frame::destroyLayers()
 {
     sorrel::toolkit::UiLock ui;
-    sorrel::toolkit::VstEditor::destroyLayers();
+    sorrel::toolkit::HostedWindow::destroyLayers();
     menus_.destroy();
     views_.destroyLayers();
     tip_.hideWithWindow();

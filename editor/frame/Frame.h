@@ -13,7 +13,7 @@
 #include "editor/frame/ProgramClipboard.h"
 #include "plugin/instrument/EditorPort.h"
 #include "plugin/instrument/InstrumentListener.h"
-#include "toolkit/vst/VstEditor.h"
+#include "toolkit/core/HostedWindow.h"
 
 #include <cstdint>
 #include <span>
@@ -26,7 +26,7 @@ namespace sorrel::editor {
 
 class EditorLayer;
 
-class Frame : public sorrel::toolkit::VstEditor, public plugin::InstrumentListener {
+class Frame : public sorrel::toolkit::HostedWindow, public plugin::InstrumentListener {
 public:
     explicit Frame(plugin::EditorPort& port);
     ~Frame() override;

@@ -4,6 +4,7 @@
 #include "plugin/instrument/Identity.h"
 #include "plugin/records/ParameterConversions.h"
 #include "plugin/records/ParameterIndices.h"
+#include "plugin/vst/EditorShell.h"
 #include "engine/core/Engine.h"
 
 #include <algorithm>
@@ -40,7 +41,11 @@ VstInstrument::VstInstrument(audioMasterCallback host) : VstFramework(host, kPro
 }
 
 // The editor goes first: its window and layers still read the instance.
-VstInstrument::~VstInstrument() { editorObject.reset(); }
+VstInstrument::~VstInstrument()
+{
+    editorShell_.reset();
+    editorObject.reset();
+}
 
 bool VstInstrument::initializeInstrument()
 {
@@ -68,7 +73,8 @@ bool VstInstrument::initializeInstrument()
     // The editor lives as long as the instance; a missing picture leaves it usable.
     editorObject = std::make_unique<sorrel::editor::InstrumentFrame>(port_);
     editorObject->init();
-    setEditor(editorObject.get());
+    editorShell_ = std::make_unique<EditorShell>(*editorObject);
+    setEditor(editorShell_.get());
     return true;
 }
 

@@ -20,6 +20,8 @@ namespace sorrel::editor { class InstrumentFrame; }
 
 namespace sorrel::plugin {
 
+class EditorShell;
+
 constexpr StateKind stateKind(bool program) { return program ? StateKind::Program : StateKind::Bank; }
 
 class VstInstrument : public VstFramework {
@@ -112,6 +114,8 @@ private:
     bool notesPlayed = false;
     InstrumentPort port_{*this};
     std::unique_ptr<sorrel::editor::InstrumentFrame> editorObject;
+    // What the host sees of the editor.
+    std::unique_ptr<EditorShell> editorShell_;
 };
 
 } // namespace sorrel::plugin

@@ -14,7 +14,7 @@
 #include "toolkit/platform/x11/Image.h"
 #include "toolkit/platform/x11/NativeWindow.h"
 #include "plugin/vst/AudioEffectX.h"
-#include "toolkit/vst/VstEditor.h"
+#include "plugin/vst/EditorWindow.h"
 #include "toolkit/platform/x11/Platform.h"
 
 #include <atomic>
@@ -75,9 +75,9 @@ private:
     bool done_ = true;
 };
 
-class TestEditor : public sorrel::toolkit::VstEditor {
+class TestEditor : public sorrel::plugin::EditorWindow {
 public:
-    explicit TestEditor(AudioEffect* effect) : sorrel::toolkit::VstEditor(effect)
+    TestEditor()
     {
         setEditorRect({0, 0, TestScene::kWidth, TestScene::kHeight});
     }
@@ -88,7 +88,7 @@ public:
     {
         if (event.kind == sorrel::toolkit::EventKind::Wheel)
             wheelTotal_ += event.wheelDelta;
-        sorrel::toolkit::VstEditor::onNativeEvent(event);
+        sorrel::plugin::EditorWindow::onNativeEvent(event);
     }
     void onClose() override { scene_.tear(); }
 
@@ -226,7 +226,7 @@ public:
     }
 
 private:
-    TestEditor editor_{this};
+    TestEditor editor_;
     float phase_ = 0.0f;
 };
 

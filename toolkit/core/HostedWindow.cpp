@@ -1,6 +1,5 @@
-#include "toolkit/vst/VstEditor.h"
+#include "toolkit/core/HostedWindow.h"
 
-#include "toolkit/controls/RotaryControl.h"
 #include "toolkit/core/KeyRouter.h"
 #include "toolkit/core/MouseRouter.h"
 #include "toolkit/core/Layer.h"
@@ -17,20 +16,6 @@ namespace sorrel::toolkit {
 
 namespace {
 
-// The host's virtual-key numbers for the keys the toolkit handles by name.
-struct ForwardedKey {
-    VstIntPtr hostKey;
-    std::uint32_t virtualKey;
-    std::uint32_t character;
-};
-
-constexpr ForwardedKey kForwardedKeys[] = {
-    {1, kKeyBack, kKeyBack},     {4, kKeyReturn, kKeyReturn}, {19, kKeyReturn, kKeyReturn},
-    {6, kKeyEscape, kKeyEscape}, {7, kKeySpace, ' '},            {11, kKeyLeft, 0},
-    {12, kKeyUp, 0},                {13, kKeyRight, 0},             {14, kKeyDown, 0},
-    {22, kKeyDelete, 0},
-};
-
 bool isPress(EventKind kind) { return kind == EventKind::ButtonDown || kind == EventKind::ButtonDoubleClick; }
 
 bool isMouse(EventKind kind)
@@ -41,11 +26,11 @@ bool isMouse(EventKind kind)
 
 } // namespace
 
-VstEditor::VstEditor(AudioEffect* effect) : effect_(effect) {}
+HostedWindow::HostedWindow() = default;
 
-VstEditor::~VstEditor() { close(); }
+HostedWindow::~HostedWindow() { detach(); }
 
-int VstEditor::chooseScale()
+int HostedWindow::chooseScale()
 {
     if (const char* chosen = std::getenv("SORREL_SCALE")) {
         if (std::strcmp(chosen, "1") == 0 || std::strcmp(chosen, "2") == 0)
@@ -54,41 +39,27 @@ int VstEditor::chooseScale()
     return getPlatform().getDisplayScale() >= 2 ? 2 : 1;
 }
 
-bool VstEditor::getRect(ERect** rect)
+bool HostedWindow::attach(NativeHandle parent)
 {
-    if (rect == nullptr)
-        return false;
-    const int scale = chooseScale();
-    hostRect_.top = static_cast<std::int16_t>(editorRect_.top * scale);
-    hostRect_.left = static_cast<std::int16_t>(editorRect_.left * scale);
-    hostRect_.bottom = static_cast<std::int16_t>(editorRect_.bottom * scale);
-    hostRect_.right = static_cast<std::int16_t>(editorRect_.right * scale);
-    *rect = &hostRect_;
-    return true;
-}
-
-bool VstEditor::open(void* parentWindow)
-{
-    // A second open without a close moves the editor: the first window must not stay behind.
-    close();
-    if (parentWindow == nullptr || editorRect_.isEmpty())
+    // A second attach without a detach moves the window: the first must not stay behind.
+    detach();
+    if (parent == 0 || editorRect_.isEmpty())
         return false;
     std::promise<bool> opened;
     std::future<bool> result = opened.get_future();
-    thread_ = std::thread(&VstEditor::runUiThread, this, reinterpret_cast<NativeHandle>(parentWindow),
-                          chooseScale(), &opened);
+    thread_ = std::thread(&HostedWindow::runUiThread, this, parent, chooseScale(), &opened);
     if (!result.get()) {
         thread_.join();
         loop_.reset();
         return false;
     }
-    open_ = true;
+    attached_ = true;
     return true;
 }
 
-void VstEditor::close()
+void HostedWindow::detach()
 {
-    open_ = false;
+    attached_ = false;
     if (!thread_.joinable())
         return;
     loop_->quit();
@@ -99,7 +70,7 @@ void VstEditor::close()
     posted_.clear();
 }
 
-void VstEditor::runUiThread(NativeHandle parent, int scale, std::promise<bool>* opened)
+void HostedWindow::runUiThread(NativeHandle parent, int scale, std::promise<bool>* opened)
 {
     loop_ = getPlatform().openEventLoop();
     if (!loop_) {
@@ -134,16 +105,16 @@ void VstEditor::runUiThread(NativeHandle parent, int scale, std::promise<bool>* 
         opened->set_value(false);
 }
 
-bool VstEditor::postToUiThread(std::function<void()> work)
+bool HostedWindow::postToUiThread(std::function<void()> work)
 {
-    if (!open_)
+    if (!attached_)
         return false;
     std::lock_guard lock(postedMutex_);
     posted_.push_back(std::move(work));
     return true;
 }
 
-void VstEditor::timedRedraw()
+void HostedWindow::timedRedraw()
 {
     std::vector<std::function<void()>> work;
     {
@@ -161,7 +132,7 @@ void VstEditor::timedRedraw()
     textEditing_ = getKeyFocus().isEditing();
 }
 
-void VstEditor::invalidateRect(const Rect* rect)
+void HostedWindow::invalidateRect(const Rect* rect)
 {
     if (getNativeWindow() == nullptr)
         return;
@@ -169,7 +140,7 @@ void VstEditor::invalidateRect(const Rect* rect)
     paintRect(context, rect != nullptr ? *rect : getClientRect());
 }
 
-void VstEditor::onNativeEvent(const NativeEvent& event)
+void HostedWindow::onNativeEvent(const NativeEvent& event)
 {
     UiLock lock;
     if (event.kind == EventKind::Expose) {
@@ -196,53 +167,18 @@ void VstEditor::onNativeEvent(const NativeEvent& event)
     textEditing_ = getKeyFocus().isEditing();
 }
 
-bool VstEditor::onKeyDown(VstInt32 character, VstIntPtr virtualKey, float)
+void HostedWindow::forwardKey(const NativeEvent& key, std::uint32_t typed)
 {
-    if (!open_ || !textEditing_)
-        return false;
-    forwardKey(character, virtualKey, true);
-    return true;
-}
-
-bool VstEditor::onKeyUp(VstInt32 character, VstIntPtr virtualKey, float)
-{
-    if (!open_ || !textEditing_)
-        return false;
-    forwardKey(character, virtualKey, false);
-    return true;
-}
-
-void VstEditor::forwardKey(VstInt32 character, VstIntPtr virtualKey, bool down)
-{
-    NativeEvent key;
-    key.kind = down ? EventKind::KeyDown : EventKind::KeyUp;
-    std::uint32_t typed = 0;
-    for (const ForwardedKey& forwarded : kForwardedKeys) {
-        if (forwarded.hostKey == virtualKey) {
-            key.key = forwarded.virtualKey;
-            typed = forwarded.character;
-        }
-    }
-    if (key.key == 0 && character >= 0x20 && character < 0x7F) {
-        typed = static_cast<std::uint32_t>(character);
-        key.key = character >= 'a' && character <= 'z' ? typed - 'a' + 'A' : typed;
-    }
-    postToUiThread([this, key, typed, down] {
+    postToUiThread([this, key, typed] {
         if (key.key != 0)
             Window::onNativeEvent(key);
-        if (down && typed != 0) {
+        if (key.kind == EventKind::KeyDown && typed != 0) {
             NativeEvent character;
             character.kind = EventKind::Char;
             character.key = typed;
             Window::onNativeEvent(character);
         }
     });
-}
-
-bool VstEditor::setKnobMode(VstInt32 mode)
-{
-    RotaryControl::setDragMode(mode);
-    return false;
 }
 
 } // namespace sorrel::toolkit

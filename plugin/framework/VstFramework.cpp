@@ -30,8 +30,8 @@ constexpr std::array<const char*, 5> kCanDo = {
 
 } // namespace
 
-VstFramework::VstFramework(audioMasterCallback host, VstInt32 programs, VstInt32 params)
-    : AudioEffectX(host, programs, params)
+VstFramework::VstFramework(audioMasterCallback host, VstInt32 programs, VstInt32 params, VstInstrument& instrument)
+    : AudioEffectX(host, programs, params), midi_(instrument)
 {
 }
 
@@ -48,7 +48,7 @@ bool VstFramework::initialize()
 {
     SharedResources::acquire();
     counted = true;
-    clearMidiState();
+    midi_.clear();
     char product[64] = {};
     host_.productString(product);
     product[sizeof product - 1] = '\0';
@@ -91,7 +91,8 @@ void VstFramework::resume()
 
 void VstFramework::suspendEngine()
 {
-    allSoundOff(0);
+    midi_.clearHeld();
+    midi_.allSoundOff(0);
     engine->suspend();
 }
 

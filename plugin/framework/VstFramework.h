@@ -9,10 +9,10 @@
 #include "plugin/records/GlobalBlock.h"
 #include "plugin/instrument/InstrumentListener.h"
 #include "toolkit/platform/posix/Semaphore.h"
-#include "plugin/framework/NoteState.h"
 #include "plugin/instrument/ControllerMap.h"
 #include "plugin/instrument/EditorNotices.h"
 #include "plugin/instrument/Globals.h"
+#include "plugin/instrument/MidiIntake.h"
 #include "plugin/instrument/ModulationInputs.h"
 #include "plugin/instrument/ProgramStore.h"
 #include "plugin/instrument/StateChunks.h"
@@ -31,9 +31,13 @@ namespace sorrel::engine { class Engine; }
 
 namespace sorrel::plugin {
 
+class VstInstrument;
+
 class VstFramework : public AudioEffectX {
 public:
-    VstFramework(audioMasterCallback audioMaster, VstInt32 numPrograms, VstInt32 numParams);
+    // The instrument is the one built on this framework; its collaborators that live
+    // here reach it through the reference, and use it only after construction.
+    VstFramework(audioMasterCallback audioMaster, VstInt32 numPrograms, VstInt32 numParams, VstInstrument& instrument);
     ~VstFramework() override;
 
     // AudioEffect / AudioEffectX
@@ -137,22 +141,12 @@ public:
     virtual bool getDefaultControllerMapPath(char* text, VstInt32 length, bool perUser);
 
     // MIDI intake.
-    virtual void receiveMidi(std::uint8_t status, std::uint8_t data1, std::uint8_t data2, VstInt32 deltaFrames);
-    virtual void dispatchMidi(std::uint8_t status, std::uint8_t data1, std::uint8_t data2, VstInt32 deltaFrames);
-    virtual void noteOn(VstInt32 key, VstInt32 velocity, VstInt32 deltaFrames) = 0;
-    virtual void noteOff(VstInt32 key, VstInt32 velocity, VstInt32 deltaFrames);
-    virtual void controlChange(VstInt32 controller, VstInt32 value, VstInt32 deltaFrames);
-    virtual void controllerReceived(std::uint8_t status, VstInt32 controller, VstInt32 value,
-                                    VstInt32 deltaFrames) = 0;
-    virtual void sustainPedal(VstInt32 value, VstInt32 deltaFrames);
-    virtual void programChange(VstInt32 program);
-    virtual void channelPressure(VstInt32 value, VstInt32 deltaFrames) = 0;
-    virtual void pitchBend(VstInt32 deltaFrames) = 0;
-    virtual bool isMidiFiltered(std::uint8_t status);
-    virtual void releaseSustained(VstInt32 deltaFrames);
-    virtual void allSoundOff(VstInt32 deltaFrames);
-    virtual void allNotesOff(VstInt32 deltaFrames);
-    virtual void resetControllers(VstInt32 deltaFrames);
+    void receiveMidi(std::uint8_t status, std::uint8_t data1, std::uint8_t data2, VstInt32 deltaFrames)
+    {
+        midi_.receive(status, data1, data2, deltaFrames);
+    }
+    MidiIntake& midi() { return midi_; }
+    const MidiIntake& midi() const { return midi_; }
 
     VstInt32 findControllerForParameter(VstInt32 parameter) { return controllers_.controllerFor(parameter); }
     void assignController(VstInt32 parameter, VstInt32 controller) { controllers_.assign(parameter, controller); }
@@ -171,7 +165,8 @@ public:
 
     virtual void sampleRateChanged();
     virtual void blockSizeChanged() {}
-    virtual void suspendEngine();
+    // Drops what waits for a program's mute, silences every voice and stops the engine.
+    void suspendEngine();
     virtual void resumeEngine();
 
     bool isEdited() const { return programs_.isEdited(); }
@@ -187,12 +182,11 @@ public:
     void sendPendingDisplayUpdate();
 
     // MIDI state.
-    const NoteState& noteState() const { return notes; }
-    VstInt32 lastPitchBend() const { return pitchBendValue; }
-    VstInt32 lastChannelPressure() const { return channelPressureValue; }
-    VstInt32 lastControllerValue(int controller) const { return controllerValues[controller & 127]; }
-    // NRPN LSB, NRPN MSB, RPN LSB, RPN MSB (controllers 98 to 101).
-    VstInt32 parameterNumberRegister(int which) const { return parameterNumbers[which & 3]; }
+    const NoteState& noteState() const { return midi_.noteState(); }
+    VstInt32 lastPitchBend() const { return midi_.lastPitchBend(); }
+    VstInt32 lastChannelPressure() const { return midi_.lastChannelPressure(); }
+    VstInt32 lastControllerValue(int controller) const { return midi_.lastControllerValue(controller); }
+    VstInt32 parameterNumberRegister(int which) const { return midi_.parameterNumberRegister(which); }
     bool controllerAssignmentsShown() const { return controllers_.assignmentsShown() == Visibility::Shown; }
     void showControllerAssignments(bool shown) { controllers_.showAssignments(shown ? Visibility::Shown : Visibility::Hidden); }
 
@@ -201,13 +195,11 @@ public:
     sorrel::engine::Engine* getEngine() const { return engine.get(); }
 
 protected:
-    void clearMidiState();
     bool readStateChunk(const std::function<std::size_t(void*, std::size_t)>& read, bool program, bool checkOnly);
     bool defaultFilePath(char* text, VstInt32 length, bool perUser, const char* fileName);
 
     void notify(const EditorNotice& notice) { notices_.notify(notice); }
 
-    NoteState notes;
     std::unique_ptr<sorrel::engine::Engine> engine;
 
 private:
@@ -222,10 +214,7 @@ private:
     Globals globals_{*this};
     ControllerMap controllers_{*this};
     ModulationInputs modulation_{*this};
-    std::array<VstInt32, 128> controllerValues{};
-    std::array<VstInt32, 4> parameterNumbers{255, 255, 255, 255};
-    VstInt32 pitchBendValue = 8192;
-    VstInt32 channelPressureValue = 0;
+    MidiIntake midi_;
     std::string controllerMapPath;
     std::string bankPath;
     HostKind hostKind_ = HostKind::Other;

@@ -32,7 +32,8 @@ void copyText(char* destination, std::string_view source, std::size_t maxCharact
 
 } // namespace
 
-VstInstrument::VstInstrument(audioMasterCallback host) : VstFramework(host, kProgramCount, sorrel::kParameterCount)
+VstInstrument::VstInstrument(audioMasterCallback host)
+    : VstFramework(host, kProgramCount, sorrel::kParameterCount, *this)
 {
     setUniqueID(kPluginId);
     setNumInputs(0);
@@ -66,7 +67,7 @@ bool VstInstrument::initializeInstrument()
     if (!defaultBankLoaded)
         programs().setCurrent(-1);
     selectProgram(0);
-    resetControllers(0);
+    midi().resetControllers(0);
     suspendEngine();
     programs().clearDisplayUpdate(); // the host reads everything when it gets the record
 
@@ -169,18 +170,12 @@ void VstInstrument::fadeMuteEnded()
     if (sorrel::parameterStep(kParamKeyAssign, programs().editBuffer().value(kParamKeyAssign)) == kKeyAssignStepChord)
         recordChordMemoryFromEngine();
     engine->queueAllSoundOff(0);
-    notesPlayed = false;
+    midi().clearNotesPlayed();
     fade_.releaseHeld([this](int input, float value) { engine->setParameter(0, input, value); });
     sendChordMemoryToEngine();
     selectKeyAssignInEngine();
     // Last, as a re-layout among the held values empties the engine's queue.
-    heldMidi.release([this](const HeldMidi::Message& m) { VstFramework::dispatchMidi(m.status, m.data1, m.data2, 0); });
-}
-
-void VstInstrument::suspendEngine()
-{
-    heldMidi.clear();
-    VstFramework::suspendEngine();
+    midi().releaseHeld();
 }
 
 void VstInstrument::sendChordMemoryToEngine() { engine->setChordMemory(programs().editBuffer().chordMemory, programs().editBuffer().chordMemoryCount); }
@@ -195,9 +190,8 @@ void VstInstrument::selectKeyAssignInEngine()
 void VstInstrument::sendProgramToEngine()
 {
     fade_.start();
-    notes.clear();
+    midi().forgetNotes();
     notify(notice::UpdatesSuspended{Updates::Suspended});
-    notesPlayed = false;
     engine->queueAllNotesOff(0);
     sendChordMemoryToEngine();
     programs().editBuffer().setValue(kParamPitchBend, fromStep(lastPitchBend() - 1, 16383, 0));

@@ -9,7 +9,6 @@
 #include "plugin/instrument/StateChunks.h"
 #include "plugin/instrument/TempoClock.h"
 #include "plugin/records/ProgramRecord.h"
-#include "plugin/instrument/HeldMidi.h"
 #include "plugin/instrument/Identity.h"
 #include "plugin/instrument/InstrumentPort.h"
 
@@ -68,21 +67,15 @@ public:
     VstInt32 getChunkSize(bool program) override { return StateChunks::size(stateKind(program)); }
     const char* getDefaultBankFileName() override { return kDefaultBankFileName; }
     const char* getDefaultControllerMapFileName() override { return kDefaultControllerMapFileName; }
-    void dispatchMidi(std::uint8_t status, std::uint8_t data1, std::uint8_t data2, VstInt32 deltaFrames) override;
-    void noteOn(VstInt32 key, VstInt32 velocity, VstInt32 deltaFrames) override;
-    void controllerReceived(std::uint8_t status, VstInt32 controller, VstInt32 value, VstInt32 deltaFrames) override;
-    void channelPressure(VstInt32 value, VstInt32 deltaFrames) override;
-    void pitchBend(VstInt32 deltaFrames) override;
-    void suspendEngine() override;
 
     void resetPendingParameters();
     const ProgramFade& programFade() const { return fade_.state(); }
-    const HeldMidi& midiHeldByMute() const { return heldMidi; }
+    const HeldMidi& midiHeldByMute() const { return midi().heldMidi(); }
 
     const sorrel::ProgramRecord& editBuffer() const { return programs().editBuffer(); }
     const sorrel::ProgramRecord& compareBuffer() const { return programs().compareBuffer(); }
     const sorrel::BankImage& bankImage() const { return programs().bankImage(); }
-    bool notesPlayedSinceProgramSent() const { return notesPlayed; }
+    bool notesPlayedSinceProgramSent() const { return midi().notesPlayedSinceProgramSent(); }
     VstInt32 controllerExclusionChannel() const { return parameters_.exclusionChannel(); }
     ParameterChanges& parameters() { return parameters_; }
     TempoClock& tempo() { return tempo_; }
@@ -108,10 +101,8 @@ private:
 
     StateChunks chunks_{*this};
     ProgramChangeFade fade_{*this};
-    HeldMidi heldMidi;
     TempoClock tempo_{*this};
     ParameterChanges parameters_{*this};
-    bool notesPlayed = false;
     InstrumentPort port_{*this};
     std::unique_ptr<sorrel::editor::InstrumentFrame> editorObject;
     // What the host sees of the editor.

@@ -31,7 +31,7 @@ constexpr std::array<const char*, 5> kCanDo = {
 } // namespace
 
 VstFramework::VstFramework(audioMasterCallback host, VstInt32 programs, VstInt32 params, VstInstrument& instrument)
-    : AudioEffectX(host, programs, params), midi_(instrument)
+    : AudioEffectX(host, programs, params), midi_(instrument), stateFiles_(instrument)
 {
 }
 

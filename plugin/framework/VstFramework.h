@@ -16,13 +16,12 @@
 #include "plugin/instrument/ModulationInputs.h"
 #include "plugin/instrument/ProgramStore.h"
 #include "plugin/instrument/StateChunks.h"
+#include "plugin/instrument/StateFiles.h"
 #include "plugin/framework/MidiEventOrder.h"
 
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,6 +31,12 @@ namespace sorrel::engine { class Engine; }
 namespace sorrel::plugin {
 
 class VstInstrument;
+
+// The bools of the forwarders below, as the named choices the collaborators take.
+constexpr StateKind stateKind(bool program) { return program ? StateKind::Program : StateKind::Bank; }
+constexpr ReadMode readMode(bool checkOnly) { return checkOnly ? ReadMode::CheckOnly : ReadMode::Apply; }
+constexpr Remember remembering(bool remember) { return remember ? Remember::Yes : Remember::No; }
+constexpr Scope userScope(bool perUser) { return perUser ? Scope::PerUser : Scope::AllUsers; }
 
 class VstFramework : public AudioEffectX {
 public:
@@ -98,7 +103,6 @@ public:
     ProgramStore& programs() { return programs_; }
     const ProgramStore& programs() const { return programs_; }
     virtual VstInt32 getPluginId() = 0;
-    virtual bool isAcceptedPluginId(VstInt32 id) = 0;
 
     // Chunks: one program record or the bank image. buildChunk answers a pointer that
     // stays valid until the next buildChunk; applyChunk answers 1, or 0 with the state
@@ -110,35 +114,40 @@ public:
     // with the 16-byte header, or 0. Hold compressionLock while using the result.
     VstInt32 decompressData(const void* chunk, VstInt32 size) { return StateChunks::decompress(chunk, size); }
 
-    // Program (.fxp) and bank (.fxb) files.
-    virtual bool writeStateFile(sorrel::toolkit::posix::File& file, bool program);
-    virtual bool saveStateFile(const char* path, bool program, bool remember);
-    virtual bool readStateFile(sorrel::toolkit::posix::File& file, bool program, bool checkOnly);
-    virtual bool loadStateFile(const char* path, bool program);
-    // The same as a file of size bytes in memory; a bank then selects program 0.
-    virtual bool readStateFromMemory(const void* data, std::size_t size, bool program, bool checkOnly);
-
-    // Default files: the per-user file, else the all-users one. Saving writes the
-    // per-user file only, creating its folders.
-    virtual bool loadDefaultBank();
-    bool saveDefaultBank();
-    bool loadDefaultControllerMap();
-    bool saveDefaultControllerMap();
-    virtual const char* getDefaultBankFileName() = 0;
-    virtual const char* getDefaultControllerMapFileName() = 0;
-
-    // Only bank paths are remembered; the save dialog proposes them.
-    virtual void rememberFilePath(const char* path, bool program);
-    const std::string& rememberedBankPath() const { return bankPath; }
-    // A bank proposes the remembered path; a program "<effect>_<name>" with the
-    // characters that file systems refuse replaced by "_". At most length bytes.
-    virtual void suggestFileName(char* text, VstInt32 length, bool program);
-
-    // Paths of length bytes at most; false when they do not fit or no folder is known.
-    virtual void getShortEffectName(char* text, VstInt32 length);
-    virtual bool getDataFolder(char* text, VstInt32 length, bool perUser);
-    virtual bool getDefaultBankPath(char* text, VstInt32 length, bool perUser);
-    virtual bool getDefaultControllerMapPath(char* text, VstInt32 length, bool perUser);
+    // Program (.fxp) and bank (.fxb) files, the default files and their folders.
+    bool saveStateFile(const char* path, bool program, bool remember)
+    {
+        return stateFiles_.save(path, stateKind(program), remembering(remember));
+    }
+    bool readStateFile(sorrel::toolkit::posix::File& file, bool program, bool checkOnly)
+    {
+        return stateFiles_.read(file, stateKind(program), readMode(checkOnly));
+    }
+    bool loadStateFile(const char* path, bool program) { return stateFiles_.load(path, stateKind(program)); }
+    bool readStateFromMemory(const void* data, std::size_t size, bool program, bool checkOnly)
+    {
+        return stateFiles_.readFromMemory(data, size, stateKind(program), readMode(checkOnly));
+    }
+    bool saveDefaultBank() { return stateFiles_.saveDefaultBank(); }
+    bool saveDefaultControllerMap() { return stateFiles_.saveDefaultControllerMap(); }
+    const std::string& rememberedBankPath() const { return stateFiles_.rememberedBankPath(); }
+    void suggestFileName(char* text, VstInt32 length, bool program)
+    {
+        stateFiles_.suggestFileName(text, length, stateKind(program));
+    }
+    bool getDataFolder(char* text, VstInt32 length, bool perUser)
+    {
+        return StateFiles::dataFolder(text, length, userScope(perUser));
+    }
+    bool getDefaultBankPath(char* text, VstInt32 length, bool perUser)
+    {
+        return StateFiles::defaultBankPath(text, length, userScope(perUser));
+    }
+    bool getDefaultControllerMapPath(char* text, VstInt32 length, bool perUser)
+    {
+        return StateFiles::defaultControllerMapPath(text, length, userScope(perUser));
+    }
+    StateFiles& stateFiles() { return stateFiles_; }
 
     // MIDI intake.
     void receiveMidi(std::uint8_t status, std::uint8_t data1, std::uint8_t data2, VstInt32 deltaFrames)
@@ -155,11 +164,14 @@ public:
     bool writeControllerMap(sorrel::toolkit::posix::File& file) { return controllers_.write(file); }
     bool readControllerMap(sorrel::toolkit::posix::File& file, bool checkOnly)
     {
-        return controllers_.read(file, checkOnly ? ReadMode::CheckOnly : ReadMode::Apply);
+        return controllers_.read(file, readMode(checkOnly));
     }
     ControllerMap& controllers() { return controllers_; }
-    bool saveControllerMap(const char* path, bool remember);
-    const std::string& rememberedControllerMapPath() const { return controllerMapPath; }
+    bool saveControllerMap(const char* path, bool remember)
+    {
+        return stateFiles_.saveControllerMap(path, remembering(remember));
+    }
+    const std::string& rememberedControllerMapPath() const { return stateFiles_.rememberedControllerMapPath(); }
 
     ModulationInputs& modulation() { return modulation_; }
 
@@ -195,9 +207,6 @@ public:
     sorrel::engine::Engine* getEngine() const { return engine.get(); }
 
 protected:
-    bool readStateChunk(const std::function<std::size_t(void*, std::size_t)>& read, bool program, bool checkOnly);
-    bool defaultFilePath(char* text, VstInt32 length, bool perUser, const char* fileName);
-
     void notify(const EditorNotice& notice) { notices_.notify(notice); }
 
     std::unique_ptr<sorrel::engine::Engine> engine;
@@ -215,8 +224,7 @@ private:
     ControllerMap controllers_{*this};
     ModulationInputs modulation_{*this};
     MidiIntake midi_;
-    std::string controllerMapPath;
-    std::string bankPath;
+    StateFiles stateFiles_;
     HostKind hostKind_ = HostKind::Other;
     bool counted = false;
 };

@@ -11,6 +11,8 @@ enum class Edited : std::uint8_t { No, Yes };
 enum class Updates : std::uint8_t { Running, Suspended };
 enum class Redraw : std::uint8_t { Later, Now };
 enum class ReadMode : std::uint8_t { CheckOnly, Apply };
+enum class Remember : std::uint8_t { No, Yes };
+enum class Scope : std::uint8_t { PerUser, AllUsers };
 enum class Visibility : std::uint8_t { Hidden, Shown };
 enum class WriteMode : std::uint8_t { Off, On };
 enum class TempoRefresh : std::uint8_t { IfChanged, Always };

@@ -57,8 +57,8 @@ bool VstInstrument::initializeInstrument()
     tempo_.clear();
     programs().loadFactoryBank();
 
-    const bool defaultBankLoaded = loadDefaultBank();
-    loadDefaultControllerMap();
+    const bool defaultBankLoaded = stateFiles().loadDefaultBank();
+    stateFiles().loadDefaultControllerMap();
 
     resetPendingParameters();
     parameters_.resetExclusionChannel();
@@ -205,8 +205,6 @@ void VstInstrument::sendProgramToEngine()
 }
 
 VstInt32 VstInstrument::getPluginId() { return kPluginId; }
-
-bool VstInstrument::isAcceptedPluginId(VstInt32 id) { return plugin::isAcceptedPluginId(id); }
 
 void VstInstrument::resetEngineForChunk()
 {

@@ -21,8 +21,6 @@ namespace sorrel::plugin {
 
 class EditorShell;
 
-constexpr StateKind stateKind(bool program) { return program ? StateKind::Program : StateKind::Bank; }
-
 class VstInstrument : public VstFramework {
 public:
     static constexpr VstInt32 kProgramCount = ProgramStore::kProgramCount;
@@ -58,15 +56,12 @@ public:
     const sorrel::GlobalBlock& getDefaultGlobalBlock() override { return sorrel::factoryGlobalBlock(); }
     void sendProgramToEngine() override;
     VstInt32 getPluginId() override;
-    bool isAcceptedPluginId(VstInt32 id) override;
     VstInt32 buildChunk(void** data, bool program) override { return chunks_.build(data, stateKind(program)); }
     VstInt32 applyChunk(const void* data, VstInt32 size, bool program) override
     {
         return chunks_.apply(data, size, stateKind(program));
     }
     VstInt32 getChunkSize(bool program) override { return StateChunks::size(stateKind(program)); }
-    const char* getDefaultBankFileName() override { return kDefaultBankFileName; }
-    const char* getDefaultControllerMapFileName() override { return kDefaultControllerMapFileName; }
 
     void resetPendingParameters();
     const ProgramFade& programFade() const { return fade_.state(); }
@@ -80,6 +75,7 @@ public:
     ParameterChanges& parameters() { return parameters_; }
     TempoClock& tempo() { return tempo_; }
     ProgramChangeFade& fade() { return fade_; }
+    StateChunks& chunks() { return chunks_; }
     // The chord the engine holds, into the edit buffer.
     void recordChordMemoryFromEngine();
     // Silences every key and resends the edit buffer after a chunk replaced it.

@@ -1,10 +1,10 @@
 #include "plugin/instrument/VstInstrument.h"
 
-#include "editor/frame/InstrumentFrame.h"
 #include "plugin/instrument/Identity.h"
 #include "plugin/records/ParameterConversions.h"
 #include "plugin/records/ParameterIndices.h"
 #include "plugin/vst/EditorShell.h"
+#include "toolkit/core/HostedWindow.h"
 #include "engine/core/Engine.h"
 
 #include <algorithm>
@@ -32,8 +32,8 @@ void copyText(char* destination, std::string_view source, std::size_t maxCharact
 
 } // namespace
 
-VstInstrument::VstInstrument(audioMasterCallback host)
-    : VstFramework(host, kProgramCount, sorrel::kParameterCount, *this)
+VstInstrument::VstInstrument(audioMasterCallback host, EditorFactory makeEditor)
+    : VstFramework(host, kProgramCount, sorrel::kParameterCount, *this), makeEditor_(makeEditor)
 {
     setUniqueID(kPluginId);
     setNumInputs(0);
@@ -45,7 +45,7 @@ VstInstrument::VstInstrument(audioMasterCallback host)
 VstInstrument::~VstInstrument()
 {
     editorShell_.reset();
-    editorObject.reset();
+    editorWindow_.reset();
 }
 
 bool VstInstrument::initializeInstrument()
@@ -71,11 +71,13 @@ bool VstInstrument::initializeInstrument()
     suspendEngine();
     programs().clearDisplayUpdate(); // the host reads everything when it gets the record
 
-    // The editor lives as long as the instance; a missing picture leaves it usable.
-    editorObject = std::make_unique<sorrel::editor::InstrumentFrame>(port_);
-    editorObject->init();
-    editorShell_ = std::make_unique<EditorShell>(*editorObject);
-    setEditor(editorShell_.get());
+    // The editor lives as long as the instance.
+    if (makeEditor_ != nullptr)
+        editorWindow_ = makeEditor_(port_);
+    if (editorWindow_ != nullptr) {
+        editorShell_ = std::make_unique<EditorShell>(*editorWindow_);
+        setEditor(editorShell_.get());
+    }
     return true;
 }
 

@@ -10,12 +10,12 @@
 #include "plugin/instrument/TempoClock.h"
 #include "plugin/records/ProgramRecord.h"
 #include "plugin/instrument/Identity.h"
+#include "plugin/instrument/EditorFactory.h"
 #include "plugin/instrument/InstrumentPort.h"
 
 #include <atomic>
 #include <memory>
 
-namespace sorrel::editor { class InstrumentFrame; }
 
 namespace sorrel::plugin {
 
@@ -25,7 +25,8 @@ class VstInstrument : public VstFramework {
 public:
     static constexpr VstInt32 kProgramCount = ProgramStore::kProgramCount;
 
-    explicit VstInstrument(audioMasterCallback audioMaster);
+    // Without an editor factory the instance has no editor.
+    explicit VstInstrument(audioMasterCallback audioMaster, EditorFactory makeEditor = nullptr);
     ~VstInstrument() override;
 
     // AudioEffectX
@@ -87,7 +88,7 @@ public:
     float getInternalTempo() const { return tempo_.internalTempo(); }
     void setTempo(float tempo) { tempo_.setTempo(tempo); }
     // Null until initialised.
-    sorrel::editor::InstrumentFrame* getEditorObject() const { return editorObject.get(); }
+    sorrel::toolkit::HostedWindow* editorWindow() const { return editorWindow_.get(); }
 
 private:
     void advanceFade(VstInt32 frames);
@@ -100,7 +101,8 @@ private:
     TempoClock tempo_{*this};
     ParameterChanges parameters_{*this};
     InstrumentPort port_{*this};
-    std::unique_ptr<sorrel::editor::InstrumentFrame> editorObject;
+    EditorFactory makeEditor_;
+    std::unique_ptr<sorrel::toolkit::HostedWindow> editorWindow_;
     // What the host sees of the editor.
     std::unique_ptr<EditorShell> editorShell_;
 };

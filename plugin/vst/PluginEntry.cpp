@@ -1,5 +1,6 @@
 // The exported entry point that a VST 2.4 host looks up: VSTPluginMain, also as "main".
 
+#include "plugin/instrument/EditorFactory.h"
 #include "plugin/instrument/VstInstrument.h"
 #include "toolkit/platform/x11/Platform.h"
 
@@ -14,7 +15,7 @@ AEffect* createEffect(audioMasterCallback host)
         return nullptr;
     // The editor's windows live on the X server of the desktop.
     sorrel::toolkit::setPlatform(&sorrel::toolkit::x11::x11Platform());
-    std::unique_ptr<sorrel::plugin::VstInstrument> plugin(new (std::nothrow) sorrel::plugin::VstInstrument(host));
+    std::unique_ptr<sorrel::plugin::VstInstrument> plugin(new (std::nothrow) sorrel::plugin::VstInstrument(host, &sorrel::plugin::createEditor));
     if (plugin == nullptr || !plugin->initialize())
         return nullptr;
     return plugin.release()->getAeffect();

@@ -9,6 +9,7 @@
 #include "toolkit/core/KeyRouter.h"
 #include "toolkit/core/MouseRouter.h"
 #include "editor/frame/InstrumentFrame.h"
+#include "plugin/instrument/EditorFactory.h"
 #include "plugin/instrument/VstInstrument.h"
 #include "editor/panels/MainPanel.h"
 #include "toolkit/platform/NativeEvent.h"
@@ -29,14 +30,14 @@ struct Instance {
     {
         {
             host::CallbackRouter::CreationScope scope(host);
-            plugin = std::make_unique<plugin::VstInstrument>(&host::CallbackRouter::callback);
+            plugin = std::make_unique<plugin::VstInstrument>(&host::CallbackRouter::callback, &plugin::createEditor);
         }
         EXPECT_TRUE(plugin->initialize());
         host::CallbackRouter::attach(*plugin->getAeffect(), host);
         plugin->getAeffect()->dispatcher(plugin->getAeffect(), effMainsChanged, 0, 1, nullptr, 0.0f);
         host.clearCalls();
     }
-    editor::InstrumentFrame& editor() const { return *plugin->getEditorObject(); }
+    editor::InstrumentFrame& editor() const { return static_cast<editor::InstrumentFrame&>(*plugin->editorWindow()); }
 
     host::HostContext host;
     std::unique_ptr<plugin::VstInstrument> plugin;

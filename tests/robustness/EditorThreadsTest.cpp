@@ -3,6 +3,7 @@
 // ThreadSanitizer nothing may race; the audio thread never waits for drawing.
 #include "tests/support/MidiEventBlock.h"
 #include "editor/frame/InstrumentFrame.h"
+#include "plugin/instrument/EditorFactory.h"
 #include "plugin/instrument/VstInstrument.h"
 #include "toolkit/core/KeyRouter.h"
 #include "toolkit/core/MouseRouter.h"
@@ -37,10 +38,10 @@ TEST(EditorThreads, TheEditorsThreadRunsBesideAudioAutomationAndMidi)
 {
     sorrel::toolkit::headless::Platform platform;
     sorrel::toolkit::setPlatform(&platform);
-    sorrel::plugin::VstInstrument plugin(&quietHost);
+    sorrel::plugin::VstInstrument plugin(&quietHost, &sorrel::plugin::createEditor);
     ASSERT_TRUE(plugin.initialize());
     plugin.getAeffect()->dispatcher(plugin.getAeffect(), effMainsChanged, 0, 1, nullptr, 0.0f);
-    sorrel::editor::InstrumentFrame& editor = *plugin.getEditorObject();
+    auto& editor = static_cast<sorrel::editor::InstrumentFrame&>(*plugin.editorWindow());
 
     std::atomic<bool> stop{false};
     std::thread audio([&] {

@@ -6,6 +6,7 @@
 namespace sorrel::plugin {
 
 enum class Force : std::uint8_t { No, Yes };
+enum class Mixing : std::uint8_t { Accumulate, Replace };
 enum class StateKind : std::uint8_t { Bank, Program };
 enum class Edited : std::uint8_t { No, Yes };
 enum class Updates : std::uint8_t { Running, Suspended };

@@ -1,6 +1,6 @@
 #include "plugin/instrument/ControllerMap.h"
 
-#include "plugin/framework/VstFramework.h"
+#include "plugin/instrument/Instrument.h"
 #include "plugin/instrument/Identity.h"
 #include "plugin/records/ControllerMapFile.h"
 #include "toolkit/platform/posix/File.h"
@@ -22,7 +22,7 @@ int ControllerMap::controllerFor(int parameter) const
 {
     if (!isMapped(parameter))
         return -1;
-    const std::uint8_t* map = instrument_.getGlobalBlock().controllerMap;
+    const std::uint8_t* map = instrument_.programs().globalBlock().controllerMap;
     const auto found = std::find(map, map + sorrel::kMappedControllers, parameter);
     return found != map + sorrel::kMappedControllers ? static_cast<int>(found - map) : -1;
 }
@@ -31,18 +31,18 @@ int ControllerMap::parameterFor(int controller) const
 {
     if (!isMapped(controller))
         return -1;
-    const int parameter = instrument_.getGlobalBlock().controllerMap[controller];
+    const int parameter = instrument_.programs().globalBlock().controllerMap[controller];
     return isMapped(parameter) ? parameter : -1;
 }
 
-int ControllerMap::mappedParameter(int controller) const { return instrument_.getGlobalBlock().controllerMap[controller & 127]; }
+int ControllerMap::mappedParameter(int controller) const { return instrument_.programs().globalBlock().controllerMap[controller & 127]; }
 
 void ControllerMap::assign(int parameter, int controller)
 {
     if (!isMapped(parameter))
         return;
     std::lock_guard<sorrel::toolkit::posix::Semaphore> guard(instrument_.instanceLock());
-    std::uint8_t* map = instrument_.getGlobalBlock().controllerMap;
+    std::uint8_t* map = instrument_.programs().globalBlock().controllerMap;
     auto unassign = [&](int number) {
         const int old = map[number];
         map[number] = sorrel::kUnassigned;
@@ -64,7 +64,7 @@ void ControllerMap::setParameterFor(int controller, int parameter)
     if (!isMapped(controller))
         return;
     std::lock_guard<sorrel::toolkit::posix::Semaphore> guard(instrument_.instanceLock());
-    std::uint8_t* map = instrument_.getGlobalBlock().controllerMap;
+    std::uint8_t* map = instrument_.programs().globalBlock().controllerMap;
     if (!isMapped(parameter)) {
         parameter = sorrel::kUnassigned;
     } else {
@@ -80,7 +80,7 @@ void ControllerMap::setParameterFor(int controller, int parameter)
 bool ControllerMap::write(sorrel::toolkit::posix::File& file) const
 {
     ControllerMapFile::Map map{};
-    std::copy_n(instrument_.getGlobalBlock().controllerMap, map.size(), map.begin());
+    std::copy_n(instrument_.programs().globalBlock().controllerMap, map.size(), map.begin());
     const ControllerMapFile::Bytes bytes = ControllerMapFile::encode(map, kPluginId, kVendorVersion);
     return file.write(bytes.data(), bytes.size()) == bytes.size();
 }

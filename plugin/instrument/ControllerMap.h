@@ -8,11 +8,11 @@ namespace sorrel::toolkit::posix { class File; }
 
 namespace sorrel::plugin {
 
-class VstFramework;
+class Instrument;
 
 class ControllerMap {
 public:
-    explicit ControllerMap(VstFramework& instrument) : instrument_(instrument) {}
+    explicit ControllerMap(Instrument& instrument) : instrument_(instrument) {}
 
     // -1 when no controller moves the parameter.
     int controllerFor(int parameter) const;
@@ -35,7 +35,7 @@ public:
     void showAssignments(Visibility shown) { shown_ = shown; }
 
 private:
-    VstFramework& instrument_;
+    Instrument& instrument_;
     Visibility shown_ = Visibility::Hidden;
 };
 

@@ -1,6 +1,6 @@
 #include "plugin/instrument/Globals.h"
 
-#include "plugin/framework/VstFramework.h"
+#include "plugin/instrument/Instrument.h"
 
 #include "plugin/records/GlobalSettings.h"
 #include "plugin/records/ParameterConversions.h"
@@ -25,8 +25,8 @@ void Globals::set(int index, float value)
 
 void Globals::store(int index, float value)
 {
-    sorrel::GlobalBlock& global = instrument_.getGlobalBlock();
-    sorrel::engine::Engine* engine = instrument_.getEngine();
+    sorrel::GlobalBlock& global = instrument_.programs().globalBlock();
+    sorrel::engine::Engine* engine = instrument_.engine();
     const sorrel::GlobalSetting setting = sorrel::globalSetting(index);
     float stored = value;
     switch (setting.kind) {
@@ -87,20 +87,20 @@ void Globals::store(int index, float value)
     instrument_.notices().notify(notice::GlobalChanged{index, stored});
 }
 
-float Globals::value(int index) const { return sorrel::readGlobalSetting(instrument_.getGlobalBlock(), index); }
+float Globals::value(int index) const { return sorrel::readGlobalSetting(instrument_.programs().globalBlock(), index); }
 
 void Globals::format(int index, char* text, int length) const
 {
     if (length > 0)
-        sorrel::formatGlobalSetting(instrument_.getGlobalBlock(), index, text, static_cast<std::size_t>(length));
+        sorrel::formatGlobalSetting(instrument_.programs().globalBlock(), index, text, static_cast<std::size_t>(length));
 }
 
 int Globals::count() { return sorrel::kGlobalSettingCount; }
 
 void Globals::sendTuning()
 {
-    const sorrel::GlobalBlock& global = instrument_.getGlobalBlock();
-    sorrel::engine::Engine* engine = instrument_.getEngine();
+    const sorrel::GlobalBlock& global = instrument_.programs().globalBlock();
+    sorrel::engine::Engine* engine = instrument_.engine();
     engine->setTuning(0, std::clamp(global.masterTune, 0.0f, 1.0f));
     for (int note = 0; note < sorrel::kScaleNotes; ++note)
         engine->setTuning(2 + note, sorrel::scaleOffsetValue(global, note));

@@ -4,11 +4,11 @@
 
 namespace sorrel::plugin {
 
-class VstFramework;
+class Instrument;
 
 class Globals {
 public:
-    explicit Globals(VstFramework& instrument) : instrument_(instrument) {}
+    explicit Globals(Instrument& instrument) : instrument_(instrument) {}
 
     // Takes the instance lock, as it may retune the engine.
     void set(int index, float value);
@@ -22,7 +22,7 @@ public:
 private:
     void store(int index, float value);
 
-    VstFramework& instrument_;
+    Instrument& instrument_;
 };
 
 } // namespace sorrel::plugin

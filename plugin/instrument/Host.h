@@ -17,6 +17,10 @@ public:
     virtual void updateDisplay() = 0;
     // The instrument takes MIDI; hosts ask for it once the instrument runs.
     virtual void wantMidi() = 0;
+    // A parameter the user changed, for the host to record; a gesture brackets a drag.
+    virtual void automate(int index, float value) = 0;
+    virtual void beginEdit(int index) = 0;
+    virtual void endEdit(int index) = 0;
 };
 
 } // namespace sorrel::plugin

@@ -3,9 +3,11 @@
 #include "engine/core/Engine.h"
 #include "plugin/framework/InstallerInfo.h"
 #include "plugin/instrument/Identity.h"
-#include "plugin/instrument/VstInstrument.h"
+#include "plugin/instrument/Instrument.h"
+#include "plugin/records/ParameterTable.h"
 #include "toolkit/platform/posix/Semaphore.h"
 
+#include <cstdio>
 #include <mutex>
 
 namespace sorrel::plugin {
@@ -14,6 +16,8 @@ namespace {
 
 constexpr std::size_t kTextRoom = 64;
 constexpr int kGlobalTextRoom = 24;
+// Hosts show at most 31 characters of a label.
+constexpr std::size_t kLabelRoom = 32;
 
 } // namespace
 
@@ -47,9 +51,9 @@ EditorPort::ParameterTexts InstrumentPort::parameterTexts(int index)
 {
     ParameterTexts texts;
     locked([&] {
-        instrument_.getParameterName(index, texts.name.data());
-        instrument_.getParameterDisplay(index, texts.display.data());
-        instrument_.getParameterLabel(index, texts.label.data());
+        instrument_.parameters().copyHostName(index, texts.name.data());
+        instrument_.parameters().formatDisplay(index, instrument_.getParameter(index), texts.display.data());
+        std::snprintf(texts.label.data(), kLabelRoom, "%s", ParameterChanges::label(index));
     });
     return texts;
 }
@@ -63,7 +67,7 @@ std::string InstrumentPort::formatParameter(int index, float value)
     return text;
 }
 
-void InstrumentPort::automateParameter(int index, float value) { instrument_.setParameterAutomated(index, value); }
+void InstrumentPort::automateParameter(int index, float value) { instrument_.automateParameter(index, value); }
 
 void InstrumentPort::setParameterUnautomated(int index, float value)
 {
@@ -79,9 +83,9 @@ float InstrumentPort::storedParameterValue(int index)
 
 bool InstrumentPort::isAutomatable(int index) const { return ParameterChanges::isAutomatable(index); }
 
-void InstrumentPort::beginGesture(int index) { instrument_.beginEdit(index); }
+void InstrumentPort::beginGesture(int index) { instrument_.host().beginEdit(index); }
 
-void InstrumentPort::endGesture(int index) { instrument_.endEdit(index); }
+void InstrumentPort::endGesture(int index) { instrument_.host().endEdit(index); }
 
 // Programs.
 
@@ -154,7 +158,7 @@ std::vector<std::uint8_t> InstrumentPort::programChunk()
 {
     return locked([&] {
         void* data = nullptr;
-        const int size = instrument_.buildChunk(&data, true);
+        const int size = instrument_.chunks().build(&data, StateKind::Program);
         const auto* bytes = static_cast<const std::uint8_t*>(data);
         return data != nullptr && size > 0 ? std::vector<std::uint8_t>(bytes, bytes + size) : std::vector<std::uint8_t>();
     });
@@ -162,20 +166,20 @@ std::vector<std::uint8_t> InstrumentPort::programChunk()
 
 int InstrumentPort::programChunkSize()
 {
-    return locked([&] { return instrument_.getChunkSize(true); });
+    return locked([&] { return StateChunks::size(StateKind::Program); });
 }
 
 bool InstrumentPort::setProgramChunk(std::span<const std::uint8_t> chunk)
 {
     // The host's path: it takes the lock itself.
-    return instrument_.setChunk(const_cast<std::uint8_t*>(chunk.data()), static_cast<VstInt32>(chunk.size()), true) != 0;
+    return instrument_.setChunk(chunk.data(), static_cast<int>(chunk.size()), StateKind::Program) != 0;
 }
 
 // Files.
 
 bool InstrumentPort::readStateFile(sorrel::toolkit::posix::File& file, StateKind kind, ReadMode mode)
 {
-    return instrument_.readStateFile(file, kind == StateKind::Program, mode == ReadMode::CheckOnly);
+    return instrument_.stateFiles().read(file, kind, mode);
 }
 
 bool InstrumentPort::readControllerMap(sorrel::toolkit::posix::File& file, ReadMode mode)
@@ -185,27 +189,27 @@ bool InstrumentPort::readControllerMap(sorrel::toolkit::posix::File& file, ReadM
 
 bool InstrumentPort::saveStateFile(const char* path, StateKind kind)
 {
-    return instrument_.saveStateFile(path, kind == StateKind::Program, true);
+    return instrument_.stateFiles().save(path, kind, Remember::Yes);
 }
 
-bool InstrumentPort::saveControllerMap(const char* path) { return instrument_.saveControllerMap(path, true); }
+bool InstrumentPort::saveControllerMap(const char* path) { return instrument_.stateFiles().saveControllerMap(path, Remember::Yes); }
 
-bool InstrumentPort::saveDefaultBank() { return instrument_.saveDefaultBank(); }
+bool InstrumentPort::saveDefaultBank() { return instrument_.stateFiles().saveDefaultBank(); }
 
-bool InstrumentPort::saveDefaultControllerMap() { return instrument_.saveDefaultControllerMap(); }
+bool InstrumentPort::saveDefaultControllerMap() { return instrument_.stateFiles().saveDefaultControllerMap(); }
 
 std::string InstrumentPort::suggestedProgramFileName()
 {
     char text[256] = {};
     locked([&] {
-        instrument_.suggestFileName(text, sizeof text, true);
+        instrument_.stateFiles().suggestFileName(text, sizeof text, StateKind::Program);
     });
     return text;
 }
 
-std::string InstrumentPort::rememberedBankPath() const { return instrument_.rememberedBankPath(); }
+std::string InstrumentPort::rememberedBankPath() const { return instrument_.stateFiles().rememberedBankPath(); }
 
-std::string InstrumentPort::rememberedControllerMapPath() const { return instrument_.rememberedControllerMapPath(); }
+std::string InstrumentPort::rememberedControllerMapPath() const { return instrument_.stateFiles().rememberedControllerMapPath(); }
 
 // Global settings.
 
@@ -244,20 +248,20 @@ void InstrumentPort::showAssignments(Visibility visibility) { instrument_.contro
 
 int InstrumentPort::heldCount(int key)
 {
-    return locked([&] { return instrument_.noteState().heldKey(key); });
+    return locked([&] { return instrument_.midi().noteState().heldKey(key); });
 }
 
 void InstrumentPort::playMidi(std::uint8_t status, std::uint8_t data1, std::uint8_t data2)
 {
     locked([&] {
-        instrument_.receiveMidi(status, data1, data2, 0);
+        instrument_.midi().receive(status, data1, data2, 0);
     });
 }
 
 EditorPort::LampLevels InstrumentPort::lampLevels()
 {
     // The lamps are the engine's atomics: no lock.
-    const sorrel::engine::Engine* engine = instrument_.getEngine();
+    const sorrel::engine::Engine* engine = instrument_.engine();
     return engine != nullptr ? LampLevels{engine->getLedState(0), engine->getLedState(1)} : LampLevels{0.0f, 0.0f};
 }
 

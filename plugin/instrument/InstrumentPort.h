@@ -6,11 +6,11 @@
 
 namespace sorrel::plugin {
 
-class VstInstrument;
+class Instrument;
 
 class InstrumentPort final : public EditorPort {
 public:
-    explicit InstrumentPort(VstInstrument& instrument) : instrument_(instrument) {}
+    explicit InstrumentPort(Instrument& instrument) : instrument_(instrument) {}
 
     std::string effectName() const override;
     std::uint32_t vendorVersion() const override;
@@ -77,7 +77,7 @@ private:
     template <typename Read>
     auto locked(Read read);
 
-    VstInstrument& instrument_;
+    Instrument& instrument_;
 };
 
 } // namespace sorrel::plugin

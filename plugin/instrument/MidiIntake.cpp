@@ -1,6 +1,6 @@
 #include "plugin/instrument/MidiIntake.h"
 
-#include "plugin/instrument/VstInstrument.h"
+#include "plugin/instrument/Instrument.h"
 #include "plugin/records/ParameterConversions.h"
 #include "plugin/records/ParameterIndices.h"
 #include "plugin/records/ParameterTable.h"
@@ -51,7 +51,7 @@ void MidiIntake::receive(std::uint8_t status, std::uint8_t data1, std::uint8_t d
 
 bool MidiIntake::isFiltered(std::uint8_t status) const
 {
-    const GlobalBlock& global = instrument_.getGlobalBlock();
+    const GlobalBlock& global = instrument_.programs().globalBlock();
     switch (status & 0xF0) {
     case 0xB0:
         return global.receptionOff(kControlChangeOff);
@@ -119,7 +119,7 @@ void MidiIntake::noteOn(int key, int velocity, int offset)
         tempo.restartMg(offset);
     if (tempo.isArpKeySync() ? firstHeld : !notesPlayed_)
         tempo.restartArpeggiator(offset);
-    instrument_.getEngine()->queueNote(static_cast<std::uint32_t>(offset), key, velocity);
+    instrument_.engine()->queueNote(static_cast<std::uint32_t>(offset), key, velocity);
     instrument_.notices().notify(notice::NoteOn{key, velocity});
     notesPlayed_ = true;
 }
@@ -127,7 +127,7 @@ void MidiIntake::noteOn(int key, int velocity, int offset)
 void MidiIntake::noteOff(int key, int velocity, int offset)
 {
     if (notes_.release(key, controllerValues_[kSustainController] >= 64))
-        instrument_.getEngine()->queueNoteOff(engineOffset(offset), key, velocity);
+        instrument_.engine()->queueNoteOff(engineOffset(offset), key, velocity);
     instrument_.notices().notify(notice::NoteOff{key});
 }
 
@@ -168,7 +168,7 @@ void MidiIntake::controllerReceived(std::uint8_t status, int controller, int val
     if (controller == kModulationController)
         parameters.apply(kParamModulation, fraction, offset, Force::No);
 
-    const GlobalBlock& global = instrument_.getGlobalBlock();
+    const GlobalBlock& global = instrument_.programs().globalBlock();
     for (int slot = 0; slot < kAssignableControllers; ++slot) {
         if (global.assignable[slot].controller == controller) {
             const float sent = global.assignable[slot].bipolar != 0 ? fraction : fraction / 2.0f + 0.5f;
@@ -202,7 +202,7 @@ void MidiIntake::sustainPedal(int value, int offset)
 
 void MidiIntake::releaseSustained(int offset)
 {
-    notes_.releaseSustained([&](int key) { instrument_.getEngine()->queueNoteOff(engineOffset(offset), key, 0); });
+    notes_.releaseSustained([&](int key) { instrument_.engine()->queueNoteOff(engineOffset(offset), key, 0); });
 }
 
 void MidiIntake::programChange(int program) { instrument_.selectProgram(program); }
@@ -222,14 +222,14 @@ void MidiIntake::pitchBend(int offset)
 void MidiIntake::allSoundOff(int offset)
 {
     notes_.clear();
-    instrument_.getEngine()->queueAllSoundOff(engineOffset(offset));
+    instrument_.engine()->queueAllSoundOff(engineOffset(offset));
     instrument_.notices().notify(notice::AllSoundOff{});
 }
 
 void MidiIntake::allNotesOff(int offset)
 {
     notes_.clear();
-    instrument_.getEngine()->queueAllNotesOff(engineOffset(offset));
+    instrument_.engine()->queueAllNotesOff(engineOffset(offset));
     instrument_.notices().notify(notice::AllNotesReset{});
 }
 

@@ -11,11 +11,11 @@
 
 namespace sorrel::plugin {
 
-class VstInstrument;
+class Instrument;
 
 class MidiIntake {
 public:
-    explicit MidiIntake(VstInstrument& instrument) : instrument_(instrument) {}
+    explicit MidiIntake(Instrument& instrument) : instrument_(instrument) {}
 
     // One message, unless the global settings turn its kind off.
     void receive(std::uint8_t status, std::uint8_t data1, std::uint8_t data2, int offset);
@@ -57,7 +57,7 @@ private:
     void pitchBend(int offset);
     void allNotesOff(int offset);
 
-    VstInstrument& instrument_;
+    Instrument& instrument_;
     NoteState notes_;
     std::array<int, 128> controllerValues_{};
     std::array<int, 4> parameterNumbers_{255, 255, 255, 255};

@@ -1,7 +1,7 @@
 #include "plugin/instrument/ModulationInputs.h"
 
 #include "engine/core/Engine.h"
-#include "plugin/framework/VstFramework.h"
+#include "plugin/instrument/Instrument.h"
 #include "plugin/records/ParameterConversions.h"
 #include "plugin/records/ParameterIndices.h"
 #include "plugin/records/ParameterTable.h"
@@ -29,36 +29,36 @@ void ModulationInputs::queue(int source, float value, int offset)
 {
     for (int input = 0; input < 2; ++input) {
         if (this->source(input) == source)
-            instrument_.getEngine()->queueExtModValue(input, value, engineOffset(offset));
+            instrument_.engine()->queueExtModValue(input, value, engineOffset(offset));
     }
 }
 
 void ModulationInputs::update(int offset)
 {
-    const sorrel::GlobalBlock& global = instrument_.getGlobalBlock();
+    const sorrel::GlobalBlock& global = instrument_.programs().globalBlock();
     for (int input = 0; input < 2; ++input) {
         const int source = this->source(input);
         float value = 0.5f;
         if (source == kSourcePressure) {
             // Scaled as when a pressure message arrives, so a resend does not move the input.
-            value = sorrel::fromStep(instrument_.lastChannelPressure() - 1, 127, 0) / 2.0f + 0.5f;
+            value = sorrel::fromStep(instrument_.midi().lastChannelPressure() - 1, 127, 0) / 2.0f + 0.5f;
         } else if (source == kSourcePitchBend) {
-            value = sorrel::fromStep(instrument_.lastPitchBend() - 1, 16383, 0);
+            value = sorrel::fromStep(instrument_.midi().lastPitchBend() - 1, 16383, 0);
         } else if (source >= kSourceFirstAssignable) {
             const sorrel::AssignableController& slot = global.assignable[source - kSourceFirstAssignable];
             if (slot.controller == 1) {
-                const float x = sorrel::fromStep(instrument_.lastControllerValue(1) - 1, 127, 0);
+                const float x = sorrel::fromStep(instrument_.midi().lastControllerValue(1) - 1, 127, 0);
                 value = slot.bipolar != 0 ? x : x / 2.0f + 0.5f;
             }
         }
-        instrument_.getEngine()->queueExtModValue(input, value, engineOffset(offset));
+        instrument_.engine()->queueExtModValue(input, value, engineOffset(offset));
     }
 }
 
 void ModulationInputs::recentre()
 {
-    instrument_.getEngine()->queueExtModValue(0, 0.5f, 0);
-    instrument_.getEngine()->queueExtModValue(1, 0.5f, 0);
+    instrument_.engine()->queueExtModValue(0, 0.5f, 0);
+    instrument_.engine()->queueExtModValue(1, 0.5f, 0);
 }
 
 } // namespace sorrel::plugin

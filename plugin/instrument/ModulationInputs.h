@@ -4,7 +4,7 @@
 
 namespace sorrel::plugin {
 
-class VstFramework;
+class Instrument;
 
 class ModulationInputs {
 public:
@@ -13,7 +13,7 @@ public:
     static constexpr int kSourcePitchBend = 4;
     static constexpr int kSourceFirstAssignable = 5; // one for each assignable controller from here
 
-    explicit ModulationInputs(VstFramework& instrument) : instrument_(instrument) {}
+    explicit ModulationInputs(Instrument& instrument) : instrument_(instrument) {}
 
     // The parameter choosing input 0's or input 1's source.
     static int sourceParameter(int input);
@@ -27,7 +27,7 @@ public:
     void recentre();
 
 private:
-    VstFramework& instrument_;
+    Instrument& instrument_;
 };
 
 } // namespace sorrel::plugin

@@ -1,6 +1,6 @@
 #include "plugin/instrument/ParameterChanges.h"
 
-#include "plugin/instrument/VstInstrument.h"
+#include "plugin/instrument/Instrument.h"
 
 #include "plugin/records/ParameterConversions.h"
 #include "plugin/records/ParameterIndices.h"
@@ -61,7 +61,7 @@ void ParameterChanges::apply(int index, float value, int deltaFrames, Force forc
         break;
     case Change::MgTempoSync:
         storeAndNotify(index, switchValue(value));
-        instrument_.getEngine()->setMgTempoSync(isOn(value));
+        instrument_.engine()->setMgTempoSync(isOn(value));
         instrument_.tempo().updateMgRate(instrument_.tempo().effectiveTempo());
         break;
     case Change::MgRate:
@@ -71,7 +71,7 @@ void ParameterChanges::apply(int index, float value, int deltaFrames, Force forc
     case Change::ArpTempoSync:
         storeAndNotify(index, switchValue(value));
         instrument_.tempo().updateArpRate(instrument_.tempo().effectiveTempo());
-        instrument_.getEngine()->queueArpClockMode(static_cast<std::uint32_t>(deltaFrames), isOn(value));
+        instrument_.engine()->queueArpClockMode(static_cast<std::uint32_t>(deltaFrames), isOn(value));
         break;
     case Change::ArpRate:
         storeAndNotify(index, sorrel::quantiseParameter(index, value));
@@ -184,20 +184,20 @@ void ParameterChanges::changeExtModSource(int input, float value, int deltaFrame
     if (input == 0) {
         if (force == Force::No && source == parameterStep(own, instrument_.programs().editBuffer().value(own)))
             return;
-        instrument_.getEngine()->queueExtModValue(0, 0.5f, static_cast<std::uint32_t>(deltaFrames));
+        instrument_.engine()->queueExtModValue(0, 0.5f, static_cast<std::uint32_t>(deltaFrames));
     }
     // One source feeds at most one input.
     if (source != 0 && source == parameterStep(other, instrument_.programs().editBuffer().value(other)))
         apply(other, 0.0f, deltaFrames, Force::No);
     const float stored = parameterStepValue(own, source);
     storeValue(own, stored);
-    instrument_.getEngine()->setExtModSource(input, source);
+    instrument_.engine()->setExtModSource(input, source);
     instrument_.notifyParameterChanged(own, stored);
 }
 
 void ParameterChanges::changeCompareTrigger()
 {
-    if (!instrument_.hostIsOrchardHub())
+    if (instrument_.hostKind() != HostKind::OrchardHub)
         return;
     instrument_.programs().storeCompareBuffer();
     instrument_.programs().setEdited(Edited::No);
@@ -205,7 +205,7 @@ void ParameterChanges::changeCompareTrigger()
 
 void ParameterChanges::changeExclusionChannel(float value)
 {
-    if (instrument_.hostIsOrchardHub())
+    if (instrument_.hostKind() == HostKind::OrchardHub)
         exclusionChannel_ = parameterStep(kParamExclusionChannel, value);
 }
 
@@ -232,7 +232,7 @@ void ParameterChanges::formatDisplay(int index, float value, char* text) const
     DisplayContext context{};
     for (int slot = 0; slot < kAssignableControllers; ++slot)
         context.assignableControllers[slot] =
-            std::atomic_ref<std::uint8_t>(instrument_.getGlobalBlock().assignable[slot].controller).load(std::memory_order_relaxed);
+            std::atomic_ref<std::uint8_t>(instrument_.programs().globalBlock().assignable[slot].controller).load(std::memory_order_relaxed);
     sorrel::formatParameterDisplay(index, value, context, text);
 }
 

@@ -9,11 +9,11 @@
 
 namespace sorrel::plugin {
 
-class VstInstrument;
+class Instrument;
 
 class ParameterChanges {
 public:
-    explicit ParameterChanges(VstInstrument& instrument) : instrument_(instrument) {}
+    explicit ParameterChanges(Instrument& instrument) : instrument_(instrument) {}
 
     // Stores, sends and reports a change; Force::Yes sends values that did not change.
     void apply(int index, float value, int deltaFrames, Force force);
@@ -44,7 +44,7 @@ private:
     void changeCompareTrigger();
     void changeExclusionChannel(float value);
 
-    VstInstrument& instrument_;
+    Instrument& instrument_;
     std::atomic<std::int32_t> exclusionChannel_{-1};
 };
 

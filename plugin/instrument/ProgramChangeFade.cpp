@@ -1,7 +1,7 @@
 #include "plugin/instrument/ProgramChangeFade.h"
 
 #include "engine/core/Engine.h"
-#include "plugin/instrument/VstInstrument.h"
+#include "plugin/instrument/Instrument.h"
 
 #include <cstdint>
 
@@ -16,15 +16,15 @@ constexpr int kFadeInMs = 20;
 
 void ProgramChangeFade::start()
 {
-    fade_.start(instrument_.getSampleRate(), kFadeMuteMs, kFadeInMs, 0.0f);
-    instrument_.getEngine()->setMute(true);
+    fade_.start(instrument_.sampleRate(), kFadeMuteMs, kFadeInMs, 0.0f);
+    instrument_.engine()->setMute(true);
 }
 
 void ProgramChangeFade::send(int engineInput, float value, int offset)
 {
     if (engineInput < 0 || fade_.hold(engineInput, value))
         return;
-    instrument_.getEngine()->setParameter(static_cast<std::uint32_t>(offset), engineInput, value);
+    instrument_.engine()->setParameter(static_cast<std::uint32_t>(offset), engineInput, value);
 }
 
 } // namespace sorrel::plugin

@@ -6,11 +6,11 @@
 
 namespace sorrel::plugin {
 
-class VstInstrument;
+class Instrument;
 
 class ProgramChangeFade {
 public:
-    explicit ProgramChangeFade(VstInstrument& instrument) : instrument_(instrument) {}
+    explicit ProgramChangeFade(Instrument& instrument) : instrument_(instrument) {}
 
     // Mutes the engine now; the level comes back after the mute and the fade-in.
     void start();
@@ -29,7 +29,7 @@ public:
     void clearHeld() { fade_.clearHeld(); }
 
 private:
-    VstInstrument& instrument_;
+    Instrument& instrument_;
     ProgramFade fade_;
 };
 

@@ -1,6 +1,6 @@
 #include "plugin/instrument/ProgramStore.h"
 
-#include "plugin/framework/VstFramework.h"
+#include "plugin/instrument/Instrument.h"
 #include "plugin/records/ParameterIndices.h"
 
 #include <algorithm>
@@ -17,7 +17,7 @@ constexpr std::size_t kHostProgramNameLength = 16;
 
 } // namespace
 
-ProgramStore::ProgramStore(VstFramework& instrument) : instrument_(instrument) {}
+ProgramStore::ProgramStore(Instrument& instrument) : instrument_(instrument) {}
 
 ProgramStore::~ProgramStore() = default;
 

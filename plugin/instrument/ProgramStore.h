@@ -12,13 +12,13 @@
 
 namespace sorrel::plugin {
 
-class VstFramework;
+class Instrument;
 
 class ProgramStore {
 public:
     static constexpr int kProgramCount = 32;
 
-    explicit ProgramStore(VstFramework& instrument);
+    explicit ProgramStore(Instrument& instrument);
     ~ProgramStore();
 
     // A new bank, before the engine is known to exist.
@@ -66,7 +66,7 @@ public:
 private:
     const sorrel::ProgramRecord& hostRecord(int program) const;
 
-    VstFramework& instrument_;
+    Instrument& instrument_;
     sorrel::ProgramRecord edit_;
     sorrel::ProgramRecord compare_;
     std::unique_ptr<sorrel::BankImage> bank_;

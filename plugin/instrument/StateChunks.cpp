@@ -1,7 +1,7 @@
 #include "plugin/instrument/StateChunks.h"
 
 #include "plugin/framework/Trace.h"
-#include "plugin/instrument/VstInstrument.h"
+#include "plugin/instrument/Instrument.h"
 
 #include "plugin/records/ParameterIndices.h"
 #include "plugin/records/RecordUpgrade.h"
@@ -48,7 +48,7 @@ void copyPadded(Record& record, const void* data, int size)
 
 } // namespace
 
-StateChunks::StateChunks(VstInstrument& instrument) : instrument_(instrument) {}
+StateChunks::StateChunks(Instrument& instrument) : instrument_(instrument) {}
 
 StateChunks::~StateChunks() = default;
 
@@ -57,7 +57,7 @@ int StateChunks::size(StateKind kind) { return kind == StateKind::Program ? kPro
 int StateChunks::build(void** data, StateKind kind)
 {
     if (kind == StateKind::Program) {
-        instrument_.recordChordMemoryFromEngine();
+        instrument_.recordChordMemory();
         programChunk_ = instrument_.programs().editBuffer();
         *data = &programChunk_;
         return size(StateKind::Program);

@@ -9,11 +9,11 @@
 
 namespace sorrel::plugin {
 
-class VstInstrument;
+class Instrument;
 
 class StateChunks {
 public:
-    explicit StateChunks(VstInstrument& instrument);
+    explicit StateChunks(Instrument& instrument);
     ~StateChunks();
 
     static int size(StateKind kind);
@@ -30,7 +30,7 @@ private:
     bool applyProgramChunk(const void* data, int size);
     bool applyBankChunk(const void* data, int size);
 
-    VstInstrument& instrument_;
+    Instrument& instrument_;
     // What build hands out.
     sorrel::ProgramRecord programChunk_;
     std::unique_ptr<sorrel::BankImage> bankChunk_;

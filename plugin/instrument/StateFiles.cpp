@@ -2,7 +2,7 @@
 
 #include "plugin/framework/SharedResources.h"
 #include "plugin/instrument/Identity.h"
-#include "plugin/instrument/VstInstrument.h"
+#include "plugin/instrument/Instrument.h"
 #include "plugin/records/StateFileHeader.h"
 #include "toolkit/platform/posix/File.h"
 #include "toolkit/platform/posix/SpecialFolder.h"

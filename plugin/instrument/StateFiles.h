@@ -13,11 +13,11 @@ namespace sorrel::toolkit::posix { class File; }
 
 namespace sorrel::plugin {
 
-class VstInstrument;
+class Instrument;
 
 class StateFiles {
 public:
-    explicit StateFiles(VstInstrument& instrument) : instrument_(instrument) {}
+    explicit StateFiles(Instrument& instrument) : instrument_(instrument) {}
 
     // The chunk is built under the lock; the file is written outside it.
     bool write(sorrel::toolkit::posix::File& file, StateKind kind);
@@ -55,7 +55,7 @@ private:
     static bool defaultFilePath(char* text, int length, Scope scope, const char* fileName);
     static void shortEffectName(char* text, int length);
 
-    VstInstrument& instrument_;
+    Instrument& instrument_;
     std::string bankPath_;
     std::string controllerMapPath_;
 };

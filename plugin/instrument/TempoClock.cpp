@@ -1,7 +1,7 @@
 #include "plugin/instrument/TempoClock.h"
 
 #include "engine/core/Engine.h"
-#include "plugin/instrument/VstInstrument.h"
+#include "plugin/instrument/Instrument.h"
 #include "plugin/records/ParameterConversions.h"
 #include "plugin/records/ParameterIndices.h"
 #include "plugin/records/ParameterTable.h"
@@ -45,22 +45,22 @@ void TempoClock::takeHostTempo(TempoRefresh refresh)
 
 float TempoClock::internalTempo() const
 {
-    return parameterInUnits(kParamTempo, instrument_.editBuffer().value(kParamTempo));
+    return parameterInUnits(kParamTempo, instrument_.programs().editBuffer().value(kParamTempo));
 }
 
 float TempoClock::minTempo() { return parameterDescriptor(kParamTempo).minimum; }
 float TempoClock::maxTempo() { return parameterDescriptor(kParamTempo).maximum; }
 
-bool TempoClock::isMidiSync() const { return isOn(instrument_.editBuffer().value(kParamMidiSync)); }
-bool TempoClock::isMgTempoSync() const { return isOn(instrument_.editBuffer().value(kParamMgTempoSync)); }
-bool TempoClock::isMgKeySync() const { return isOn(instrument_.editBuffer().value(kParamMgKeySync)); }
-bool TempoClock::isArpTempoSync() const { return isOn(instrument_.editBuffer().value(kParamArpTempoSync)); }
-bool TempoClock::isArpKeySync() const { return isOn(instrument_.editBuffer().value(kParamArpKeySync)); }
+bool TempoClock::isMidiSync() const { return isOn(instrument_.programs().editBuffer().value(kParamMidiSync)); }
+bool TempoClock::isMgTempoSync() const { return isOn(instrument_.programs().editBuffer().value(kParamMgTempoSync)); }
+bool TempoClock::isMgKeySync() const { return isOn(instrument_.programs().editBuffer().value(kParamMgKeySync)); }
+bool TempoClock::isArpTempoSync() const { return isOn(instrument_.programs().editBuffer().value(kParamArpTempoSync)); }
+bool TempoClock::isArpKeySync() const { return isOn(instrument_.programs().editBuffer().value(kParamArpKeySync)); }
 
 float TempoClock::tempoPeriod(float tempo, int baseNoteIndex, int timesIndex) const
 {
-    const ProgramRecord& edit = instrument_.editBuffer();
-    const float sampleRate = instrument_.getSampleRate();
+    const ProgramRecord& edit = instrument_.programs().editBuffer();
+    const float sampleRate = instrument_.sampleRate();
     const int times = parameterStep(timesIndex, edit.value(timesIndex));
     const int length = kNoteLengths[parameterStep(baseNoteIndex, edit.value(baseNoteIndex))];
     return sampleRate * static_cast<float>(length) * static_cast<float>(times) * 2.5f / tempo;
@@ -69,7 +69,7 @@ float TempoClock::tempoPeriod(float tempo, int baseNoteIndex, int timesIndex) co
 void TempoClock::updateMgRate(float tempo)
 {
     mgPeriod_ = tempoPeriod(tempo, kParamMgBaseNote, kParamMgTimes);
-    instrument_.getEngine()->setMgSyncRate(1.0f / mgPeriod_);
+    instrument_.engine()->setMgSyncRate(1.0f / mgPeriod_);
 }
 
 void TempoClock::updateArpRate(float tempo) { arpClock_.setPeriod(tempoPeriod(tempo, kParamArpBaseNote, kParamArpTimes)); }
@@ -78,16 +78,16 @@ void TempoClock::advanceArpeggiator(int frames)
 {
     if (!isArpTempoSync())
         return;
-    sorrel::engine::Engine* engine = instrument_.getEngine();
+    sorrel::engine::Engine* engine = instrument_.engine();
     arpClock_.advance(frames, [engine](int offset) { engine->queueArpTick(static_cast<std::uint32_t>(offset)); });
 }
 
 void TempoClock::restartArpeggiator(int offset)
 {
     arpClock_.restart(offset);
-    instrument_.getEngine()->queueArpTick(static_cast<std::uint32_t>(offset));
+    instrument_.engine()->queueArpTick(static_cast<std::uint32_t>(offset));
 }
 
-void TempoClock::restartMg(int offset) { instrument_.getEngine()->queueMgPhase(0.0f, static_cast<std::uint32_t>(offset)); }
+void TempoClock::restartMg(int offset) { instrument_.engine()->queueMgPhase(0.0f, static_cast<std::uint32_t>(offset)); }
 
 } // namespace sorrel::plugin

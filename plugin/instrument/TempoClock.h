@@ -7,11 +7,11 @@
 
 namespace sorrel::plugin {
 
-class VstInstrument;
+class Instrument;
 
 class TempoClock {
 public:
-    explicit TempoClock(VstInstrument& instrument) : instrument_(instrument) {}
+    explicit TempoClock(Instrument& instrument) : instrument_(instrument) {}
 
     // Sets both synced rates from a tempo, clamped to the Tempo parameter's range.
     void setTempo(float tempo);
@@ -45,7 +45,7 @@ public:
 private:
     float tempoPeriod(float tempo, int baseNoteIndex, int timesIndex) const;
 
-    VstInstrument& instrument_;
+    Instrument& instrument_;
     ArpeggiatorClock arpClock_;
     float hostTempo_ = 120.0f;
     float mgPeriod_ = 0.0f;

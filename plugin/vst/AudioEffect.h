@@ -41,8 +41,8 @@ public:
     AEffect* getAeffect() { return &cEffect; }
     AEffEditor* getEditor() const { return editor; }
     void setEditor(AEffEditor* newEditor);
-    float getSampleRate() const { return sampleRate; }
-    VstInt32 getBlockSize() const { return blockSize; }
+    virtual float getSampleRate() const { return sampleRate; }
+    virtual VstInt32 getBlockSize() const { return blockSize; }
 
     // Every call into the host goes through here; without a callback it answers 0.
     VstIntPtr callHost(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,

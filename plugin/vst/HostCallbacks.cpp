@@ -26,4 +26,10 @@ void HostCallbacks::updateDisplay() { effect_.updateDisplay(); }
 
 void HostCallbacks::wantMidi() { effect_.wantEvents(); }
 
+void HostCallbacks::automate(int index, float value) { effect_.callHost(audioMasterAutomate, index, 0, nullptr, value); }
+
+void HostCallbacks::beginEdit(int index) { effect_.beginEdit(index); }
+
+void HostCallbacks::endEdit(int index) { effect_.endEdit(index); }
+
 } // namespace sorrel::plugin

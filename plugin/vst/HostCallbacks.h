@@ -15,6 +15,9 @@ public:
     void productString(char* text) override;
     void updateDisplay() override;
     void wantMidi() override;
+    void automate(int index, float value) override;
+    void beginEdit(int index) override;
+    void endEdit(int index) override;
 
 private:
     AudioEffectX& effect_;

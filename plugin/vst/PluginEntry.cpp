@@ -1,7 +1,7 @@
 // The exported entry point that a VST 2.4 host looks up: VSTPluginMain, also as "main".
 
 #include "plugin/instrument/EditorFactory.h"
-#include "plugin/instrument/VstInstrument.h"
+#include "plugin/vst/VstInstrument.h"
 #include "toolkit/platform/x11/Platform.h"
 
 #include <memory>

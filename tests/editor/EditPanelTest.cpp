@@ -42,11 +42,11 @@ protected:
     // The host's change, or for the parameters a host cannot automate, the plug-in's own.
     void hostSets(int parameter, float value)
     {
-        if (plugin().isParameterAutomatable(parameter)) {
+        if (plugin().instrument().parameters().isAutomatable(parameter)) {
             plugin().setParameter(parameter, value);
         } else {
-            std::lock_guard<toolkit::posix::Semaphore> guard(plugin().instanceLock());
-            plugin().applyParameter(parameter, value, 0, false);
+            std::lock_guard<toolkit::posix::Semaphore> guard(plugin().instrument().instanceLock());
+            plugin().instrument().parameters().apply(parameter, value, 0, plugin::Force::No);
         }
         tick();
     }
@@ -122,7 +122,7 @@ TEST_F(EditPanel, KeyAssignSwitchesSetItWithoutAutomationAndLightOneAtATime)
 TEST_F(EditPanel, ExternalModulationKnobsAreNotAutomatedAndControlClickRestoresTheProgramValue)
 {
     const int parameter = E::kKnobs[23].parameter;
-    const float stored = plugin().getProgramParameter(plugin().getProgram(), parameter);
+    const float stored = plugin().instrument().parameters().storedValue(plugin().getProgram(), parameter);
     hostSets(parameter, stored > 0.5f ? 0.0f : 1.0f);
     first().host.clearCalls();
     dragUp(*edit().knob(23), -24);
@@ -135,7 +135,7 @@ TEST_F(EditPanel, ExternalModulationKnobsAreNotAutomatedAndControlClickRestoresT
     // A field reverts its own parameter.
     hostSets(kParamVoicesUnison, 1.0f);
     clickControl(*edit().Field(editor::EditPanel::kUnisonVoices), toolkit::kControl);
-    EXPECT_FLOAT_EQ(value(kParamVoicesUnison), plugin().getProgramParameter(plugin().getProgram(), kParamVoicesUnison));
+    EXPECT_FLOAT_EQ(value(kParamVoicesUnison), plugin().instrument().parameters().storedValue(plugin().getProgram(), kParamVoicesUnison));
 }
 
 TEST_F(EditPanel, TypingAVoiceCountSetsItEscapeAndBadTextChangeNothing)
@@ -201,7 +201,7 @@ TEST_F(EditPanel, BaseNoteAndSourceFieldsOpenTheirMenusMarkedWithTheirOwnValue)
     plugin().getParameterDisplay(kParamArpBaseNote, text);
     EXPECT_STREQ(edit().Field(editor::EditPanel::kArpBaseNote)->getText(), text);
 
-    plugin().setGlobalSetting(23, 7.0f / 127.0f);
+    plugin().instrument().globals().set(23, 7.0f / 127.0f);
     tick();
     clickControl(*edit().Field(editor::EditPanel::kSource1));
     const auto& sources = platform.shownMenus().back();

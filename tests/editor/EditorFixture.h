@@ -10,7 +10,7 @@
 #include "toolkit/core/MouseRouter.h"
 #include "editor/frame/InstrumentFrame.h"
 #include "plugin/instrument/EditorFactory.h"
-#include "plugin/instrument/VstInstrument.h"
+#include "plugin/vst/VstInstrument.h"
 #include "editor/panels/MainPanel.h"
 #include "toolkit/platform/NativeEvent.h"
 #include "toolkit/platform/headless/Platform.h"

@@ -112,7 +112,7 @@ TEST_F(EditorFrame, TheContextMenuHasItsTenItemsAndThePasteItemFollowsTheClipboa
     Editor().menus().showContextMenu(602, 195);
     platform.queueMenuChoice(editor::FrameMenus::kToggleAssignments);
     Editor().menus().showContextMenu(602, 195);
-    EXPECT_TRUE(plugin().controllerAssignmentsShown());
+    EXPECT_TRUE(plugin().instrument().controllers().assignmentsShown() == plugin::Visibility::Shown);
     EXPECT_TRUE(mainPanel().displayAt(0)->isVisible());
     Editor().menus().showContextMenu(602, 195);
     const auto& later = platform.shownMenus().back().items;
@@ -148,7 +148,7 @@ TEST_F(EditorFrame, TheControllerMenuHasThreeColumnsUnderControlChange)
     // Right-click on Cutoff: controller 74 from the submenu.
     platform.queueMenuChoice(256 + 74);
     rightClick(280, 118);
-    EXPECT_EQ(plugin().findControllerForParameter(kParamVcfCutoff), 74);
+    EXPECT_EQ(plugin().instrument().controllers().controllerFor(kParamVcfCutoff), 74);
 }
 
 TEST_F(EditorFrame, AProgramCopiedInOneInstancePastesIntoAnother)

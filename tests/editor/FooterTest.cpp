@@ -49,7 +49,7 @@ TEST_F(Footer, ShowsNumberNameAndTheEditedMarkAfterAKnobTurn)
     move(58, 114);
     release(58, 114);
     tick();
-    ASSERT_TRUE(plugin().isEdited());
+    ASSERT_TRUE(plugin().instrument().programs().isEdited());
     EXPECT_EQ(number(), "005*");
 }
 
@@ -222,7 +222,7 @@ TEST_F(Learn, TheNextControllerFromTheHostIsAssignedAndMovesTheKnob)
 
     sendController(20, 64);
     tick();
-    EXPECT_EQ(plugin().findControllerForParameter(kParamVolume), 20);
+    EXPECT_EQ(plugin().instrument().controllers().controllerFor(kParamVolume), 20);
     EXPECT_EQ(mainPanel().getLearnTarget(), -1);
     EXPECT_EQ(volumeDisplay().getIndex(), 0);
     EXPECT_FALSE(volumeDisplay().isVisible());
@@ -242,7 +242,7 @@ TEST_F(Learn, TheNextControllerFromTheHostIsAssignedAndMovesTheKnob)
 TEST_F(Learn, TheMenuMarksTheControllerOffersCancelAndNoneRemovesIt)
 {
     open();
-    plugin().assignController(kParamVolume, 7);
+    plugin().instrument().controllers().assign(kParamVolume, 7);
     menuOnVolume(editor::FrameMenus::kLearn);
     menuOnVolume(0); // looked at only
     const auto& shown = platform.shownMenus().back().items;
@@ -252,7 +252,7 @@ TEST_F(Learn, TheMenuMarksTheControllerOffersCancelAndNoneRemovesIt)
     menuOnVolume(editor::FrameMenus::kLearn); // cancels
     EXPECT_EQ(mainPanel().getLearnTarget(), -1);
     menuOnVolume(editor::FrameMenus::kControllerNone);
-    EXPECT_EQ(plugin().findControllerForParameter(kParamVolume), -1);
+    EXPECT_EQ(plugin().instrument().controllers().controllerFor(kParamVolume), -1);
     platform.queueMenuChoice(editor::FrameMenus::kToggleAssignments);
     Editor().menus().showContextMenu(602, 195);
     tick();
@@ -264,7 +264,7 @@ TEST_F(Learn, ClosingTheEditorCancelsLearningAndLeavesTheMapAlone)
     open();
     std::vector<int> before;
     for (int controller = 0; controller < 96; ++controller)
-        before.push_back(plugin().getControllerParameter(controller));
+        before.push_back(plugin().instrument().controllers().parameterFor(controller));
     menuOnVolume(editor::FrameMenus::kLearn);
     Editor().closeWindow();
     sendController(21, 10);
@@ -273,7 +273,7 @@ TEST_F(Learn, ClosingTheEditorCancelsLearningAndLeavesTheMapAlone)
     sendController(22, 10);
     tick();
     for (int controller = 0; controller < 96; ++controller)
-        EXPECT_EQ(plugin().getControllerParameter(controller), before[static_cast<std::size_t>(controller)]);
+        EXPECT_EQ(plugin().instrument().controllers().parameterFor(controller), before[static_cast<std::size_t>(controller)]);
     EXPECT_EQ(mainPanel().getLearnTarget(), -1);
 }
 

@@ -39,7 +39,7 @@ protected:
     }
     toolkit::EditText& Field(int f) const { return *global().Field(f); }
     std::string text(int f) const { return Field(f).getText(); }
-    float GlobalSetting(int index) const { return plugin().getGlobalSetting(index); }
+    float GlobalSetting(int index) const { return plugin().instrument().globals().value(index); }
     // Opens the field for typing, types, and ends with the key.
     void enter(int f, const std::string& text, std::uint32_t key = toolkit::kKeyReturn)
     {
@@ -60,7 +60,7 @@ protected:
 
 TEST_F(GlobalPanel, DraggingTheFrequencyOneStepMovesTheTuningATenthOfAHertz)
 {
-    plugin().setGlobalSetting(kTune, 0.5f);
+    plugin().instrument().globals().set(kTune, 0.5f);
     tick();
     EXPECT_EQ(text(kTuningField), " 440.00");
     const toolkit::Point at = centre(Field(kTuningField));
@@ -106,8 +106,8 @@ TEST_F(GlobalPanel, BadTextIsRefusedAndNumbersOutOfRangeAreClamped)
         {" 445.5 ", tuneOf(445.5), 1.0f},
     };
     for (const Case& c : cases) {
-        plugin().setGlobalSetting(kTune, tune);
-        plugin().setGlobalSetting(kOffsetC, offset);
+        plugin().instrument().globals().set(kTune, tune);
+        plugin().instrument().globals().set(kOffsetC, offset);
         tick();
         enter(kTuningField, c.text);
         EXPECT_NEAR(GlobalSetting(kTune), c.tune, 1e-6f) << '"' << c.text << '"';
@@ -199,7 +199,7 @@ TEST_F(GlobalPanel, SlideSwitchesStoreTheirSettingsTheOnOffOnesInverted)
     const toolkit::Rect& polarity = global().slide(0)->getRect();
     click(polarity.left + 4, polarity.top + 2);
     EXPECT_FLOAT_EQ(GlobalSetting(26), 1.0f);
-    plugin().setGlobalSetting(26, 0.0f);
+    plugin().instrument().globals().set(26, 0.0f);
     tick();
     EXPECT_EQ(global().slide(0)->getIndex(), 0);
 }
@@ -207,7 +207,7 @@ TEST_F(GlobalPanel, SlideSwitchesStoreTheirSettingsTheOnOffOnesInverted)
 TEST_F(GlobalPanel, MasterTuneAndAUserOffsetChangeRenderedPitchesAndSurviveTheBankChunk)
 {
     steadyTone(plugin());
-    plugin().setGlobalSetting(kTune, 0.5f);
+    plugin().instrument().globals().set(kTune, 0.5f);
     tick();
     const double a440 = notePitch(plugin(), 69, 440.0);
     EXPECT_NEAR(a440, 440.0, 0.1);
@@ -236,7 +236,7 @@ TEST_F(GlobalPanel, MasterTuneAndAUserOffsetChangeRenderedPitchesAndSurviveTheBa
     AEffect* other = restored.plugin->getAeffect();
     ASSERT_EQ(other->dispatcher(other, effSetChunk, 0, size, const_cast<std::uint8_t*>(kept.data()), 0.0f), 1);
     for (int index = 0; index < 32; ++index)
-        EXPECT_FLOAT_EQ(restored.plugin->getGlobalSetting(index), GlobalSetting(index)) << index;
+        EXPECT_FLOAT_EQ(restored.plugin->instrument().globals().value(index), GlobalSetting(index)) << index;
     EXPECT_NEAR(notePitch(*restored.plugin, 69, a450), a450, 0.05);
     EXPECT_NEAR(notePitch(*restored.plugin, 60, cAfter), cAfter, 0.05);
 }

@@ -231,10 +231,10 @@ TEST_F(MainPanel, AKeyClickSoundsAndItsReleaseEndsTheNote)
     EXPECT_GT(Rendered(), 0.01f);
     tick();
     const int note = M::kKeyboard.lowestNote + mainPanel().keyboard()->keyAt(300, 100);
-    EXPECT_EQ(plugin().noteState().heldKey(note), 1);
+    EXPECT_EQ(plugin().instrument().midi().noteState().heldKey(note), 1);
     release(x, y);
     tick();
-    EXPECT_EQ(plugin().noteState().heldKey(note), 0);
+    EXPECT_EQ(plugin().instrument().midi().noteState().heldKey(note), 0);
     for (int block = 0; block < 40; ++block)
         Rendered();
     EXPECT_LT(Rendered(), 1e-4f);
@@ -271,16 +271,16 @@ TEST_F(MainPanel, WheelsSendBendAndModulationWithTheirEdgeValues)
 {
     // The wheels send MIDI; the plug-in keeps the last bend and controller 1.
     mainPanel().onValueChanged(mainPanel().wheel(0), 1280);
-    EXPECT_EQ(plugin().lastPitchBend(), 16383);
+    EXPECT_EQ(plugin().instrument().midi().lastPitchBend(), 16383);
     mainPanel().onValueChanged(mainPanel().wheel(0), 640);
-    EXPECT_EQ(plugin().lastPitchBend(), 8192);
+    EXPECT_EQ(plugin().instrument().midi().lastPitchBend(), 8192);
     mainPanel().onValueChanged(mainPanel().wheel(0), 0);
-    EXPECT_EQ(plugin().lastPitchBend(), 0);
+    EXPECT_EQ(plugin().instrument().midi().lastPitchBend(), 0);
     for (std::int32_t position = 0; position <= 1280; ++position) {
         mainPanel().onValueChanged(mainPanel().wheel(1), position);
-        ASSERT_NE(plugin().lastControllerValue(1), 1) << position;
+        ASSERT_NE(plugin().instrument().midi().lastControllerValue(1), 1) << position;
     }
-    EXPECT_EQ(plugin().lastControllerValue(1), 127);
+    EXPECT_EQ(plugin().instrument().midi().lastControllerValue(1), 127);
 }
 
 TEST_F(MainPanel, TheMgLampFollowsTheEngineAndItsTempoSync)

@@ -107,7 +107,7 @@ TEST_F(ProgramList, WriteModeWritesTheEditBufferIntoTheChosenSlot)
     EXPECT_EQ(list().getHighlighted(), 13);
     clickListButton(4); // OK
     EXPECT_EQ(plugin().getProgram(), 13);
-    EXPECT_FLOAT_EQ(plugin().getProgramParameter(13, kParamVcfCutoff), 0.123f);
+    EXPECT_FLOAT_EQ(plugin().instrument().parameters().storedValue(13, kParamVcfCutoff), 0.123f);
     EXPECT_EQ(programName(13), programName(0));
     tick();
     EXPECT_EQ(Editor().views().getProgList(), nullptr); // opened from the panel: closed again
@@ -124,10 +124,10 @@ TEST_F(ProgramList, TheListsOwnWriteButtonReturnsToBrowsingAndCancelWritesNothin
     clickCell(5);
     clickListButton(5); // Cancel
     EXPECT_EQ(list().getMode(), editor::ProgramList::kBrowse);
-    EXPECT_NE(plugin().getProgramParameter(5, kParamVcfCutoff), 0.321f);
+    EXPECT_NE(plugin().instrument().parameters().storedValue(5, kParamVcfCutoff), 0.321f);
     clickListButton(6);
     doubleClickCell(6);
-    EXPECT_FLOAT_EQ(plugin().getProgramParameter(6, kParamVcfCutoff), 0.321f);
+    EXPECT_FLOAT_EQ(plugin().instrument().parameters().storedValue(6, kParamVcfCutoff), 0.321f);
     ASSERT_NE(Editor().views().getProgList(), nullptr);
     EXPECT_EQ(list().getMode(), editor::ProgramList::kBrowse);
     EXPECT_EQ(plugin().getProgram(), 6);
@@ -167,7 +167,7 @@ TEST_F(ProgramList, TheBankButtonOffersOnlyFilesTheCheckAccepts)
     openList(0);
     const std::string folder = folders.base();
     std::ofstream(folder + "/broken.fxb", std::ios::binary) << "CcnK not a bank";
-    ASSERT_TRUE(plugin().saveStateFile((folder + "/good.fxb").c_str(), false, false));
+    ASSERT_TRUE(plugin().instrument().stateFiles().save((folder + "/good.fxb").c_str(), plugin::StateKind::Bank, plugin::Remember::No));
     platform.queueFileDialog({{toolkit::FileDialogAnswer::Cancelled, "", 0, ""}, folder, {{"broken.fxb"}, {"good.fxb"}}});
     clickListButton(0);
     ASSERT_FALSE(platform.dialogRequests().empty());

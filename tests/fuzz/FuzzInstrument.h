@@ -3,7 +3,7 @@
 // every target shares.
 #pragma once
 
-#include "plugin/instrument/VstInstrument.h"
+#include "plugin/vst/VstInstrument.h"
 
 #include <cstdint>
 #include <memory>

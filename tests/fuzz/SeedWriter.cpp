@@ -4,6 +4,7 @@
 // leading selector byte). The MIDI file seeds are examples/demo.mid, copied by
 // scripts/fuzz.sh, and the small files written here.
 #include "tests/fuzz/FuzzInstrument.h"
+#include "plugin/instrument/Identity.h"
 #include "plugin/records/StateFileHeader.h"
 
 #include <zlib.h>
@@ -62,7 +63,7 @@ Bytes stateFile(sorrel::plugin::VstInstrument& instrument, bool program, const B
 {
     char name[32] = {};
     instrument.getProgramName(name);
-    Bytes file = sorrel::StateFileHeader::build(program, instrument.getPluginId(), name,
+    Bytes file = sorrel::StateFileHeader::build(program, sorrel::plugin::kPluginId, name,
                                               static_cast<std::uint32_t>(chunk.size()));
     file.insert(file.end(), chunk.begin(), chunk.end());
     return file;
@@ -124,7 +125,7 @@ int main(int argc, char** argv)
     auto instrument = makeInstrument();
     instrument->setProgram(3);
     instrument->setParameter(7, 0.25f);
-    instrument->assignController(7, 30);
+    instrument->instrument().controllers().assign(7, 30);
 
     const Bytes program = chunkOf(*instrument, true);
     const Bytes bank = chunkOf(*instrument, false);
@@ -137,7 +138,7 @@ int main(int argc, char** argv)
     write(corpus / "state_file/bank-compressed.fxb", selected(0, stateFile(*instrument, false, packedBank)));
 
     const fs::path map = fs::temp_directory_path() / "sorrel-seed.cmap";
-    instrument->saveControllerMap(map.c_str(), false);
+    instrument->instrument().stateFiles().saveControllerMap(map.c_str(), plugin::Remember::No);
     write(corpus / "controller_map/learned.cmap", readFile(map));
     fs::remove(map);
 

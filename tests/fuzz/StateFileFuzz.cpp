@@ -19,12 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 1)
         return 0;
-    const bool program = (data[0] & 1) != 0;
+    const auto kind = (data[0] & 1) != 0 ? sorrel::plugin::StateKind::Program : sorrel::plugin::StateKind::Bank;
     auto instrument = makeInstrument();
     const Bytes before = bankOf(*instrument);
-    const bool acceptable = instrument->readStateFromMemory(data + 1, size - 1, program, true);
+    const bool acceptable = instrument->instrument().stateFiles().readFromMemory(data + 1, size - 1, kind, sorrel::plugin::ReadMode::CheckOnly);
     requireUnchanged(*instrument, before);
-    const bool loaded = instrument->readStateFromMemory(data + 1, size - 1, program, false);
+    const bool loaded = instrument->instrument().stateFiles().readFromMemory(data + 1, size - 1, kind, sorrel::plugin::ReadMode::Apply);
     require(acceptable || !loaded, "the check-only read refused a file that loads");
     if (loaded)
         renderChecked(*instrument, 1024);

@@ -34,9 +34,9 @@ protected:
         instances.push_back(std::make_unique<Instance>());
         effect = plugin().getAeffect();
         {
-            std::lock_guard<toolkit::posix::Semaphore> guard(plugin().instanceLock());
-            plugin().applyParameter(kParamVoicesTotal, 1.0f, 0, false); // room for unison voices
-            plugin().applyParameter(kParamVoicesUnison, 0.0f, 0, false);
+            std::lock_guard<toolkit::posix::Semaphore> guard(plugin().instrument().instanceLock());
+            plugin().instrument().parameters().apply(kParamVoicesTotal, 1.0f, 0, plugin::Force::No); // room for unison voices
+            plugin().instrument().parameters().apply(kParamVoicesUnison, 0.0f, 0, plugin::Force::No);
         }
         Editor().views().requestView(editor::FrameViews::kViewEdit);
         parent = xvfb.makeParent(792, 452);

@@ -67,21 +67,21 @@ TEST_F(InstrumentTest, TheClockTicksBeforeTheEngineRendersTheBlock)
 {
     resumeSettled();
     // Tempo 120, 1/16, times 1 at 44.1 kHz: 5512.5 samples.
-    ASSERT_FLOAT_EQ(instrument->arpPeriodSamples(), 5512.5f);
+    ASSERT_FLOAT_EQ(instrument->instrument().tempo().arpPeriodSamples(), 5512.5f);
     midi({{0, 0x90, 60, 100}}); // restarts the clock at 0
     render(512);
     EXPECT_EQ(pendingEvents(), 0u);
-    EXPECT_EQ(instrument->getEngine()->getLedState(1), 1.0f); // the tick reached the arpeggiator in this block
-    EXPECT_FLOAT_EQ(instrument->arpeggiatorClock().countdownSamples(), 5000.5f);
+    EXPECT_EQ(instrument->instrument().engine()->getLedState(1), 1.0f); // the tick reached the arpeggiator in this block
+    EXPECT_FLOAT_EQ(instrument->instrument().tempo().arpeggiatorClock().countdownSamples(), 5000.5f);
 
     // Without tempo sync the clock stands still.
     instrument->setParameter(sorrel::kParamArpTempoSync, 0.0f);
     render(512);
-    EXPECT_FLOAT_EQ(instrument->arpeggiatorClock().countdownSamples(), 5000.5f);
+    EXPECT_FLOAT_EQ(instrument->instrument().tempo().arpeggiatorClock().countdownSamples(), 5000.5f);
 }
 
 TEST_F(InstrumentTest, NoTimeInfoLeavesTheTempoAt120)
 {
     render(512);
-    EXPECT_FLOAT_EQ(instrument->getHostTempo(), 120.0f);
+    EXPECT_FLOAT_EQ(instrument->instrument().tempo().hostTempo(), 120.0f);
 }

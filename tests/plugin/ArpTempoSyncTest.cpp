@@ -58,15 +58,15 @@ TEST_F(InstrumentTest, TempoSyncedArpeggioNotesStartOnTheTickSamples)
     instrument->setParameter(sorrel::kParamArpTempoSync, 1.0f);
     instrument->setParameter(sorrel::kParamArpKeySync, 1.0f);
     instrument->setParameter(sorrel::kParamArpeggio, 1.0f);
-    sorrel::engine::Engine& engine = *instrument->getEngine();
+    sorrel::engine::Engine& engine = *instrument->instrument().engine();
     engine.setParameter(0, sorrel::engine::kInputKeyAssignPoly, 1.0f);
     engine.setParameter(0, sorrel::engine::kInputEgAttack, 0.5f);
     render(kBlock * 4); // the tempo reaches the clock
-    ASSERT_NEAR(instrument->getHostTempo(), 97.0f, 1e-4f);
+    ASSERT_NEAR(instrument->instrument().tempo().hostTempo(), 97.0f, 1e-4f);
 
     // The same clock, run alongside, says where the ticks fall.
     sorrel::plugin::ArpeggiatorClock clock;
-    clock.setPeriod(instrument->arpPeriodSamples());
+    clock.setPeriod(instrument->instrument().tempo().arpPeriodSamples());
     ASSERT_GT(clock.periodSamples(), static_cast<float>(kBlock));
     ASSERT_NE(clock.periodSamples(), static_cast<float>(static_cast<int>(clock.periodSamples())));
     clock.restart(kKeyOffset);
@@ -96,31 +96,31 @@ TEST_F(InstrumentTest, WithoutMidiSyncTheTempoParameterGovernsTheSyncedPeriods)
 {
     const HostTempo host(180.0);
     // Neither is automatable: the panel sets them.
-    instrument->applyParameter(sorrel::kParamMidiSync, 0.0f, 0, false);
-    instrument->applyParameter(sorrel::kParamTempo, (120.0f - 20.0f) / 380.0f, 0, false);
+    instrument->instrument().parameters().apply(sorrel::kParamMidiSync, 0.0f, 0, sorrel::plugin::Force::No);
+    instrument->instrument().parameters().apply(sorrel::kParamTempo, (120.0f - 20.0f) / 380.0f, 0, sorrel::plugin::Force::No);
     instrument->setParameter(sorrel::kParamArpBaseNote, sorrel::fromStep(7, 10, 0)); // 1/16
     instrument->setParameter(sorrel::kParamArpTimes, 1.0f);    // times 1
     instrument->setParameter(sorrel::kParamMgBaseNote, 0.0f);  // 1/1
     instrument->setParameter(sorrel::kParamMgTimes, 1.0f);
     ASSERT_EQ(instrument->dispatcher(effCopyProgram, 1, 0, nullptr, 0.0f), 1);
-    const float tempo = instrument->getInternalTempo();
+    const float tempo = instrument->instrument().tempo().internalTempo();
     ASSERT_NEAR(tempo, 120.0f, 1e-3f);
     const float arpPeriod = 44100.0f * 6.0f * 2.5f / tempo;
     const float mgPeriod = 44100.0f * 96.0f * 2.5f / tempo;
 
     instrument->dispatcher(effSetProgram, 0, 1, nullptr, 0.0f); // the send reads the host's tempo
-    EXPECT_FLOAT_EQ(instrument->getHostTempo(), 180.0f);
-    EXPECT_FLOAT_EQ(instrument->arpPeriodSamples(), arpPeriod);
-    EXPECT_FLOAT_EQ(instrument->mgPeriodSamples(), mgPeriod);
+    EXPECT_FLOAT_EQ(instrument->instrument().tempo().hostTempo(), 180.0f);
+    EXPECT_FLOAT_EQ(instrument->instrument().tempo().arpPeriodSamples(), arpPeriod);
+    EXPECT_FLOAT_EQ(instrument->instrument().tempo().mgPeriodSamples(), mgPeriod);
 
     ScriptedHost::timeInfo.tempo = 90.0;
     render(64);
-    EXPECT_FLOAT_EQ(instrument->getHostTempo(), 90.0f);
-    EXPECT_FLOAT_EQ(instrument->arpPeriodSamples(), arpPeriod);
+    EXPECT_FLOAT_EQ(instrument->instrument().tempo().hostTempo(), 90.0f);
+    EXPECT_FLOAT_EQ(instrument->instrument().tempo().arpPeriodSamples(), arpPeriod);
 
-    instrument->applyParameter(sorrel::kParamMidiSync, 1.0f, 0, false); // now the host's tempo governs
-    EXPECT_FLOAT_EQ(instrument->arpPeriodSamples(), 44100.0f * 6.0f * 2.5f / 90.0f);
+    instrument->instrument().parameters().apply(sorrel::kParamMidiSync, 1.0f, 0, sorrel::plugin::Force::No); // now the host's tempo governs
+    EXPECT_FLOAT_EQ(instrument->instrument().tempo().arpPeriodSamples(), 44100.0f * 6.0f * 2.5f / 90.0f);
     ScriptedHost::timeInfo.tempo = 150.0;
     render(64);
-    EXPECT_FLOAT_EQ(instrument->arpPeriodSamples(), 44100.0f * 6.0f * 2.5f / 150.0f);
+    EXPECT_FLOAT_EQ(instrument->instrument().tempo().arpPeriodSamples(), 44100.0f * 6.0f * 2.5f / 150.0f);
 }

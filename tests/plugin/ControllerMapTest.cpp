@@ -54,39 +54,39 @@ TEST_F(InstrumentTest, FactoryMap)
 {
     const std::pair<int, int> samples[] = {{0, 7}, {49, 10}, {7, 74}, {13, 88}, {29, 93}, {31, -1}, {96, -1}};
     for (auto [parameter, controller] : samples)
-        EXPECT_EQ(instrument->findControllerForParameter(parameter), controller) << parameter;
-    EXPECT_EQ(instrument->getControllerParameter(74), 7);
-    EXPECT_EQ(instrument->getControllerParameter(1), -1);
-    EXPECT_EQ(instrument->getControllerParameter(96), -1);
+        EXPECT_EQ(instrument->instrument().controllers().controllerFor(parameter), controller) << parameter;
+    EXPECT_EQ(instrument->instrument().controllers().parameterFor(74), 7);
+    EXPECT_EQ(instrument->instrument().controllers().parameterFor(1), -1);
+    EXPECT_EQ(instrument->instrument().controllers().parameterFor(96), -1);
 }
 
 TEST_F(InstrumentTest, LearningMovesAnAssignment)
 {
-    instrument->assignController(8, 74); // Resonance to the cutoff controller
-    EXPECT_EQ(instrument->getControllerParameter(74), 8);
-    EXPECT_EQ(instrument->getControllerParameter(71), -1);
-    EXPECT_EQ(instrument->findControllerForParameter(7), -1);
+    instrument->instrument().controllers().assign(8, 74); // Resonance to the cutoff controller
+    EXPECT_EQ(instrument->instrument().controllers().parameterFor(74), 8);
+    EXPECT_EQ(instrument->instrument().controllers().parameterFor(71), -1);
+    EXPECT_EQ(instrument->instrument().controllers().controllerFor(7), -1);
     editorTick();
     EXPECT_EQ(editor.entries, (std::vector<std::string>{"assigned 7 255", "assigned 8 255", "assigned 8 74"}));
 
     // A controller outside the map only removes the parameter's assignment.
-    instrument->assignController(8, 120);
-    EXPECT_EQ(instrument->findControllerForParameter(8), -1);
-    instrument->assignController(96, 74);
-    EXPECT_EQ(instrument->getControllerParameter(74), -1);
+    instrument->instrument().controllers().assign(8, 120);
+    EXPECT_EQ(instrument->instrument().controllers().controllerFor(8), -1);
+    instrument->instrument().controllers().assign(96, 74);
+    EXPECT_EQ(instrument->instrument().controllers().parameterFor(74), -1);
 
-    instrument->setControllerParameter(40, 0); // moves Volume from 7 to 40
-    EXPECT_EQ(instrument->findControllerForParameter(0), 40);
-    instrument->setControllerParameter(40, 200);
-    EXPECT_EQ(instrument->getGlobalBlock().controllerMap[40], 255);
+    instrument->instrument().controllers().setParameterFor(40, 0); // moves Volume from 7 to 40
+    EXPECT_EQ(instrument->instrument().controllers().controllerFor(0), 40);
+    instrument->instrument().controllers().setParameterFor(40, 200);
+    EXPECT_EQ(instrument->instrument().programs().globalBlock().controllerMap[40], 255);
 }
 
 TEST_F(InstrumentTest, ControllerMapFileRoundTrip)
 {
-    instrument->assignController(8, 30);
+    instrument->instrument().controllers().assign(8, 30);
     sorrel::toolkit::posix::File file;
     ASSERT_TRUE(file.open(temporaryPath().c_str(), sorrel::toolkit::posix::File::kBinaryWrite));
-    ASSERT_TRUE(instrument->writeControllerMap(file));
+    ASSERT_TRUE(instrument->instrument().controllers().write(file));
     std::int64_t position = 0;
     ASSERT_TRUE(file.tell(position));
     ASSERT_EQ(position, 160);
@@ -97,11 +97,11 @@ TEST_F(InstrumentTest, ControllerMapFileRoundTrip)
     ASSERT_EQ(file.read(written.data(), 160), 160u);
     EXPECT_EQ(std::memcmp(written.data(), "cmap\0\0\0\x98\x01\x03\0\0\0\0\0\0ZOBE\x01\x03\0\0", 24), 0);
 
-    const GlobalBlock saved = instrument->getGlobalBlock();
+    const GlobalBlock saved = instrument->instrument().programs().globalBlock();
     auto other = make();
     ASSERT_TRUE(file.seek(0, sorrel::toolkit::posix::File::kFromStart));
-    ASSERT_TRUE(other->readControllerMap(file, false));
-    EXPECT_EQ(std::memcmp(other->getGlobalBlock().controllerMap, saved.controllerMap, 96), 0);
+    ASSERT_TRUE(other->instrument().controllers().read(file, plugin::ReadMode::Apply));
+    EXPECT_EQ(std::memcmp(other->instrument().programs().globalBlock().controllerMap, saved.controllerMap, 96), 0);
 }
 
 TEST_F(InstrumentTest, ControllerMapFilesAreCheckedBeforeUse)
@@ -128,23 +128,23 @@ TEST_F(InstrumentTest, ControllerMapFilesAreCheckedBeforeUse)
     };
     for (const Case& c : cases) {
         auto fresh = make();
-        const GlobalBlock before = fresh->getGlobalBlock();
-        EXPECT_EQ(fresh->readControllerMap(*temporaryFile(c.bytes), true), c.accepted) << c.what;
-        EXPECT_EQ(std::memcmp(&fresh->getGlobalBlock(), &before, sizeof before), 0) << c.what;
-        EXPECT_EQ(fresh->readControllerMap(*temporaryFile(c.bytes), false), c.accepted) << c.what;
-        EXPECT_EQ(fresh->getControllerParameter(30), c.accepted ? 7 : -1) << c.what;
-        EXPECT_EQ(fresh->getControllerParameter(74), c.accepted ? -1 : 7) << c.what;
+        const GlobalBlock before = fresh->instrument().programs().globalBlock();
+        EXPECT_EQ(fresh->instrument().controllers().read(*temporaryFile(c.bytes), plugin::ReadMode::CheckOnly), c.accepted) << c.what;
+        EXPECT_EQ(std::memcmp(&fresh->instrument().programs().globalBlock(), &before, sizeof before), 0) << c.what;
+        EXPECT_EQ(fresh->instrument().controllers().read(*temporaryFile(c.bytes), plugin::ReadMode::Apply), c.accepted) << c.what;
+        EXPECT_EQ(fresh->instrument().controllers().parameterFor(30), c.accepted ? 7 : -1) << c.what;
+        EXPECT_EQ(fresh->instrument().controllers().parameterFor(74), c.accepted ? -1 : 7) << c.what;
     }
 }
 
 TEST_F(InstrumentTest, SavingRemembersThePathOnRequest)
 {
     const std::string path = sorrel::test::uniqueTempPath("test.cmap");
-    ASSERT_TRUE(instrument->saveControllerMap(path.c_str(), false));
-    EXPECT_EQ(instrument->rememberedControllerMapPath(), "");
-    ASSERT_TRUE(instrument->saveControllerMap(path.c_str(), true));
-    EXPECT_EQ(instrument->rememberedControllerMapPath(), path);
-    EXPECT_FALSE(instrument->saveControllerMap("/nonexistent-folder/x.cmap", true));
-    EXPECT_EQ(instrument->rememberedControllerMapPath(), path);
+    ASSERT_TRUE(instrument->instrument().stateFiles().saveControllerMap(path.c_str(), plugin::Remember::No));
+    EXPECT_EQ(instrument->instrument().stateFiles().rememberedControllerMapPath(), "");
+    ASSERT_TRUE(instrument->instrument().stateFiles().saveControllerMap(path.c_str(), plugin::Remember::Yes));
+    EXPECT_EQ(instrument->instrument().stateFiles().rememberedControllerMapPath(), path);
+    EXPECT_FALSE(instrument->instrument().stateFiles().saveControllerMap("/nonexistent-folder/x.cmap", plugin::Remember::Yes));
+    EXPECT_EQ(instrument->instrument().stateFiles().rememberedControllerMapPath(), path);
     std::remove(path.c_str());
 }

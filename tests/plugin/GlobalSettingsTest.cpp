@@ -27,11 +27,11 @@ protected:
     std::string text(int index, int length = 32)
     {
         char buffer[64] = "untouched";
-        instrument->formatGlobalSetting(index, buffer, length);
+        instrument->instrument().globals().format(index, buffer, length);
         return buffer;
     }
-    void selectScale(int scale) { instrument->setGlobalSetting(kScale, fromStep(scale, 16, 0)); }
-    const sorrel::engine::Settings& engine() { return instrument->getEngine()->settings(); }
+    void selectScale(int scale) { instrument->instrument().globals().set(kScale, fromStep(scale, 16, 0)); }
+    const sorrel::engine::Settings& engine() { return instrument->instrument().engine()->settings(); }
 };
 
 TEST_F(GlobalSettingsTest, MasterTuneShowsHertzAndRetunesTheEngine)
@@ -43,18 +43,18 @@ TEST_F(GlobalSettingsTest, MasterTuneShowsHertzAndRetunesTheEngine)
     } cases[] = {{0.5f, "440.00", 1.0f}, {1.0f, "460.00", 460.0f / 440.0f}, {0.0f, "420.00", 420.0f / 440.0f},
                  {7.0f, "460.00", 460.0f / 440.0f}};
     for (const auto& c : cases) {
-        instrument->setGlobalSetting(kMasterTune, c.value);
+        instrument->instrument().globals().set(kMasterTune, c.value);
         EXPECT_EQ(text(kMasterTune), c.shown);
         EXPECT_NEAR(engine().masterTune, c.ratio, 1e-6f);
     }
-    EXPECT_FLOAT_EQ(instrument->getGlobalSetting(kMasterTune), 1.0f); // clamped
+    EXPECT_FLOAT_EQ(instrument->instrument().globals().value(kMasterTune), 1.0f); // clamped
 }
 
 TEST_F(GlobalSettingsTest, TextsFollowTheSettingsTable)
 {
-    instrument->setGlobalSetting(14, 1.0f);
-    instrument->setGlobalSetting(27, 0.0f);
-    instrument->setGlobalSetting(30, fromStep(6, 12, 0));
+    instrument->instrument().globals().set(14, 1.0f);
+    instrument->instrument().globals().set(27, 0.0f);
+    instrument->instrument().globals().set(30, fromStep(6, 12, 0));
     selectScale(kPureMajor);
     const struct {
         int index;
@@ -68,18 +68,18 @@ TEST_F(GlobalSettingsTest, TextsFollowTheSettingsTable)
         EXPECT_EQ(text(c.index), c.shown) << c.index;
     EXPECT_EQ(text(22, 15), "Modulation"); // short names below 16 characters of room
     EXPECT_EQ(text(1, 5), "Pure");
-    EXPECT_EQ(instrument->getGlobalSettingCount(), 32);
-    EXPECT_FLOAT_EQ(instrument->getGlobalSetting(32), 0.0f);
-    EXPECT_FLOAT_EQ(instrument->getGlobalSetting(3), offsetValue(-30));
-    EXPECT_FLOAT_EQ(instrument->getGlobalSetting(24), 16.0f / 127.0f);
-    EXPECT_FLOAT_EQ(instrument->getGlobalSetting(28), 1.0f);
+    EXPECT_EQ(instrument->instrument().globals().count(), 32);
+    EXPECT_FLOAT_EQ(instrument->instrument().globals().value(32), 0.0f);
+    EXPECT_FLOAT_EQ(instrument->instrument().globals().value(3), offsetValue(-30));
+    EXPECT_FLOAT_EQ(instrument->instrument().globals().value(24), 16.0f / 127.0f);
+    EXPECT_FLOAT_EQ(instrument->instrument().globals().value(28), 1.0f);
 }
 
 TEST_F(GlobalSettingsTest, SelectingAUserScaleSendsItsOffsets)
 {
     selectScale(kUser1);
     for (int note = 0; note < 12; ++note)
-        instrument->setGlobalSetting(kFirstOffset + note, offsetValue(note * 5 - 30));
+        instrument->instrument().globals().set(kFirstOffset + note, offsetValue(note * 5 - 30));
     selectScale(0);
     EXPECT_FLOAT_EQ(engine().pitchClassOffset[11], 0.0f);
 
@@ -100,12 +100,12 @@ TEST_F(GlobalSettingsTest, SelectingAUserScaleSendsItsOffsets)
 TEST_F(GlobalSettingsTest, FixedScalesRefuseOffsetChanges)
 {
     selectScale(kPureMajor);
-    const GlobalBlock before = instrument->getGlobalBlock();
+    const GlobalBlock before = instrument->instrument().programs().globalBlock();
     const auto tuning = engine().pitchClassOffset;
     editorTick();
     editor.globals.clear();
-    instrument->setGlobalSetting(kFirstOffset + 4, offsetValue(50));
-    EXPECT_EQ(std::memcmp(&instrument->getGlobalBlock(), &before, sizeof before), 0);
+    instrument->instrument().globals().set(kFirstOffset + 4, offsetValue(50));
+    EXPECT_EQ(std::memcmp(&instrument->instrument().programs().globalBlock(), &before, sizeof before), 0);
     EXPECT_EQ(engine().pitchClassOffset, tuning);
     editorTick();
     EXPECT_TRUE(editor.globals.empty());
@@ -122,42 +122,42 @@ TEST_F(GlobalSettingsTest, AControllerFeedsOneSlotAtMost)
 {
     editorTick();
     editor.globals.clear();
-    instrument->setGlobalSetting(kFirstSlot, fromStep(16, 128, 0)); // slot 3 held controller 16
-    EXPECT_EQ(instrument->getGlobalBlock().assignable[0].controller, 16);
-    EXPECT_EQ(instrument->getGlobalBlock().assignable[2].controller, 127);
+    instrument->instrument().globals().set(kFirstSlot, fromStep(16, 128, 0)); // slot 3 held controller 16
+    EXPECT_EQ(instrument->instrument().programs().globalBlock().assignable[0].controller, 16);
+    EXPECT_EQ(instrument->instrument().programs().globalBlock().assignable[2].controller, 127);
     EXPECT_EQ(text(kFirstSlot + 2), "No Assign");
     editorTick();
     ASSERT_EQ(editor.globals.size(), 2u);
     EXPECT_EQ(editor.globals[0], std::make_pair(kFirstSlot + 2, 1.0f));
     EXPECT_EQ(editor.globals[1], std::make_pair(kFirstSlot, 16.0f / 127.0f));
 
-    instrument->setGlobalSetting(kFirstSlot + 1, fromStep(100, 128, 0));
-    EXPECT_EQ(instrument->getGlobalBlock().assignable[1].controller, 127);
+    instrument->instrument().globals().set(kFirstSlot + 1, fromStep(100, 128, 0));
+    EXPECT_EQ(instrument->instrument().programs().globalBlock().assignable[1].controller, 127);
     EXPECT_EQ(text(kFirstSlot + 1), "No Assign");
     // "No Assign" in two slots is no conflict.
-    instrument->setGlobalSetting(kFirstSlot + 3, 1.0f);
-    EXPECT_EQ(instrument->getGlobalBlock().assignable[1].controller, 127);
-    EXPECT_EQ(instrument->getGlobalBlock().assignable[3].controller, 127);
+    instrument->instrument().globals().set(kFirstSlot + 3, 1.0f);
+    EXPECT_EQ(instrument->instrument().programs().globalBlock().assignable[1].controller, 127);
+    EXPECT_EQ(instrument->instrument().programs().globalBlock().assignable[3].controller, 127);
 }
 
 TEST_F(GlobalSettingsTest, ReceptionSwitchesFilterMidi)
 {
-    instrument->setGlobalSetting(14, 1.0f);
+    instrument->instrument().globals().set(14, 1.0f);
     midi({{0, 0xB0, 7, 5}});
-    EXPECT_EQ(instrument->lastControllerValue(7), 0);
-    instrument->setGlobalSetting(14, 0.0f);
+    EXPECT_EQ(instrument->instrument().midi().lastControllerValue(7), 0);
+    instrument->instrument().globals().set(14, 0.0f);
     midi({{0, 0xB0, 7, 5}});
-    EXPECT_EQ(instrument->lastControllerValue(7), 5);
+    EXPECT_EQ(instrument->instrument().midi().lastControllerValue(7), 5);
 }
 
 TEST_F(GlobalSettingsTest, NanAndOutOfRangeIndicesChangeNothing)
 {
-    const GlobalBlock before = instrument->getGlobalBlock();
-    instrument->setGlobalSetting(0, std::nanf(""));
-    instrument->setGlobalSetting(32, 1.0f);
-    instrument->setGlobalSetting(-1, 1.0f);
-    instrument->setGlobalSetting(31, 1.0f);
-    EXPECT_EQ(std::memcmp(&instrument->getGlobalBlock(), &before, sizeof before), 0);
+    const GlobalBlock before = instrument->instrument().programs().globalBlock();
+    instrument->instrument().globals().set(0, std::nanf(""));
+    instrument->instrument().globals().set(32, 1.0f);
+    instrument->instrument().globals().set(-1, 1.0f);
+    instrument->instrument().globals().set(31, 1.0f);
+    EXPECT_EQ(std::memcmp(&instrument->instrument().programs().globalBlock(), &before, sizeof before), 0);
 }
 
 } // namespace

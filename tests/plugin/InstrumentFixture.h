@@ -5,7 +5,7 @@
 #include "tests/support/DataFolders.h"
 #include "tests/support/MidiEventBlock.h"
 #include "engine/core/Engine.h"
-#include "plugin/instrument/VstInstrument.h"
+#include "plugin/vst/VstInstrument.h"
 
 #include <gtest/gtest.h>
 
@@ -53,11 +53,13 @@ struct RecordingListener : plugin::InstrumentListener {
     std::vector<std::pair<int, float>> globals;
 };
 
-class RecordingInstrument : public plugin::VstInstrument {
+// Records parameter changes as they happen: through the notice queue the 96 changes of
+// every program send would overflow it.
+class RecordingInstrument : public plugin::Instrument {
 public:
-    using plugin::VstInstrument::VstInstrument;
+    using plugin::Instrument::Instrument;
 
-    void notifyParameterChanged(VstInt32 index, float value) override { notified.emplace_back(index, value); }
+    void notifyParameterChanged(int index, float value) override { notified.emplace_back(index, value); }
 
     std::vector<std::pair<int, float>> notified;
 };
@@ -99,13 +101,17 @@ protected:
     }
     void TearDown() override { ScriptedHost::productString = "test-host"; }
 
-    static std::unique_ptr<RecordingInstrument> make()
+    static std::unique_ptr<plugin::VstInstrument> make()
     {
-        auto made = std::make_unique<RecordingInstrument>(&ScriptedHost::callback);
+        auto made = std::make_unique<plugin::VstInstrument>(
+            &ScriptedHost::callback, nullptr,
+            [](plugin::Host& host) -> std::unique_ptr<plugin::Instrument> { return std::make_unique<RecordingInstrument>(host); });
         EXPECT_TRUE(made->initialize());
-        made->notified.clear();
+        static_cast<RecordingInstrument&>(made->instrument()).notified.clear();
         return made;
     }
+
+    RecordingInstrument& recorded() { return static_cast<RecordingInstrument&>(instrument->instrument()); }
 
     void render(int frames)
     {
@@ -117,7 +123,7 @@ protected:
     float value(int index) { return instrument->getParameter(index); }
 
     // What the editor's UI tick receives.
-    void editorTick() { instrument->drainEditorNotices(editor); }
+    void editorTick() { instrument->instrument().notices().drain(editor); }
 
     // One processEvents call with these MIDI messages at their frame offsets.
     struct Midi {
@@ -139,14 +145,14 @@ protected:
     {
         instrument->dispatcher(effMainsChanged, 0, 1, nullptr, 0.0f);
         render(4096);
-        ASSERT_EQ(instrument->getEngine()->pendingEventCount(), 0u);
+        ASSERT_EQ(instrument->instrument().engine()->pendingEventCount(), 0u);
     }
 
-    std::uint32_t pendingEvents() { return instrument->getEngine()->pendingEventCount(); }
+    std::uint32_t pendingEvents() { return instrument->instrument().engine()->pendingEventCount(); }
 
     // First, so that no instance of a test meets the real default files.
     DataFolders folders;
-    std::unique_ptr<RecordingInstrument> instrument;
+    std::unique_ptr<plugin::VstInstrument> instrument;
     RecordingListener editor;
 };
 

@@ -22,7 +22,7 @@ constexpr std::uint8_t kControl = 0xB0;
 TEST_F(InstrumentTest, ThePedalHoldsNoteOffsUntilItIsReleased)
 {
     resumeSettled();
-    const sorrel::plugin::NoteState& notes = instrument->noteState();
+    const sorrel::plugin::NoteState& notes = instrument->instrument().midi().noteState();
     midi({{0, kNoteOn, 60, 100}, {0, kControl, 64, 127}});
     const std::uint32_t queued = pendingEvents();
     midi({{0, kNoteOff, 60, 0}});
@@ -41,7 +41,7 @@ TEST_F(InstrumentTest, ThePedalHoldsNoteOffsUntilItIsReleased)
 TEST_F(InstrumentTest, TheSameKeyTwiceReleasedOnceStaysHeldOnce)
 {
     resumeSettled();
-    const sorrel::plugin::NoteState& notes = instrument->noteState();
+    const sorrel::plugin::NoteState& notes = instrument->instrument().midi().noteState();
     midi({{0, kNoteOn, 64, 90}, {0, kNoteOn, 64, 80}});
     const std::uint32_t queued = pendingEvents();
     midi({{0, kNoteOn, 64, 0}}); // velocity 0 is a release
@@ -70,16 +70,16 @@ TEST_F(InstrumentTest, OffsetsAreClampedIntoTheBlockAndTakenInTimeOrder)
     instrument->dispatcher(effSetBlockSize, 0, 256, nullptr, 0.0f);
     resumeSettled();
     midi({{2147483647, kNoteOn, 60, 100}}); // restarts the arpeggiator clock at its offset
-    EXPECT_FLOAT_EQ(instrument->arpeggiatorClock().countdownSamples(), 255.0f);
+    EXPECT_FLOAT_EQ(instrument->instrument().tempo().arpeggiatorClock().countdownSamples(), 255.0f);
     midi({{-5, kNoteOff, 60, 0}});
     render(256);
     EXPECT_EQ(pendingEvents(), 0u);
 
     // A note-off at frame 10 listed after a note-on of the same key at frame 200.
     midi({{200, kNoteOn, 62, 100}, {10, kNoteOff, 62, 0}});
-    EXPECT_EQ(instrument->noteState().heldKey(62), 1);
+    EXPECT_EQ(instrument->instrument().midi().noteState().heldKey(62), 1);
     render(256);
-    EXPECT_EQ(instrument->getEngine()->keys().heldCount, 1);
+    EXPECT_EQ(instrument->instrument().engine()->keys().heldCount, 1);
 }
 
 TEST_F(InstrumentTest, KeySyncRestartsTheModulationAndTheArpeggiator)
@@ -107,13 +107,13 @@ TEST_F(InstrumentTest, KeySyncRestartsTheModulationAndTheArpeggiator)
         {"both restart the first key held", 1, 1, kNoteOn, 69, 3},
     };
     for (const Step& s : steps) {
-        instrument->applyParameter(kParamMgKeySync, static_cast<float>(s.mgKeySync), 0, false);
-        instrument->applyParameter(kParamArpKeySync, static_cast<float>(s.arpKeySync), 0, false);
+        instrument->instrument().parameters().apply(kParamMgKeySync, static_cast<float>(s.mgKeySync), 0, plugin::Force::No);
+        instrument->instrument().parameters().apply(kParamArpKeySync, static_cast<float>(s.arpKeySync), 0, plugin::Force::No);
         const std::uint32_t before = pendingEvents();
         midi({{10, s.status, s.key, 100}});
         EXPECT_EQ(pendingEvents() - before, s.events) << s.what << " key " << int(s.key);
     }
-    EXPECT_FLOAT_EQ(instrument->arpeggiatorClock().countdownSamples(), 10.0f);
+    EXPECT_FLOAT_EQ(instrument->instrument().tempo().arpeggiatorClock().countdownSamples(), 10.0f);
 }
 
 TEST_F(InstrumentTest, MappedControllers)
@@ -133,7 +133,7 @@ TEST_F(InstrumentTest, MappedControllers)
         {"MG Frequency free", 57, 0.0f, 27, 20, 59},
     };
     for (const Case& c : cases) {
-        instrument->applyParameter(c.syncParameter, c.sync, 0, false);
+        instrument->instrument().parameters().apply(c.syncParameter, c.sync, 0, plugin::Force::No);
         const float before = value(c.unchanged);
         ASSERT_NE(value(c.changed), 0.0f) << c.what;
         midi({{0, kControl, c.controller, 0}});
@@ -152,18 +152,18 @@ TEST_F(InstrumentTest, MappedControllers)
 
 TEST_F(InstrumentTest, ReceptionSwitchesDropWholeMessageTypes)
 {
-    GlobalBlock& global = instrument->getGlobalBlock();
+    GlobalBlock& global = instrument->instrument().programs().globalBlock();
     global.reception[kControlChangeOff] = 1.0f;
     global.reception[kProgramChangeOff] = 1.0f;
     midi({{0, kControl, 7, 100}, {0, 0xC0, 3, 0}});
     EXPECT_FLOAT_EQ(value(kParamVolume), 1.0f);
-    EXPECT_EQ(instrument->lastControllerValue(7), 0);
+    EXPECT_EQ(instrument->instrument().midi().lastControllerValue(7), 0);
     EXPECT_EQ(instrument->getProgram(), 0);
 
     global.reception[kControlChangeOff] = 0.0f;
     global.reception[kProgramChangeOff] = 0.0f;
     midi({{0, kControl, 7, 100}, {0, 0xC0, 40, 0}});
-    EXPECT_EQ(instrument->lastControllerValue(7), 100);
+    EXPECT_EQ(instrument->instrument().midi().lastControllerValue(7), 100);
     EXPECT_EQ(instrument->getProgram(), 0); // 40 is beyond the bank
     midi({{0, 0xC0, 3, 0}});
     EXPECT_EQ(instrument->getProgram(), 3);
@@ -173,10 +173,10 @@ TEST_F(InstrumentTest, PitchBendSetsTheWheel)
 {
     for (auto [bend, expected] : {std::pair{8192, 0.5f}, {0, 0.0f}, {16383, 1.0f}}) {
         midi({{0, 0xE0, static_cast<std::uint8_t>(bend & 127), static_cast<std::uint8_t>(bend >> 7)}});
-        EXPECT_EQ(instrument->lastPitchBend(), bend);
+        EXPECT_EQ(instrument->instrument().midi().lastPitchBend(), bend);
         EXPECT_FLOAT_EQ(value(kParamPitchBend), expected) << bend;
     }
-    EXPECT_FALSE(instrument->isEdited());
+    EXPECT_FALSE(instrument->instrument().programs().isEdited());
 }
 
 TEST_F(InstrumentTest, ModulationSourcesFeedTheExternalInputs)
@@ -199,8 +199,8 @@ TEST_F(InstrumentTest, ModulationSourcesFeedTheExternalInputs)
         {"pitch bend into input 1", fromStep(4, 9, 0), 0.0f, {0, 0xE0, 0, 64}, 1},
     };
     for (const Case& c : cases) {
-        instrument->applyParameter(kParamExtMod1Source, c.source1, 0, false);
-        instrument->getGlobalBlock().reception[kChannelPressureOff] = c.pressureReceptionOff;
+        instrument->instrument().parameters().apply(kParamExtMod1Source, c.source1, 0, plugin::Force::No);
+        instrument->instrument().programs().globalBlock().reception[kChannelPressureOff] = c.pressureReceptionOff;
         render(16);
         midi({c.message});
         EXPECT_EQ(pendingEvents(), c.events) << c.what;
@@ -211,16 +211,16 @@ TEST_F(InstrumentTest, ControllerResetAndRegisters)
 {
     midi({{0, kControl, 99, 5}, {0, kControl, 98, 6}, {0, kControl, 101, 0}, {0, kControl, 100, 2},
           {0, kControl, 1, 127}, {0, 0xD0, 70, 0}, {0, 0xE0, 0, 0}});
-    EXPECT_EQ(instrument->parameterNumberRegister(0), 6);
-    EXPECT_EQ(instrument->parameterNumberRegister(1), 5);
-    EXPECT_EQ(instrument->parameterNumberRegister(2), 2);
-    EXPECT_EQ(instrument->parameterNumberRegister(3), 0);
+    EXPECT_EQ(instrument->instrument().midi().parameterNumberRegister(0), 6);
+    EXPECT_EQ(instrument->instrument().midi().parameterNumberRegister(1), 5);
+    EXPECT_EQ(instrument->instrument().midi().parameterNumberRegister(2), 2);
+    EXPECT_EQ(instrument->instrument().midi().parameterNumberRegister(3), 0);
     midi({{0, kControl, 121, 0}});
     for (int which = 0; which < 4; ++which)
-        EXPECT_EQ(instrument->parameterNumberRegister(which), 127);
-    EXPECT_EQ(instrument->lastControllerValue(1), 0);
-    EXPECT_EQ(instrument->lastChannelPressure(), 0);
-    EXPECT_EQ(instrument->lastPitchBend(), 8192);
+        EXPECT_EQ(instrument->instrument().midi().parameterNumberRegister(which), 127);
+    EXPECT_EQ(instrument->instrument().midi().lastControllerValue(1), 0);
+    EXPECT_EQ(instrument->instrument().midi().lastChannelPressure(), 0);
+    EXPECT_EQ(instrument->instrument().midi().lastPitchBend(), 8192);
     EXPECT_FLOAT_EQ(value(kParamPitchBend), 0.5f);
     EXPECT_FLOAT_EQ(value(kParamModulation), 0.0f);
 }
@@ -254,7 +254,7 @@ TEST_F(InstrumentTest, RandomBytesLeaveNoStuckNoteAfterAllNotesOff)
         render(256);
     }
     midi({{0, kControl, 123, 0}});
-    const sorrel::plugin::NoteState& notes = instrument->noteState();
+    const sorrel::plugin::NoteState& notes = instrument->instrument().midi().noteState();
     EXPECT_EQ(notes.heldTotal(), 0);
     EXPECT_EQ(notes.soundingTotalCount(), 0);
     for (int key = 0; key < 128; ++key) {

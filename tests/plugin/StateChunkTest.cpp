@@ -57,7 +57,7 @@ Bytes compressed(const Bytes& bank)
 // Engine tuning as the engine holds it.
 std::vector<float> engineTuning(sorrel::plugin::VstInstrument& instrument)
 {
-    const sorrel::engine::Settings& settings = instrument.getEngine()->settings();
+    const sorrel::engine::Settings& settings = instrument.instrument().engine()->settings();
     std::vector<float> tuning{settings.masterTune};
     tuning.insert(tuning.end(), settings.pitchClassOffset.begin(), settings.pitchClassOffset.end());
     return tuning;
@@ -74,13 +74,13 @@ protected:
         instrument->setParameter(kParamMgTimes, 0.4f);
         char name[] = "Edited Lead";
         instrument->setProgramName(name);
-        instrument->writeProgram(9);
+        instrument->instrument().programs().write(9);
         instrument->setParameter(kParamVcfResonance, 0.8f);
-        instrument->assignController(7, 30);
-        instrument->setGlobalSetting(1, fromStep(4, 16, 0)); // User 2
-        instrument->setGlobalSetting(5, fromStep(-20, 199, -99));
-        instrument->setGlobalSetting(0, 0.75f);
-        ASSERT_TRUE(instrument->isEdited());
+        instrument->instrument().controllers().assign(7, 30);
+        instrument->instrument().globals().set(1, fromStep(4, 16, 0)); // User 2
+        instrument->instrument().globals().set(5, fromStep(-20, 199, -99));
+        instrument->instrument().globals().set(0, 0.75f);
+        ASSERT_TRUE(instrument->instrument().programs().isEdited());
     }
 };
 
@@ -100,13 +100,13 @@ TEST_F(StateChunkTest, BankRoundTripsByteForByteFromFreshAndEditedInstances)
         ASSERT_EQ(give(*loaded, saved, false), 1);
         EXPECT_EQ(chunkOf(*loaded, false), saved);
         EXPECT_EQ(loaded->getProgram(), source->getProgram());
-        EXPECT_EQ(loaded->isEdited(), source->isEdited());
-        EXPECT_EQ(std::memcmp(&loaded->editBuffer(), &source->editBuffer(), 2048), 0);
-        EXPECT_EQ(std::memcmp(&loaded->compareBuffer(), &source->compareBuffer(), 2048), 0);
-        EXPECT_EQ(std::memcmp(&loaded->getGlobalBlock(), &source->getGlobalBlock(), 2048), 0);
+        EXPECT_EQ(loaded->instrument().programs().isEdited(), source->instrument().programs().isEdited());
+        EXPECT_EQ(std::memcmp(&loaded->instrument().programs().editBuffer(), &source->instrument().programs().editBuffer(), 2048), 0);
+        EXPECT_EQ(std::memcmp(&loaded->instrument().programs().compareBuffer(), &source->instrument().programs().compareBuffer(), 2048), 0);
+        EXPECT_EQ(std::memcmp(&loaded->instrument().programs().globalBlock(), &source->instrument().programs().globalBlock(), 2048), 0);
         // Times, learned controllers and user scales survive; the tuning sounds as saved.
         EXPECT_FLOAT_EQ(loaded->getParameter(kParamMgTimes), source->getParameter(kParamMgTimes));
-        EXPECT_EQ(loaded->getControllerParameter(30), source->getControllerParameter(30));
+        EXPECT_EQ(loaded->instrument().controllers().parameterFor(30), source->instrument().controllers().parameterFor(30));
         EXPECT_EQ(engineTuning(*loaded), engineTuning(*source));
     }
 }
@@ -116,12 +116,12 @@ TEST_F(StateChunkTest, ProgramChunkRoundTripsIntoTheEditBuffer)
     editEverything();
     const Bytes saved = chunkOf(*instrument, true);
     ASSERT_EQ(saved.size(), 2048u);
-    EXPECT_EQ(std::memcmp(saved.data(), &instrument->editBuffer(), 2048), 0);
+    EXPECT_EQ(std::memcmp(saved.data(), &instrument->instrument().programs().editBuffer(), 2048), 0);
 
     auto loaded = make();
     ASSERT_EQ(give(*loaded, saved, true), 1);
-    EXPECT_EQ(std::memcmp(&loaded->editBuffer(), saved.data(), 2048), 0);
-    EXPECT_TRUE(loaded->isEdited());
+    EXPECT_EQ(std::memcmp(&loaded->instrument().programs().editBuffer(), saved.data(), 2048), 0);
+    EXPECT_TRUE(loaded->instrument().programs().isEdited());
     EXPECT_EQ(loaded->getProgram(), 0);
 }
 
@@ -157,8 +157,8 @@ TEST_F(StateChunkTest, ShortChunksArePaddedAndLongOnesCut)
             EXPECT_TRUE(std::all_of(result.begin() + kept, result.begin() + kTrailerProgramAt,
                                     [](std::uint8_t b) { return b == 0; }));
             EXPECT_EQ(loaded->getProgram(), 0);
-            EXPECT_FALSE(loaded->isEdited());
-            EXPECT_EQ(loaded->editBuffer().name(), "");
+            EXPECT_FALSE(loaded->instrument().programs().isEdited());
+            EXPECT_EQ(loaded->instrument().programs().editBuffer().name(), "");
         } else {
             EXPECT_EQ(result, saved);
         }
@@ -167,8 +167,8 @@ TEST_F(StateChunkTest, ShortChunksArePaddedAndLongOnesCut)
 
 TEST_F(StateChunkTest, OlderBankChunksGetTheControllerMapAndHoldUpgrades)
 {
-    instrument->assignController(7, 30);
-    instrument->assignController(32, 64); // Hold from 87 to 64
+    instrument->instrument().controllers().assign(7, 30);
+    instrument->instrument().controllers().assign(32, 64); // Hold from 87 to 64
     const Bytes saved = chunkOf(*instrument, false);
     struct Case {
         std::int32_t version;
@@ -185,9 +185,9 @@ TEST_F(StateChunkTest, OlderBankChunksGetTheControllerMapAndHoldUpgrades)
         putInt(old, kVersionAt, c.version);
         auto loaded = make();
         ASSERT_EQ(give(*loaded, old, false), 1);
-        EXPECT_EQ(loaded->getControllerParameter(30), c.on30);
-        EXPECT_EQ(loaded->getControllerParameter(64), c.on64);
-        EXPECT_EQ(loaded->getControllerParameter(87), c.on87);
+        EXPECT_EQ(loaded->instrument().controllers().parameterFor(30), c.on30);
+        EXPECT_EQ(loaded->instrument().controllers().parameterFor(64), c.on64);
+        EXPECT_EQ(loaded->instrument().controllers().parameterFor(87), c.on87);
     }
 }
 
@@ -200,7 +200,7 @@ TEST_F(StateChunkTest, Version19ProgramChunkLoadsSixteenTimes)
     ASSERT_EQ(give(*instrument, old, true), 1);
     EXPECT_FLOAT_EQ(instrument->getParameter(kParamMgTimes), 0.0f);
     EXPECT_FLOAT_EQ(instrument->getParameter(kParamPitchBend), 0.5f);
-    EXPECT_EQ(instrument->editBuffer().version, 0x01030000);
+    EXPECT_EQ(instrument->instrument().programs().editBuffer().version, 0x01030000);
 }
 
 TEST_F(StateChunkTest, CompressedBankChunksAreInflated)
@@ -210,7 +210,7 @@ TEST_F(StateChunkTest, CompressedBankChunksAreInflated)
     auto loaded = make();
     ASSERT_EQ(give(*loaded, compressed(saved), false), 1);
     EXPECT_EQ(chunkOf(*loaded, false), saved);
-    EXPECT_EQ(loaded->decompressData(nullptr, 100), 0);
+    EXPECT_EQ(loaded->instrument().chunks().decompress(nullptr, 100), 0);
 }
 
 TEST_F(StateChunkTest, BadChunksAreRefusedAndChangeNothing)
@@ -258,7 +258,7 @@ TEST_F(StateChunkTest, BadChunksAreRefusedAndChangeNothing)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(give(*instrument, c.bytes, c.program), 0);
         EXPECT_EQ(chunkOf(*instrument, false), saved);
-        EXPECT_TRUE(instrument->isEdited());
+        EXPECT_TRUE(instrument->instrument().programs().isEdited());
     }
     EXPECT_EQ(instrument->setChunk(nullptr, 2048, true), 0);
     EXPECT_EQ(instrument->setChunk(nullptr, 268304, false), 0);
@@ -293,8 +293,8 @@ TEST_F(StateChunkTest, NonFiniteValuesBecomeInitValuesAndTheOutputStaysFinite)
             EXPECT_FLOAT_EQ(instrument->getParameter(index), init.value(index)) << index;
         }
     }
-    EXPECT_EQ(instrument->editBuffer().name(), std::string(23, 'n'));
-    EXPECT_FLOAT_EQ(instrument->getGlobalSetting(0), 0.5f);
+    EXPECT_EQ(instrument->instrument().programs().editBuffer().name(), std::string(23, 'n'));
+    EXPECT_FLOAT_EQ(instrument->instrument().globals().value(0), 0.5f);
 
     resumeSettled();
     midi({{0, 0x90, 60, 127}, {0, 0x90, 64, 100}});
@@ -309,11 +309,11 @@ TEST_F(StateChunkTest, OrchardHubTakesAChunkAsStored)
 {
     sorrel::test::ScriptedHost::productString = "OrchardHub";
     auto orchard = make();
-    ASSERT_TRUE(orchard->hostIsOrchardHub());
+    ASSERT_EQ(orchard->instrument().hostKind(), plugin::HostKind::OrchardHub);
     editEverything();
     ASSERT_EQ(give(*orchard, chunkOf(*instrument, true), true), 1);
-    EXPECT_FALSE(orchard->isEdited());
-    EXPECT_EQ(std::memcmp(&orchard->compareBuffer(), &orchard->editBuffer(), 2048), 0);
+    EXPECT_FALSE(orchard->instrument().programs().isEdited());
+    EXPECT_EQ(std::memcmp(&orchard->instrument().programs().compareBuffer(), &orchard->instrument().programs().editBuffer(), 2048), 0);
 }
 
 } // namespace

@@ -45,10 +45,10 @@ protected:
     Bytes bankFileNamed(const char* name)
     {
         auto source = make();
-        source->setEditBufferName(name);
-        source->writeProgram(0);
+        source->instrument().programs().renameEditBuffer(name);
+        source->instrument().programs().write(0);
         const std::string file = path("source.fxb");
-        EXPECT_TRUE(source->saveStateFile(file.c_str(), false, false));
+        EXPECT_TRUE(source->instrument().stateFiles().save(file.c_str(), plugin::StateKind::Bank, plugin::Remember::No));
         return fileBytes(file);
     }
 };
@@ -58,8 +58,8 @@ TEST_F(StateFileTest, BankAndProgramFilesHaveTheChunkFormats)
     char name[] = "Brass: \"Big\"";
     instrument->setProgramName(name);
     // The program first: it records the engine's chord memory into the edit buffer.
-    ASSERT_TRUE(instrument->saveStateFile(path("a.fxp").c_str(), true, false));
-    ASSERT_TRUE(instrument->saveStateFile(path("a.fxb").c_str(), false, false));
+    ASSERT_TRUE(instrument->instrument().stateFiles().save(path("a.fxp").c_str(), plugin::StateKind::Program, plugin::Remember::No));
+    ASSERT_TRUE(instrument->instrument().stateFiles().save(path("a.fxb").c_str(), plugin::StateKind::Bank, plugin::Remember::No));
     const Bytes bank = fileBytes(path("a.fxb"));
     const Bytes program = fileBytes(path("a.fxp"));
     ASSERT_EQ(bank.size(), 160u + 268304u);
@@ -73,30 +73,30 @@ TEST_F(StateFileTest, BankAndProgramFilesHaveTheChunkFormats)
     EXPECT_EQ(std::memcmp(program.data(), "CcnK\0\0\0\0FPCh\0\0\0\1ZOBE\0\0\0\1\0\0\0\0", 28), 0);
     EXPECT_EQ(std::memcmp(program.data() + 28, "Brass: \"Big\"\0\0\0\0\0", 17), 0);
     EXPECT_EQ(readBigEndian(program.data() + 56), 2048u);
-    EXPECT_EQ(std::memcmp(program.data() + 60, &instrument->editBuffer(), 2048), 0);
+    EXPECT_EQ(std::memcmp(program.data() + 60, &instrument->instrument().programs().editBuffer(), 2048), 0);
 }
 
 TEST_F(StateFileTest, FilesRoundTripExactly)
 {
     instrument->setProgram(5);
     instrument->setParameter(kParamVcfCutoff, 0.3f);
-    instrument->setGlobalSetting(0, 0.6f);
-    ASSERT_TRUE(instrument->saveStateFile(path("b.fxp").c_str(), true, true));
-    ASSERT_TRUE(instrument->saveStateFile(path("b.fxb").c_str(), false, true));
+    instrument->instrument().globals().set(0, 0.6f);
+    ASSERT_TRUE(instrument->instrument().stateFiles().save(path("b.fxp").c_str(), plugin::StateKind::Program, plugin::Remember::Yes));
+    ASSERT_TRUE(instrument->instrument().stateFiles().save(path("b.fxb").c_str(), plugin::StateKind::Bank, plugin::Remember::Yes));
 
     auto loaded = make();
-    ASSERT_TRUE(loaded->loadStateFile(path("b.fxb").c_str(), false));
+    ASSERT_TRUE(loaded->instrument().stateFiles().load(path("b.fxb").c_str(), plugin::StateKind::Bank));
     EXPECT_EQ(bankChunk(*loaded), bankChunk(*instrument));
     EXPECT_EQ(loaded->getProgram(), 5);
 
     auto other = make();
-    ASSERT_TRUE(other->loadStateFile(path("b.fxp").c_str(), true));
-    EXPECT_EQ(std::memcmp(&other->editBuffer(), &instrument->editBuffer(), 2048), 0);
+    ASSERT_TRUE(other->instrument().stateFiles().load(path("b.fxp").c_str(), plugin::StateKind::Program));
+    EXPECT_EQ(std::memcmp(&other->instrument().programs().editBuffer(), &instrument->instrument().programs().editBuffer(), 2048), 0);
 }
 
 TEST_F(StateFileTest, OnlyAcceptedIdsAndChunkFormatsAreRead)
 {
-    ASSERT_TRUE(instrument->saveStateFile(path("c.fxp").c_str(), true, false));
+    ASSERT_TRUE(instrument->instrument().stateFiles().save(path("c.fxp").c_str(), plugin::StateKind::Program, plugin::Remember::No));
     const Bytes good = fileBytes(path("c.fxp"));
     struct Case {
         const char* what;
@@ -115,18 +115,18 @@ TEST_F(StateFileTest, OnlyAcceptedIdsAndChunkFormatsAreRead)
         std::memcpy(changed.data() + c.at, c.bytes, 4);
         auto fresh = make();
         const Bytes before = bankChunk(*fresh);
-        EXPECT_EQ(fresh->readStateFromMemory(changed.data(), changed.size(), true, true), c.accepted);
+        EXPECT_EQ(fresh->instrument().stateFiles().readFromMemory(changed.data(), changed.size(), plugin::StateKind::Program, plugin::ReadMode::CheckOnly), c.accepted);
         EXPECT_EQ(bankChunk(*fresh), before);
         writeBytes(path("changed.fxp"), changed);
-        EXPECT_EQ(fresh->loadStateFile(path("changed.fxp").c_str(), true), c.accepted);
-        EXPECT_EQ(fresh->isEdited(), c.accepted);
+        EXPECT_EQ(fresh->instrument().stateFiles().load(path("changed.fxp").c_str(), plugin::StateKind::Program), c.accepted);
+        EXPECT_EQ(fresh->instrument().programs().isEdited(), c.accepted);
     }
 }
 
 TEST_F(StateFileTest, FilesCutShortAreRefusedWithoutChange)
 {
-    ASSERT_TRUE(instrument->saveStateFile(path("d.fxb").c_str(), false, false));
-    ASSERT_TRUE(instrument->saveStateFile(path("d.fxp").c_str(), true, false));
+    ASSERT_TRUE(instrument->instrument().stateFiles().save(path("d.fxb").c_str(), plugin::StateKind::Bank, plugin::Remember::No));
+    ASSERT_TRUE(instrument->instrument().stateFiles().save(path("d.fxp").c_str(), plugin::StateKind::Program, plugin::Remember::No));
     auto target = make();
     target->setProgram(2);
     const Bytes before = bankChunk(*target);
@@ -136,52 +136,53 @@ TEST_F(StateFileTest, FilesCutShortAreRefusedWithoutChange)
         for (std::size_t length = 0; length <= (program ? 60u : 160u); ++length)
             lengths.push_back(length);
         lengths.push_back(whole.size() - 1);
+        const auto kind = program ? plugin::StateKind::Program : plugin::StateKind::Bank;
         for (const std::size_t length : lengths) {
             SCOPED_TRACE(length);
             const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length));
             writeBytes(path("cut"), cut);
-            EXPECT_FALSE(target->loadStateFile(path("cut").c_str(), program));
-            EXPECT_FALSE(target->readStateFromMemory(cut.data(), cut.size(), program, false));
+            EXPECT_FALSE(target->instrument().stateFiles().load(path("cut").c_str(), kind));
+            EXPECT_FALSE(target->instrument().stateFiles().readFromMemory(cut.data(), cut.size(), kind, plugin::ReadMode::Apply));
         }
     }
     EXPECT_EQ(bankChunk(*target), before);
-    EXPECT_EQ(target->rememberedBankPath(), "");
-    EXPECT_FALSE(target->loadStateFile(path("missing.fxb").c_str(), false));
-    EXPECT_FALSE(target->readStateFromMemory(nullptr, 500, false, false));
+    EXPECT_EQ(target->instrument().stateFiles().rememberedBankPath(), "");
+    EXPECT_FALSE(target->instrument().stateFiles().load(path("missing.fxb").c_str(), plugin::StateKind::Bank));
+    EXPECT_FALSE(target->instrument().stateFiles().readFromMemory(nullptr, 500, plugin::StateKind::Bank, plugin::ReadMode::Apply));
 }
 
 TEST_F(StateFileTest, HugeChunkSizesAreRefusedWithoutAllocatingThem)
 {
-    ASSERT_TRUE(instrument->saveStateFile(path("e.fxb").c_str(), false, false));
+    ASSERT_TRUE(instrument->instrument().stateFiles().save(path("e.fxb").c_str(), plugin::StateKind::Bank, plugin::Remember::No));
     Bytes file = fileBytes(path("e.fxb"));
     file[156] = 0x7f;
-    EXPECT_FALSE(instrument->readStateFromMemory(file.data(), file.size(), false, true));
+    EXPECT_FALSE(instrument->instrument().stateFiles().readFromMemory(file.data(), file.size(), plugin::StateKind::Bank, plugin::ReadMode::CheckOnly));
 }
 
 TEST_F(StateFileTest, BanksFromMemorySelectProgramZero)
 {
     auto source = make();
     source->setProgram(4);
-    ASSERT_TRUE(source->saveStateFile(path("f.fxb").c_str(), false, false));
+    ASSERT_TRUE(source->instrument().stateFiles().save(path("f.fxb").c_str(), plugin::StateKind::Bank, plugin::Remember::No));
     const Bytes file = fileBytes(path("f.fxb"));
-    ASSERT_TRUE(instrument->readStateFromMemory(file.data(), file.size(), false, false));
+    ASSERT_TRUE(instrument->instrument().stateFiles().readFromMemory(file.data(), file.size(), plugin::StateKind::Bank, plugin::ReadMode::Apply));
     EXPECT_EQ(instrument->getProgram(), 0);
 }
 
 TEST_F(StateFileTest, BankPathsAreRememberedAndProposed)
 {
     char text[1100];
-    instrument->suggestFileName(text, sizeof text, false);
+    instrument->instrument().stateFiles().suggestFileName(text, sizeof text, plugin::StateKind::Bank);
     EXPECT_STREQ(text, "");
-    ASSERT_TRUE(instrument->saveStateFile(path("g.fxb").c_str(), false, false));
-    EXPECT_EQ(instrument->rememberedBankPath(), "");
-    ASSERT_TRUE(instrument->saveStateFile(path("g.fxp").c_str(), true, true));
-    EXPECT_EQ(instrument->rememberedBankPath(), "");
-    ASSERT_TRUE(instrument->loadStateFile(path("g.fxb").c_str(), false));
-    EXPECT_EQ(instrument->rememberedBankPath(), path("g.fxb"));
-    instrument->suggestFileName(text, sizeof text, false);
+    ASSERT_TRUE(instrument->instrument().stateFiles().save(path("g.fxb").c_str(), plugin::StateKind::Bank, plugin::Remember::No));
+    EXPECT_EQ(instrument->instrument().stateFiles().rememberedBankPath(), "");
+    ASSERT_TRUE(instrument->instrument().stateFiles().save(path("g.fxp").c_str(), plugin::StateKind::Program, plugin::Remember::Yes));
+    EXPECT_EQ(instrument->instrument().stateFiles().rememberedBankPath(), "");
+    ASSERT_TRUE(instrument->instrument().stateFiles().load(path("g.fxb").c_str(), plugin::StateKind::Bank));
+    EXPECT_EQ(instrument->instrument().stateFiles().rememberedBankPath(), path("g.fxb"));
+    instrument->instrument().stateFiles().suggestFileName(text, sizeof text, plugin::StateKind::Bank);
     EXPECT_EQ(std::string(text), path("g.fxb"));
-    instrument->suggestFileName(text, 5, false);
+    instrument->instrument().stateFiles().suggestFileName(text, 5, plugin::StateKind::Bank);
     EXPECT_EQ(std::string(text), path("g.fxb").substr(0, 4));
 }
 
@@ -199,9 +200,9 @@ TEST_F(StateFileTest, ProgramFileNamesAvoidUnsafeCharacters)
         {"Pad", 8, "Sorrel_"},
     };
     for (const Case& c : cases) {
-        instrument->setEditBufferName(c.name);
+        instrument->instrument().programs().renameEditBuffer(c.name);
         char text[64];
-        instrument->suggestFileName(text, c.length, true);
+        instrument->instrument().stateFiles().suggestFileName(text, c.length, plugin::StateKind::Program);
         EXPECT_STREQ(text, c.proposal) << c.name;
     }
 }
@@ -209,22 +210,22 @@ TEST_F(StateFileTest, ProgramFileNamesAvoidUnsafeCharacters)
 TEST_F(StateFileTest, DataFoldersFollowTheXdgVariables)
 {
     char text[1024];
-    ASSERT_TRUE(instrument->getDataFolder(text, sizeof text, true));
+    ASSERT_TRUE(instrument->instrument().stateFiles().dataFolder(text, sizeof text, plugin::Scope::PerUser));
     EXPECT_EQ(std::string(text), folders.userFolder());
-    ASSERT_TRUE(instrument->getDefaultBankPath(text, sizeof text, true));
+    ASSERT_TRUE(instrument->instrument().stateFiles().defaultBankPath(text, sizeof text, plugin::Scope::PerUser));
     EXPECT_EQ(std::string(text), folders.userFolder() + "/Sorrel.fxb");
-    ASSERT_TRUE(instrument->getDefaultControllerMapPath(text, sizeof text, true));
+    ASSERT_TRUE(instrument->instrument().stateFiles().defaultControllerMapPath(text, sizeof text, plugin::Scope::PerUser));
     EXPECT_EQ(std::string(text), folders.userFolder() + "/Sorrel.cmap");
     // No all-users file anywhere: the first entry of XDG_DATA_DIRS.
-    ASSERT_TRUE(instrument->getDefaultBankPath(text, sizeof text, false));
+    ASSERT_TRUE(instrument->instrument().stateFiles().defaultBankPath(text, sizeof text, plugin::Scope::AllUsers));
     EXPECT_EQ(std::string(text), folders.base() + "/nowhere/VELTA/Sorrel/Sorrel.fxb");
     writeBytes(folders.systemFolder() + "/Sorrel.fxb", {});
-    ASSERT_TRUE(instrument->getDefaultBankPath(text, sizeof text, false));
+    ASSERT_TRUE(instrument->instrument().stateFiles().defaultBankPath(text, sizeof text, plugin::Scope::AllUsers));
     EXPECT_EQ(std::string(text), folders.systemFolder() + "/Sorrel.fxb");
 
     const auto length = static_cast<VstInt32>(folders.userFolder().size());
-    EXPECT_FALSE(instrument->getDataFolder(text, length, true));
-    EXPECT_TRUE(instrument->getDataFolder(text, length + 1, true));
+    EXPECT_FALSE(instrument->instrument().stateFiles().dataFolder(text, length, plugin::Scope::PerUser));
+    EXPECT_TRUE(instrument->instrument().stateFiles().dataFolder(text, length + 1, plugin::Scope::PerUser));
     // Looking up creates nothing.
     EXPECT_EQ(folders.files(), std::vector<std::string>{folders.systemFolder() + "/Sorrel.fxb"});
 }
@@ -254,36 +255,36 @@ TEST_F(StateFileTest, DefaultBankPrefersThePerUserFileThenAllUsersThenFactory)
         if (c.systemFile)
             writeBytes(systemFile, system);
         auto fresh = make();
-        EXPECT_EQ(fresh->editBuffer().name(), c.name) << c.userFile << c.systemFile;
+        EXPECT_EQ(fresh->instrument().programs().editBuffer().name(), c.name) << c.userFile << c.systemFile;
     }
     // A damaged per-user file falls back to the all-users one.
     writeBytes(userFile, Bytes(user.begin(), user.begin() + 1000));
     writeBytes(systemFile, system);
-    EXPECT_EQ(make()->editBuffer().name(), "System Default");
+    EXPECT_EQ(make()->instrument().programs().editBuffer().name(), "System Default");
 }
 
 TEST_F(StateFileTest, SavedDefaultsAreLoadedByTheNextInstance)
 {
     instrument->setProgram(0);
-    instrument->setEditBufferName("Saved Default");
+    instrument->instrument().programs().renameEditBuffer("Saved Default");
     instrument->setParameter(kParamVcfCutoff, 0.2f);
-    instrument->assignController(7, 30);
-    instrument->setGlobalSetting(0, 0.25f);
-    ASSERT_TRUE(instrument->saveDefaultBank());
-    instrument->assignController(8, 31);
-    ASSERT_TRUE(instrument->saveDefaultControllerMap());
-    EXPECT_EQ(instrument->rememberedBankPath(), "");
-    EXPECT_EQ(instrument->rememberedControllerMapPath(), "");
+    instrument->instrument().controllers().assign(7, 30);
+    instrument->instrument().globals().set(0, 0.25f);
+    ASSERT_TRUE(instrument->instrument().stateFiles().saveDefaultBank());
+    instrument->instrument().controllers().assign(8, 31);
+    ASSERT_TRUE(instrument->instrument().stateFiles().saveDefaultControllerMap());
+    EXPECT_EQ(instrument->instrument().stateFiles().rememberedBankPath(), "");
+    EXPECT_EQ(instrument->instrument().stateFiles().rememberedControllerMapPath(), "");
 
     auto next = make();
     // Saved with program 0 current: the saved edit buffer stays, edits included.
-    EXPECT_EQ(next->editBuffer().name(), "Saved Default");
+    EXPECT_EQ(next->instrument().programs().editBuffer().name(), "Saved Default");
     EXPECT_FLOAT_EQ(next->getParameter(kParamVcfCutoff), 0.2f);
-    EXPECT_TRUE(next->isEdited());
-    EXPECT_EQ(next->getControllerParameter(30), 7);
-    EXPECT_EQ(next->getControllerParameter(31), 8); // from the map file, read after the bank
-    EXPECT_FLOAT_EQ(next->getGlobalSetting(0), 0.25f);
-    EXPECT_FLOAT_EQ(next->getEngine()->settings().masterTune, instrument->getEngine()->settings().masterTune);
+    EXPECT_TRUE(next->instrument().programs().isEdited());
+    EXPECT_EQ(next->instrument().controllers().parameterFor(30), 7);
+    EXPECT_EQ(next->instrument().controllers().parameterFor(31), 8); // from the map file, read after the bank
+    EXPECT_FLOAT_EQ(next->instrument().globals().value(0), 0.25f);
+    EXPECT_FLOAT_EQ(next->instrument().engine()->settings().masterTune, instrument->instrument().engine()->settings().masterTune);
 
     std::vector<std::string> files = folders.files();
     std::sort(files.begin(), files.end());
@@ -293,19 +294,19 @@ TEST_F(StateFileTest, SavedDefaultsAreLoadedByTheNextInstance)
 
 TEST_F(StateFileTest, AllUsersControllerMapIsUsedWithoutAPerUserOne)
 {
-    instrument->assignController(9, 40);
+    instrument->instrument().controllers().assign(9, 40);
     std::filesystem::create_directories(folders.systemFolder());
-    ASSERT_TRUE(instrument->saveControllerMap((folders.systemFolder() + "/Sorrel.cmap").c_str(), false));
-    EXPECT_EQ(make()->getControllerParameter(40), 9);
+    ASSERT_TRUE(instrument->instrument().stateFiles().saveControllerMap((folders.systemFolder() + "/Sorrel.cmap").c_str(), plugin::Remember::No));
+    EXPECT_EQ(make()->instrument().controllers().parameterFor(40), 9);
 }
 
 TEST_F(StateFileTest, DefaultsSavedWithAnotherProgramCurrentStartAtProgramZero)
 {
     instrument->setProgram(6);
-    ASSERT_TRUE(instrument->saveDefaultBank());
+    ASSERT_TRUE(instrument->instrument().stateFiles().saveDefaultBank());
     auto next = make();
     EXPECT_EQ(next->getProgram(), 0);
-    EXPECT_FALSE(next->isEdited());
+    EXPECT_FALSE(next->instrument().programs().isEdited());
 }
 
 } // namespace

@@ -20,7 +20,7 @@ protected:
     // Fundamental of a held key in the given scale, from the interpolated spectral peak.
     double heldKeyHz(int scale, int key, double nearHz)
     {
-        instrument->setGlobalSetting(kScaleSetting, fromStep(scale, 16, 0));
+        instrument->instrument().globals().set(kScaleSetting, fromStep(scale, 16, 0));
         resumeSettled();
         midi({{0, 0x90, static_cast<std::uint8_t>(key), 100}});
         renderLeft(8192);

@@ -13,46 +13,46 @@ using sorrel::test::ScriptedHost;
 
 TEST_F(InstrumentTest, IgnoresIndicesOutsideTheTable)
 {
-    instrument->applyParameter(96, 1.0f, 0, false);
-    instrument->applyParameter(-1, 1.0f, 0, false);
-    EXPECT_FALSE(instrument->isEdited());
-    EXPECT_TRUE(instrument->notified.empty());
+    instrument->instrument().parameters().apply(96, 1.0f, 0, plugin::Force::No);
+    instrument->instrument().parameters().apply(-1, 1.0f, 0, plugin::Force::No);
+    EXPECT_FALSE(instrument->instrument().programs().isEdited());
+    EXPECT_TRUE(recorded().notified.empty());
 }
 
 TEST_F(InstrumentTest, KeyAssignOnlyFromTheEditorPath)
 {
     instrument->setParameter(kParamKeyAssign, 0.0f); // not automatable
     EXPECT_FLOAT_EQ(value(kParamKeyAssign), 1.0f);
-    instrument->applyParameter(kParamKeyAssign, 0.0f, 0, false);
+    instrument->instrument().parameters().apply(kParamKeyAssign, 0.0f, 0, plugin::Force::No);
     EXPECT_FLOAT_EQ(value(kParamKeyAssign), 0.0f); // Chord
 }
 
 TEST_F(InstrumentTest, EditedFlagFollowsRealChangesButNotTheWheels)
 {
     instrument->setParameter(kParamVolume, 1.0f); // same value
-    EXPECT_FALSE(instrument->isEdited());
-    instrument->applyParameter(kParamPitchBend, 0.9f, 0, false);
-    instrument->applyParameter(kParamModulation, 0.9f, 0, false);
-    EXPECT_FALSE(instrument->isEdited());
+    EXPECT_FALSE(instrument->instrument().programs().isEdited());
+    instrument->instrument().parameters().apply(kParamPitchBend, 0.9f, 0, plugin::Force::No);
+    instrument->instrument().parameters().apply(kParamModulation, 0.9f, 0, plugin::Force::No);
+    EXPECT_FALSE(instrument->instrument().programs().isEdited());
     instrument->setParameter(kParamVolume, 0.5f);
-    EXPECT_TRUE(instrument->isEdited());
+    EXPECT_TRUE(instrument->instrument().programs().isEdited());
 }
 
 TEST_F(InstrumentTest, NotANumberChangesNothing)
 {
     instrument->setParameter(kParamVcfCutoff, NAN);
     EXPECT_FLOAT_EQ(value(kParamVcfCutoff), 1.0f);
-    EXPECT_FALSE(instrument->isEdited());
+    EXPECT_FALSE(instrument->instrument().programs().isEdited());
 }
 
 TEST_F(InstrumentTest, LoweringVoicesTotalLowersUnisonFirst)
 {
-    instrument->applyParameter(kParamVoicesUnison, fromStep(8, 16, 1), 0, false);
-    instrument->applyParameter(kParamVoicesTotal, fromStep(3, 32, 1), 0, false);
+    instrument->instrument().parameters().apply(kParamVoicesUnison, fromStep(8, 16, 1), 0, plugin::Force::No);
+    instrument->instrument().parameters().apply(kParamVoicesTotal, fromStep(3, 32, 1), 0, plugin::Force::No);
     EXPECT_EQ(toStep(value(kParamVoicesTotal), 32, 1), 3);
     EXPECT_EQ(toStep(value(kParamVoicesUnison), 16, 1), 3);
     // Unison cannot exceed the total either.
-    instrument->applyParameter(kParamVoicesUnison, 1.0f, 0, false);
+    instrument->instrument().parameters().apply(kParamVoicesUnison, 1.0f, 0, plugin::Force::No);
     EXPECT_EQ(toStep(value(kParamVoicesUnison), 16, 1), 3);
 }
 
@@ -74,7 +74,7 @@ TEST_F(InstrumentTest, OneSourceFeedsOneExternalInput)
         {74, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        instrument->applyParameter(c.parameter, fromStep(c.source, 9, 0), 0, false);
+        instrument->instrument().parameters().apply(c.parameter, fromStep(c.source, 9, 0), 0, plugin::Force::No);
         EXPECT_EQ(toStep(value(kParamExtMod1Source), 9, 0), c.source1) << c.parameter << " <- " << c.source;
         EXPECT_EQ(toStep(value(kParamExtMod2Source), 9, 0), c.source2) << c.parameter << " <- " << c.source;
     }
@@ -88,11 +88,11 @@ TEST_F(InstrumentTest, HoldAndArpeggioExcludeEachOther)
     EXPECT_FLOAT_EQ(value(kParamArpeggio), 1.0f);
     EXPECT_FLOAT_EQ(value(kParamHold), 0.0f);
 
-    instrument->notified.clear();
+    recorded().notified.clear();
     instrument->setParameter(kParamHold, 1.0f); // refused while the arpeggio runs
     EXPECT_FLOAT_EQ(value(kParamHold), 0.0f);
-    ASSERT_EQ(instrument->notified.size(), 1u);
-    EXPECT_EQ(instrument->notified[0], std::make_pair(32, 0.0f));
+    ASSERT_EQ(recorded().notified.size(), 1u);
+    EXPECT_EQ(recorded().notified[0], std::make_pair(32, 0.0f));
 
     instrument->setParameter(kParamArpeggio, 0.0f);
     instrument->setParameter(kParamHold, 1.0f);
@@ -105,19 +105,19 @@ TEST_F(InstrumentTest, HiddenParametersActOnlyForOrchardHub)
 {
     instrument->setParameter(kParamVolume, 0.3f);
     instrument->setParameter(kParamCompareTrigger, 1.0f);
-    EXPECT_TRUE(instrument->isEdited());
+    EXPECT_TRUE(instrument->instrument().programs().isEdited());
     instrument->setParameter(kParamExclusionChannel, 1.0f);
-    EXPECT_EQ(instrument->controllerExclusionChannel(), -1);
+    EXPECT_EQ(instrument->instrument().parameters().exclusionChannel(), -1);
 
     ScriptedHost::productString = "OrchardHub";
     auto orchard = make();
-    EXPECT_TRUE(orchard->hostIsOrchardHub());
+    EXPECT_EQ(orchard->instrument().hostKind(), plugin::HostKind::OrchardHub);
     orchard->setParameter(kParamVolume, 0.3f);
     orchard->setParameter(kParamCompareTrigger, 1.0f);
-    EXPECT_FALSE(orchard->isEdited());
+    EXPECT_FALSE(orchard->instrument().programs().isEdited());
     EXPECT_FLOAT_EQ(orchard->getParameter(kParamCompareTrigger), 0.0f);
     orchard->setParameter(kParamExclusionChannel, fromStep(5, 17, -1));
-    EXPECT_EQ(orchard->controllerExclusionChannel(), 5);
+    EXPECT_EQ(orchard->instrument().parameters().exclusionChannel(), 5);
     EXPECT_FLOAT_EQ(orchard->getParameter(kParamExclusionChannel), 6.0f / 16.0f); // channels -1 to 15
 }
 
@@ -133,8 +133,8 @@ TEST(HostRecognition, ByExactProductString)
         ScriptedHost::productString = c.product;
         sorrel::plugin::VstInstrument instrument(&ScriptedHost::callback);
         ASSERT_TRUE(instrument.initialize());
-        EXPECT_EQ(instrument.hostIsOrchardHub(), c.orchard) << c.product;
-        EXPECT_EQ(instrument.hostIsStandalone(), c.standalone) << c.product;
+        EXPECT_EQ(instrument.instrument().hostKind() == sorrel::plugin::HostKind::OrchardHub, c.orchard) << c.product;
+        EXPECT_EQ(instrument.instrument().hostKind() == sorrel::plugin::HostKind::Standalone, c.standalone) << c.product;
     }
     ScriptedHost::productString = "test-host";
 }
@@ -174,13 +174,13 @@ TEST_F(InstrumentTest, BlockSizeAndSampleRateTogetherTakeTheGuardedPath)
         EXPECT_EQ(instrument->dispatcher(effSetBlockSizeAndSampleRate, 0, c.size, nullptr, c.rate), c.answer) << c.what;
         EXPECT_EQ(instrument->getBlockSize(), c.blockSize) << c.what;
         EXPECT_FLOAT_EQ(instrument->getSampleRate(), c.sampleRate) << c.what;
-        EXPECT_FLOAT_EQ(instrument->getEngine()->sampleRate(), c.sampleRate) << c.what;
+        EXPECT_FLOAT_EQ(instrument->instrument().engine()->sampleRate(), c.sampleRate) << c.what;
     }
     // The tempo periods use the rate the engine uses.
     instrument->setParameter(kParamArpBaseNote, fromStep(7, 10, 0)); // 1/16
     instrument->setParameter(kParamArpTimes, 1.0f);               // times 1
-    instrument->setTempo(120.0f);
-    EXPECT_FLOAT_EQ(instrument->arpPeriodSamples(), 1000.0f);
+    instrument->instrument().tempo().setTempo(120.0f);
+    EXPECT_FLOAT_EQ(instrument->instrument().tempo().arpPeriodSamples(), 1000.0f);
 }
 
 TEST_F(InstrumentTest, TempoPeriods)
@@ -188,12 +188,12 @@ TEST_F(InstrumentTest, TempoPeriods)
     instrument->dispatcher(effSetSampleRate, 0, 0, nullptr, 48000.0f);
     instrument->setParameter(kParamArpBaseNote, fromStep(7, 10, 0)); // 1/16
     instrument->setParameter(kParamArpTimes, 1.0f);               // times 1
-    instrument->setTempo(120.0f);
-    EXPECT_FLOAT_EQ(instrument->arpPeriodSamples(), 6000.0f);
+    instrument->instrument().tempo().setTempo(120.0f);
+    EXPECT_FLOAT_EQ(instrument->instrument().tempo().arpPeriodSamples(), 6000.0f);
     instrument->setParameter(kParamMgBaseNote, fromStep(0, 10, 0)); // MG 1/1
     instrument->setParameter(kParamMgTimes, 0.0f);               // times 16
-    instrument->setTempo(600.0f);                     // taken as 400
-    EXPECT_FLOAT_EQ(instrument->mgPeriodSamples(), 48000.0f * 4.0f * 16.0f * 60.0f / 400.0f);
+    instrument->instrument().tempo().setTempo(600.0f);                     // taken as 400
+    EXPECT_FLOAT_EQ(instrument->instrument().tempo().mgPeriodSamples(), 48000.0f * 4.0f * 16.0f * 60.0f / 400.0f);
 }
 
 TEST_F(InstrumentTest, HostTempoIsTakenWhenValid)
@@ -202,35 +202,35 @@ TEST_F(InstrumentTest, HostTempoIsTakenWhenValid)
     ScriptedHost::timeInfo.tempo = 600.0;
     ScriptedHost::timeInfo.flags = 0x400;
     render(64);
-    EXPECT_FLOAT_EQ(instrument->getHostTempo(), 400.0f);
+    EXPECT_FLOAT_EQ(instrument->instrument().tempo().hostTempo(), 400.0f);
     ScriptedHost::timeInfo.tempo = 90.0;
     ScriptedHost::timeInfo.flags = 0x200; // tempo not valid
     render(64);
-    EXPECT_FLOAT_EQ(instrument->getHostTempo(), 400.0f);
+    EXPECT_FLOAT_EQ(instrument->instrument().tempo().hostTempo(), 400.0f);
     ScriptedHost::timeInfoAvailable = false;
 }
 
 TEST_F(InstrumentTest, VoiceLayoutChangesWaitForTheMute)
 {
     instrument->dispatcher(effMainsChanged, 0, 1, nullptr, 0.0f); // the pre-roll ends every mute
-    ASSERT_EQ(instrument->programFade().state(), sorrel::plugin::ProgramFade::State::Idle);
-    const sorrel::engine::Settings& engine = instrument->getEngine()->settings();
+    ASSERT_EQ(instrument->instrument().fade().state().state(), sorrel::plugin::ProgramFade::State::Idle);
+    const sorrel::engine::Settings& engine = instrument->instrument().engine()->settings();
     ASSERT_EQ(engine.totalVoices, 6);
 
-    instrument->applyParameter(kParamVoicesTotal, fromStep(8, 32, 1), 0, false);
+    instrument->instrument().parameters().apply(kParamVoicesTotal, fromStep(8, 32, 1), 0, plugin::Force::No);
     instrument->setParameter(kParamVcfCutoff, 0.25f); // arrives during the mute too
-    EXPECT_EQ(instrument->programFade().state(), sorrel::plugin::ProgramFade::State::Muted);
-    EXPECT_EQ(instrument->getEngine()->output().muted(), true);
+    EXPECT_EQ(instrument->instrument().fade().state().state(), sorrel::plugin::ProgramFade::State::Muted);
+    EXPECT_EQ(instrument->instrument().engine()->output().muted(), true);
     render(441); // 10 ms
     EXPECT_EQ(engine.totalVoices, 6);
     EXPECT_FLOAT_EQ(instrument->getParameter(kParamVcfCutoff), 0.25f); // the host sees its value at once
     render(441); // 20 ms: the held values reach the engine
-    EXPECT_EQ(instrument->programFade().state(), sorrel::plugin::ProgramFade::State::FadingIn);
+    EXPECT_EQ(instrument->instrument().fade().state().state(), sorrel::plugin::ProgramFade::State::FadingIn);
     EXPECT_EQ(engine.totalVoices, 8);
-    EXPECT_EQ(instrument->getEngine()->output().muted(), true);
+    EXPECT_EQ(instrument->instrument().engine()->output().muted(), true);
     render(882);
-    EXPECT_EQ(instrument->programFade().state(), sorrel::plugin::ProgramFade::State::Idle);
-    EXPECT_EQ(instrument->getEngine()->output().muted(), false);
+    EXPECT_EQ(instrument->instrument().fade().state().state(), sorrel::plugin::ProgramFade::State::Idle);
+    EXPECT_EQ(instrument->instrument().engine()->output().muted(), false);
 }
 
 TEST(SharedState, FirstInstanceCreatesLastFrees)

@@ -2,7 +2,7 @@
 // audio thread keeps playing and pushing more. Under ThreadSanitizer it must
 // report nothing; every controller message reaches the editor once and in order,
 // and whatever a full queue had to drop is answered by a full refresh.
-#include "plugin/instrument/VstInstrument.h"
+#include "plugin/vst/VstInstrument.h"
 #include "plugin/records/ParameterIndices.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +53,7 @@ TEST(EditorNotices, TheUiTickDrainsWhileTheAudioThreadPlays)
     ASSERT_TRUE(instrument.initialize());
     instrument.dispatcher(effMainsChanged, 0, 1, nullptr, 0.0f);
     CountingEditor editor;
-    instrument.drainEditorNotices(editor); // what initialisation told it
+    instrument.instrument().notices().drain(editor); // what initialisation told it
     editor = CountingEditor{};
 
     std::atomic<bool> playing{true};
@@ -82,11 +82,11 @@ TEST(EditorNotices, TheUiTickDrainsWhileTheAudioThreadPlays)
         playing = false;
     });
     while (playing) {
-        instrument.drainEditorNotices(editor);
+        instrument.instrument().notices().drain(editor);
         std::this_thread::yield();
     }
     audio.join();
-    instrument.drainEditorNotices(editor);
+    instrument.instrument().notices().drain(editor);
 
     EXPECT_TRUE(editor.inOrder);
     EXPECT_GT(editor.received, 0);

@@ -4,7 +4,7 @@
 #include "tests/support/MidiEventBlock.h"
 #include "editor/frame/InstrumentFrame.h"
 #include "plugin/instrument/EditorFactory.h"
-#include "plugin/instrument/VstInstrument.h"
+#include "plugin/vst/VstInstrument.h"
 #include "toolkit/core/KeyRouter.h"
 #include "toolkit/core/MouseRouter.h"
 #include "toolkit/platform/NativeEvent.h"

@@ -6,7 +6,7 @@
 #include "tests/robustness/AudioThreadProbe.h"
 #include "tests/support/MidiEventBlock.h"
 #include "plugin/records/ParameterIndices.h"
-#include "plugin/instrument/VstInstrument.h"
+#include "plugin/vst/VstInstrument.h"
 #include "plugin/vst/abi/VstAbi.h"
 #include "host/VstModule.h"
 
@@ -254,7 +254,7 @@ TEST(EditorNoticesRealTime, TheAudioThreadHandsNoticesOverWithoutHeapCallsOrLock
             instrument.processReplacing(nullptr, outputs, kBlock);
         }
         if (b % 4 == 3)
-            instrument.drainEditorNotices(editor); // the editor's tick, every fourth block
+            instrument.instrument().notices().drain(editor); // the editor's tick, every fourth block
     }
     const auto counts = AudioThreadProbe::totals();
     EXPECT_EQ(counts.allocations, 0u);

@@ -6,7 +6,7 @@
 #include "plugin/records/ParameterTable.h"
 #include "plugin/records/ParameterText.h"
 #include "tools/bank/ParameterValueFinder.h"
-#include "plugin/instrument/VstInstrument.h"
+#include "plugin/vst/VstInstrument.h"
 
 #include <cstddef>
 #include <vector>
@@ -50,20 +50,20 @@ void BankBuilder::build(const std::vector<ProgramSource>& programs)
 {
     for (const ProgramSource& program : programs)
         buildProgram(program);
-    instrument->selectProgram(0);
+    instrument->instrument().selectProgram(0);
     settle();
 }
 
 void BankBuilder::save(const std::string& path)
 {
-    if (!instrument->saveStateFile(path.c_str(), false, false))
+    if (!instrument->instrument().stateFiles().save(path.c_str(), plugin::StateKind::Bank, plugin::Remember::No))
         throw BankError("cannot write " + path);
 }
 
 void BankBuilder::buildProgram(const ProgramSource& program)
 {
     // Every slot still holds "Init Program" when its turn comes.
-    instrument->selectProgram(program.slot);
+    instrument->instrument().selectProgram(program.slot);
     settle();
     if (!program.chordOffsets.empty())
         captureChord(program);
@@ -71,8 +71,8 @@ void BankBuilder::buildProgram(const ProgramSource& program)
         applySetting(setting);
     settle();
     checkSettings(program);
-    instrument->setEditBufferName(program.name.c_str());
-    instrument->writeProgram(program.slot);
+    instrument->instrument().programs().renameEditBuffer(program.name.c_str());
+    instrument->instrument().programs().write(program.slot);
 }
 
 void BankBuilder::applySetting(const ParameterSetting& setting)
@@ -87,7 +87,7 @@ void BankBuilder::applySetting(const ParameterSetting& setting)
             message += "; it shows " + finder.choices(setting.index);
         fail(setting.line, message);
     }
-    instrument->applyParameter(setting.index, *value, 0, false);
+    instrument->instrument().parameters().apply(setting.index, *value, 0, plugin::Force::No);
 }
 
 // One setting can change another (Voices Total limits Voices Unison, Arpeggio switches
@@ -95,9 +95,9 @@ void BankBuilder::applySetting(const ParameterSetting& setting)
 void BankBuilder::checkSettings(const ProgramSource& program)
 {
     for (const ParameterSetting& setting : program.settings) {
-        const float value = instrument->editBuffer().value(setting.index);
+        const float value = instrument->instrument().programs().editBuffer().value(setting.index);
         char shown[kParameterTextSize + 8] = {};
-        instrument->formatParameterDisplay(setting.index, value, shown);
+        instrument->instrument().parameters().formatDisplay(setting.index, value, shown);
         if (!valueFinder().shows(setting.index, value, setting.text))
             fail(setting.line, "'" + std::string(editorParameterName(setting.index)) + "' shows '" +
                                    trimmedDisplay(shown) + "' once the program is set, not '" + setting.text +
@@ -109,11 +109,11 @@ void BankBuilder::checkSettings(const ProgramSource& program)
 void BankBuilder::captureChord(const ProgramSource& program)
 {
     playKeys(program.chordOffsets, true);
-    instrument->applyParameter(kParamKeyAssign, fromStep(kKeyAssignStepChord, kKeyAssignPositions, 0), 0, false);
+    instrument->instrument().parameters().apply(kParamKeyAssign, fromStep(kKeyAssignStepChord, kKeyAssignPositions, 0), 0, plugin::Force::No);
     settle();
     playKeys(program.chordOffsets, false);
     settle();
-    const ProgramRecord& edit = instrument->editBuffer();
+    const ProgramRecord& edit = instrument->instrument().programs().editBuffer();
     std::vector<int> captured;
     for (int entry = 0; entry < edit.chordMemoryCount && edit.chordMemory[entry].noteOffset != -128; ++entry)
         captured.push_back(edit.chordMemory[entry].noteOffset);
@@ -147,7 +147,7 @@ void BankBuilder::playKeys(const std::vector<int>& offsets, bool down)
 ParameterValueFinder BankBuilder::valueFinder() const
 {
     return ParameterValueFinder([this](int index, float value, char* text) {
-        instrument->formatParameterDisplay(index, value, text);
+        instrument->instrument().parameters().formatDisplay(index, value, text);
     });
 }
 

@@ -5,7 +5,7 @@
 // points at the instance's HostContext.
 #pragma once
 
-#include "plugin/vst/abi/VstAbi.h"
+#include "plugin/vst2/abi/VstAbi.h"
 
 namespace sorrel::host {
 

@@ -3,7 +3,7 @@
 // HostContext setters change them afterwards.
 #pragma once
 
-#include "plugin/vst/abi/VstAbi.h"
+#include "plugin/vst2/abi/VstAbi.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 
 #include "host/HostConfig.h"
 #include "host/HostTransport.h"
-#include "plugin/vst/abi/VstAbi.h"
+#include "plugin/vst2/abi/VstAbi.h"
 
 #include <mutex>
 #include <string>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "host/SongTimeline.h"
-#include "plugin/vst/abi/VstAbi.h"
+#include "plugin/vst2/abi/VstAbi.h"
 
 #include <optional>
 

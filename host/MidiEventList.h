@@ -3,7 +3,7 @@
 // (events at the same frame keep the order they were added in).
 #pragma once
 
-#include "plugin/vst/abi/VstAbi.h"
+#include "plugin/vst2/abi/VstAbi.h"
 #include "host/VstSysExEvent.h"
 
 #include <cstddef>

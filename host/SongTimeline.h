@@ -3,7 +3,7 @@
 // audioMasterGetTime then answers from it instead of from the fixed tempo.
 #pragma once
 
-#include "plugin/vst/abi/VstAbi.h"
+#include "plugin/vst2/abi/VstAbi.h"
 
 namespace sorrel::host {
 

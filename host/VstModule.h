@@ -1,7 +1,7 @@
 // A VST 2.4 module loaded into the process, and its entry point.
 #pragma once
 
-#include "plugin/vst/abi/VstAbi.h"
+#include "plugin/vst2/abi/VstAbi.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 #include "host/HostConfig.h"
 #include "host/HostContext.h"
 #include "host/MidiEventList.h"
-#include "plugin/vst/abi/VstAbi.h"
+#include "plugin/vst2/abi/VstAbi.h"
 #include "host/VstModule.h"
 
 #include <string>

@@ -3,7 +3,7 @@
 // pinned so a plug-in that does read it sees a well-formed record.
 #pragma once
 
-#include "plugin/vst/abi/VstAbi.h"
+#include "plugin/vst2/abi/VstAbi.h"
 
 #include <cstddef>
 

@@ -1,4 +1,4 @@
-// A VstInstrument made as a host makes it, with its host calls recorded, and its editor
+// A VST adapter made as a host makes it, with its host calls recorded, and its editor
 // open in a headless window: tests inject mouse events, run the editor's tick and
 // read the window's pixels.
 #pragma once
@@ -10,7 +10,7 @@
 #include "toolkit/core/MouseRouter.h"
 #include "editor/frame/InstrumentFrame.h"
 #include "plugin/instrument/EditorFactory.h"
-#include "plugin/vst/VstInstrument.h"
+#include "plugin/vst2/Adapter.h"
 #include "editor/panels/MainPanel.h"
 #include "toolkit/platform/NativeEvent.h"
 #include "toolkit/platform/headless/Platform.h"
@@ -30,7 +30,7 @@ struct Instance {
     {
         {
             host::CallbackRouter::CreationScope scope(host);
-            plugin = std::make_unique<plugin::VstInstrument>(&host::CallbackRouter::callback, &plugin::createEditor);
+            plugin = std::make_unique<vst2::Adapter>(&host::CallbackRouter::callback, &plugin::createEditor);
         }
         EXPECT_TRUE(plugin->initialize());
         host::CallbackRouter::attach(*plugin->getAeffect(), host);
@@ -40,7 +40,7 @@ struct Instance {
     editor::InstrumentFrame& editor() const { return static_cast<editor::InstrumentFrame&>(*plugin->editorWindow()); }
 
     host::HostContext host;
-    std::unique_ptr<plugin::VstInstrument> plugin;
+    std::unique_ptr<vst2::Adapter> plugin;
 };
 
 class EditorTest : public ::testing::Test {
@@ -71,7 +71,7 @@ protected:
     }
 
     Instance& first() const { return *instances.front(); }
-    plugin::VstInstrument& plugin() const { return *first().plugin; }
+    vst2::Adapter& plugin() const { return *first().plugin; }
     editor::InstrumentFrame& Editor() const { return first().editor(); }
     editor::MainPanel& mainPanel() const
     {

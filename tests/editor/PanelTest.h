@@ -63,7 +63,7 @@ protected:
     }
     // The fundamental of a held note of instance, found as the strongest DFT
     // component within 3 % of the expected frequency, to 0.02 Hz.
-    static double notePitch(plugin::VstInstrument& plugin, int note, double expected)
+    static double notePitch(vst2::Adapter& plugin, int note, double expected)
     {
         AEffect* effect = plugin.getAeffect();
         constexpr int kFrames = 32768;
@@ -106,7 +106,7 @@ protected:
         return best;
     }
     // A steady tone: no drift, vibrato, unison detune or arpeggio.
-    static void steadyTone(plugin::VstInstrument& plugin)
+    static void steadyTone(vst2::Adapter& plugin)
     {
         for (int parameter : {kParamAnalog, kParamUnisonDetune, kParamVibratoInt, kParamMgLevel, kParamArpeggio})
             plugin.setParameter(parameter, 0.0f);

@@ -40,9 +40,9 @@ void keepDefaultFilesAway()
     setenv("XDG_DATA_DIRS", "/nonexistent/sorrel-fuzz", 1);
 }
 
-std::unique_ptr<plugin::VstInstrument> makeInstrument()
+std::unique_ptr<vst2::Adapter> makeInstrument()
 {
-    auto instrument = std::make_unique<plugin::VstInstrument>(&quietHost);
+    auto instrument = std::make_unique<vst2::Adapter>(&quietHost);
     require(instrument->initialize(), "initialize");
     instrument->setSampleRate(44100.0f);
     instrument->setBlockSize(kBlock);
@@ -50,7 +50,7 @@ std::unique_ptr<plugin::VstInstrument> makeInstrument()
     return instrument;
 }
 
-Bytes bankOf(plugin::VstInstrument& instrument)
+Bytes bankOf(vst2::Adapter& instrument)
 {
     void* data = nullptr;
     const VstInt32 size = instrument.getChunk(&data, false);
@@ -58,7 +58,7 @@ Bytes bankOf(plugin::VstInstrument& instrument)
     return Bytes(bytes, bytes + size);
 }
 
-void renderChecked(plugin::VstInstrument& instrument, int frames)
+void renderChecked(vst2::Adapter& instrument, int frames)
 {
     float left[kBlock];
     float right[kBlock];
@@ -70,7 +70,7 @@ void renderChecked(plugin::VstInstrument& instrument, int frames)
     }
 }
 
-void requireUnchanged(plugin::VstInstrument& instrument, const Bytes& before)
+void requireUnchanged(vst2::Adapter& instrument, const Bytes& before)
 {
     require(bankOf(instrument) == before, "a refused input changed the state");
 }

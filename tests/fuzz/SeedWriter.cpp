@@ -38,7 +38,7 @@ Bytes selected(std::uint8_t selector, const Bytes& bytes)
     return out;
 }
 
-Bytes chunkOf(sorrel::plugin::VstInstrument& instrument, bool program)
+Bytes chunkOf(sorrel::vst2::Adapter& instrument, bool program)
 {
     void* data = nullptr;
     const VstInt32 size = instrument.getChunk(&data, program);
@@ -59,7 +59,7 @@ Bytes compressed(const Bytes& bank)
     return packed;
 }
 
-Bytes stateFile(sorrel::plugin::VstInstrument& instrument, bool program, const Bytes& chunk)
+Bytes stateFile(sorrel::vst2::Adapter& instrument, bool program, const Bytes& chunk)
 {
     char name[32] = {};
     instrument.getProgramName(name);

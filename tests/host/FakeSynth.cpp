@@ -3,7 +3,7 @@
 // the negative of that. It asks the host what a real synth asks and keeps the
 // answers for the tests (see FakeSynthProbe.h).
 #include "tests/host/FakeSynthProbe.h"
-#include "plugin/vst/abi/VstAbi.h"
+#include "plugin/vst2/abi/VstAbi.h"
 #include "host/VstSysExEvent.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // opcode: the host answers it received and the events it was given.
 #pragma once
 
-#include "plugin/vst/abi/VstAbi.h"
+#include "plugin/vst2/abi/VstAbi.h"
 
 namespace fake_synth {
 

@@ -28,7 +28,8 @@ TEST(EntryPoint, ExportsOnlyTheEntryUnderBothNames)
     void* alias = dlsym(handle, "main");
     EXPECT_NE(entry, nullptr);
     EXPECT_NE(alias, nullptr);
-    EXPECT_EQ(dlsym(handle, "_ZN8CSorlVstC1EPFlP7AEffectiilPvfE"), nullptr); // classes stay private
+    // The adapter's constructor, as an example of the classes that stay private.
+    EXPECT_EQ(dlsym(handle, "_ZN6sorrel4vst27AdapterC1EPFlP7AEffectiilPvfEPFSt10unique_ptrINS_7toolkit12HostedWindowESt14default_deleteIS9_EERNS_6plugin10EditorPortEEPFS7_INSD_10InstrumentESA_ISI_EERNSD_4HostEE"), nullptr);
     dlclose(handle);
 }
 

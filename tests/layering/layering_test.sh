@@ -15,7 +15,7 @@ folders=(engine toolkit plugin editor host tools tests bench)
 
 # One rule a line, its fields separated by " ; ":
 #   what the rule says ; including files (path regex) ; files exempt (path regex, or -) ; banned includes (regex)
-# The VST declarations are plugin/vst/abi/VstAbi.h and the adapter classes over it in
+# The VST declarations are plugin/vst2/abi/VstAbi.h and the adapter classes over it in
 # plugin/vst (and a future plugin/vst2), whose headers carry them.
 rules='engine and toolkit stay below the plug-in, editor and host ; ^(engine|toolkit)/ ; - ; ^(plugin|editor|host)/
 the plug-in core includes no editor, toolkit or VST declarations ; ^plugin/ ; ^plugin/vst2?/ ; ^(editor|toolkit|plugin/vst2?)/|(^|/)VstAbi[.]h$

@@ -1,11 +1,11 @@
-// A VstInstrument made as the entry point makes it, with a scripted host callback and
+// A VST adapter made as the entry point makes it, with a scripted host callback and
 // the editor notifications recorded.
 #pragma once
 
 #include "tests/support/DataFolders.h"
 #include "tests/support/MidiEventBlock.h"
 #include "engine/core/Engine.h"
-#include "plugin/vst/VstInstrument.h"
+#include "plugin/vst2/Adapter.h"
 
 #include <gtest/gtest.h>
 
@@ -101,9 +101,9 @@ protected:
     }
     void TearDown() override { ScriptedHost::productString = "test-host"; }
 
-    static std::unique_ptr<plugin::VstInstrument> make()
+    static std::unique_ptr<vst2::Adapter> make()
     {
-        auto made = std::make_unique<plugin::VstInstrument>(
+        auto made = std::make_unique<vst2::Adapter>(
             &ScriptedHost::callback, nullptr,
             [](plugin::Host& host) -> std::unique_ptr<plugin::Instrument> { return std::make_unique<RecordingInstrument>(host); });
         EXPECT_TRUE(made->initialize());
@@ -152,7 +152,7 @@ protected:
 
     // First, so that no instance of a test meets the real default files.
     DataFolders folders;
-    std::unique_ptr<plugin::VstInstrument> instrument;
+    std::unique_ptr<vst2::Adapter> instrument;
     RecordingListener editor;
 };
 

@@ -21,7 +21,7 @@ using State = sorrel::plugin::ProgramFade::State;
 constexpr int kVoicesTotal = 72;
 constexpr int kCutoff = 7;
 
-std::string programName(sorrel::plugin::VstInstrument& instrument, VstInt32 opcode, VstInt32 index = 0)
+std::string programName(sorrel::vst2::Adapter& instrument, VstInt32 opcode, VstInt32 index = 0)
 {
     char text[256];
     std::memset(text, 'x', sizeof text);

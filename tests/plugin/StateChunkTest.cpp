@@ -25,7 +25,7 @@ constexpr std::size_t kFlagsAt = 12;
 constexpr std::size_t kTrailerProgramAt = 264192;
 constexpr std::size_t kEditAt = 264208;
 
-Bytes chunkOf(sorrel::plugin::VstInstrument& instrument, bool program)
+Bytes chunkOf(sorrel::vst2::Adapter& instrument, bool program)
 {
     void* data = nullptr;
     const VstInt32 size = instrument.getChunk(&data, program);
@@ -33,7 +33,7 @@ Bytes chunkOf(sorrel::plugin::VstInstrument& instrument, bool program)
     return Bytes(bytes, bytes + size);
 }
 
-VstInt32 give(sorrel::plugin::VstInstrument& instrument, Bytes bytes, bool program)
+VstInt32 give(sorrel::vst2::Adapter& instrument, Bytes bytes, bool program)
 {
     return instrument.setChunk(bytes.data(), static_cast<VstInt32>(bytes.size()), program);
 }
@@ -55,7 +55,7 @@ Bytes compressed(const Bytes& bank)
 }
 
 // Engine tuning as the engine holds it.
-std::vector<float> engineTuning(sorrel::plugin::VstInstrument& instrument)
+std::vector<float> engineTuning(sorrel::vst2::Adapter& instrument)
 {
     const sorrel::engine::Settings& settings = instrument.instrument().engine()->settings();
     std::vector<float> tuning{settings.masterTune};

@@ -17,7 +17,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes bankChunk(sorrel::plugin::VstInstrument& instrument)
+Bytes bankChunk(sorrel::vst2::Adapter& instrument)
 {
     void* data = nullptr;
     const VstInt32 size = instrument.getChunk(&data, false);

@@ -2,7 +2,7 @@
 // audio thread keeps playing and pushing more. Under ThreadSanitizer it must
 // report nothing; every controller message reaches the editor once and in order,
 // and whatever a full queue had to drop is answered by a full refresh.
-#include "plugin/vst/VstInstrument.h"
+#include "plugin/vst2/Adapter.h"
 #include "plugin/records/ParameterIndices.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +49,7 @@ struct CountingEditor : sorrel::plugin::InstrumentListener {
 
 TEST(EditorNotices, TheUiTickDrainsWhileTheAudioThreadPlays)
 {
-    sorrel::plugin::VstInstrument instrument(&host);
+    sorrel::vst2::Adapter instrument(&host);
     ASSERT_TRUE(instrument.initialize());
     instrument.dispatcher(effMainsChanged, 0, 1, nullptr, 0.0f);
     CountingEditor editor;

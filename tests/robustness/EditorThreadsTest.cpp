@@ -4,7 +4,7 @@
 #include "tests/support/MidiEventBlock.h"
 #include "editor/frame/InstrumentFrame.h"
 #include "plugin/instrument/EditorFactory.h"
-#include "plugin/vst/VstInstrument.h"
+#include "plugin/vst2/Adapter.h"
 #include "toolkit/core/KeyRouter.h"
 #include "toolkit/core/MouseRouter.h"
 #include "toolkit/platform/NativeEvent.h"
@@ -38,7 +38,7 @@ TEST(EditorThreads, TheEditorsThreadRunsBesideAudioAutomationAndMidi)
 {
     sorrel::toolkit::headless::Platform platform;
     sorrel::toolkit::setPlatform(&platform);
-    sorrel::plugin::VstInstrument plugin(&quietHost, &sorrel::plugin::createEditor);
+    sorrel::vst2::Adapter plugin(&quietHost, &sorrel::plugin::createEditor);
     ASSERT_TRUE(plugin.initialize());
     plugin.getAeffect()->dispatcher(plugin.getAeffect(), effMainsChanged, 0, 1, nullptr, 0.0f);
     auto& editor = static_cast<sorrel::editor::InstrumentFrame&>(*plugin.editorWindow());

@@ -6,8 +6,8 @@
 #include "tests/robustness/AudioThreadProbe.h"
 #include "tests/support/MidiEventBlock.h"
 #include "plugin/records/ParameterIndices.h"
-#include "plugin/vst/VstInstrument.h"
-#include "plugin/vst/abi/VstAbi.h"
+#include "plugin/vst2/Adapter.h"
+#include "plugin/vst2/abi/VstAbi.h"
 #include "host/VstModule.h"
 
 #include <gtest/gtest.h>
@@ -226,7 +226,7 @@ TEST(EditorNoticesRealTime, TheAudioThreadHandsNoticesOverWithoutHeapCallsOrLock
     constexpr VstInt32 kCutoff = 7;
     timeInfo = {};
     timeInfo.flags = kVstTempoValid;
-    sorrel::plugin::VstInstrument instrument(&quietHost);
+    sorrel::vst2::Adapter instrument(&quietHost);
     ASSERT_TRUE(instrument.initialize());
     instrument.dispatcher(effMainsChanged, 0, 1, nullptr, 0.0f);
     LoggingEditor editor;

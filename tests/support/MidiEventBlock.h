@@ -2,7 +2,7 @@
 // in the order given (unsorted, offsets unchecked) behind a VstEvents block.
 #pragma once
 
-#include "plugin/vst/abi/VstAbi.h"
+#include "plugin/vst2/abi/VstAbi.h"
 
 #include <cstddef>
 #include <cstdint>

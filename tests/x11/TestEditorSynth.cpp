@@ -13,8 +13,8 @@
 #include "toolkit/platform/x11/ErrorTrap.h"
 #include "toolkit/platform/x11/Image.h"
 #include "toolkit/platform/x11/NativeWindow.h"
-#include "plugin/vst/AudioEffectX.h"
-#include "plugin/vst/EditorWindow.h"
+#include "plugin/vst2/EffectX.h"
+#include "plugin/vst2/EditorWindow.h"
 #include "toolkit/platform/x11/Platform.h"
 
 #include <atomic>
@@ -75,7 +75,7 @@ private:
     bool done_ = true;
 };
 
-class TestEditor : public sorrel::plugin::EditorWindow {
+class TestEditor : public sorrel::vst2::EditorWindow {
 public:
     TestEditor()
     {
@@ -88,7 +88,7 @@ public:
     {
         if (event.kind == sorrel::toolkit::EventKind::Wheel)
             wheelTotal_ += event.wheelDelta;
-        sorrel::plugin::EditorWindow::onNativeEvent(event);
+        sorrel::vst2::EditorWindow::onNativeEvent(event);
     }
     void onClose() override { scene_.tear(); }
 
@@ -196,9 +196,9 @@ private:
     FileListener files_;
 };
 
-class TestEditorSynth : public AudioEffectX {
+class TestEditorSynth : public sorrel::vst2::EffectX {
 public:
-    explicit TestEditorSynth(audioMasterCallback host) : AudioEffectX(host, 1, 0)
+    explicit TestEditorSynth(audioMasterCallback host) : sorrel::vst2::EffectX(host, 1, 0)
     {
         setUniqueID(0x54734564); // 'TsEd'
         setNumInputs(0);
@@ -212,7 +212,7 @@ public:
     {
         if (opcode == sorrel::test::kProbeOpcode)
             return editor_.Probe(index, value, ptr);
-        return AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
+        return sorrel::vst2::EffectX::dispatcher(opcode, index, value, ptr, opt);
     }
 
     void processReplacing(float**, float** outputs, VstInt32 frames) override

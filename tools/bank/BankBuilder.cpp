@@ -6,7 +6,7 @@
 #include "plugin/records/ParameterTable.h"
 #include "plugin/records/ParameterText.h"
 #include "tools/bank/ParameterValueFinder.h"
-#include "plugin/vst/VstInstrument.h"
+#include "plugin/vst2/Adapter.h"
 
 #include <cstddef>
 #include <vector>
@@ -36,7 +36,7 @@ std::string trimmedDisplay(const std::string& text)
 } // namespace
 
 BankBuilder::BankBuilder(std::string sourceName)
-    : source(std::move(sourceName)), instrument(std::make_unique<plugin::VstInstrument>(&answerHost))
+    : source(std::move(sourceName)), instrument(std::make_unique<vst2::Adapter>(&answerHost))
 {
     if (!instrument->initialize())
         throw BankError("the plug-in did not initialise");

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace sorrel::plugin { class VstInstrument; }
+namespace sorrel::vst2 { class Adapter; }
 
 namespace sorrel::bank {
 
@@ -40,7 +40,7 @@ private:
 
     std::string source;
     IsolatedDataFolders folders; // before the instance, which reads the default files
-    std::unique_ptr<plugin::VstInstrument> instrument;
+    std::unique_ptr<vst2::Adapter> instrument;
 };
 
 } // namespace sorrel::bank

@@ -1,7 +1,7 @@
 // Four-character codes (plug-in IDs, file magics) as text for messages.
 #pragma once
 
-#include "plugin/vst/abi/VstAbi.h"
+#include "plugin/vst2/abi/VstAbi.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 // (answer 0, state unchanged). effGetChunk hands back the last chunk taken.
 // Built twice: as an instrument, and with CHUNK_SYNTH_AS_EFFECT as an effect
 // that a renderer must turn down.
-#include "plugin/vst/abi/VstAbi.h"
+#include "plugin/vst2/abi/VstAbi.h"
 
 #include <algorithm>
 #include <string>

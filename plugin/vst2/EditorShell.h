@@ -3,14 +3,14 @@
 // scale.
 #pragma once
 
-#include "plugin/vst/AEffEditor.h"
+#include "plugin/vst2/HostEditor.h"
 #include "toolkit/platform/NativeEvent.h"
 
 namespace sorrel::toolkit { class HostedWindow; }
 
-namespace sorrel::plugin {
+namespace sorrel::vst2 {
 
-class EditorShell : public AEffEditor {
+class EditorShell : public HostEditor {
 public:
     explicit EditorShell(toolkit::HostedWindow& window) : window_(window) {}
 
@@ -31,4 +31,4 @@ private:
     ERect hostRect_{};
 };
 
-} // namespace sorrel::plugin
+} // namespace sorrel::vst2

@@ -3,13 +3,13 @@
 
 #include "plugin/instrument/Host.h"
 
-class AudioEffectX;
+namespace sorrel::vst2 {
 
-namespace sorrel::plugin {
+class EffectX;
 
-class HostCallbacks final : public Host {
+class HostCallbacks final : public plugin::Host {
 public:
-    explicit HostCallbacks(AudioEffectX& effect) : effect_(effect) {}
+    explicit HostCallbacks(EffectX& effect) : effect_(effect) {}
 
     std::optional<double> tempo() override;
     void productString(char* text) override;
@@ -20,7 +20,7 @@ public:
     void endEdit(int index) override;
 
 private:
-    AudioEffectX& effect_;
+    EffectX& effect_;
 };
 
-} // namespace sorrel::plugin
+} // namespace sorrel::vst2

@@ -1,11 +1,13 @@
 // The editor as the host-facing layer sees it: window size, open, close, idle and keys.
 #pragma once
 
-#include "plugin/vst/abi/VstAbi.h"
+#include "plugin/vst2/abi/VstAbi.h"
 
-class AEffEditor {
+namespace sorrel::vst2 {
+
+class HostEditor {
 public:
-    virtual ~AEffEditor() = default;
+    virtual ~HostEditor() = default;
 
     virtual bool getRect(ERect** rect) = 0;
     virtual bool open(void* parentWindow) = 0;
@@ -15,3 +17,5 @@ public:
     virtual bool onKeyUp(VstInt32 character, VstIntPtr virtualKey, float modifiers) = 0;
     virtual bool setKnobMode(VstInt32 mode) = 0;
 };
+
+} // namespace sorrel::vst2

@@ -1,10 +1,10 @@
-#include "plugin/vst/HostCallbacks.h"
+#include "plugin/vst2/HostCallbacks.h"
 
-#include "plugin/vst/AudioEffectX.h"
+#include "plugin/vst2/EffectX.h"
 
 #include <cmath>
 
-namespace sorrel::plugin {
+namespace sorrel::vst2 {
 
 namespace {
 
@@ -32,4 +32,4 @@ void HostCallbacks::beginEdit(int index) { effect_.beginEdit(index); }
 
 void HostCallbacks::endEdit(int index) { effect_.endEdit(index); }
 
-} // namespace sorrel::plugin
+} // namespace sorrel::vst2

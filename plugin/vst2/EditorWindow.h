@@ -2,14 +2,14 @@
 // knows the VST interface: its shell is bound to the window it is part of.
 #pragma once
 
-#include "plugin/vst/EditorShell.h"
+#include "plugin/vst2/EditorShell.h"
 #include "toolkit/core/HostedWindow.h"
 
-namespace sorrel::plugin {
+namespace sorrel::vst2 {
 
 class EditorWindow : public toolkit::HostedWindow, public EditorShell {
 public:
     EditorWindow();
 };
 
-} // namespace sorrel::plugin
+} // namespace sorrel::vst2

@@ -1,8 +1,8 @@
-#include "plugin/framework/MidiEventOrder.h"
+#include "plugin/vst2/MidiEventOrder.h"
 
 #include <algorithm>
 
-namespace sorrel::plugin {
+namespace sorrel::vst2 {
 
 VstInt32 MidiEventOrder::clampOffset(VstInt32 deltaFrames, VstInt32 blockSize)
 {
@@ -30,4 +30,4 @@ VstInt32 MidiEventOrder::collect(const VstEvents& events, VstInt32& position, Vs
     return count;
 }
 
-} // namespace sorrel::plugin
+} // namespace sorrel::vst2

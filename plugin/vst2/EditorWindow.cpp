@@ -1,8 +1,8 @@
-#include "plugin/vst/EditorWindow.h"
+#include "plugin/vst2/EditorWindow.h"
 
-namespace sorrel::plugin {
+namespace sorrel::vst2 {
 
 // The window base is built first, so the shell binds to a whole window.
 EditorWindow::EditorWindow() : EditorShell(static_cast<toolkit::HostedWindow&>(*this)) {}
 
-} // namespace sorrel::plugin
+} // namespace sorrel::vst2

@@ -1,11 +1,11 @@
-#include "plugin/vst/EditorShell.h"
+#include "plugin/vst2/EditorShell.h"
 
 #include "toolkit/controls/RotaryControl.h"
 #include "toolkit/core/HostedWindow.h"
 
 #include <cstdint>
 
-namespace sorrel::plugin {
+namespace sorrel::vst2 {
 
 namespace {
 
@@ -81,4 +81,4 @@ bool EditorShell::setKnobMode(VstInt32 mode)
     return false;
 }
 
-} // namespace sorrel::plugin
+} // namespace sorrel::vst2

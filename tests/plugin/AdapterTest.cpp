@@ -131,7 +131,7 @@ TEST(HostRecognition, ByExactProductString)
     for (const Case& c : {Case{"OrchardHub", true, false}, Case{"OrchardHub 2", false, false},
                           Case{"SorrelHost", false, true}, Case{"Sorrel", false, false}}) {
         ScriptedHost::productString = c.product;
-        sorrel::plugin::VstInstrument instrument(&ScriptedHost::callback);
+        sorrel::vst2::Adapter instrument(&ScriptedHost::callback);
         ASSERT_TRUE(instrument.initialize());
         EXPECT_EQ(instrument.instrument().hostKind() == sorrel::plugin::HostKind::OrchardHub, c.orchard) << c.product;
         EXPECT_EQ(instrument.instrument().hostKind() == sorrel::plugin::HostKind::Standalone, c.standalone) << c.product;
@@ -237,9 +237,9 @@ TEST(SharedState, FirstInstanceCreatesLastFrees)
 {
     const int before = sorrel::plugin::SharedResources::instanceCount();
     {
-        sorrel::plugin::VstInstrument first(&ScriptedHost::callback);
+        sorrel::vst2::Adapter first(&ScriptedHost::callback);
         ASSERT_TRUE(first.initialize());
-        sorrel::plugin::VstInstrument second(&ScriptedHost::callback);
+        sorrel::vst2::Adapter second(&ScriptedHost::callback);
         ASSERT_TRUE(second.initialize());
         EXPECT_EQ(sorrel::plugin::SharedResources::instanceCount(), before + 2);
     }

@@ -1,7 +1,7 @@
 // The exported entry point that a VST 2.4 host looks up: VSTPluginMain, also as "main".
 
 #include "plugin/instrument/EditorFactory.h"
-#include "plugin/vst/VstInstrument.h"
+#include "plugin/vst2/Adapter.h"
 #include "toolkit/platform/x11/Platform.h"
 
 #include <memory>
@@ -15,10 +15,10 @@ AEffect* createEffect(audioMasterCallback host)
         return nullptr;
     // The editor's windows live on the X server of the desktop.
     sorrel::toolkit::setPlatform(&sorrel::toolkit::x11::x11Platform());
-    std::unique_ptr<sorrel::plugin::VstInstrument> plugin(new (std::nothrow) sorrel::plugin::VstInstrument(host, &sorrel::plugin::createEditor));
-    if (plugin == nullptr || !plugin->initialize())
+    std::unique_ptr<sorrel::vst2::Adapter> adapter(new (std::nothrow) sorrel::vst2::Adapter(host, &sorrel::plugin::createEditor));
+    if (adapter == nullptr || !adapter->initialize())
         return nullptr;
-    return plugin.release()->getAeffect();
+    return adapter.release()->getAeffect();
 }
 
 } // namespace

@@ -1,6 +1,8 @@
-#include "plugin/vst/AudioEffectX.h"
+#include "plugin/vst2/EffectX.h"
 
-#include "plugin/vst/AEffEditor.h"
+#include "plugin/vst2/HostEditor.h"
+
+namespace sorrel::vst2 {
 
 namespace {
 
@@ -8,7 +10,7 @@ constexpr VstInt32 kVstVersion = 2400;
 
 } // namespace
 
-VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
+VstIntPtr EffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
 {
     switch (opcode) {
     case effProcessEvents:
@@ -54,11 +56,11 @@ VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr va
     case effGetVstVersion:
         return kVstVersion;
     case effEditKeyDown:
-        return editor != nullptr && editor->onKeyDown(index, value, opt) ? 1 : 0;
+        return editor_ != nullptr && editor_->onKeyDown(index, value, opt) ? 1 : 0;
     case effEditKeyUp:
-        return editor != nullptr && editor->onKeyUp(index, value, opt) ? 1 : 0;
+        return editor_ != nullptr && editor_->onKeyUp(index, value, opt) ? 1 : 0;
     case effSetEditKnobMode:
-        return editor != nullptr && editor->setKnobMode(static_cast<VstInt32>(value)) ? 1 : 0;
+        return editor_ != nullptr && editor_->setKnobMode(static_cast<VstInt32>(value)) ? 1 : 0;
     case effGetMidiProgramName:
         return ptr != nullptr ? getMidiProgramName(index, static_cast<MidiProgramName*>(ptr)) : 0;
     case effGetCurrentMidiProgram:
@@ -72,42 +74,44 @@ VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr va
     case effSetTotalSampleToProcess:
         return value;
     default:
-        return AudioEffect::dispatcher(opcode, index, value, ptr, opt);
+        return Effect::dispatcher(opcode, index, value, ptr, opt);
     }
 }
 
-VstInt32 AudioEffectX::processEvents(VstEvents*) { return 0; }
-bool AudioEffectX::canParameterBeAutomated(VstInt32) { return true; }
-bool AudioEffectX::getProgramNameIndexed(VstInt32, VstInt32, char*) { return false; }
-bool AudioEffectX::copyProgram(VstInt32) { return false; }
-bool AudioEffectX::getOutputProperties(VstInt32, VstPinProperties*) { return false; }
+VstInt32 EffectX::processEvents(VstEvents*) { return 0; }
+bool EffectX::canParameterBeAutomated(VstInt32) { return true; }
+bool EffectX::getProgramNameIndexed(VstInt32, VstInt32, char*) { return false; }
+bool EffectX::copyProgram(VstInt32) { return false; }
+bool EffectX::getOutputProperties(VstInt32, VstPinProperties*) { return false; }
 
-bool AudioEffectX::setBlockSizeAndSampleRate(VstInt32 size, float rate)
+bool EffectX::setBlockSizeAndSampleRate(VstInt32 size, float rate)
 {
-    blockSize = size;
-    sampleRate = rate;
+    blockSize_ = size;
+    sampleRate_ = rate;
     return true;
 }
 
-bool AudioEffectX::getEffectName(char*) { return false; }
-bool AudioEffectX::getVendorString(char*) { return false; }
-bool AudioEffectX::getProductString(char*) { return false; }
-VstInt32 AudioEffectX::getVendorVersion() { return 0; }
-VstInt32 AudioEffectX::canDo(char*) { return 0; }
-bool AudioEffectX::keysRequired() { return false; }
-VstInt32 AudioEffectX::getMidiProgramName(VstInt32, MidiProgramName*) { return 0; }
+bool EffectX::getEffectName(char*) { return false; }
+bool EffectX::getVendorString(char*) { return false; }
+bool EffectX::getProductString(char*) { return false; }
+VstInt32 EffectX::getVendorVersion() { return 0; }
+VstInt32 EffectX::canDo(char*) { return 0; }
+bool EffectX::keysRequired() { return false; }
+VstInt32 EffectX::getMidiProgramName(VstInt32, MidiProgramName*) { return 0; }
 
-VstTimeInfo* AudioEffectX::getTimeInfo(VstInt32 filter)
+VstTimeInfo* EffectX::getTimeInfo(VstInt32 filter)
 {
     return reinterpret_cast<VstTimeInfo*>(callHost(audioMasterGetTime, 0, filter));
 }
 
-bool AudioEffectX::getHostProductString(char* text)
+bool EffectX::getHostProductString(char* text)
 {
     return callHost(audioMasterGetProductString, 0, 0, text) != 0;
 }
 
-bool AudioEffectX::updateDisplay() { return callHost(audioMasterUpdateDisplay) != 0; }
-bool AudioEffectX::beginEdit(VstInt32 index) { return callHost(audioMasterBeginEdit, index) != 0; }
-bool AudioEffectX::endEdit(VstInt32 index) { return callHost(audioMasterEndEdit, index) != 0; }
-bool AudioEffectX::wantEvents() { return callHost(audioMasterWantMidi, 0, 1) != 0; }
+bool EffectX::updateDisplay() { return callHost(audioMasterUpdateDisplay) != 0; }
+bool EffectX::beginEdit(VstInt32 index) { return callHost(audioMasterBeginEdit, index) != 0; }
+bool EffectX::endEdit(VstInt32 index) { return callHost(audioMasterEndEdit, index) != 0; }
+bool EffectX::wantEvents() { return callHost(audioMasterWantMidi, 0, 1) != 0; }
+
+} // namespace sorrel::vst2

@@ -1,8 +1,8 @@
-#include "plugin/vst/VstInstrument.h"
+#include "plugin/vst2/Adapter.h"
 
 #include "plugin/instrument/Identity.h"
 #include "plugin/records/ParameterTable.h"
-#include "plugin/vst/EditorShell.h"
+#include "plugin/vst2/EditorShell.h"
 #include "toolkit/core/HostedWindow.h"
 
 #include <algorithm>
@@ -11,7 +11,13 @@
 #include <cstring>
 #include <string_view>
 
-namespace sorrel::plugin {
+namespace sorrel::vst2 {
+
+using plugin::Instrument;
+using plugin::Mixing;
+using plugin::ParameterChanges;
+using plugin::ProgramStore;
+using plugin::StateKind;
 
 namespace {
 
@@ -30,25 +36,25 @@ constexpr StateKind stateKind(bool isPreset) { return isPreset ? StateKind::Prog
 
 } // namespace
 
-VstInstrument::VstInstrument(audioMasterCallback host, EditorFactory makeEditor, InstrumentFactory makeInstrument)
-    : AudioEffectX(host, ProgramStore::kProgramCount, kParameterCount),
+Adapter::Adapter(audioMasterCallback host, plugin::EditorFactory makeEditor, InstrumentFactory makeInstrument)
+    : EffectX(host, ProgramStore::kProgramCount, kParameterCount),
       instrument_(makeInstrument != nullptr ? makeInstrument(host_) : std::make_unique<Instrument>(host_)),
       makeEditor_(makeEditor)
 {
-    setUniqueID(kPluginId);
+    setUniqueID(plugin::kPluginId);
     setNumInputs(0);
     setNumOutputs(2);
     setFlag(effFlagsCanMono | effFlagsCanReplacing | effFlagsProgramChunks | effFlagsIsSynth, true);
 }
 
 // The editor goes first: its window and layers still read the instance.
-VstInstrument::~VstInstrument()
+Adapter::~Adapter()
 {
     editorShell_.reset();
     editorWindow_.reset();
 }
 
-bool VstInstrument::initialize()
+bool Adapter::initialize()
 {
     if (!instrument_->initialize())
         return false;
@@ -62,44 +68,44 @@ bool VstInstrument::initialize()
     return true;
 }
 
-void VstInstrument::process(float**, float** outputs, VstInt32 sampleFrames)
+void Adapter::process(float**, float** outputs, VstInt32 sampleFrames)
 {
     instrument_->render(outputs, sampleFrames, Mixing::Accumulate);
 }
 
-void VstInstrument::processReplacing(float**, float** outputs, VstInt32 sampleFrames)
+void Adapter::processReplacing(float**, float** outputs, VstInt32 sampleFrames)
 {
     instrument_->render(outputs, sampleFrames, Mixing::Replace);
 }
 
-void VstInstrument::getProgramName(char* name)
+void Adapter::getProgramName(char* name)
 {
     ProgramStore& programs = instrument_->programs();
     programs.copyHostName(programs.current(), name);
 }
 
-void VstInstrument::getParameterLabel(VstInt32 index, char* label)
+void Adapter::getParameterLabel(VstInt32 index, char* label)
 {
     copyText(label, ParameterChanges::label(index), 31);
 }
 
-void VstInstrument::getParameterDisplay(VstInt32 index, char* text)
+void Adapter::getParameterDisplay(VstInt32 index, char* text)
 {
     instrument_->parameters().formatDisplay(index, getParameter(index), text);
 }
 
-void VstInstrument::getParameterName(VstInt32 index, char* text) { instrument_->parameters().copyHostName(index, text); }
+void Adapter::getParameterName(VstInt32 index, char* text) { instrument_->parameters().copyHostName(index, text); }
 
-VstInt32 VstInstrument::getChunk(void** data, bool isPreset) { return instrument_->getChunk(data, stateKind(isPreset)); }
+VstInt32 Adapter::getChunk(void** data, bool isPreset) { return instrument_->getChunk(data, stateKind(isPreset)); }
 
-VstInt32 VstInstrument::setChunk(void* data, VstInt32 byteSize, bool isPreset)
+VstInt32 Adapter::setChunk(void* data, VstInt32 byteSize, bool isPreset)
 {
     return instrument_->setChunk(data, byteSize, stateKind(isPreset));
 }
 
-VstInt32 VstInstrument::processEvents(VstEvents* events)
+VstInt32 Adapter::processEvents(VstEvents* events)
 {
-    instrument_->receiveMidiEvents([&](MidiIntake& midi, int blockSize) {
+    instrument_->receiveMidiEvents([&](plugin::MidiIntake& midi, int blockSize) {
         eventOrder_.forEach(*events, blockSize, [&midi](const VstMidiEvent& event, VstInt32 offset) {
             midi.receive(static_cast<std::uint8_t>(event.midiData[0]), static_cast<std::uint8_t>(event.midiData[1]),
                          static_cast<std::uint8_t>(event.midiData[2]), offset);
@@ -108,55 +114,55 @@ VstInt32 VstInstrument::processEvents(VstEvents* events)
     return 1;
 }
 
-bool VstInstrument::canParameterBeAutomated(VstInt32 index) { return ParameterChanges::isAutomatable(index); }
+bool Adapter::canParameterBeAutomated(VstInt32 index) { return ParameterChanges::isAutomatable(index); }
 
-bool VstInstrument::getProgramNameIndexed(VstInt32, VstInt32 index, char* text)
+bool Adapter::getProgramNameIndexed(VstInt32, VstInt32 index, char* text)
 {
     return instrument_->programs().copyHostName(index, text);
 }
 
-bool VstInstrument::setBlockSizeAndSampleRate(VstInt32 size, float rate)
+bool Adapter::setBlockSizeAndSampleRate(VstInt32 size, float rate)
 {
     return instrument_->setBlockSizeAndSampleRate(size, rate);
 }
 
-bool VstInstrument::getEffectName(char* name)
+bool Adapter::getEffectName(char* name)
 {
-    copyText(name, kEffectName, 31);
+    copyText(name, plugin::kEffectName, 31);
     return true;
 }
 
-bool VstInstrument::getProductString(char* text)
+bool Adapter::getProductString(char* text)
 {
-    copyText(text, kEffectName, 63);
+    copyText(text, plugin::kEffectName, 63);
     return true;
 }
 
-bool VstInstrument::getVendorString(char* text)
+bool Adapter::getVendorString(char* text)
 {
-    copyText(text, kVendorName, 63);
+    copyText(text, plugin::kVendorName, 63);
     return true;
 }
 
-VstInt32 VstInstrument::getVendorVersion() { return kVendorVersion; }
+VstInt32 Adapter::getVendorVersion() { return plugin::kVendorVersion; }
 
-VstInt32 VstInstrument::canDo(char* text)
+VstInt32 Adapter::canDo(char* text)
 {
     const bool listed = std::any_of(kCanDo.begin(), kCanDo.end(),
                                     [text](const char* entry) { return std::strcmp(entry, text) == 0; });
     return listed ? 1 : -1;
 }
 
-bool VstInstrument::getOutputProperties(VstInt32 index, VstPinProperties* properties)
+bool Adapter::getOutputProperties(VstInt32 index, VstPinProperties* properties)
 {
     if (index != 0 && index != 1)
         return false;
-    copyText(properties->label, kEffectName, sizeof properties->label - 1);
+    copyText(properties->label, plugin::kEffectName, sizeof properties->label - 1);
     properties->flags = kVstPinIsActive | kVstPinIsStereo;
     return true;
 }
 
-VstInt32 VstInstrument::getMidiProgramName(VstInt32, MidiProgramName* programName)
+VstInt32 Adapter::getMidiProgramName(VstInt32, MidiProgramName* programName)
 {
     const VstInt32 program = programName->thisProgramIndex;
     if (program < 0 || program >= ProgramStore::kProgramCount)
@@ -170,4 +176,4 @@ VstInt32 VstInstrument::getMidiProgramName(VstInt32, MidiProgramName* programNam
     return 1;
 }
 
-} // namespace sorrel::plugin
+} // namespace sorrel::vst2

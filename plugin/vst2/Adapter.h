@@ -1,36 +1,36 @@
 // The instrument as a VST 2.4 effect: translates the host's opcodes to the
-// instrument and the instrument's host calls to the host's callback.
+// instrument, and the instrument's host calls to the host's callback.
 #pragma once
 
-#include "plugin/framework/MidiEventOrder.h"
+#include "plugin/vst2/MidiEventOrder.h"
 #include "plugin/instrument/EditorFactory.h"
 #include "plugin/instrument/Instrument.h"
 #include "plugin/instrument/InstrumentPort.h"
-#include "plugin/vst/AudioEffectX.h"
-#include "plugin/vst/HostCallbacks.h"
+#include "plugin/vst2/EffectX.h"
+#include "plugin/vst2/HostCallbacks.h"
 
 #include <memory>
 
-namespace sorrel::plugin {
+namespace sorrel::vst2 {
 
 class EditorShell;
 
 // Makes the instrument an adapter drives; a test seam, defaulting to Instrument itself.
-using InstrumentFactory = std::unique_ptr<Instrument> (*)(Host& host);
+using InstrumentFactory = std::unique_ptr<plugin::Instrument> (*)(plugin::Host& host);
 
-class VstInstrument : public AudioEffectX {
+class Adapter : public EffectX {
 public:
     // Without an editor factory the instance has no editor.
-    explicit VstInstrument(audioMasterCallback audioMaster, EditorFactory makeEditor = nullptr,
-                           InstrumentFactory makeInstrument = nullptr);
-    ~VstInstrument() override;
+    explicit Adapter(audioMasterCallback audioMaster, plugin::EditorFactory makeEditor = nullptr,
+                     InstrumentFactory makeInstrument = nullptr);
+    ~Adapter() override;
 
     bool initialize();
-    Instrument& instrument() { return *instrument_; }
+    plugin::Instrument& instrument() { return *instrument_; }
     // Null until initialised.
     toolkit::HostedWindow* editorWindow() const { return editorWindow_.get(); }
 
-    // AudioEffect
+    // Effect
     void suspend() override { instrument_->suspend(); }
     void resume() override { instrument_->resume(); }
     void setSampleRate(float rate) override { instrument_->setSampleRate(rate); }
@@ -51,7 +51,7 @@ public:
     VstInt32 getChunk(void** data, bool isPreset) override;
     VstInt32 setChunk(void* data, VstInt32 byteSize, bool isPreset) override;
 
-    // AudioEffectX
+    // EffectX
     VstInt32 processEvents(VstEvents* events) override;
     bool canParameterBeAutomated(VstInt32 index) override;
     bool getProgramNameIndexed(VstInt32 category, VstInt32 index, char* text) override;
@@ -68,14 +68,14 @@ public:
 
 private:
     HostCallbacks host_{*this};
-    std::unique_ptr<Instrument> instrument_;
+    std::unique_ptr<plugin::Instrument> instrument_;
     // Made after the instrument it reads.
-    InstrumentPort port_{*instrument_};
+    plugin::InstrumentPort port_{*instrument_};
     MidiEventOrder eventOrder_;
-    EditorFactory makeEditor_;
+    plugin::EditorFactory makeEditor_;
     std::unique_ptr<toolkit::HostedWindow> editorWindow_;
     // What the host sees of the editor.
     std::unique_ptr<EditorShell> editorShell_;
 };
 
-} // namespace sorrel::plugin
+} // namespace sorrel::vst2

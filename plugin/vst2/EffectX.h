@@ -1,11 +1,13 @@
 // Plug-in side of the VST 2.x interface: the 2.x dispatcher opcodes and the host calls.
 #pragma once
 
-#include "plugin/vst/AudioEffect.h"
+#include "plugin/vst2/Effect.h"
 
-class AudioEffectX : public AudioEffect {
+namespace sorrel::vst2 {
+
+class EffectX : public Effect {
 public:
-    using AudioEffect::AudioEffect;
+    using Effect::Effect;
 
     VstIntPtr dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) override;
 
@@ -31,3 +33,5 @@ public:
     bool endEdit(VstInt32 index);
     bool wantEvents();
 };
+
+} // namespace sorrel::vst2

@@ -4,11 +4,11 @@
 // the audio thread allocates nothing.
 #pragma once
 
-#include "plugin/vst/abi/VstAbi.h"
+#include "plugin/vst2/abi/VstAbi.h"
 
 #include <array>
 
-namespace sorrel::plugin {
+namespace sorrel::vst2 {
 
 class MidiEventOrder {
 public:
@@ -43,4 +43,4 @@ private:
     std::array<Entry, kCapacity> entries{};
 };
 
-} // namespace sorrel::plugin
+} // namespace sorrel::vst2

@@ -18,13 +18,13 @@ public:
     // drain reports the loss, so that the consumer can catch up another way.
     bool push(const Message& message)
     {
-        const std::uint32_t position = written.load(std::memory_order_relaxed);
-        if (position - read.load(std::memory_order_acquire) >= Capacity) {
-            lost.store(true, std::memory_order_relaxed);
+        const std::uint32_t position = written_.load(std::memory_order_relaxed);
+        if (position - read_.load(std::memory_order_acquire) >= Capacity) {
+            lost_.store(true, std::memory_order_relaxed);
             return false;
         }
-        slots[position & (Capacity - 1)] = message;
-        written.store(position + 1, std::memory_order_release);
+        slots_[position & (Capacity - 1)] = message;
+        written_.store(position + 1, std::memory_order_release);
         return true;
     }
 
@@ -33,22 +33,22 @@ public:
     template <typename Take>
     bool drain(Take take)
     {
-        std::uint32_t position = read.load(std::memory_order_relaxed);
-        const std::uint32_t end = written.load(std::memory_order_acquire);
+        std::uint32_t position = read_.load(std::memory_order_relaxed);
+        const std::uint32_t end = written_.load(std::memory_order_acquire);
         for (; position != end; ++position) {
-            const Message message = slots[position & (Capacity - 1)];
+            const Message message = slots_[position & (Capacity - 1)];
             // The slot is free again before the consumer spends time on it.
-            read.store(position + 1, std::memory_order_release);
+            read_.store(position + 1, std::memory_order_release);
             take(message);
         }
-        return lost.exchange(false, std::memory_order_relaxed);
+        return lost_.exchange(false, std::memory_order_relaxed);
     }
 
 private:
-    std::array<Message, Capacity> slots{};
-    std::atomic<std::uint32_t> written{0};
-    std::atomic<std::uint32_t> read{0};
-    std::atomic<bool> lost{false};
+    std::array<Message, Capacity> slots_{};
+    std::atomic<std::uint32_t> written_{0};
+    std::atomic<std::uint32_t> read_{0};
+    std::atomic<bool> lost_{false};
 };
 
 } // namespace sorrel::plugin

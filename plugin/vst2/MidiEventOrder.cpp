@@ -11,7 +11,7 @@ VstInt32 MidiEventOrder::clampOffset(VstInt32 deltaFrames, VstInt32 blockSize)
 
 VstInt32 MidiEventOrder::collect(const VstEvents& events, VstInt32& position, VstInt32 blockSize)
 {
-    // The record declares two entries but carries numEvents of them.
+    // The record declares two entries_ but carries numEvents of them.
     const VstEvent* const* list = events.events;
     VstInt32 count = 0;
     for (; position < events.numEvents && count < kCapacity; ++position) {
@@ -22,9 +22,9 @@ VstInt32 MidiEventOrder::collect(const VstEvents& events, VstInt32& position, Vs
         // Insertion after every entry with the same offset keeps the sort stable;
         // a list already in order costs one comparison per event.
         VstInt32 slot = count;
-        for (; slot > 0 && entries[static_cast<std::size_t>(slot - 1)].offset > entry.offset; --slot)
-            entries[static_cast<std::size_t>(slot)] = entries[static_cast<std::size_t>(slot - 1)];
-        entries[static_cast<std::size_t>(slot)] = entry;
+        for (; slot > 0 && entries_[static_cast<std::size_t>(slot - 1)].offset > entry.offset; --slot)
+            entries_[static_cast<std::size_t>(slot)] = entries_[static_cast<std::size_t>(slot - 1)];
+        entries_[static_cast<std::size_t>(slot)] = entry;
         ++count;
     }
     return count;

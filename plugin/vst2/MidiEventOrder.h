@@ -23,7 +23,7 @@ public:
         while (position < events.numEvents) {
             const VstInt32 count = collect(events, position, blockSize);
             for (VstInt32 i = 0; i < count; ++i)
-                take(*entries[static_cast<std::size_t>(i)].event, entries[static_cast<std::size_t>(i)].offset);
+                take(*entries_[static_cast<std::size_t>(i)].event, entries_[static_cast<std::size_t>(i)].offset);
         }
     }
 
@@ -40,7 +40,7 @@ private:
     // advances position past them and answers how many were taken.
     VstInt32 collect(const VstEvents& events, VstInt32& position, VstInt32 blockSize);
 
-    std::array<Entry, kCapacity> entries{};
+    std::array<Entry, kCapacity> entries_{};
 };
 
 } // namespace sorrel::vst2

@@ -5,9 +5,9 @@
 
 namespace sorrel::editor {
 
-void Panel::showParameterTip(int parameter, bool) { editor_->tip().setParameter(parameter); }
+void Panel::showParameterTip(int parameter) { editor_->tip().setParameter(parameter); }
 
-void Panel::moveParameterTip(int x, int y, bool) { editor_->tip().move(x, y); }
+void Panel::moveParameterTip(int x, int y) { editor_->tip().move(x, y); }
 
 void Panel::showControllerAssignments() { port().showAssignments(plugin::Visibility::Shown); }
 

@@ -16,8 +16,8 @@ public:
 
     int getWidth() const override { return kWidth; }
     int getHeight() const override { return kHeight; }
-    virtual void showParameterTip(int parameter, bool flag);
-    virtual void moveParameterTip(int x, int y, bool flag);
+    void showParameterTip(int parameter);
+    void moveParameterTip(int x, int y);
     virtual void showControllerAssignments();
     virtual void hideControllerAssignments();
     virtual void setLearnTarget(int parameter) { learnTarget_ = parameter; }

@@ -194,7 +194,7 @@ void EditPanel::setCount(int field, int count)
 {
     const E::TextFieldPlace& place = E::kTextFields[static_cast<std::size_t>(field)];
     setUnautomated(place.parameter, positionValue(count - 1, place.indexMaximum));
-    showParameterTip(place.parameter, true);
+    showParameterTip(place.parameter);
 }
 
 void EditPanel::onTextChanged(sorrel::toolkit::Control* control, const char* text)
@@ -252,8 +252,8 @@ bool EditPanel::onPreMouseMove(sorrel::toolkit::Control* control, int, int, sorr
     const Binding binding = bindingOf(control);
     if (sorrel::toolkit::MouseRouter* mouse = sorrel::toolkit::MouseRouter::get())
         mouse->setCursor(binding.parameter >= 0 || binding.hand ? kHandCursor : kArrowCursor);
-    moveParameterTip(binding.tip.x, binding.tip.y, false);
-    showParameterTip(parameterOfControl(control), false);
+    moveParameterTip(binding.tip.x, binding.tip.y);
+    showParameterTip(parameterOfControl(control));
     return false;
 }
 
@@ -277,9 +277,9 @@ void EditPanel::setControlFromParameter(int index, float value, bool fromPlugin)
             showFieldText(static_cast<int>(f), value);
     // The effect speed's name follows the effect mode.
     if (index == sorrel::kParamFxMode && editor_->tip().getShownParameter() == sorrel::kParamFxSpeed)
-        showParameterTip(sorrel::kParamFxSpeed, fromPlugin);
+        showParameterTip(sorrel::kParamFxSpeed);
     if (index == editor_->tip().getShownParameter())
-        showParameterTip(index, fromPlugin);
+        showParameterTip(index);
 }
 
 void EditPanel::showFieldText(int f, float value)

@@ -262,7 +262,7 @@ std::unique_ptr<sorrel::toolkit::Knob> InstrumentPanel::makeKnob(const L::KnobPl
                                   setParameter(parameter, set);
                               } else {
                                   setUnautomated(parameter, set);
-                                  showParameterTip(parameter, true);
+                                  showParameterTip(parameter);
                               }
                           }});
     return knob;
@@ -339,7 +339,7 @@ std::unique_ptr<sorrel::toolkit::Lamp> InstrumentPanel::makeLed(const L::LedPlac
                               port().automateParameter(place.toggles,
                                                        isOn(editor_->parameterValue(place.toggles)) ? 0.0f : 1.0f);
                               if (place.parameter >= 0)
-                                  showParameterTip(place.parameter, true);
+                                  showParameterTip(place.parameter);
                           }});
     return lamp;
 }
@@ -362,7 +362,7 @@ bool InstrumentPanel::pressSharedSwitch(const L::SwitchPlace& place)
         return true;
     case L::SwitchAction::SetKeyAssign:
         setUnautomated(place.parameter, positionValue(place.argument, kKeyAssignSteps));
-        showParameterTip(place.parameter, true);
+        showParameterTip(place.parameter);
         return true;
     default:
         return false;
@@ -387,7 +387,7 @@ void InstrumentPanel::showSwitches(std::span<const L::SwitchPlace> places,
 void InstrumentPanel::setParameter(int parameter, float value)
 {
     port().automateParameter(parameter, value);
-    showParameterTip(parameter, true);
+    showParameterTip(parameter);
 }
 
 void InstrumentPanel::setUnautomated(int parameter, float value)
@@ -410,7 +410,7 @@ bool InstrumentPanel::onMouseMove(sorrel::toolkit::MouseRouter* mouse, int, int,
 {
     if (mouse != nullptr)
         mouse->setCursor(kArrowCursor);
-    showParameterTip(-1, false);
+    showParameterTip(-1);
     return false;
 }
 
@@ -432,12 +432,12 @@ int InstrumentPanel::activeParameter(const L::KnobPlace& place) const
     return synced ? place.tempo.parameter : place.parameter;
 }
 
-void InstrumentPanel::showSwappedTip(const L::KnobPlace& place, bool fromPlugin)
+void InstrumentPanel::showSwappedTip(const L::KnobPlace& place)
 {
     const int active = activeParameter(place);
     const int other = active == place.tempo.parameter ? place.parameter : place.tempo.parameter;
     if (editor_->tip().getShownParameter() == other)
-        showParameterTip(active, fromPlugin);
+        showParameterTip(active);
 }
 
 } // namespace sorrel::editor

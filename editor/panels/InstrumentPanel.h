@@ -150,7 +150,7 @@ private:
     std::vector<std::unique_ptr<ControllerNumberDisplay>> displays_;
     int learningDisplay_ = -1;
     sorrel::toolkit::ControlHead headOf(const sorrel::layout::Rect& rect, int image, int panelImage) const;
-    void showSwappedTip(const sorrel::layout::KnobPlace& place, bool fromPlugin);
+    void showSwappedTip(const sorrel::layout::KnobPlace& place);
 };
 
 } // namespace sorrel::editor
@@ -175,7 +175,7 @@ void InstrumentPanel::followTempoSync(int index, float value, std::span<const so
             continue;
         const int active = activeParameter(places[k]);
         knobs[k]->setIndex(position(k, active, editor_->parameterValue(active)), fromPlugin);
-        showSwappedTip(places[k], fromPlugin);
+        showSwappedTip(places[k]);
     }
 }
 

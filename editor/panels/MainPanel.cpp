@@ -239,8 +239,8 @@ bool MainPanel::onPreMouseMove(sorrel::toolkit::Control* control, int x, int y, 
     if (sorrel::toolkit::MouseRouter* mouse = sorrel::toolkit::MouseRouter::get())
         mouse->setCursor(hand ? kHandCursor : kArrowCursor);
     const int parameter = binding.showsTip ? parameterOfControl(control) : -1;
-    moveParameterTip(binding.tip.x, binding.tip.y, false);
-    showParameterTip(parameter, false);
+    moveParameterTip(binding.tip.x, binding.tip.y);
+    showParameterTip(parameter);
     return false;
 }
 
@@ -268,9 +268,9 @@ void MainPanel::setControlFromParameter(int index, float value, bool fromPlugin)
     showSwitches(M::kSwitches, switches_, index, value, fromPlugin);
     // The effect speed's name follows the effect mode.
     if (index == sorrel::kParamFxMode && editor_->tip().getShownParameter() == sorrel::kParamFxSpeed)
-        showParameterTip(sorrel::kParamFxSpeed, fromPlugin);
+        showParameterTip(sorrel::kParamFxSpeed);
     if (index == editor_->tip().getShownParameter())
-        showParameterTip(index, fromPlugin);
+        showParameterTip(index);
 }
 
 void MainPanel::onProgramChanged(int program)

@@ -164,6 +164,32 @@ TEST(Button, OnlyAReleaseOverItReports)
     EXPECT_EQ(sorrel::toolkit::MouseRouter::get()->getCapture(), nullptr);
 }
 
+// An action may open a modal dialog, which cannot be clicked while the editor
+// still holds the pointer.
+TEST(Button, FreesThePointerBeforeItsActionRuns)
+{
+    struct CaptureProbe : RecordingControlListener {
+        void onValueChanged(sorrel::toolkit::Control*, std::int32_t) override
+        {
+            capturedDuringAction = sorrel::toolkit::MouseRouter::get()->getCapture() != nullptr;
+        }
+        bool capturedDuringAction = true;
+    };
+    ControlFixture fixture;
+    sorrel::toolkit::Bitmap strip;
+    makeStrip(strip, 20, 10, 2);
+    sorrel::toolkit::FramesSetup setup{{10, 10, 0, 0, &strip, nullptr, 0, 0}, 1};
+    sorrel::toolkit::Button button;
+    ASSERT_TRUE(button.setup(&setup, 0, 0));
+    fixture.place(button);
+    CaptureProbe probe;
+    button.setListener(&probe);
+    fixture.press(15, 15);
+    ASSERT_EQ(sorrel::toolkit::MouseRouter::get()->getCapture(), &button);
+    fixture.release(15, 15);
+    EXPECT_FALSE(probe.capturedDuringAction);
+}
+
 TEST(Wheel, DragsInStepsAndSpringsBack)
 {
     for (const bool spring : {true, false}) {

@@ -42,11 +42,13 @@ bool Button::onLButtonUp(MouseRouter* mouse, int x, int y, Modifiers modifiers)
     // The release point counts even when no move came before it.
     if (!onMouseMove(mouse, x, y, modifiers))
         return false;
-    if (pressed_) {
-        setPressed(false);
-        valueChanged(index_);
-    }
+    const bool clicked = pressed_;
+    setPressed(false);
+    // The pointer is free before the action runs: an action may open a modal dialog,
+    // which needs the pointer, or close the layer that holds this button.
     releaseCapture();
+    if (clicked)
+        valueChanged(index_);
     return true;
 }
 

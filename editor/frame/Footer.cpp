@@ -117,7 +117,7 @@ void Footer::drawBackground()
     if (const sorrel::toolkit::Bitmap* picture = imageAt(F::kBackground); picture != nullptr && getOffscreen() != nullptr)
         getOffscreen()->drawBitmap(0, 0, kWidth, kHeight, *picture, 0, 0);
     onProgramChanged(currentProgram());
-    for (sorrel::toolkit::Control* control : GetControls())
+    for (sorrel::toolkit::Control* control : getControls())
         control->update(true, false);
     redrawLayer(false);
 }

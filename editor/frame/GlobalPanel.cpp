@@ -341,14 +341,14 @@ void GlobalPanel::idle(int)
 {
     for (auto& field : fields_)
         field->onIdle();
-    for (sorrel::toolkit::Control* control : GetControls())
+    for (sorrel::toolkit::Control* control : getControls())
         control->update(false, false);
 }
 
 void GlobalPanel::drawBackground()
 {
     drawPicture(panelImage());
-    for (sorrel::toolkit::Control* control : GetControls())
+    for (sorrel::toolkit::Control* control : getControls())
         control->update(true, false);
 }
 

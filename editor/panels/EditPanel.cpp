@@ -321,7 +321,7 @@ void EditPanel::idle(int elapsedMs)
     tickDisplays(elapsedMs);
     for (auto& field : fields_)
         field->onIdle();
-    for (sorrel::toolkit::Control* control : GetControls())
+    for (sorrel::toolkit::Control* control : getControls())
         control->update(false, false);
 }
 
@@ -329,7 +329,7 @@ void EditPanel::drawBackground()
 {
     drawPicture(L::kImgPanelEdit);
     loadDisplayTexts();
-    for (sorrel::toolkit::Control* control : GetControls())
+    for (sorrel::toolkit::Control* control : getControls())
         control->update(true, false);
 }
 

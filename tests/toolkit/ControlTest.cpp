@@ -133,7 +133,7 @@ TEST(Control, BaseKeepsAnyIndexAndMovesOnlyWhenCreated)
     EXPECT_FALSE(control.containsScreenPoint(outside.x, outside.y));
     control.destroy();
     EXPECT_FALSE(control.isCreated());
-    EXPECT_TRUE(fixture.layer.GetControls().empty());
+    EXPECT_TRUE(fixture.layer.getControls().empty());
 }
 
 } // namespace

@@ -128,7 +128,7 @@ TEST(Window, TheCaptureHolderGetsEveryEventInItsOwnCoordinates)
     // Closing the layer releases what its controls hold.
     layer.close();
     EXPECT_EQ(sorrel::toolkit::MouseRouter::get()->getCapture(), nullptr);
-    EXPECT_TRUE(fixture.window.GetLayers().size() == 1); // only the root layer
+    EXPECT_TRUE(fixture.window.getLayers().size() == 1); // only the root layer
 }
 
 TEST(Window, VisibleLayersAreCompositedBottomToTop)
@@ -171,11 +171,11 @@ TEST(Window, TheLayerStackKeepsOneEntryPerLayer)
     sorrel::toolkit::Layer* root = fixture.window.getRootLayer();
     EXPECT_FALSE(fixture.window.addLayer(&a, false));
     EXPECT_FALSE(fixture.window.addLayer(nullptr, false));
-    EXPECT_EQ(fixture.window.GetLayers(), (std::vector<sorrel::toolkit::Layer*>{root, &a, &b}));
+    EXPECT_EQ(fixture.window.getLayers(), (std::vector<sorrel::toolkit::Layer*>{root, &a, &b}));
     EXPECT_TRUE(fixture.window.setLayerOrder(&b, 1, false));
-    EXPECT_EQ(fixture.window.GetLayers(), (std::vector<sorrel::toolkit::Layer*>{&b, root, &a}));
+    EXPECT_EQ(fixture.window.getLayers(), (std::vector<sorrel::toolkit::Layer*>{&b, root, &a}));
     EXPECT_TRUE(fixture.window.setLayerOrder(&b, 2, true)); // no change, but a redraw
-    EXPECT_EQ(fixture.window.GetLayers(), (std::vector<sorrel::toolkit::Layer*>{&b, root, &a}));
+    EXPECT_EQ(fixture.window.getLayers(), (std::vector<sorrel::toolkit::Layer*>{&b, root, &a}));
     EXPECT_TRUE(fixture.native().pendingExpose().has_value());
     sorrel::toolkit::Layer stranger;
     EXPECT_FALSE(fixture.window.setLayerOrder(&stranger, 0, false));
@@ -184,7 +184,7 @@ TEST(Window, TheLayerStackKeepsOneEntryPerLayer)
     EXPECT_FALSE(fixture.window.removeLayer(&a, false));
     EXPECT_EQ(a.getWindow(), nullptr);
     fixture.window.removeAllLayers(false);
-    EXPECT_TRUE(fixture.window.GetLayers().empty());
+    EXPECT_TRUE(fixture.window.getLayers().empty());
 }
 
 TEST(Window, DirtyRectanglesUniteOrListAndFlushOnce)

@@ -76,7 +76,7 @@ public:
     const Rect& getRect() const { return rect_; }
     bool isCreated() const { return created_; }
     bool isVisible() const { return visible_; }
-    const std::vector<Control*>& GetControls() const { return controls_; }
+    const std::vector<Control*>& getControls() const { return controls_; }
 
 private:
     friend class Window;

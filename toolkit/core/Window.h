@@ -76,7 +76,7 @@ public:
     KeyFocus& getKeyFocus() { return keyFocus_; }
     const KeyFocus& getKeyFocus() const { return keyFocus_; }
     Layer* getRootLayer() const { return rootLayer_.get(); }
-    const std::vector<Layer*>& GetLayers() const { return layers_; }
+    const std::vector<Layer*>& getLayers() const { return layers_; }
 
     // Hit-tests the visible layers from the top.
     bool onMouseEvent(MouseRouter* mouse, const MouseArgs& args) override;

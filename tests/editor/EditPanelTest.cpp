@@ -55,7 +55,7 @@ protected:
         doubleClickControl(field);
         ASSERT_TRUE(static_cast<toolkit::EditText&>(field).isEditing());
         type(text);
-        Key(key);
+        pressKey(key);
         tick();
     }
 };
@@ -157,8 +157,8 @@ TEST_F(EditPanel, TypingAVoiceCountSetsItEscapeAndBadTextChangeNothing)
     first().host.clearCalls();
     enter(unison, "ab");
     doubleClickControl(unison);
-    Key(toolkit::kKeyBack);
-    Key(toolkit::kKeyReturn);
+    pressKey(toolkit::kKeyBack);
+    pressKey(toolkit::kKeyReturn);
     tick();
     EXPECT_FLOAT_EQ(value(kParamVoicesUnison), 0.4f);
     EXPECT_EQ(edit().Field(editor::EditPanel::kUnisonVoices)->getText(), shown);

@@ -45,9 +45,9 @@ protected:
     {
         doubleClickControl(Field(f));
         ASSERT_TRUE(Field(f).isEditing());
-        Key(toolkit::kKeyBack); // the whole text is selected
+        pressKey(toolkit::kKeyBack); // the whole text is selected
         type(text);
-        Key(key);
+        pressKey(key);
         tick();
     }
     void chooseScale(int item)
@@ -141,7 +141,7 @@ TEST_F(GlobalPanel, FixedScalesShowGrayOffsetsThatDoNotOpenForTyping)
     EXPECT_NE(pixels(), gray);
     doubleClickControl(Field(kOffsetFieldC));
     EXPECT_TRUE(Field(kOffsetFieldC).isEditing());
-    Key(toolkit::kKeyEscape);
+    pressKey(toolkit::kKeyEscape);
 }
 
 TEST_F(GlobalPanel, TheScaleAndKeyMenusMarkTheCurrentItemAndSetTheirSetting)

@@ -43,7 +43,7 @@ protected:
             move(at.x, at.y - moved);
         release(at.x, at.y - pixels);
     }
-    void Key(std::uint32_t key)
+    void pressKey(std::uint32_t key)
     {
         toolkit::NativeEvent event;
         event.kind = toolkit::EventKind::KeyDown;

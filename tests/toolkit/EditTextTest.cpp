@@ -199,9 +199,9 @@ TEST_F(EditTextTest, FramedDragGoesFinerWhenSlow)
     EXPECT_EQ(fixture.listener.take(), (Calls{"focus", "begin 0", "value 20", "value 22", "value 23", "end"}));
 
     // Arrow keys step the value while the control has the focus.
-    fixture.Key(sorrel::toolkit::EventKind::KeyDown, sorrel::toolkit::kKeyUp);
-    fixture.Key(sorrel::toolkit::EventKind::KeyDown, sorrel::toolkit::kKeyLeft);
-    fixture.Key(sorrel::toolkit::EventKind::KeyDown, sorrel::toolkit::kKeyLeft);
+    fixture.key(sorrel::toolkit::EventKind::KeyDown, sorrel::toolkit::kKeyUp);
+    fixture.key(sorrel::toolkit::EventKind::KeyDown, sorrel::toolkit::kKeyLeft);
+    fixture.key(sorrel::toolkit::EventKind::KeyDown, sorrel::toolkit::kKeyLeft);
     EXPECT_EQ(fixture.listener.take(), (Calls{"value 25", "value 23", "value 21"}));
 }
 
@@ -218,10 +218,10 @@ TEST_F(EditTextTest, EditingCommitsOnEnterOrFocusLossAndCancelsOnEscape)
     EXPECT_TRUE(fixture.native().hasKeyboardFocus());
     EXPECT_EQ(text.getEngine().getSelectionEnd(), 3); // all selected
     fixture.type("4%2");
-    fixture.Key(sorrel::toolkit::EventKind::KeyDown, sorrel::toolkit::kKeyLeft);
-    fixture.Key(sorrel::toolkit::EventKind::KeyDown, sorrel::toolkit::kKeyBack);
+    fixture.key(sorrel::toolkit::EventKind::KeyDown, sorrel::toolkit::kKeyLeft);
+    fixture.key(sorrel::toolkit::EventKind::KeyDown, sorrel::toolkit::kKeyBack);
     EXPECT_STREQ(text.getEngine().getText(), "42");
-    fixture.Key(sorrel::toolkit::EventKind::KeyDown, sorrel::toolkit::kKeyReturn);
+    fixture.key(sorrel::toolkit::EventKind::KeyDown, sorrel::toolkit::kKeyReturn);
     EXPECT_FALSE(text.isEditing());
     EXPECT_FALSE(fixture.native().hasKeyboardFocus());
     Calls calls = fixture.listener.take();
@@ -229,7 +229,7 @@ TEST_F(EditTextTest, EditingCommitsOnEnterOrFocusLossAndCancelsOnEscape)
 
     fixture.doubleClick(50, 45);
     fixture.type("99");
-    fixture.Key(sorrel::toolkit::EventKind::KeyDown, sorrel::toolkit::kKeyEscape);
+    fixture.key(sorrel::toolkit::EventKind::KeyDown, sorrel::toolkit::kKeyEscape);
     EXPECT_FALSE(text.isEditing());
     calls = fixture.listener.take();
     EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& call) { return call.starts_with("text"); }), 0);

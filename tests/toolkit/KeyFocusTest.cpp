@@ -80,7 +80,7 @@ TEST(KeyFocus, TheHolderGetsKeysInToolkitCodes)
     };
     for (const Case& c : cases) {
         log.clear();
-        fixture.Key(c.kind, c.key, 0, c.repeat);
+        fixture.key(c.kind, c.key, 0, c.repeat);
         EXPECT_EQ(log, c.logged != nullptr ? EventLog{c.logged} : EventLog{}) << c.key;
     }
 }
@@ -124,7 +124,7 @@ TEST(KeyFocus, AHolderNeedNotTakeTheKeyboard)
     WindowFixture fixture;
     ASSERT_TRUE(fixture.window.setKeyFocus(&a, false));
     EXPECT_FALSE(fixture.native().hasKeyboardFocus());
-    fixture.Key(sorrel::toolkit::EventKind::KeyDown, sorrel::toolkit::kKeyUp); // keys the window gets still reach it
+    fixture.key(sorrel::toolkit::EventKind::KeyDown, sorrel::toolkit::kKeyUp); // keys the window gets still reach it
     ASSERT_TRUE(fixture.window.setKeyFocus(&a, true)); // now it edits
     EXPECT_TRUE(fixture.native().hasKeyboardFocus());
     fixture.window.releaseKeyFocus(&a);
@@ -157,7 +157,7 @@ TEST(KeyFocus, WithoutAHolderTheRouterGetsTheEditingKeys)
     };
     for (const Case& c : cases) {
         log.clear();
-        fixture.Key(c.kind, c.key);
+        fixture.key(c.kind, c.key);
         EXPECT_EQ(log, c.logged != nullptr ? EventLog{c.logged} : EventLog{}) << c.key;
     }
     EXPECT_FALSE(fixture.native().hasKeyboardFocus()); // the router never takes the keyboard

@@ -105,8 +105,8 @@ TEST(Switch, WantsFocusShowsTheFrameAndTakesTheSpaceBar)
         EXPECT_GT((fixture.layer.getOffscreen()->getBitmap().getPixel(x, y) >> 8) & 0xFF, 0x80u) << x << "," << y;
     EXPECT_EQ(fixture.layer.getOffscreen()->getBitmap().getPixel(40, 35), 0xFF000001u);
     fixture.listener.take();
-    fixture.Key(sorrel::toolkit::EventKind::Char, ' ');
-    fixture.Key(sorrel::toolkit::EventKind::Char, 'x');
+    fixture.key(sorrel::toolkit::EventKind::Char, ' ');
+    fixture.key(sorrel::toolkit::EventKind::Char, 'x');
     EXPECT_EQ(fixture.listener.take(), (Calls{pressed(0)}));
 }
 

@@ -228,7 +228,7 @@ TEST(Window, MissingRoutersAreReportedAndTheEventDropped)
     sorrel::toolkit::MouseRouter::release();
     fixture.press(5, 5);
     fixture.mouse(sorrel::toolkit::EventKind::ButtonUp, 5, 5, 0, sorrel::toolkit::MouseButton::Middle); // dropped quietly
-    fixture.Key(sorrel::toolkit::EventKind::KeyDown, sorrel::toolkit::kKeyReturn);
+    fixture.key(sorrel::toolkit::EventKind::KeyDown, sorrel::toolkit::kKeyReturn);
     ASSERT_EQ(fixture.platform.shownMessages().size(), 2u);
     EXPECT_EQ(fixture.platform.shownMessages()[0].text, "Mouse=0");
     EXPECT_EQ(fixture.platform.shownMessages()[0].caption, "error");

@@ -49,7 +49,7 @@ public:
     void release(int x, int y, toolkit::Modifiers modifiers = 0) { mouse(toolkit::EventKind::ButtonUp, x, y, modifiers); }
     void move(int x, int y, toolkit::Modifiers modifiers = 0) { mouse(toolkit::EventKind::Motion, x, y, modifiers); }
     void doubleClick(int x, int y) { mouse(toolkit::EventKind::ButtonDoubleClick, x, y); }
-    void Key(toolkit::EventKind kind, std::uint32_t key, toolkit::Modifiers modifiers = 0, bool repeat = false)
+    void key(toolkit::EventKind kind, std::uint32_t key, toolkit::Modifiers modifiers = 0, bool repeat = false)
     {
         toolkit::NativeEvent event;
         event.kind = kind;
@@ -61,7 +61,7 @@ public:
     void type(const std::string& text)
     {
         for (const char c : text)
-            Key(toolkit::EventKind::Char, static_cast<unsigned char>(c));
+            key(toolkit::EventKind::Char, static_cast<unsigned char>(c));
     }
     // The idle tick: pending areas are composited and painted.
     void tick()

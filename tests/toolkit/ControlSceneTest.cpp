@@ -159,9 +159,11 @@ void drawScene(ControlFixture& fixture, int scale)
     wheel.setIndex(90, true);
     plain.setText("120.5", true);
     framed.setText("-42", true);
-    fixture.doubleClick(90, 55); // edit the framed field: all selected, focus frame
     keys.setIndex(static_cast<std::int32_t>(0x80000000u | 65), true); // the fourth white key sounds
     fixture.press(114, 32);                                             // the button held down
+    // Edit the framed field (all selected, focus frame) as a double click does: a press
+    // elsewhere, such as the button's, ends an edit.
+    framed.enterEditMode();
     for (sorrel::toolkit::Control* control : std::initializer_list<sorrel::toolkit::Control*>{&knob, &select, &slide, &toggle, &led, &button, &wheel,
                                                                     &plain, &framed, &keys})
         control->update(false, false);

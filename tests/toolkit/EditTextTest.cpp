@@ -246,6 +246,47 @@ TEST_F(EditTextTest, EditingCommitsOnEnterOrFocusLossAndCancelsOnEscape)
     fixture.window.releaseKeyFocus(nullptr);
 }
 
+// As in any text field: a press elsewhere ends the edit with the text kept and gives
+// the keyboard back to the host; Tab keeps the text and goes on to the next field
+// that edits, Shift+Tab to the one before.
+TEST_F(EditTextTest, APressElsewhereOrTabCommitsAndTabMovesOn)
+{
+    sorrel::toolkit::EditText first, plain, second;
+    ASSERT_TRUE(first.setupFramed(&setup, 0, 0));
+    sorrel::toolkit::EditTextSetup below = setup;
+    below.head.y = 60;
+    ASSERT_TRUE(plain.setup(&below, 0, 0)); // does not edit: Tab passes over it
+    below.head.y = 80;
+    ASSERT_TRUE(second.setupFramed(&below, 0, 0));
+    for (sorrel::toolkit::EditText* field : {&first, &plain, &second})
+        fixture.place(*field);
+
+    fixture.doubleClick(50, 45);
+    fixture.type("12");
+    fixture.press(150, 100); // nothing there
+    fixture.release(150, 100);
+    EXPECT_FALSE(first.isEditing());
+    EXPECT_FALSE(fixture.native().hasKeyboardFocus());
+    EXPECT_EQ(fixture.listener.take().back(), "text 12");
+
+    fixture.doubleClick(50, 45);
+    fixture.press(50, 45); // inside the field: the caret moves, the edit goes on
+    fixture.release(50, 45);
+    EXPECT_TRUE(first.isEditing());
+    fixture.type("3");
+    fixture.key(sorrel::toolkit::EventKind::KeyDown, sorrel::toolkit::kKeyTab);
+    EXPECT_FALSE(first.isEditing());
+    EXPECT_TRUE(second.isEditing());
+    EXPECT_TRUE(fixture.native().hasKeyboardFocus());
+    Calls calls = fixture.listener.take();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "text 3"), 1);
+
+    fixture.key(sorrel::toolkit::EventKind::KeyDown, sorrel::toolkit::kKeyTab, sorrel::toolkit::kShift);
+    EXPECT_TRUE(first.isEditing());
+    EXPECT_FALSE(second.isEditing());
+    fixture.key(sorrel::toolkit::EventKind::KeyDown, sorrel::toolkit::kKeyEscape);
+}
+
 TEST_F(EditTextTest, SetupNeedsAFontAndAtLeastOneCell)
 {
     sorrel::toolkit::EditText text;

@@ -2,9 +2,11 @@
 
 #include "toolkit/controls/LinearDrag.h"
 #include "toolkit/core/ControlListener.h"
+#include "toolkit/core/Layer.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/DrawContext.h"
 #include "toolkit/platform/Log.h"
+#include "toolkit/platform/NativeEvent.h"
 #include "toolkit/platform/Platform.h"
 
 #include <algorithm>
@@ -95,6 +97,34 @@ void EditText::leaveEditMode(bool commit, bool releaseFocus)
         listener_->onTextChanged(this, engine_.getText());
     if (releaseFocus)
         setFocusIndex(-1);
+}
+
+bool EditText::startEditing()
+{
+    if (listener_ != nullptr && listener_->onPreLButtonDblClk(this, 0, 0, 0))
+        return editing_;
+    if (framed_ && editable_)
+        enterEditMode();
+    return editing_;
+}
+
+void EditText::editNextField(int direction)
+{
+    leaveEditMode(true, true);
+    if (getLayer() == nullptr)
+        return;
+    // A copy: committing the text may change the layer's controls.
+    const std::vector<Control*> controls = getLayer()->getControls();
+    const auto self = std::find(controls.begin(), controls.end(), this);
+    if (self == controls.end())
+        return;
+    const auto count = static_cast<std::ptrdiff_t>(controls.size());
+    const std::ptrdiff_t at = self - controls.begin();
+    for (std::ptrdiff_t step = 1; step < count; ++step) {
+        auto* field = dynamic_cast<EditText*>(controls[static_cast<std::size_t>(((at + direction * step) % count + count) % count)]);
+        if (field != nullptr && field->isVisible() && field->isEnabled() && field->startEditing())
+            return;
+    }
 }
 
 void EditText::setFont(const Bitmap* font)
@@ -271,6 +301,10 @@ void EditText::onFocusLostSelf() { leaveEditMode(true, false); }
 
 bool EditText::onKeyDownSelf(std::uint32_t code, std::uint32_t, Modifiers modifiers)
 {
+    if (editing_ && code == kKeyTab) {
+        editNextField((modifiers & kShift) != 0 ? -1 : 1);
+        return true;
+    }
     if (editing_)
         return (code < 32 || code == kDelete) && engine_.keyDown(code, modifiers);
     const int step = std::max(1, setup_.dragStep);

@@ -28,6 +28,9 @@ public:
     // Editing: the engine takes the current text, all selected, and the keyboard.
     void enterEditMode();
     bool isEditing() const { return editing_; }
+    // Starts editing as a double click would: the listener may prepare the text or
+    // refuse. Whether the field edits now.
+    bool startEditing();
     // Leaves edit mode without committing the text (the value changed meanwhile).
     void cancelEditMode() { leaveEditMode(false, true); }
     // Another font strip of the same glyph size (an inactive look, for example).
@@ -63,6 +66,8 @@ public:
 private:
     bool setupCommon(const EditTextSetup* setup, std::int32_t tag, std::int32_t subTag);
     void leaveEditMode(bool commit, bool releaseFocus);
+    // Tab: the text is kept and the next field of the layer that can edit starts editing.
+    void editNextField(int direction);
     void report(std::int64_t value);
 
     EditTextSetup setup_;

@@ -111,7 +111,7 @@ public:
     bool hasKeyFocus() const;
     // Selects the control's cursor unless it has none (-1).
     void applyCursor() const;
-    bool containsScreenPoint(int x, int y) const;
+    bool containsScreenPoint(int x, int y) const override;
     // A disabled control is drawn at the disabled opacity and hears no clicks.
     void enable(bool enable, bool markDirty);
 

@@ -24,6 +24,8 @@ public:
     }
     virtual bool onFocusKeyUp(KeyFocus*, std::uint32_t, std::uint32_t, Modifiers) { return false; }
     virtual bool onFocusChar(KeyFocus*, std::uint32_t, std::uint32_t) { return false; }
+    // Whether a press at this screen point lands on the holder itself.
+    virtual bool containsScreenPoint(int, int) const { return false; }
 };
 
 } // namespace sorrel::toolkit

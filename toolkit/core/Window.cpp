@@ -38,6 +38,21 @@ MouseEvent mouseEvent(const NativeEvent& event)
     }
 }
 
+bool isPress(MouseEvent event)
+{
+    switch (event) {
+    case MouseEvent::LButtonDown:
+    case MouseEvent::LButtonDblClk:
+    case MouseEvent::MButtonDown:
+    case MouseEvent::MButtonDblClk:
+    case MouseEvent::RButtonDown:
+    case MouseEvent::RButtonDblClk:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Without a mouse router these events say so; the others are dropped quietly.
 bool complainsWithoutMouse(MouseEvent event)
 {
@@ -349,7 +364,17 @@ bool Window::routeMouse(const NativeEvent& event)
         mouse->record(this, screen, {event.x, event.y}, event.modifiers);
     const MouseArgs args{kind, screen.x, screen.y, event.modifiers, event.wheelDelta};
     MouseListener* holder = mouse->getCapture();
+    if (holder == nullptr && isPress(kind))
+        endEditOutside(screen);
     return (holder != nullptr ? holder : this)->onScreenMouseEvent(mouse, args);
+}
+
+// As in any text field, a press elsewhere ends the edit with the text kept, and the
+// keyboard goes back to the host.
+void Window::endEditOutside(Point screen)
+{
+    if (keyFocus_.isEditing() && !keyFocus_.getListener()->containsScreenPoint(screen.x, screen.y))
+        keyFocus_.releaseFocus(nullptr);
 }
 
 void Window::routeKey(const NativeEvent& event)

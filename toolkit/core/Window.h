@@ -89,6 +89,7 @@ protected:
 
 private:
     void routeKey(const NativeEvent& event);
+    void endEditOutside(Point screen);
 
     std::unique_ptr<NativeWindow> native_;
     int scale_ = 1;

@@ -36,6 +36,7 @@ enum Modifier : std::uint32_t {
 // Virtual-key codes that the toolkit handles by name.
 enum KeyCode : std::uint32_t {
     kKeyBack = 8,
+    kKeyTab = 9,
     kKeyReturn = 13,
     kKeyEscape = 27,
     kKeySpace = 32,

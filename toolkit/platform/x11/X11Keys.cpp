@@ -23,7 +23,8 @@ constexpr NamedKey kNamedKeys[] = {
     {XK_KP_Up, kKeyUp, 0},                     {XK_Right, kKeyRight, 0},
     {XK_KP_Right, kKeyRight, 0},               {XK_Down, kKeyDown, 0},
     {XK_KP_Down, kKeyDown, 0},                 {XK_Delete, kKeyDelete, 0},
-    {XK_KP_Delete, kKeyDelete, 0},
+    {XK_KP_Delete, kKeyDelete, 0},            {XK_Tab, kKeyTab, 0},
+    {XK_ISO_Left_Tab, kKeyTab, 0},
 };
 
 } // namespace

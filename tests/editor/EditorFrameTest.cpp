@@ -3,6 +3,7 @@
 #include "tests/editor/EditorFixture.h"
 
 #include "toolkit/controls/Knob.h"
+#include "editor/frame/ProgramList.h"
 #include "editor/frame/SharedEditorState.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "editor/layout/ImageTable.h"
@@ -12,6 +13,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <vector>
 
 namespace sorrel::test {
 namespace {
@@ -90,6 +93,44 @@ TEST_F(EditorFrame, ParameterChangesWhileClosedAreShownWhenItOpens)
     ASSERT_TRUE(Editor().openWindow(7, 792, 452, 1));
     tick();
     EXPECT_EQ(mainPanel().knob(5)->getIndex(), 750);
+}
+
+TEST_F(EditorFrame, AClosedAboutBoxOrProgramListLeavesThePanelAsItWasAfterTheNextPaint)
+{
+    open();
+    const auto pixels = [this] {
+        const toolkit::Bitmap& surface = nativeOf(Editor()).getSurface();
+        std::vector<std::uint32_t> all;
+        for (int y = 0; y < surface.getDeviceHeight(); ++y)
+            all.insert(all.end(), surface.row(y), surface.row(y) + surface.getDeviceWidth());
+        return all;
+    };
+    const std::vector<std::uint32_t> panel = pixels();
+    const auto changedPixels = [&] {
+        const std::vector<std::uint32_t> now = pixels();
+        std::size_t changed = 0;
+        for (std::size_t i = 0; i < now.size(); ++i)
+            changed += now[i] != panel[i] ? 1 : 0;
+        return changed;
+    };
+    editor::FrameViews& views = Editor().views();
+    const struct {
+        const char* name;
+        std::function<void()> openIt;
+        std::function<void()> closeIt;
+    } layers[] = {
+        {"about box", [&] { views.openAbout(); }, [&] { views.closeAbout(); }},
+        {"program list", [&] { views.openProgList(editor::ProgramList::kBrowse); }, [&] { views.closeProgList(); }},
+    };
+    for (const auto& layer : layers) {
+        SCOPED_TRACE(layer.name);
+        layer.openIt();
+        tick();
+        ASSERT_GT(changedPixels(), 0u);
+        layer.closeIt();
+        tick();
+        EXPECT_EQ(changedPixels(), 0u);
+    }
 }
 
 TEST_F(EditorFrame, TheContextMenuHasItsTenItemsAndThePasteItemFollowsTheClipboard)

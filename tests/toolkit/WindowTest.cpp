@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace sorrel::test;
 
 namespace {
@@ -158,6 +160,33 @@ TEST(Window, VisibleLayersAreCompositedBottomToTop)
     fixture.window.redraw(&offside, true);
     fixture.native().deliverExpose();
     EXPECT_EQ(fixture.native().presentedPixels(), 10 * 10);
+}
+
+TEST(Window, ALayerThatClosesOrHidesLeavesTheLayerBelowOnScreenAfterTheNextTick)
+{
+    for (const bool closes : {true, false}) {
+        SCOPED_TRACE(closes ? "close" : "hide");
+        WindowFixture fixture(60, 40);
+        EventLog log;
+        ProbeLayer lower("lower", log, true);
+        ProbeLayer upper("upper", log, true);
+        ASSERT_TRUE(lower.create(0, 0, 60, 40, &fixture.window));
+        ASSERT_TRUE(upper.create(10, 5, 30, 20, &fixture.window));
+        lower.paint(0xFF0000FF);
+        upper.paint(0xFFFF0000);
+        lower.show(false);
+        upper.show(false);
+        fixture.tick();
+        const sorrel::toolkit::Bitmap& screen = fixture.window.getNativeWindow()->getSurface();
+        ASSERT_EQ(screen.getPixel(20, 15), 0xFFFF0000u);
+        if (closes)
+            upper.close();
+        else
+            upper.hide(false);
+        fixture.tick();
+        for (const auto& [x, y] : {std::pair{10, 5}, {20, 15}, {39, 24}})
+            EXPECT_EQ(screen.getPixel(x, y), 0xFF0000FFu) << x << "," << y;
+    }
 }
 
 TEST(Window, TheLayerStackKeepsOneEntryPerLayer)

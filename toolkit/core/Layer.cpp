@@ -47,11 +47,16 @@ bool Layer::close()
         mouse->releaseCapture();
     if (!canClose())
         return false;
+    const bool wasShown = visible_;
     visible_ = false;
     removeAllControls();
-    // A closed layer must not stay in the window's stack, where it would dangle.
-    if (window_ != nullptr)
-        window_->removeLayer(this, false);
+    // A closed layer must not stay in the window's stack, where it would dangle;
+    // what lies below it is shown again at the next flush.
+    if (Window* window = window_; window != nullptr) {
+        window->removeLayer(this, false);
+        if (wasShown)
+            window->redraw(&rect_, false);
+    }
     offscreen_.reset();
     window_ = nullptr;
     rect_ = {};

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -253,10 +254,48 @@ TEST(X11Editor, MenuColumnsAndSubmenusChooseTheirCommands)
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
+        // Away from the menu's place, where it opens as asked.
+        editor.moveTo(at(150, 100));
         probe(editor.plugin, kProbeShowMenu);
         editor.settle();
         for (const sorrel::toolkit::Point& point : each.path)
             editor.moveTo(point);
+        editor.Button(1, true);
+        editor.Button(1, false);
+        EXPECT_EQ(probe(editor.plugin, kProbeMenuChoice), each.chosen);
+    }
+    EXPECT_EQ(probe(editor.plugin, kProbeXErrors), 0);
+}
+
+TEST(X11Editor, TheReleaseOfThePressThatOpenedAMenuRunsAnItemOnlyAfterADragAndAPause)
+{
+    Editor editor;
+    const auto at = [&](int x, int y) { return editor.screen(kMenuAt + x, kMenuAt + y); };
+    // The press lands where "First" would lie at the asked place; the menu opens
+    // beside the pointer instead, its corner 4 pixels right of and below it.
+    const sorrel::toolkit::Point pressedAt{20, 9};
+    const sorrel::toolkit::Point firstItem{pressedAt.x + 4 + 20, pressedAt.y + 4 + 2 + 7};
+    const struct {
+        const char* name;
+        sorrel::toolkit::Point releasedAt;
+        int pauseMs;
+        int chosen;
+    } cases[] = {
+        {"a click with a pixel of jitter", {pressedAt.x + 1, pressedAt.y}, 0, 0},
+        {"dragged onto an item and released at once", firstItem, 0, 0},
+        {"dragged onto an item and released after a pause", firstItem, 300, 1},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        editor.moveTo(at(pressedAt.x, pressedAt.y));
+        editor.Button(1, true);
+        probe(editor.plugin, kProbeShowMenu);
+        editor.settle();
+        editor.moveTo(at(each.releasedAt.x, each.releasedAt.y));
+        std::this_thread::sleep_for(std::chrono::milliseconds(each.pauseMs));
+        editor.Button(1, false);
+        // A menu still up is closed by a press outside it, choosing nothing.
+        editor.moveTo(at(150, 100));
         editor.Button(1, true);
         editor.Button(1, false);
         EXPECT_EQ(probe(editor.plugin, kProbeMenuChoice), each.chosen);

@@ -24,6 +24,20 @@ Rect Overlay::screen() const
             DisplayHeight(display, DefaultScreen(display)) / scale_};
 }
 
+Point Overlay::pointer() const
+{
+    ::Display* display = connection_.getDisplay();
+    ::Window root = 0;
+    ::Window child = 0;
+    int x = 0;
+    int y = 0;
+    int windowX = 0;
+    int windowY = 0;
+    unsigned mask = 0;
+    XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &windowX, &windowY, &mask);
+    return {x / scale_, y / scale_};
+}
+
 Rect Overlay::centredOver(const NativeWindow* owner, int width, int height) const
 {
     Rect over = screen();

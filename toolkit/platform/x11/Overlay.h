@@ -39,6 +39,8 @@ protected:
     void drawLabel(OffscreenContext& context, int x, int y, std::string_view text) const;
     // The logical screen size.
     Rect screen() const;
+    // Where the pointer is, in logical screen pixels.
+    Point pointer() const;
     // A rectangle of that size over the middle of the owner, else of the screen.
     Rect centredOver(const NativeWindow* owner, int width, int height) const;
     const Rect& place() const { return place_; }

@@ -1,7 +1,9 @@
 #include "toolkit/platform/x11/PopupMenu.h"
 
 #include "toolkit/graphics/OffscreenContext.h"
+#include "toolkit/platform/MenuPlacement.h"
 #include "toolkit/platform/NativeEvent.h"
+#include "toolkit/platform/Platform.h"
 
 #include <algorithm>
 
@@ -42,7 +44,12 @@ bool PopupMenu::hasSubmenu(int index) const
 
 int PopupMenu::track(Point screen)
 {
-    if (!runModal(Rect::fromSize(screen.x, screen.y, size_.x, size_.y), true))
+    const Point at = pointer();
+    rule_ = MenuChoiceRule(at);
+    // A press made in the parent menu chooses in its submenu too.
+    if (parent_ != nullptr && parent_->rule_.pressedInside())
+        rule_.onPress();
+    if (!runModal(placeMenu(Rect::fromSize(screen.x, screen.y, size_.x, size_.y), at, this->screen()), true))
         return 0;
     return chosen_;
 }
@@ -62,7 +69,6 @@ void PopupMenu::hover(int x, int y)
     if (hot == hot_)
         return;
     hot_ = hot;
-    armed_ = true;
     repaint();
     if (hasSubmenu(hot_))
         runSubmenu(hot_);
@@ -110,8 +116,10 @@ void PopupMenu::onNativeEvent(const NativeEvent& event)
         repaint();
         break;
     case EventKind::Motion:
-        if (!backToParent())
-            hover(event.x, event.y);
+        if (backToParent())
+            break;
+        rule_.onMotion(screen, itemAt(event.x, event.y), getPlatform().getTickCount());
+        hover(event.x, event.y);
         break;
     case EventKind::ButtonDown:
     case EventKind::ButtonDoubleClick:
@@ -122,10 +130,11 @@ void PopupMenu::onNativeEvent(const NativeEvent& event)
             }
             break;
         }
-        armed_ = true;
+        rule_.onPress();
         break;
     case EventKind::ButtonUp:
-        if (const int item = itemAt(event.x, event.y); item >= 0 && armed_ && !hasSubmenu(item)) {
+        if (const int item = itemAt(event.x, event.y);
+            item >= 0 && !hasSubmenu(item) && rule_.releaseChooses(screen, item, getPlatform().getTickCount())) {
             chosen_ = items_[static_cast<std::size_t>(item)].command;
             finish();
         }

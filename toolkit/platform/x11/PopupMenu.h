@@ -1,9 +1,11 @@
 // A popup menu as our own window: items under the pointer light up, a release
-// on an enabled item chooses it, a press outside closes it. Items may start a
+// on an enabled item chooses it as MenuChoiceRule allows, a press outside closes
+// it. It opens where placeMenu puts it, never under the pointer. Items may start a
 // new column; an item with a submenu opens it beside itself when the pointer
 // comes onto it.
 #pragma once
 
+#include "toolkit/platform/MenuChoiceRule.h"
 #include "toolkit/platform/PopupMenuItem.h"
 #include "toolkit/platform/x11/Overlay.h"
 
@@ -42,7 +44,7 @@ private:
     std::vector<Rect> places_; // of every item in the window
     Point size_{};
     int hot_ = -1;
-    bool armed_ = false; // a release chooses only after the pointer moved or pressed in the menu
+    MenuChoiceRule rule_;
     int chosen_ = 0;
     // A submenu that closed without a choice: the pointer went back to its parent
     // here (screen), or a press fell outside every menu.

@@ -160,6 +160,28 @@ TEST_F(Footer, HoveringAKnobShowsItsTipAtTheAnchorAndDraggingUpdatesIt)
     EXPECT_FALSE(tip.isVisible());
 }
 
+TEST_F(Footer, ThePointerLeavingTheWindowFromAKnobHidesItsTipUnlessTheKnobIsBeingDragged)
+{
+    open();
+    editor::ToolTip& tip = *Editor().views().getToolTip();
+    toolkit::NativeEvent leave;
+    leave.kind = toolkit::EventKind::Leave;
+    for (const bool dragging : {false, true}) {
+        SCOPED_TRACE(dragging ? "dragging" : "hovering");
+        move(282, 120);
+        if (dragging)
+            press(282, 120);
+        tick();
+        tick();
+        ASSERT_TRUE(tip.isVisible());
+        nativeOf(Editor()).inject(leave);
+        tick();
+        EXPECT_EQ(tip.isVisible(), dragging);
+        if (dragging)
+            release(282, 120);
+    }
+}
+
 TEST_F(Footer, ATipIsAsWideAsItsLongerLineWithTheValueRightAligned)
 {
     open();

@@ -65,12 +65,17 @@ void MouseRouter::record(Window* window, Point screen, Point client, Modifiers m
     lastModifiers_ = modifiers;
 }
 
+void MouseRouter::leaveWindow(Window* window)
+{
+    if (lastWindow_ == window)
+        lastWindow_ = nullptr;
+}
+
 void MouseRouter::forgetWindow(Window* window)
 {
     if (captureWindow_ == window)
         captureWindow_ = nullptr;
-    if (lastWindow_ == window)
-        lastWindow_ = nullptr;
+    leaveWindow(window);
 }
 
 } // namespace sorrel::toolkit

@@ -40,6 +40,8 @@ public:
     Window* getLastWindow() const { return lastWindow_; }
     Point getLastClient() const { return lastClient_; }
     Modifiers getLastModifiers() const { return lastModifiers_; }
+    // The pointer left the window: it is no longer the last one under it.
+    void leaveWindow(Window* window);
     // A window that closes leaves no trace here.
     void forgetWindow(Window* window);
 

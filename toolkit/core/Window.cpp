@@ -347,6 +347,10 @@ void Window::onNativeEvent(const NativeEvent& event)
         if (MouseRouter* mouse = MouseRouter::get())
             mouse->notifyCaptureLost();
         break;
+    case EventKind::Leave:
+        if (MouseRouter* mouse = MouseRouter::get())
+            mouse->leaveWindow(this);
+        break;
     }
 }
 

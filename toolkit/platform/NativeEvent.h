@@ -13,6 +13,7 @@ enum class EventKind {
     ButtonDoubleClick, // a second press soon after the first, in place of its ButtonDown
     ButtonUp,
     Motion,
+    Leave,      // the pointer left the window
     Wheel,      // wheelDelta: multiples of 120 per notch, positive away from the user
     KeyDown,    // key: a virtual-key code (KeyCode or the key's upper-case letter or digit)
     KeyUp,

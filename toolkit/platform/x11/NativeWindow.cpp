@@ -283,6 +283,9 @@ void NativeWindow::handleEvent(XEvent& event)
             grabbed_ = false;
             send(eventOf(EventKind::CaptureLost));
         }
+        // A grab alone does not move the pointer, and a child window is still ours.
+        if (event.xcrossing.mode != NotifyGrab && event.xcrossing.detail != NotifyInferior)
+            send(eventOf(EventKind::Leave));
         break;
     case KeyPress:
     case KeyRelease:

@@ -1,9 +1,11 @@
 #include "editor/frame/ProgramList.h"
 
 #include "toolkit/controls/Button.h"
+#include "toolkit/core/KeyRouter.h"
 #include "toolkit/core/MouseRouter.h"
 #include "editor/frame/Frame.h"
 #include "toolkit/graphics/OffscreenContext.h"
+#include "toolkit/platform/NativeEvent.h"
 #include "editor/layout/FrameLayout.h"
 
 #include <algorithm>
@@ -41,6 +43,8 @@ bool ProgramList::onCreate()
     }
     selected_ = port().currentProgram();
     setMode(kBrowse, true);
+    if (sorrel::toolkit::KeyRouter* key = sorrel::toolkit::KeyRouter::get())
+        key->setFocus(this);
     return true;
 }
 
@@ -230,6 +234,39 @@ void ProgramList::leaveWriteMode()
         editor_->views().closeProgList();
 }
 
+void ProgramList::confirm()
+{
+    if (mode_ != kWrite) {
+        editor_->views().closeProgList();
+        return;
+    }
+    if (highlighted_ >= 0) {
+        const int program = highlighted_;
+        port().writeProgram(program);
+    }
+    port().sendPendingDisplayUpdate();
+    leaveWriteMode();
+}
+
+void ProgramList::cancel()
+{
+    if (mode_ == kWrite)
+        leaveWriteMode();
+    else
+        editor_->views().closeProgList();
+}
+
+bool ProgramList::onChar(sorrel::toolkit::KeyRouter*, std::uint32_t code, std::uint32_t)
+{
+    if (code == sorrel::toolkit::kKeyReturn)
+        confirm();
+    else if (code == sorrel::toolkit::kKeyEscape)
+        cancel();
+    else
+        return false;
+    return true;
+}
+
 void ProgramList::onValueChanged(sorrel::toolkit::Control* control, std::int32_t)
 {
     switch (P::kButtons[static_cast<std::size_t>(control->getSubTag())].action) {
@@ -246,18 +283,12 @@ void ProgramList::onValueChanged(sorrel::toolkit::Control* control, std::int32_t
         editor_->fileDialogs().saveProgramDialog();
         break;
     case P::ButtonAction::Ok:
-        if (mode_ != kWrite)
-            break;
-        if (highlighted_ >= 0) {
-            const int program = highlighted_;
-            port().writeProgram(program);
-        }
-        port().sendPendingDisplayUpdate();
-        leaveWriteMode();
+        if (mode_ == kWrite)
+            confirm();
         break;
     case P::ButtonAction::Cancel:
         if (mode_ == kWrite)
-            leaveWriteMode();
+            cancel();
         break;
     case P::ButtonAction::Write:
         editor_->views().openProgList(kWrite);

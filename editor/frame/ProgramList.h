@@ -1,6 +1,8 @@
 // The program list over the panel: the bank's 32 programs in four columns, with
 // buttons for bank and program files. In browse mode a click plays a program; in
-// write mode a click picks the slot that OK writes the edit buffer into.
+// write mode a click picks the slot that OK writes the edit buffer into. It holds
+// the keys while shown: Return confirms as OK does (in browse mode it closes the
+// list on the playing program), Escape cancels.
 #pragma once
 
 #include "editor/frame/EditorLayer.h"
@@ -47,11 +49,14 @@ public:
     // The panel below hears nothing while the list is shown.
     bool onRButtonDown(sorrel::toolkit::MouseRouter*, int, int, sorrel::toolkit::Modifiers) override { return true; }
     bool onMouseMove(sorrel::toolkit::MouseRouter* mouse, int x, int y, sorrel::toolkit::Modifiers modifiers) override;
+    bool onChar(sorrel::toolkit::KeyRouter* router, std::uint32_t code, std::uint32_t data) override;
 
 private:
     bool createButtons();
     void drawCell(int program, bool outlined);
     void leaveWriteMode();
+    void confirm();
+    void cancel();
 
     int mode_ = kBrowse;
     int selected_ = 0;

@@ -133,6 +133,38 @@ TEST_F(ProgramList, TheListsOwnWriteButtonReturnsToBrowsingAndCancelWritesNothin
     EXPECT_EQ(plugin().getProgram(), 6);
 }
 
+TEST_F(ProgramList, ReturnConfirmsAndEscapeCancelsInBothModes)
+{
+    open();
+    plugin().setParameter(kParamVcfCutoff, 0.321f);
+    const struct {
+        const char* what;
+        int mode;
+        std::uint32_t key;
+        bool written;
+    } cases[] = {
+        {"browse, Escape", editor::ProgramList::kBrowse, toolkit::kKeyEscape, false},
+        {"browse, Return", editor::ProgramList::kBrowse, toolkit::kKeyReturn, false},
+        {"write, Escape", editor::ProgramList::kWrite, toolkit::kKeyEscape, false},
+        {"write, Return", editor::ProgramList::kWrite, toolkit::kKeyReturn, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        openList(c.mode);
+        if (c.mode == editor::ProgramList::kWrite)
+            clickCell(7);
+        toolkit::NativeEvent key;
+        key.kind = toolkit::EventKind::KeyDown;
+        key.key = c.key;
+        nativeOf(Editor()).inject(key);
+        tick();
+        EXPECT_EQ(Editor().views().getProgList(), nullptr);
+        // A write also selects the slot it wrote.
+        EXPECT_EQ(plugin().getProgram(), c.written ? 7 : 0);
+        EXPECT_EQ(plugin().instrument().parameters().storedValue(7, kParamVcfCutoff) == 0.321f, c.written);
+    }
+}
+
 TEST_F(ProgramList, RenamedAndWrittenProgramsShowAtOnce)
 {
     open();

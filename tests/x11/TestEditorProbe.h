@@ -23,6 +23,7 @@ enum Probe {
     kProbeMenuChoice,       // the command the last menu gave (0: none), -1 before any
     kProbeFileDialog,       // value 1: save, else open; ptr: a save's proposed name. Returns at once
     kProbeChosenFile,       // ptr: 1024-byte buffer for the chosen path; its length, -1 while the dialog is up
+    kProbeMessageAnswer,    // the last message box's answer (1 OK, 2 Cancel), -1 before any
 };
 
 // The test menu: "First" 1, "Second" 2, "More" with "Inner" 7; "Third" 3 starts a second column.

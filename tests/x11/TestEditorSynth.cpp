@@ -140,8 +140,8 @@ public:
             });
         case kProbeShowMessage:
             return postToUiThread([this] {
-                sorrel::toolkit::showMessage("Closing with this box up is fine.", "Sorrel", getNativeWindow(), sorrel::toolkit::kOkCancel,
-                               sorrel::toolkit::kIconInformation);
+                messageAnswer_ = sorrel::toolkit::showMessage("Closing with this box up is fine.", "Sorrel", getNativeWindow(),
+                                                              sorrel::toolkit::kOkCancel, sorrel::toolkit::kIconInformation);
             });
         case kProbeFileDialog: {
             const std::string name = ptr != nullptr ? static_cast<const char*>(ptr) : "";
@@ -161,6 +161,8 @@ public:
             return files_.Result(static_cast<char*>(ptr), 1024);
         case kProbeMenuChoice:
             return menuChoice_;
+        case kProbeMessageAnswer:
+            return messageAnswer_;
         case kProbeWheelTotal:
             return wheelTotal_;
         case kProbeXErrors:
@@ -193,6 +195,7 @@ private:
     TestScene scene_;
     std::atomic<int> wheelTotal_{0};
     std::atomic<int> menuChoice_{-1};
+    std::atomic<int> messageAnswer_{-1};
     FileListener files_;
 };
 

@@ -418,6 +418,43 @@ TEST(X11Editor, TheToolkitFileDialogListsFiltersAndChoosesFilesWithoutZenityOrKd
     setenv("HOME", home.c_str(), 1);
 }
 
+TEST(X11Editor, ReturnAndEscapeAnswerMenusAndMessageBoxes)
+{
+    Editor editor;
+    const auto at = [&](int x, int y) { return editor.screen(kMenuAt + x, kMenuAt + y); };
+    const auto press = [&](KeySym key) {
+        typeKey(editor.host->display(), key);
+        editor.settle();
+    };
+    const struct {
+        const char* name;
+        KeySym key;
+        int chosen; // "Second" is lit
+    } menuCases[] = {{"Return chooses the lit item", XK_Return, 2}, {"Escape closes the menu", XK_Escape, 0}};
+    for (const auto& each : menuCases) {
+        SCOPED_TRACE(each.name);
+        editor.moveTo(at(150, 100));
+        probe(editor.plugin, kProbeShowMenu);
+        editor.settle();
+        editor.moveTo(at(20, 2 + 15 + 7));
+        press(each.key);
+        EXPECT_EQ(probe(editor.plugin, kProbeMenuChoice), each.chosen);
+    }
+    const struct {
+        const char* name;
+        KeySym key;
+        int answer;
+    } messageCases[] = {{"Return answers OK", XK_Return, 1}, {"Escape answers Cancel", XK_Escape, 2}};
+    for (const auto& each : messageCases) {
+        SCOPED_TRACE(each.name);
+        probe(editor.plugin, kProbeShowMessage);
+        editor.settle();
+        press(each.key);
+        EXPECT_EQ(probe(editor.plugin, kProbeMessageAnswer), each.answer);
+    }
+    EXPECT_EQ(probe(editor.plugin, kProbeXErrors), 0);
+}
+
 TEST(X11Editor, APressOnEmptyAreaTakesTheKeysAndOneOnAControlDoesNot)
 {
     {

@@ -77,8 +77,8 @@ toolkit::Platform::MessageAnswer MessageBox::run(toolkit::Platform::MessageAnswe
         left += kButtonWidth + kPadding;
     }
     const Rect place = centredOver(owner_, width, height);
-    answer_ = cancelled;
-    return runModal(place, false) ? answer_ : cancelled;
+    answer_ = cancelled_ = cancelled;
+    return runModal(place, false, true) ? answer_ : cancelled;
 }
 
 void MessageBox::onNativeEvent(const NativeEvent& event)
@@ -106,6 +106,12 @@ void MessageBox::onNativeEvent(const NativeEvent& event)
         }
         pressed_ = -1;
         repaint();
+        break;
+    case EventKind::KeyDown:
+        if (event.key == kKeyReturn || event.key == kKeyEscape) {
+            answer_ = event.key == kKeyReturn ? buttons_.front().answer : cancelled_;
+            finish();
+        }
         break;
     default:
         break;

@@ -1,5 +1,6 @@
 // A message box as our own window over the owner: the caption, the text in
-// lines, an icon mark and one or two buttons, answered with the mouse.
+// lines, an icon mark and one or two buttons, answered with the mouse, with
+// Return for the first button or with Escape for the cancelling answer.
 #pragma once
 
 #include "toolkit/platform/Platform.h"
@@ -41,6 +42,7 @@ private:
     std::vector<Button> buttons_;
     int pressed_ = -1;
     toolkit::Platform::MessageAnswer answer_ = toolkit::Platform::kAnswerCancel;
+    toolkit::Platform::MessageAnswer cancelled_ = toolkit::Platform::kAnswerCancel;
 };
 
 } // namespace sorrel::toolkit::x11

@@ -49,7 +49,7 @@ int PopupMenu::track(Point screen)
     // A press made in the parent menu chooses in its submenu too.
     if (parent_ != nullptr && parent_->rule_.pressedInside())
         rule_.onPress();
-    if (!runModal(placeMenu(Rect::fromSize(screen.x, screen.y, size_.x, size_.y), at, this->screen()), true))
+    if (!runModal(placeMenu(Rect::fromSize(screen.x, screen.y, size_.x, size_.y), at, this->screen()), true, true))
         return 0;
     return chosen_;
 }
@@ -136,6 +136,15 @@ void PopupMenu::onNativeEvent(const NativeEvent& event)
         if (const int item = itemAt(event.x, event.y);
             item >= 0 && !hasSubmenu(item) && rule_.releaseChooses(screen, item, getPlatform().getTickCount())) {
             chosen_ = items_[static_cast<std::size_t>(item)].command;
+            finish();
+        }
+        break;
+    case EventKind::KeyDown:
+        // Escape closes this menu only: a submenu goes back to its parent.
+        if (event.key == kKeyEscape) {
+            finish();
+        } else if (event.key == kKeyReturn && hot_ >= 0 && !hasSubmenu(hot_)) {
+            chosen_ = items_[static_cast<std::size_t>(hot_)].command;
             finish();
         }
         break;

@@ -1,6 +1,7 @@
 // A popup menu as our own window: items under the pointer light up, a release
 // on an enabled item chooses it as MenuChoiceRule allows, a press outside closes
-// it. It opens where placeMenu puts it, never under the pointer. Items may start a
+// it. It opens where placeMenu puts it, never under the pointer, and holds the
+// keys: Return chooses the lit item, Escape closes the menu. Items may start a
 // new column; an item with a submenu opens it beside itself when the pointer
 // comes onto it.
 #pragma once

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs Sorrel for a VST 2.4 host: the module into ~/.vst and the factory bank as the
-# default bank into the per-user data folder, or with --system into /usr/local/lib/vst
+# Installs Sorrel for a VST 2.4 host: the module into ~/.vst, and the factory bank as the
+# default bank and the installer information the about box shows into the per-user data
+# folder, or with --system into /usr/local/lib/vst
 # and the all-users data folder. A default bank that is not the one we installed (one the
 # user saved from the editor) is kept. A manifest in the data folder records what was
 # installed, with its checksum, so that --uninstall removes exactly that.
@@ -131,6 +132,13 @@ done <"$manifest"
 
 put "$module" "$vst_dir/Sorrel.so"
 chmod 755 "$vst_dir/Sorrel.so"
+# What the about box shows of this install: our name, and the version in hexadecimal.
+version=$(sed -n 's/.*kCurrentRecordVersion = 0x\([0-9A-Fa-f]\{8\}\).*/\1/p' "$top/plugin/records/RecordVersion.h")
+[ -n "$version" ] || { echo "install.sh: no version in plugin/records/RecordVersion.h" >&2; exit 1; }
+info=$(mktemp)
+trap 'rm -f "$info"' EXIT
+printf 'Sorrel Setup\n%s\n' "$version" >"$info"
+put "$info" "$data_dir/Sorrel VST.nfo"
 put "$factory" "$data_dir/Factory.fxb"
 if [ ! -e "$bank" ] || [ "$(checksum "$bank")" = "$(recorded "$bank")" ] ||
    [ "$(checksum "$bank")" = "$(checksum "$factory")" ]; then

@@ -80,9 +80,14 @@ void InstallerInfo::acquire(const char* vendor, const char* effectName, bool sta
     state.version = 0;
     const std::string folder = std::string(vendor) + "/" + effectName;
     const std::string file = std::string(effectName) + (standalone ? ".nfo" : " VST.nfo");
-    char path[1024] = {};
-    if (sorrel::toolkit::posix::getSpecialFolderPath(path, sizeof path, folder.c_str(), file.c_str(), false))
-        parse(path, state.name, state.version);
+    // A per-user install leaves its file with the user's data, one for all users in the
+    // shared folder; the user's own comes first, as with the default bank.
+    for (const bool perUser : {true, false}) {
+        char path[1024] = {};
+        if (sorrel::toolkit::posix::getSpecialFolderPath(path, sizeof path, folder.c_str(), file.c_str(), perUser) &&
+            parse(path, state.name, state.version))
+            break;
+    }
 }
 
 void InstallerInfo::release()

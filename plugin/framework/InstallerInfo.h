@@ -1,6 +1,7 @@
 // What the installer left for the about box: its name and version, read once per
-// process from the all-users data folder ("<effect> VST.nfo", or "<effect>.nfo"
-// for the standalone host) and shared by every instance until the last lets go.
+// process from the per-user data folder or else the all-users one ("<effect> VST.nfo",
+// or "<effect>.nfo" for the standalone host) and shared by every instance until the
+// last lets go.
 #pragma once
 
 #include <cstdint>

@@ -23,6 +23,8 @@ run --module "$module" || fail "per-user install: $(cat "$root/out")"
 data="$root/home/.local/share/VELTA/Sorrel"
 cmp -s "$module" "$root/home/.vst/Sorrel.so" || fail "the module is not in ~/.vst"
 cmp -s "$factory" "$data/Sorrel.fxb" || fail "the default bank is not the factory bank"
+grep -qx "Sorrel Setup" "$data/Sorrel VST.nfo" && sed -n 2p "$data/Sorrel VST.nfo" | grep -qx "[0-9A-F]\{8\}" ||
+  fail "no installer information for the about box: $(cat "$data/Sorrel VST.nfo" 2>&1)"
 HOME="$root/home" XDG_DATA_DIRS="$root/nowhere" "$inspect" "$root/home/.vst/Sorrel.so" | grep -q "^  0   Sub Bass$" ||
   fail "the installed module does not start with the installed default bank"
 
@@ -72,6 +74,7 @@ done
 cmake --install "$build" --prefix "$root/cmake" >"$root/out" 2>&1 || fail "cmake --install: $(cat "$root/out")"
 cmp -s "$module" "$root/cmake/lib/vst/Sorrel.so" || fail "cmake --install: the module is not in PREFIX/lib/vst"
 cmp -s "$factory" "$root/cmake/share/VELTA/Sorrel/Sorrel.fxb" || fail "cmake --install: no default bank"
+grep -qx "Sorrel Setup" "$root/cmake/share/VELTA/Sorrel/Sorrel VST.nfo" || fail "cmake --install: no installer information"
 echo "their own" >"$root/cmake/share/VELTA/Sorrel/Sorrel.fxb"
 cmake --install "$build" --prefix "$root/cmake" >"$root/out" 2>&1
 grep -q "their own" "$root/cmake/share/VELTA/Sorrel/Sorrel.fxb" || fail "cmake --install overwrote a default bank"

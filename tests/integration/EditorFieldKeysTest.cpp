@@ -56,8 +56,8 @@ protected:
         const auto& r = E::kTextFields[static_cast<std::size_t>(f)].rect;
         xvfb.moveTo(r.x + r.width / 2, r.y + r.height / 2);
         for (int click = 0; click < 2; ++click) {
-            xvfb.Button(true);
-            xvfb.Button(false);
+            xvfb.button(true);
+            xvfb.button(false);
         }
         settle();
     }
@@ -108,8 +108,8 @@ TEST_F(EditorFieldKeys, KeysAHostForwardsReachAnEditingFieldAndOnlyThen)
     EXPECT_EQ(hostKey('5', 0), 0); // no field edits: the host keeps its keys
     const auto& r = E::kTextFields[kUnisonField].rect;
     xvfb.moveTo(r.x + 2, r.y + 2);
-    xvfb.Button(true);
-    xvfb.Button(false);
+    xvfb.button(true);
+    xvfb.button(false);
     settle();
     EXPECT_EQ(hostKey(' ', 0), 0); // a field clicked, not editing: still the host's
     std::this_thread::sleep_for(500ms); // not a double click with the next ones

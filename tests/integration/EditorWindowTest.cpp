@@ -67,9 +67,9 @@ protected:
     void clickAt(int x, int y)
     {
         xvfb.moveTo(x, y);
-        xvfb.Button(true);
+        xvfb.button(true);
         settle();
-        xvfb.Button(false);
+        xvfb.button(false);
         settle();
     }
     float renderPeak(int blocks)
@@ -131,12 +131,12 @@ TEST_F(EditorWindow, DraggingVolumeAutomatesTheHostAndHostValuesMoveTheKnob)
     // The knob points at the pointer: around it clockwise from the lower left.
     const int path[][2] = {{46, 126}, {44, 120}, {46, 114}, {52, 111}, {58, 114}};
     xvfb.moveTo(path[0][0], path[0][1]);
-    xvfb.Button(true);
+    xvfb.button(true);
     for (const auto& point : path) {
         xvfb.moveTo(point[0], point[1]);
         std::this_thread::sleep_for(30ms);
     }
-    xvfb.Button(false);
+    xvfb.button(false);
     settle();
 
     const auto automated = moduleCalls(audioMasterAutomate);
@@ -180,12 +180,12 @@ TEST_F(EditorWindow, ALinearDragStartsFromTheValueTheHostSetJustBeforeThePress)
     module->setParameter(kParamVolume, 0.1f);
     module->host().clearCalls();
     xvfb.moveTo(52, 126);
-    xvfb.Button(true);
+    xvfb.button(true);
     for (int step = 1; step <= 3; ++step) {
         xvfb.moveTo(52 + step, 126 - 4 * step);
         std::this_thread::sleep_for(30ms);
     }
-    xvfb.Button(false);
+    xvfb.button(false);
     settle();
     module->dispatch(effSetEditKnobMode, 0, 0);
 
@@ -201,10 +201,10 @@ TEST_F(EditorWindow, AKeyClickSoundsAndAProgramSwitchChangesTheProgram)
     openModuleEditor(1);
     renderPeak(20); // past the start-up mute
     xvfb.moveTo(97 + 300, 216 + 100);
-    xvfb.Button(true);
+    xvfb.button(true);
     settle();
     EXPECT_GT(renderPeak(4), 0.01f);
-    xvfb.Button(false);
+    xvfb.button(false);
     settle();
     renderPeak(200);
     EXPECT_LT(renderPeak(2), 1e-4f);
@@ -301,12 +301,12 @@ TEST_F(EditorWindow, EditPanelControlsSetTheirParametersThroughThePointer)
         settle();
         const int x = knob.rect.x + knob.rect.width / 2, y = knob.rect.y + knob.rect.height / 2;
         xvfb.moveTo(x, y);
-        xvfb.Button(true);
+        xvfb.button(true);
         for (int up = 4; up <= 24; up += 4) {
             xvfb.moveTo(x, y - up);
             std::this_thread::sleep_for(30ms);
         }
-        xvfb.Button(false);
+        xvfb.button(false);
         settle();
         EXPECT_GT(module->getParameter(parameter), 0.05f);
     }
@@ -348,8 +348,8 @@ TEST_F(EditorWindow, HoveringShowsTheTipAndLearnTakesTheHostsNextController)
 
     // Learn on Volume from its menu: the second item under the knob.
     xvfb.moveTo(52, 120);
-    xvfb.Button(true, 3);
-    xvfb.Button(false, 3);
+    xvfb.button(true, 3);
+    xvfb.button(false, 3);
     settle();
     clickAt(43 + 20, 129 + 2 + 15 + 7);
     host::MidiEventList events;
@@ -366,8 +366,8 @@ TEST_F(EditorWindow, HoveringShowsTheTipAndLearnTakesTheHostsNextController)
     // Learning on Tune, closed before a controller came: nothing is learnt.
     const float tune = module->getParameter(kParamTune);
     xvfb.moveTo(91, 120);
-    xvfb.Button(true, 3);
-    xvfb.Button(false, 3);
+    xvfb.button(true, 3);
+    xvfb.button(false, 3);
     settle();
     clickAt(82 + 20, 129 + 2 + 15 + 7);
     module->dispatch(effEditClose);

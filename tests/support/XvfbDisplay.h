@@ -100,7 +100,7 @@ public:
         XTestFakeMotionEvent(display_, 0, x, y, CurrentTime);
         XSync(display_, False);
     }
-    void Button(bool down, unsigned number = 1)
+    void button(bool down, unsigned number = 1)
     {
         XTestFakeButtonEvent(display_, number, down ? True : False, CurrentTime);
         XSync(display_, False);

@@ -41,7 +41,6 @@ bool ProgramList::onCreate()
         glyphWidth_ = font->getWidth();
         glyphHeight_ = font->getHeight() / 128;
     }
-    selected_ = port().currentProgram();
     setMode(kBrowse, true);
     if (sorrel::toolkit::KeyRouter* key = sorrel::toolkit::KeyRouter::get())
         key->setFocus(this);
@@ -84,6 +83,9 @@ void ProgramList::setMode(int mode, bool force)
     if (mode == mode_ && !force)
         return;
     mode_ = mode;
+    // Browsing marks the playing program: a destination picked for a write that did not happen is forgotten.
+    if (mode == kBrowse)
+        selected_ = port().currentProgram();
     for (std::size_t b = 0; b < buttons_.size(); ++b) {
         if (!buttons_[b])
             continue;

@@ -46,6 +46,16 @@ protected:
         click(r.left + r.width() / 2, r.top + r.height() / 2);
         tick();
     }
+    std::vector<std::uint32_t> cellPixels(int program) const
+    {
+        const toolkit::Bitmap& surface = nativeOf(Editor()).getSurface();
+        const auto box = P::cellBox(program);
+        std::vector<std::uint32_t> pixels;
+        for (int y = box.y; y < box.y + box.height; ++y)
+            for (int x = box.x; x < box.x + box.width; ++x)
+                pixels.push_back(surface.row(y)[x]);
+        return pixels;
+    }
     std::string programName(int program) const
     {
         char name[64] = {};
@@ -117,6 +127,8 @@ TEST_F(ProgramList, TheListsOwnWriteButtonReturnsToBrowsingAndCancelWritesNothin
 {
     open();
     openList(0);
+    tick();
+    const auto unmarked = cellPixels(5);
     plugin().setParameter(kParamVcfCutoff, 0.321f);
     clickListButton(6); // Write
     ASSERT_EQ(list().getMode(), editor::ProgramList::kWrite);
@@ -124,6 +136,9 @@ TEST_F(ProgramList, TheListsOwnWriteButtonReturnsToBrowsingAndCancelWritesNothin
     clickCell(5);
     clickListButton(5); // Cancel
     EXPECT_EQ(list().getMode(), editor::ProgramList::kBrowse);
+    // The abandoned destination loses its outline; the playing program has it.
+    EXPECT_EQ(list().getHighlighted(), 0);
+    EXPECT_EQ(cellPixels(5), unmarked);
     EXPECT_NE(plugin().instrument().parameters().storedValue(5, kParamVcfCutoff), 0.321f);
     clickListButton(6);
     doubleClickCell(6);
@@ -169,15 +184,6 @@ TEST_F(ProgramList, RenamedAndWrittenProgramsShowAtOnce)
 {
     open();
     openList(0);
-    const auto cellPixels = [this](int program) {
-        const toolkit::Bitmap& surface = nativeOf(Editor()).getSurface();
-        const auto box = P::cellBox(program);
-        std::vector<std::uint32_t> pixels;
-        for (int y = box.y; y < box.y + box.height; ++y)
-            for (int x = box.x; x < box.x + box.width; ++x)
-                pixels.push_back(surface.row(y)[x]);
-        return pixels;
-    };
     const auto before = cellPixels(0);
     char name[] = "Renamed";
     plugin().setProgramName(name);

@@ -9,7 +9,6 @@
 #include "editor/layout/FrameLayout.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <new>
 #include <string>
 
@@ -22,6 +21,23 @@ namespace {
 
 constexpr int kNameBufferSize = 64;
 constexpr std::size_t kMenuNameLength = 22;
+
+// The program a typed number names, or -1 for text that is not a number of one of
+// the bank's programs: such text changes nothing rather than landing somewhere else.
+int typedProgram(const char* text, int programCount)
+{
+    if (text == nullptr || *text == '\0')
+        return -1;
+    int program = 0;
+    for (const char* at = text; *at != '\0'; ++at) {
+        if (*at < '0' || *at > '9')
+            return -1;
+        program = program * 10 + (*at - '0');
+        if (program >= programCount)
+            return -1;
+    }
+    return program;
+}
 
 } // namespace
 
@@ -220,9 +236,8 @@ void Footer::pressButton(int button)
 void Footer::onTextChanged(sorrel::toolkit::Control* control, const char* text)
 {
     if (control == fields_[kNumberField].get()) {
-        const long typed = std::strtol(text != nullptr ? text : "", nullptr, 10);
-        const long last = port().programCount() - 1;
-        select(static_cast<int>(typed < 0 ? 0 : typed > last ? last : typed));
+        if (const int program = typedProgram(text, port().programCount()); program >= 0)
+            select(program);
     } else if (control == fields_[kNameField].get()) {
         port().renameProgram(text != nullptr ? text : "");
         port().updateHostDisplay();

@@ -1,6 +1,6 @@
 // The footer, the parameter tip, controller learn and the about box on the
 // headless platform, driven by the mouse as a user does.
-#include "tests/editor/EditorFixture.h"
+#include "tests/editor/PanelTest.h"
 #include "tests/support/TempPath.h"
 
 #include "toolkit/controls/Button.h"
@@ -12,6 +12,7 @@
 #include "plugin/framework/InstallerInfo.h"
 #include "plugin/records/ParameterIndices.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -20,7 +21,7 @@ namespace {
 
 constexpr int kFooterTop = 400;
 
-class Footer : public EditorTest {
+class Footer : public PanelTest {
 protected:
     editor::Footer& bar() const { return *Editor().views().getFooter(); }
     std::string number() const { return bar().getField(editor::Footer::kNumberField)->getText(); }
@@ -30,6 +31,24 @@ protected:
     {
         const toolkit::Rect& r = bar().getButton(button)->getRect();
         click(r.left + r.width() / 2, kFooterTop + r.top + r.height() / 2);
+        tick();
+    }
+    // A double click on a field: it edits with all its text selected.
+    void editField(int field)
+    {
+        const toolkit::Rect& r = bar().getField(field)->getRect();
+        const int x = r.left + r.width() / 2;
+        const int y = kFooterTop + r.top + r.height() / 2;
+        click(x, y);
+        mouse(toolkit::EventKind::ButtonDoubleClick, x, y);
+        release(x, y);
+        tick();
+    }
+    void typeIntoField(int field, const std::string& text)
+    {
+        editField(field);
+        type(text);
+        pressKey(toolkit::kKeyReturn);
         tick();
     }
 };
@@ -91,20 +110,32 @@ TEST_F(Footer, ViewButtonsSwitchPanelsAndLightTheirButton)
     EXPECT_EQ(bar().getButton(editor::Footer::kProgList)->getIndex(), 0);
 }
 
-TEST_F(Footer, TypedNumbersAreLimitedAndTypedNamesRenameTheEditBuffer)
+TEST_F(Footer, OnlyANumberOfAProgramInTheBankSelectsIt)
 {
     open();
+    plugin().setProgram(5);
+    tick();
     struct Case {
         const char* typed;
         int program;
     };
-    for (const Case& c : {Case{"40", 31}, Case{"-3", 0}, Case{"7", 7}}) {
-        bar().onTextChanged(bar().getField(editor::Footer::kNumberField), c.typed);
-        tick();
+    // Anything else is refused and the field shows the playing program again.
+    for (const Case& c : {Case{"abc", 5}, Case{"12x", 5}, Case{"-1", 5}, Case{"32", 5}, Case{"999", 5},
+                          Case{"031", 31}, Case{"0", 0}, Case{"7", 7}}) {
+        typeIntoField(editor::Footer::kNumberField, c.typed);
         EXPECT_EQ(plugin().getProgram(), c.program) << c.typed;
+        char shown[8] = {};
+        std::snprintf(shown, sizeof shown, "%03d:", c.program);
+        EXPECT_EQ(number(), shown) << c.typed;
     }
-    bar().onTextChanged(bar().getField(editor::Footer::kNameField), "Night Bells");
+}
+
+TEST_F(Footer, TypedNamesRenameTheEditBuffer)
+{
+    open();
+    plugin().setProgram(7);
     tick();
+    typeIntoField(editor::Footer::kNameField, "Night Bells");
     char name[64] = {};
     plugin().getProgramName(name);
     EXPECT_STREQ(name, "Night Bells");

@@ -1,4 +1,4 @@
-// What the Edit and Global panel tests share: gestures on controls, double clicks
+// What the panel and footer tests share: gestures on controls, double clicks
 // that open an LCD field for typing, keys and typed characters, and the pitch of
 // a note the instance renders.
 #pragma once

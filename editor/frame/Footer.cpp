@@ -84,6 +84,8 @@ bool Footer::createControls()
         field->setFocusFrameColour(0);
         field->setMargin(0);
         field->setWantsFocus(false);
+        // The LCD does not scroll: no more characters than it shows.
+        field->getEngine().setMaxLength(place.characters);
         if (!addControl(field.get(), false))
             return false;
         field->setListener(this);

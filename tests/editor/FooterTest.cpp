@@ -9,8 +9,10 @@
 #include "editor/frame/AboutBox.h"
 #include "editor/frame/Footer.h"
 #include "editor/frame/ToolTip.h"
+#include "editor/layout/FrameLayout.h"
 #include "plugin/framework/InstallerInfo.h"
 #include "plugin/records/ParameterIndices.h"
+#include "toolkit/graphics/OffscreenContext.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -50,6 +52,16 @@ protected:
         type(text);
         pressKey(toolkit::kKeyReturn);
         tick();
+    }
+    // What the footer holds in an area of its own coordinates.
+    std::vector<std::uint32_t> footerPixels(const toolkit::Rect& area) const
+    {
+        const toolkit::Bitmap& layer = bar().getOffscreen()->getBitmap();
+        std::vector<std::uint32_t> pixels;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x)
+                pixels.push_back(layer.getPixel(x, y));
+        return pixels;
     }
 };
 
@@ -141,6 +153,24 @@ TEST_F(Footer, TypedNamesRenameTheEditBuffer)
     EXPECT_STREQ(name, "Night Bells");
     EXPECT_EQ(shownName(), "Night Bells");
     EXPECT_EQ(number(), "007*");
+}
+
+TEST_F(Footer, EditingStaysInsideTheFieldsBox)
+{
+    open();
+    for (int f : {editor::Footer::kNumberField, editor::Footer::kNameField}) {
+        SCOPED_TRACE(f);
+        const toolkit::Rect box = bar().getField(f)->getRect();
+        const toolkit::Rect beside = toolkit::Rect::fromSize(box.right, box.top - 2, 30, box.height() + 4);
+        const auto before = footerPixels(beside);
+        editField(f);
+        type(std::string(24, '8'));
+        tick();
+        EXPECT_EQ(footerPixels(beside), before);
+        EXPECT_EQ(bar().getField(f)->getEngine().getLength(), layout::footer::kFields[static_cast<std::size_t>(f)].characters);
+        pressKey(toolkit::kKeyEscape);
+        tick();
+    }
 }
 
 TEST_F(Footer, TheNameFieldsMenuListsProgramsAndSelectsOne)

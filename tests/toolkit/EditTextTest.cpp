@@ -5,6 +5,7 @@
 #include "toolkit/controls/EditText.h"
 #include "toolkit/controls/EditTextEngine.h"
 #include "toolkit/controls/EditTextEngineListener.h"
+#include "toolkit/graphics/OffscreenContext.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,46 @@ TEST(EditTextEngine, LimitsAndGrowth)
     EXPECT_EQ(large.getLength(), 1100);
     EXPECT_EQ(large.getCapacity(), 2 * sorrel::toolkit::EditTextEngine::kInitialCapacity); // doubled once
     EXPECT_EQ(large.getText()[1099], 'a' + 1099 % 26);
+}
+
+// One row of an engine drawn on a 14-pixel strip into an area 8 wide from x = 2,
+// with 2-pixel glyphs: '.' untouched, 'g' glyph, 'c' caret.
+std::string drawnRow(const char* text, const std::vector<KeyStep>& keys)
+{
+    constexpr std::uint32_t kGlyphInk = 0xFF00FF00u;
+    constexpr std::uint32_t kCaret = 0xFFFFFFFFu;
+    sorrel::toolkit::Bitmap font;
+    fill(font, 2, 128 * 3, [](int, int) { return kGlyphInk; });
+    sorrel::toolkit::EditTextEngine engine;
+    engine.setFont(&font, 2, 3, nullptr);
+    engine.setColours(0xFF3F3F7Fu, kCaret);
+    engine.setText(text);
+    for (const KeyStep& key : keys)
+        engine.keyDown(key.code, key.modifiers);
+    sorrel::toolkit::OffscreenContext context(14, 3);
+    engine.draw(context, sorrel::toolkit::Rect::fromSize(2, 0, 8, 3));
+    std::string row;
+    for (int x = 0; x < 14; ++x) {
+        const std::uint32_t pixel = context.getBitmap().getPixel(x, 1);
+        row += pixel == kGlyphInk ? 'g' : pixel == kCaret ? 'c' : pixel == 0 ? '.' : '?';
+    }
+    return row;
+}
+
+TEST(EditTextEngine, DrawsOnlyInsideItsArea)
+{
+    ToolkitFixture toolkit;
+    const struct {
+        const char* text;
+        std::vector<KeyStep> keys;
+        const char* row;
+    } cases[] = {
+        {"abc", {}, "..ggggggc....."}, // caret after the text
+        {"abcd", {}, "..gggggggc...."}, // a full area keeps its caret inside
+        {"abcdefgh", {}, "..gggggggc...."}, // longer text is cut at the area
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(drawnRow(c.text, c.keys), c.row) << c.text;
 }
 
 class EngineProbe : public sorrel::toolkit::EditTextEngineListener {

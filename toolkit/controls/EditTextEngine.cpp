@@ -266,24 +266,29 @@ void EditTextEngine::redraw()
         listener_->onEngineRedraw(this);
 }
 
+// Nothing leaves the area: glyphs that do not fit whole are left out and the
+// caret after a full area sits on its last column.
 void EditTextEngine::draw(DrawContext& context, const Rect& area)
 {
     const int left = area.left + textLeft();
     if (hasSelection()) {
+        const int from = std::max(area.left, left + textWidth(selectionStart_));
+        const int to = std::min(area.right, left + textWidth(selectionEnd_));
         context.setFillColor(selectionColour_);
-        context.fillRect(left + textWidth(selectionStart_), area.top, textWidth(selectionEnd_) - textWidth(selectionStart_),
-                         glyphHeight_);
+        if (to > from)
+            context.fillRect(from, area.top, to - from, glyphHeight_);
     }
     int x = left;
     for (int i = 0; i < length_ && font_ != nullptr; ++i) {
         const auto character = static_cast<unsigned char>(buffer_[static_cast<std::size_t>(i)]);
         const int width = glyphWidth(character);
-        context.drawBitmap(x, area.top, width, glyphHeight_, *font_, 0, (character & 0x7F) * glyphHeight_);
+        if (x >= area.left && x + width <= area.right)
+            context.drawBitmap(x, area.top, width, glyphHeight_, *font_, 0, (character & 0x7F) * glyphHeight_);
         x += width;
     }
-    if (caretShown_) {
+    if (caretShown_ && !area.isEmpty()) {
         context.setFillColor(caretColour_);
-        context.fillRect(left + textWidth(cursor_), area.top, 1, glyphHeight_);
+        context.fillRect(std::clamp(left + textWidth(cursor_), area.left, area.right - 1), area.top, 1, glyphHeight_);
     }
 }
 

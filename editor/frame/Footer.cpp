@@ -75,7 +75,8 @@ bool Footer::createControls()
         setup.characters = place.characters;
         setup.indexMin = place.indexMinimum;
         setup.indexMax = place.indexMaximum;
-        setup.selectionColour = 0xFF000000;
+        // Selected text in the LCD's inverse: its own colour on the ink.
+        setup.selectionFont = imageAt(F::kSecondFont);
         auto& field = fields_[f];
         field.reset(new (std::nothrow) sorrel::toolkit::EditText);
         if (!field || !field->setupFramed(&setup, tagOf(L::kTagFooterField), static_cast<int>(f)))

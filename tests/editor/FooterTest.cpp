@@ -14,6 +14,7 @@
 #include "plugin/records/ParameterIndices.h"
 #include "toolkit/graphics/OffscreenContext.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -171,6 +172,28 @@ TEST_F(Footer, EditingStaysInsideTheFieldsBox)
         pressKey(toolkit::kKeyEscape);
         tick();
     }
+}
+
+TEST_F(Footer, SelectedTextShowsInTheLcdsInverseColours)
+{
+    open();
+    const toolkit::Rect box = bar().getField(editor::Footer::kNameField)->getRect();
+    const int textWidth = static_cast<int>(shownName().size()) * layout::proglist::kGlyphWidth;
+    const toolkit::Rect text = toolkit::Rect::fromSize(box.left, box.top, textWidth, box.height());
+    const auto plain = footerPixels(text);
+    // The LCD shades from row to row; every glyph's last column shows it, and the ink is the darkest colour.
+    const auto brightness = [](std::uint32_t pixel) { return (pixel & 0xFF) + (pixel >> 8 & 0xFF) + (pixel >> 16 & 0xFF); };
+    const std::uint32_t ink = *std::min_element(plain.begin(), plain.end(),
+                                                [&](std::uint32_t a, std::uint32_t b) { return brightness(a) < brightness(b); });
+    std::vector<std::uint32_t> inverse;
+    for (std::size_t row = 0; row < static_cast<std::size_t>(text.height()); ++row) {
+        const std::uint32_t lcd = plain[(row + 1) * static_cast<std::size_t>(textWidth) - 1];
+        ASSERT_NE(lcd, ink);
+        for (std::size_t x = 0; x < static_cast<std::size_t>(textWidth); ++x)
+            inverse.push_back(plain[row * static_cast<std::size_t>(textWidth) + x] == ink ? lcd : ink);
+    }
+    editField(editor::Footer::kNameField); // all selected
+    EXPECT_EQ(footerPixels(text), inverse);
 }
 
 TEST_F(Footer, TheNameFieldsMenuListsProgramsAndSelectsOne)

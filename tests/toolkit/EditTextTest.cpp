@@ -85,15 +85,19 @@ TEST(EditTextEngine, LimitsAndGrowth)
 }
 
 // One row of an engine drawn on a 14-pixel strip into an area 8 wide from x = 2,
-// with 2-pixel glyphs: '.' untouched, 'g' glyph, 'c' caret.
+// with 2-pixel glyphs: '.' untouched, 'g' glyph, 's' selected glyph, 'c' caret.
 std::string drawnRow(const char* text, const std::vector<KeyStep>& keys)
 {
     constexpr std::uint32_t kGlyphInk = 0xFF00FF00u;
+    constexpr std::uint32_t kSelectedInk = 0xFFFF0000u;
     constexpr std::uint32_t kCaret = 0xFFFFFFFFu;
     sorrel::toolkit::Bitmap font;
+    sorrel::toolkit::Bitmap selected;
     fill(font, 2, 128 * 3, [](int, int) { return kGlyphInk; });
+    fill(selected, 2, 128 * 3, [](int, int) { return kSelectedInk; });
     sorrel::toolkit::EditTextEngine engine;
     engine.setFont(&font, 2, 3, nullptr);
+    engine.setSelectionFont(&selected);
     engine.setColours(0xFF3F3F7Fu, kCaret);
     engine.setText(text);
     for (const KeyStep& key : keys)
@@ -103,12 +107,12 @@ std::string drawnRow(const char* text, const std::vector<KeyStep>& keys)
     std::string row;
     for (int x = 0; x < 14; ++x) {
         const std::uint32_t pixel = context.getBitmap().getPixel(x, 1);
-        row += pixel == kGlyphInk ? 'g' : pixel == kCaret ? 'c' : pixel == 0 ? '.' : '?';
+        row += pixel == kGlyphInk ? 'g' : pixel == kSelectedInk ? 's' : pixel == kCaret ? 'c' : pixel == 0 ? '.' : '?';
     }
     return row;
 }
 
-TEST(EditTextEngine, DrawsOnlyInsideItsArea)
+TEST(EditTextEngine, DrawsOnlyInsideItsAreaAndSelectedGlyphsFromTheSelectionFont)
 {
     ToolkitFixture toolkit;
     const struct {
@@ -119,6 +123,8 @@ TEST(EditTextEngine, DrawsOnlyInsideItsArea)
         {"abc", {}, "..ggggggc....."}, // caret after the text
         {"abcd", {}, "..gggggggc...."}, // a full area keeps its caret inside
         {"abcdefgh", {}, "..gggggggc...."}, // longer text is cut at the area
+        {"abc", {{30}, {29, 1}}, "..ssgggg......"}, // first character selected
+        {"abcdefgh", {{30}, {31, 1}}, "..ssssssss...."}, // all selected: no caret
     };
     for (const auto& c : cases)
         EXPECT_EQ(drawnRow(c.text, c.keys), c.row) << c.text;

@@ -87,6 +87,9 @@ struct EditTextSetup {
     // Only the framed variant reads these.
     std::uint32_t selectionColour = 0xFF3F3F7F;
     std::uint32_t caretColour = 0xFFFFFFFF;
+    // Selected glyphs from this strip (the font's glyph size), which draws their
+    // cells itself in place of the selection colour; null: the font.
+    const Bitmap* selectionFont = nullptr;
 };
 
 } // namespace sorrel::toolkit

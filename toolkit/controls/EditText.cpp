@@ -71,6 +71,7 @@ bool EditText::setupCommon(const EditTextSetup* setup, std::int32_t tag, std::in
     outerRect_ = rect_.inflate(margin_);
     engine_.setFont(copy.head.strip, copy.glyphWidth, copy.glyphHeight, nullptr);
     engine_.setColours(framed_ ? copy.selectionColour : EditTextEngine::kSelectionColour, copy.caretColour);
+    engine_.setSelectionFont(framed_ ? copy.selectionFont : nullptr);
     engine_.setAreaWidth(width);
     finishSetup(tag, subTag, copy.indexMin, copy.indexMax);
     return true;

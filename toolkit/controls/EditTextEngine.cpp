@@ -271,7 +271,7 @@ void EditTextEngine::redraw()
 void EditTextEngine::draw(DrawContext& context, const Rect& area)
 {
     const int left = area.left + textLeft();
-    if (hasSelection()) {
+    if (hasSelection() && selectionFont_ == nullptr) {
         const int from = std::max(area.left, left + textWidth(selectionStart_));
         const int to = std::min(area.right, left + textWidth(selectionEnd_));
         context.setFillColor(selectionColour_);
@@ -282,8 +282,10 @@ void EditTextEngine::draw(DrawContext& context, const Rect& area)
     for (int i = 0; i < length_ && font_ != nullptr; ++i) {
         const auto character = static_cast<unsigned char>(buffer_[static_cast<std::size_t>(i)]);
         const int width = glyphWidth(character);
+        const bool selected = i >= selectionStart_ && i < selectionEnd_ && selectionFont_ != nullptr;
         if (x >= area.left && x + width <= area.right)
-            context.drawBitmap(x, area.top, width, glyphHeight_, *font_, 0, (character & 0x7F) * glyphHeight_);
+            context.drawBitmap(x, area.top, width, glyphHeight_, selected ? *selectionFont_ : *font_, 0,
+                               (character & 0x7F) * glyphHeight_);
         x += width;
     }
     if (caretShown_ && !area.isEmpty()) {

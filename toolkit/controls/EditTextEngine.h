@@ -51,6 +51,9 @@ public:
     // Glyph c of the strip at y = c x glyphHeight; widths, when given, holds one
     // width per character (128) in place of glyphWidth.
     void setFont(const Bitmap* font, int glyphWidth, int glyphHeight, const std::int32_t* widths);
+    // Selected glyphs from this strip of the same glyph sizes, whose cells replace
+    // the selection colour (an inverted font); null: the font over the colour.
+    void setSelectionFont(const Bitmap* font) { selectionFont_ = font; }
     void setAlignment(int alignment) { alignment_ = alignment; }
     void setColours(std::uint32_t selection, std::uint32_t caret);
 
@@ -90,6 +93,7 @@ private:
     std::string allowed_;
     int maxLength_ = 0;
     const Bitmap* font_ = nullptr;
+    const Bitmap* selectionFont_ = nullptr;
     int glyphWidth_ = 0;
     int glyphHeight_ = 0;
     const std::int32_t* widths_ = nullptr;

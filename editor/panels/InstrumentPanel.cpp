@@ -76,12 +76,14 @@ void InstrumentPanel::onValueChanged(sorrel::toolkit::Control* control, std::int
         bound->moved(value);
 }
 
-bool InstrumentPanel::onControlRButtonDown(sorrel::toolkit::Control* control, int, int, sorrel::toolkit::Modifiers)
+bool InstrumentPanel::onControlRButtonDown(sorrel::toolkit::Control* control, int x, int y, sorrel::toolkit::Modifiers)
 {
     const Binding binding = bindingOf(control);
     if (!binding.menu || binding.parameter < 0)
         return false;
-    runControlChangeMenu(parameterOfControl(control), control->getRect().left, control->getRect().bottom);
+    // The click comes in the control's coordinates; the menu opens in the window's, where it was.
+    runControlChangeMenu(parameterOfControl(control), getRect().left + control->getRect().left + x,
+                         getRect().top + control->getRect().top + y);
     return true;
 }
 

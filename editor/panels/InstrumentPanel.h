@@ -41,7 +41,7 @@ public:
     void hideControllerAssignments() override;
     void setLearnTarget(int parameter) override;
     void onControllerReceived(int controller, int value) override;
-    // The control change menu for a parameter at a point of the layer: a
+    // The control change menu for a parameter at a point of the window: a
     // controller, "None" or learning.
     void runControlChangeMenu(int parameter, int x, int y);
     bool onMouseMove(sorrel::toolkit::MouseRouter* mouse, int x, int y, sorrel::toolkit::Modifiers modifiers) override;

@@ -186,9 +186,10 @@ TEST_F(EditorFrame, TheControllerMenuHasThreeColumnsUnderControlChange)
     EXPECT_EQ(controlChange[0].submenu.size(), 97u);
     EXPECT_EQ(controlChange[1].command, editor::FrameMenus::kLearn);
 
-    // Right-click on Cutoff: controller 74 from the submenu.
+    // Right-click on Cutoff: the menu opens where the pointer is; controller 74 from the submenu.
     platform.queueMenuChoice(256 + 74);
     rightClick(280, 118);
+    EXPECT_EQ(platform.shownMenus().back().screen, Editor().clientToScreen({280, 118}));
     EXPECT_EQ(plugin().instrument().controllers().controllerFor(kParamVcfCutoff), 74);
 }
 

@@ -138,7 +138,7 @@ int main(int argc, char** argv)
     write(corpus / "state_file/bank-compressed.fxb", selected(0, stateFile(*instrument, false, packedBank)));
 
     const fs::path map = fs::temp_directory_path() / "sorrel-seed.cmap";
-    instrument->instrument().stateFiles().saveControllerMap(map.c_str(), plugin::Remember::No);
+    instrument->instrument().stateFiles().saveControllerMap(map.c_str(), sorrel::plugin::Remember::No);
     write(corpus / "controller_map/learned.cmap", readFile(map));
     fs::remove(map);
 

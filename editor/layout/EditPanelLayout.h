@@ -9,7 +9,7 @@
 
 namespace sorrel::layout::editpanel {
 
-inline constexpr KnobStyle kKnobStyle{kKnobEditFrames, 10};
+inline constexpr KnobStyle kKnobStyle{kKnobEditFrames, 5}; // a 1000-step range in 200 pixels
 
 inline constexpr Rect knobAt(int x, int y) { return {x, y, 27, 27}; }
 

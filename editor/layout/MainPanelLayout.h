@@ -10,7 +10,7 @@
 
 namespace sorrel::layout::mainpanel {
 
-inline constexpr KnobStyle kKnobStyle{kKnobFrames, 10};
+inline constexpr KnobStyle kKnobStyle{kKnobFrames, 5}; // a 1000-step range in 200 pixels
 
 inline constexpr Rect knobAt(int x, int y) { return {x, y, 18, 18}; }
 

@@ -1,6 +1,5 @@
 #include "plugin/vst2/EditorShell.h"
 
-#include "toolkit/controls/RotaryControl.h"
 #include "toolkit/core/HostedWindow.h"
 
 #include <cstdint>
@@ -77,7 +76,7 @@ bool EditorShell::forwardKey(VstInt32 character, VstIntPtr virtualKey, toolkit::
 
 bool EditorShell::setKnobMode(VstInt32 mode)
 {
-    toolkit::RotaryControl::setDragMode(mode);
+    window_.knobModes().setHostMode(mode);
     return false;
 }
 

@@ -25,12 +25,11 @@ protected:
     {
         open();
         showView(editor::FrameViews::kViewEdit);
-        toolkit::RotaryControl::setDragMode(toolkit::RotaryControl::kLinear);
+        Editor().knobModes().setUserMode(toolkit::kLinear);
         for (int sync : {kParamMgTempoSync, kParamArpTempoSync})
             plugin().setParameter(sync, 0.0f);
         tick();
     }
-    ~EditPanel() override { toolkit::RotaryControl::setDragMode(toolkit::RotaryControl::kAbsoluteRotary); }
 
     editor::EditPanel& edit() const
     {

@@ -109,7 +109,7 @@ protected:
     }
     void press(int x, int y, toolkit::Modifiers modifiers = 0) { mouse(toolkit::EventKind::ButtonDown, x, y, modifiers); }
     void release(int x, int y) { mouse(toolkit::EventKind::ButtonUp, x, y); }
-    void move(int x, int y) { mouse(toolkit::EventKind::Motion, x, y); }
+    void move(int x, int y, toolkit::Modifiers modifiers = 0) { mouse(toolkit::EventKind::Motion, x, y, modifiers); }
     void click(int x, int y, toolkit::Modifiers modifiers = 0)
     {
         press(x, y, modifiers);

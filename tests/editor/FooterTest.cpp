@@ -76,10 +76,10 @@ TEST_F(Footer, ShowsNumberNameAndTheEditedMarkAfterAKnobTurn)
     EXPECT_EQ(number(), "005:");
     EXPECT_EQ(shownName(), std::string(name).substr(0, 16));
 
-    press(52, 126); // Volume, dragged
-    move(46, 114);
-    move(58, 114);
-    release(58, 114);
+    press(52, 126); // Volume, dragged up and down: it moves whichever end it is at
+    move(52, 114);
+    move(52, 140);
+    release(52, 140);
     tick();
     ASSERT_TRUE(plugin().instrument().programs().isEdited());
     EXPECT_EQ(number(), "005*");

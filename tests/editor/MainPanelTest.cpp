@@ -24,7 +24,6 @@ namespace M = sorrel::layout::mainpanel;
 class MainPanel : public EditorTest {
 protected:
     MainPanel() { open(); }
-    ~MainPanel() override { toolkit::RotaryControl::setDragMode(toolkit::RotaryControl::kAbsoluteRotary); }
 
     // Centre of a control's rectangle in window coordinates.
     static toolkit::Point centre(const toolkit::Control& control)
@@ -51,7 +50,7 @@ protected:
 
 TEST_F(MainPanel, DraggingTheVolumeKnobAutomatesParameterZeroAndTheKnobFollows)
 {
-    toolkit::RotaryControl::setDragMode(toolkit::RotaryControl::kLinear);
+    Editor().knobModes().setUserMode(toolkit::kLinear);
     plugin().setParameter(kParamVolume, 0.2f);
     tick();
     const toolkit::Point at = centre(*mainPanel().knob(0));
@@ -74,7 +73,40 @@ TEST_F(MainPanel, DraggingTheVolumeKnobAutomatesParameterZeroAndTheKnobFollows)
     }
     EXPECT_FLOAT_EQ(plugin().getParameter(kParamVolume), automated.back().opt);
     tick();
-    EXPECT_EQ(mainPanel().knob(0)->getIndex(), 400);
+    EXPECT_EQ(mainPanel().knob(0)->getIndex(), 300);
+}
+
+TEST_F(MainPanel, KnobsDragLinearlyUnlessTheHostSetsAMode)
+{
+    // Nobody chose a mode: 200 pixels up cover the range, Shift one step a pixel.
+    const toolkit::Control& volume = *mainPanel().knob(0);
+    const toolkit::Point at = centre(volume);
+    struct Case {
+        toolkit::Modifiers modifiers;
+        int pixelsUp;
+        int index;
+    };
+    for (const Case& c : {Case{0, 100, 500}, Case{0, 250, 1000}, Case{toolkit::kShift, 100, 100}}) {
+        plugin().setParameter(kParamVolume, 0.0f);
+        tick();
+        press(at.x, at.y, c.modifiers);
+        for (int moved = 10; moved <= c.pixelsUp; moved += 10)
+            move(at.x, at.y - moved, c.modifiers);
+        release(at.x, at.y - c.pixelsUp);
+        tick();
+        EXPECT_NEAR(volume.getIndex(), c.index, 1) << c.modifiers << " " << c.pixelsUp;
+    }
+
+    // The host's mode outranks the user's choice.
+    plugin().getAeffect()->dispatcher(plugin().getAeffect(), effSetEditKnobMode, 0, toolkit::kLinear, nullptr, 0.0f);
+    Editor().knobModes().setUserMode(toolkit::kAbsoluteRotary);
+    plugin().setParameter(kParamVolume, 0.0f);
+    tick();
+    press(at.x, at.y);
+    move(at.x, at.y - 20);
+    release(at.x, at.y - 20);
+    tick();
+    EXPECT_NEAR(volume.getIndex(), 100, 1);
 }
 
 TEST_F(MainPanel, HostValuesMoveEveryKindOfControlAtTheNextTick)
@@ -104,7 +136,7 @@ TEST_F(MainPanel, HostValuesMoveEveryKindOfControlAtTheNextTick)
 
 TEST_F(MainPanel, SelectKnobSlideSwitchAndSwitchSetTheirParametersThroughTheHost)
 {
-    toolkit::RotaryControl::setDragMode(toolkit::RotaryControl::kLinear);
+    Editor().knobModes().setUserMode(toolkit::kLinear);
     plugin().setParameter(kParamFxMode, 0.0f);
     plugin().setParameter(kParamArpeggio, 0.0f);
     tick();
@@ -163,7 +195,7 @@ TEST_F(MainPanel, TempoSyncSwapsTheArpSpeedKnobToArpTimes)
     tick();
     EXPECT_EQ(mainPanel().knob(8)->getIndex(), shown);
 
-    toolkit::RotaryControl::setDragMode(toolkit::RotaryControl::kLinear);
+    Editor().knobModes().setUserMode(toolkit::kLinear);
     const toolkit::Point at = centre(*mainPanel().knob(8));
     press(at.x, at.y);
     move(at.x, at.y - 30);

@@ -125,6 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Scales, EditorWindowScale, ::testing::Values(1, 2));
 TEST_F(EditorWindow, DraggingVolumeAutomatesTheHostAndHostValuesMoveTheKnob)
 {
     openModuleEditor(1);
+    module->dispatch(effSetEditKnobMode, 0, 0); // circular, as a host may ask
     module->setParameter(kParamVolume, 0.1f);
     module->host().clearCalls();
     module->dispatch(effEditIdle);
@@ -192,8 +193,8 @@ TEST_F(EditorWindow, ALinearDragStartsFromTheValueTheHostSetJustBeforeThePress)
     const auto automated = moduleCalls(audioMasterAutomate);
     ASSERT_GE(automated.size(), 2u);
     EXPECT_FLOAT_EQ(automated.front().opt, 0.1f);
-    // Ten steps of 1/1000 a pixel: twelve pixels up.
-    EXPECT_NEAR(automated.back().opt, 0.22f, 1e-4f);
+    // Five steps of 1/1000 a pixel: twelve pixels up.
+    EXPECT_NEAR(automated.back().opt, 0.16f, 1e-4f);
 }
 
 TEST_F(EditorWindow, AKeyClickSoundsAndAProgramSwitchChangesTheProgram)

@@ -24,9 +24,8 @@ protected:
         setup.dragStep = 5;
         ASSERT_TRUE(knob.setup(&setup, 7, 0));
         fixture.place(knob);
-        sorrel::toolkit::RotaryControl::setDragMode(sorrel::toolkit::RotaryControl::kAbsoluteRotary);
+        fixture.window.knobModes().setUserMode(sorrel::toolkit::kAbsoluteRotary);
     }
-    void TearDown() override { sorrel::toolkit::RotaryControl::setDragMode(sorrel::toolkit::RotaryControl::kAbsoluteRotary); }
 
     sorrel::toolkit::Point at(double degrees) const { return ControlFixture::atAngle(knob, degrees, 15); }
     void pressAt(double degrees, sorrel::toolkit::Modifiers modifiers = 0)
@@ -84,7 +83,7 @@ TEST_F(KnobTest, AbsoluteDragStaysAtTheEndAcrossTheDeadZone)
 
 TEST_F(KnobTest, RelativeDragTurnsByTheAngleTravelled)
 {
-    sorrel::toolkit::RotaryControl::setDragMode(sorrel::toolkit::RotaryControl::kRelativeRotary);
+    fixture.window.knobModes().setUserMode(sorrel::toolkit::kRelativeRotary);
     knob.setIndex(10, true);
     pressAt(90);
     moveTo(0); // a quarter turn clockwise: 100 x 90 / 300
@@ -115,7 +114,7 @@ TEST_F(KnobTest, LinearDragStepsPerPixel)
         {20, 10, sorrel::toolkit::kAlt, 70},           // Alt: linear from the absolute setting
     };
     for (const Case& c : cases) {
-        sorrel::toolkit::RotaryControl::setDragMode(c.modifiers == sorrel::toolkit::kAlt ? sorrel::toolkit::RotaryControl::kAbsoluteRotary : sorrel::toolkit::RotaryControl::kLinear);
+        fixture.window.knobModes().setUserMode(c.modifiers == sorrel::toolkit::kAlt ? sorrel::toolkit::kAbsoluteRotary : sorrel::toolkit::kLinear);
         knob.setIndex(c.start, true);
         fixture.press(80, 60, c.modifiers);
         for (int moved = 1; moved <= std::abs(c.pixelsUp); ++moved)
@@ -125,7 +124,7 @@ TEST_F(KnobTest, LinearDragStepsPerPixel)
         fixture.listener.take();
     }
     // Alt with the linear setting turns absolute.
-    sorrel::toolkit::RotaryControl::setDragMode(sorrel::toolkit::RotaryControl::kLinear);
+    fixture.window.knobModes().setUserMode(sorrel::toolkit::kLinear);
     pressAt(90, sorrel::toolkit::kAlt);
     fixture.release(0, 0);
     // Straight up reads just under one half with the angle constants: 100 x 0.4999... = 49.
@@ -134,7 +133,7 @@ TEST_F(KnobTest, LinearDragStepsPerPixel)
 
 TEST_F(KnobTest, ControlClickJumpsToTheDefault)
 {
-    sorrel::toolkit::RotaryControl::setDragMode(sorrel::toolkit::RotaryControl::kLinear);
+    fixture.window.knobModes().setUserMode(sorrel::toolkit::kLinear);
     fixture.listener.hasDefault = true;
     fixture.listener.defaultValue = 33;
     fixture.press(80, 60, sorrel::toolkit::kControl);
@@ -182,6 +181,7 @@ TEST(SelectKnob, DetentsInEveryMode)
     ASSERT_TRUE(knob.setup(&setup, 0, 0));
     EXPECT_EQ(knob.getIndexMax(), 3);
     fixture.place(knob);
+    fixture.window.knobModes().setUserMode(sorrel::toolkit::kAbsoluteRotary);
     const auto pressAt = [&](double degrees) {
         const sorrel::toolkit::Point p = ControlFixture::atAngle(knob, degrees, 15);
         fixture.press(p.x, p.y);
@@ -196,7 +196,7 @@ TEST(SelectKnob, DetentsInEveryMode)
     EXPECT_EQ(fixture.frameShown(knob), 3); // the owner updated it
 
     // Linear: pixels per position from the middle of the current one.
-    sorrel::toolkit::RotaryControl::setDragMode(sorrel::toolkit::RotaryControl::kLinear);
+    fixture.window.knobModes().setUserMode(sorrel::toolkit::kLinear);
     knob.setIndex(1, true);
     fixture.press(40, 40);
     fixture.move(40, 34);
@@ -206,7 +206,7 @@ TEST(SelectKnob, DetentsInEveryMode)
     fixture.release(40, 60);
 
     // Relative: half the angle, as a fraction of the sweep.
-    sorrel::toolkit::RotaryControl::setDragMode(sorrel::toolkit::RotaryControl::kRelativeRotary);
+    fixture.window.knobModes().setUserMode(sorrel::toolkit::kRelativeRotary);
     knob.setIndex(1, true);
     const sorrel::toolkit::Point top = ControlFixture::atAngle(knob, 90, 15);
     const sorrel::toolkit::Point right = ControlFixture::atAngle(knob, 0, 15);
@@ -214,7 +214,6 @@ TEST(SelectKnob, DetentsInEveryMode)
     fixture.move(right.x, right.y);
     EXPECT_EQ(knob.getIndex(), 2);
     fixture.release(right.x, right.y);
-    sorrel::toolkit::RotaryControl::setDragMode(sorrel::toolkit::RotaryControl::kAbsoluteRotary);
 }
 
 } // namespace

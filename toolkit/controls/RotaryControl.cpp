@@ -1,9 +1,9 @@
 #include "toolkit/controls/RotaryControl.h"
 
 #include "toolkit/core/ControlListener.h"
+#include "toolkit/core/Window.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <numbers>
 
@@ -13,8 +13,6 @@ namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
-std::atomic<int> dragMode{RotaryControl::kAbsoluteRotary};
-
 double wrapped(double angle)
 {
     angle = std::fmod(angle, kTwoPi);
@@ -22,10 +20,6 @@ double wrapped(double angle)
 }
 
 } // namespace
-
-void RotaryControl::setDragMode(int mode) { dragMode = std::clamp(mode, 0, 2); }
-
-int RotaryControl::getDragMode() { return dragMode; }
 
 void RotaryControl::setGeometry(double start, double sweep, double gap, int centreOffset)
 {
@@ -69,7 +63,8 @@ bool RotaryControl::onLButtonDown(MouseRouter*, int x, int y, Modifiers modifier
         setIndex(preset, true);
     last_ = {x, y};
     lastReported_ = index_;
-    mode_ = getDragMode();
+    const Window* window = getWindow();
+    mode_ = window != nullptr ? window->knobModes().current() : kLinear;
     if ((modifiers & 4) != 0)
         mode_ = mode_ == kLinear ? kAbsoluteRotary : kLinear;
     startDrag();

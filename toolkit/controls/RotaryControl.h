@@ -1,21 +1,17 @@
 // The drag gesture that the knob and the select knob share: absolute rotary (the
 // control points at the cursor), relative rotary (it turns as far as the cursor
-// travels around its centre) or linear vertical, chosen by the process-wide drag
+// travels around its centre) or linear vertical, chosen by the window's knob
 // mode and toggled by Alt at the press.
 #pragma once
 
 #include "toolkit/core/Control.h"
+#include "toolkit/core/KnobModes.h"
 #include "toolkit/graphics/Point.h"
 
 namespace sorrel::toolkit {
 
 class RotaryControl : public Control {
 public:
-    enum DragMode { kAbsoluteRotary = 0, kRelativeRotary = 1, kLinear = 2 };
-
-    static void setDragMode(int mode);
-    static int getDragMode();
-
     bool onLButtonDown(MouseRouter* mouse, int x, int y, Modifiers modifiers) override;
     bool onRButtonDown(MouseRouter*, int x, int y, Modifiers modifiers) override;
     bool onMouseMove(MouseRouter*, int x, int y, Modifiers modifiers) override;
@@ -48,7 +44,7 @@ private:
     double start_ = 0.0;
     double gap_ = 0.0;
     int centreOffset_ = 0;
-    int mode_ = kAbsoluteRotary;
+    KnobMode mode_ = kLinear;
     Point last_;
     double lastFraction_ = 0.0;
     std::int32_t lastReported_ = 0;

@@ -6,6 +6,7 @@
 
 #include "toolkit/core/DragListener.h"
 #include "toolkit/core/KeyFocus.h"
+#include "toolkit/core/KnobModes.h"
 #include "toolkit/core/MouseListener.h"
 #include "toolkit/graphics/Rect.h"
 #include "toolkit/platform/NativeEventSink.h"
@@ -75,6 +76,8 @@ public:
     const std::vector<Rect>& getDirtyList() const { return dirtyList_; }
     KeyFocus& getKeyFocus() { return keyFocus_; }
     const KeyFocus& getKeyFocus() const { return keyFocus_; }
+    KnobModes& knobModes() { return knobModes_; }
+    const KnobModes& knobModes() const { return knobModes_; }
     Layer* getRootLayer() const { return rootLayer_.get(); }
     const std::vector<Layer*>& getLayers() const { return layers_; }
 
@@ -99,6 +102,7 @@ private:
     std::vector<Rect> dirtyList_;
     bool listMode_ = false;
     KeyFocus keyFocus_;
+    KnobModes knobModes_;
 };
 
 } // namespace sorrel::toolkit

@@ -109,6 +109,20 @@ TEST_F(MainPanel, KnobsDragLinearlyUnlessTheHostSetsAMode)
     EXPECT_NEAR(volume.getIndex(), 100, 1);
 }
 
+TEST_F(MainPanel, ARotaryClickPointsTheKnobWhereItWasClicked)
+{
+    Editor().knobModes().setUserMode(toolkit::kAbsoluteRotary);
+    const toolkit::Control& cutoff = *mainPanel().knob(4);
+    const toolkit::Rect& r = cutoff.getRect();
+    const toolkit::Point at = centre(cutoff);
+    click(at.x, r.top + 2); // twelve o'clock: the middle of the travel
+    tick();
+    EXPECT_NEAR(cutoff.getIndex(), 640, 8);
+    click(r.right - 2, at.y); // three o'clock: a quarter turn further
+    tick();
+    EXPECT_NEAR(cutoff.getIndex(), 640 + 1280 * 90 / 312, 8);
+}
+
 TEST_F(MainPanel, HostValuesMoveEveryKindOfControlAtTheNextTick)
 {
     struct Case {

@@ -17,7 +17,7 @@ protected:
     void SetUp() override
     {
         makeStrip(strip, kSize, kSize, 11);
-        setup.head = {60, 40, 0, 0, &strip, nullptr, 0, 0};
+        setup.head = {60, 40, kSize, kSize, &strip, nullptr, 0, 0}; // sized, as the editor's are
         setup.frames = 11;
         setup.indexMin = 0;
         setup.indexMax = 100;
@@ -172,7 +172,7 @@ TEST(SelectKnob, DetentsInEveryMode)
     sorrel::toolkit::Bitmap strip;
     makeStrip(strip, kSize, kSize, 4);
     sorrel::toolkit::SelectKnobSetup setup;
-    setup.head = {20, 20, 0, 0, &strip, nullptr, 0, 0};
+    setup.head = {20, 20, kSize, kSize, &strip, nullptr, 0, 0};
     setup.positions = 4;
     setup.pixelsPerPosition = 10;
     setup.startAngle = 225.0f;

@@ -22,7 +22,7 @@ bool Knob::setup(const KnobSetup* setup, std::int32_t tag, std::int32_t subTag)
     if (setup == nullptr || !setupHead(&setup->head, setup->frames))
         return false;
     setup_ = *setup;
-    setGeometry(kStartAngle, kSweepAngle, kGapAngle, setup->head.width / 2);
+    setGeometry(kStartAngle, kSweepAngle, kGapAngle);
     finishSetup(tag, subTag, setup->indexMin, setup->indexMax);
     return true;
 }

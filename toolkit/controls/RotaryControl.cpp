@@ -21,19 +21,18 @@ double wrapped(double angle)
 
 } // namespace
 
-void RotaryControl::setGeometry(double start, double sweep, double gap, int centreOffset)
+void RotaryControl::setGeometry(double start, double sweep, double gap)
 {
     start_ = start;
     sweep_ = sweep;
     gap_ = gap;
-    centreOffset_ = centreOffset;
 }
 
 double RotaryControl::angleFraction(int x, int y) const
 {
     const int dx = x - rect_.width() / 2;
     const int dy = y - rect_.height() / 2;
-    const double angle = wrapped(std::atan2(centreOffset_ - dy, dx - centreOffset_));
+    const double angle = wrapped(std::atan2(-dy, dx));
     const double t = wrapped(angle - start_ - sweep_);
     if (sweep_ < 0.0) {
         if (t > gap_ - sweep_)

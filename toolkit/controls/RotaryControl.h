@@ -24,9 +24,8 @@ public:
     double angleFraction(int x, int y) const;
 
 protected:
-    // Angles in radians; sweep negative = clockwise; gap = half the dead zone;
-    // centreOffset = half the descriptor's width field.
-    void setGeometry(double start, double sweep, double gap, int centreOffset);
+    // Angles in radians; sweep negative = clockwise; gap = half the dead zone.
+    void setGeometry(double start, double sweep, double gap);
 
     // The drag is starting from the current index.
     virtual void startDrag() = 0;
@@ -43,7 +42,6 @@ private:
 
     double start_ = 0.0;
     double gap_ = 0.0;
-    int centreOffset_ = 0;
     KnobMode mode_ = kLinear;
     Point last_;
     double lastFraction_ = 0.0;

@@ -20,8 +20,7 @@ bool SelectKnob::setup(const SelectKnobSetup* setup, std::int32_t tag, std::int3
         return false;
     setup_ = *setup;
     const double sweep = setup->sweepAngle * kRadians;
-    setGeometry(setup->startAngle * kRadians, sweep, (2.0 * std::numbers::pi - std::fabs(sweep)) / 2.0,
-                setup->head.width / 2);
+    setGeometry(setup->startAngle * kRadians, sweep, (2.0 * std::numbers::pi - std::fabs(sweep)) / 2.0);
     finishSetup(tag, subTag, 0, setup->positions - 1);
     return true;
 }

@@ -110,6 +110,17 @@ protected:
     void press(int x, int y, toolkit::Modifiers modifiers = 0) { mouse(toolkit::EventKind::ButtonDown, x, y, modifiers); }
     void release(int x, int y) { mouse(toolkit::EventKind::ButtonUp, x, y); }
     void move(int x, int y, toolkit::Modifiers modifiers = 0) { mouse(toolkit::EventKind::Motion, x, y, modifiers); }
+    // delta: multiples of 120 per notch, positive away from the user.
+    void wheel(int x, int y, int delta, toolkit::Modifiers modifiers = 0)
+    {
+        toolkit::NativeEvent event;
+        event.kind = toolkit::EventKind::Wheel;
+        event.x = x;
+        event.y = y;
+        event.wheelDelta = delta;
+        event.modifiers = modifiers;
+        nativeOf(Editor()).inject(event);
+    }
     void click(int x, int y, toolkit::Modifiers modifiers = 0)
     {
         press(x, y, modifiers);

@@ -76,6 +76,19 @@ TEST_F(GlobalPanel, DraggingTheFrequencyOneStepMovesTheTuningATenthOfAHertz)
     EXPECT_EQ(text(editor::GlobalPanel::kHertzLabel), "Hz");
 }
 
+TEST_F(GlobalPanel, TheWheelStepsTheFrequencyATenthOfAHertzAndWithShiftAHundredth)
+{
+    plugin().instrument().globals().set(kTune, 0.5f);
+    tick();
+    const toolkit::Point at = centre(Field(kTuningField));
+    wheel(at.x, at.y, 2 * 120);
+    tick();
+    EXPECT_EQ(text(kTuningField), " 440.20");
+    wheel(at.x, at.y, -120, toolkit::kShift);
+    tick();
+    EXPECT_EQ(text(kTuningField), " 440.19");
+}
+
 TEST_F(GlobalPanel, TypingATuningSetsItAndEscapeLeavesItAsItWas)
 {
     enter(kTuningField, "441");

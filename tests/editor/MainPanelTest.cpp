@@ -186,6 +186,39 @@ TEST_F(MainPanel, SelectKnobSlideSwitchAndSwitchSetTheirParametersThroughTheHost
     }
 }
 
+TEST_F(MainPanel, TheWheelStepsKnobsSelectorsAndSlideSwitchesAsHostGestures)
+{
+    plugin().setParameter(kParamVolume, 0.5f);
+    plugin().setParameter(kParamFxMode, 0.0f);
+    plugin().setParameter(kParamArpRange, 0.0f);
+    tick();
+    first().host.clearCalls();
+    struct Case {
+        const toolkit::Control* control;
+        int parameter;
+        int delta;
+        toolkit::Modifiers modifiers;
+        float value;
+    };
+    const Case cases[] = {
+        {mainPanel().knob(0), kParamVolume, 120, 0, 0.55f},
+        {mainPanel().knob(0), kParamVolume, -120, toolkit::kShift, 0.54f},
+        {mainPanel().selector(3), kParamFxMode, 120, 0, 1.0f / 3.0f},
+        {mainPanel().slide(2), kParamArpRange, 240, 0, 1.0f},
+    };
+    for (const Case& c : cases) {
+        const toolkit::Point at = centre(*c.control);
+        wheel(at.x, at.y, c.delta, c.modifiers);
+        tick();
+        EXPECT_NEAR(plugin().getParameter(c.parameter), c.value, 0.002f) << c.parameter;
+    }
+    std::vector<int> begun;
+    for (const host::HostCall& call : Calls(audioMasterBeginEdit))
+        begun.push_back(call.index);
+    EXPECT_EQ(begun, (std::vector<int>{kParamVolume, kParamVolume, kParamFxMode, kParamArpRange}));
+    EXPECT_EQ(Calls(audioMasterEndEdit).size(), begun.size());
+}
+
 TEST_F(MainPanel, KeyAssignSwitchesLightExactlyOne)
 {
     for (int step = 0; step < 3; ++step) {

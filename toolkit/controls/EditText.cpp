@@ -147,7 +147,7 @@ void EditText::onIdle()
 
 void EditText::report(std::int64_t value)
 {
-    const auto limited = static_cast<std::int32_t>(std::clamp<std::int64_t>(value, indexMin_, std::max(indexMin_, indexMax_)));
+    const std::int32_t limited = clamped(value);
     if (limited != lastReported_) {
         lastReported_ = limited;
         valueChanged(limited);
@@ -321,6 +321,14 @@ bool EditText::onKeyDownSelf(std::uint32_t code, std::uint32_t, Modifiers modifi
 bool EditText::onCharSelf(std::uint32_t character, std::uint32_t)
 {
     return editing_ && engine_.insertChar(character);
+}
+
+std::optional<std::int32_t> EditText::wheelValue(int notches, Modifiers modifiers)
+{
+    if (editing_)
+        return std::nullopt;
+    const int step = (modifiers & kShift) != 0 ? 1 : std::max(1, setup_.dragStep);
+    return clamped(std::int64_t{index_} + std::int64_t{notches} * step);
 }
 
 void EditText::onEngineEnter(EditTextEngine*, Modifiers) { leaveEditMode(true, true); }

@@ -63,6 +63,10 @@ public:
     void onEngineEnter(EditTextEngine*, Modifiers) override;
     void onEngineEscape(EditTextEngine*, Modifiers) override;
 
+protected:
+    // Not while editing: a notch is one drag step, with Shift one unit.
+    std::optional<std::int32_t> wheelValue(int notches, Modifiers modifiers) override;
+
 private:
     bool setupCommon(const EditTextSetup* setup, std::int32_t tag, std::int32_t subTag);
     void leaveEditMode(bool commit, bool releaseFocus);

@@ -77,4 +77,11 @@ std::int32_t Knob::moveLinearly(int pixelsUp, bool movingDown, Modifiers modifie
     return clamped(static_cast<std::int64_t>(accumulated_));
 }
 
+std::optional<std::int32_t> Knob::wheelValue(int notches, Modifiers modifiers)
+{
+    constexpr int kPixelsPerNotch = 10;
+    startDrag();
+    return moveLinearly(notches * kPixelsPerNotch, notches < 0, modifiers);
+}
+
 } // namespace sorrel::toolkit

@@ -29,6 +29,8 @@ protected:
     std::int32_t absoluteValue(double fraction) const override;
     std::int32_t turnBy(double angle) override;
     std::int32_t moveLinearly(int pixelsUp, bool movingDown, Modifiers modifiers) override;
+    // A notch moves as far as a linear drag of ten pixels.
+    std::optional<std::int32_t> wheelValue(int notches, Modifiers modifiers) override;
 
 private:
     KnobSetup setup_;

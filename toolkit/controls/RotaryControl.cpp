@@ -48,11 +48,6 @@ double RotaryControl::angleFraction(int x, int y) const
     return 1.0 + (t - kTwoPi) / sweep_;
 }
 
-std::int32_t RotaryControl::clamped(std::int64_t value) const
-{
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, indexMin_, std::max(indexMin_, indexMax_)));
-}
-
 bool RotaryControl::onLButtonDown(MouseRouter*, int x, int y, Modifiers modifiers)
 {
     if (preButtonDown(x, y, modifiers))

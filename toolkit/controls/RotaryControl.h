@@ -33,7 +33,6 @@ protected:
     // The control turned by an angle (radians, positive towards the maximum).
     virtual std::int32_t turnBy(double angle) = 0;
     virtual std::int32_t moveLinearly(int pixelsUp, bool movingDown, Modifiers modifiers) = 0;
-    std::int32_t clamped(std::int64_t value) const;
 
     double sweep_ = 0.0;
 

@@ -77,4 +77,9 @@ void SlideSwitch::draw(DrawContext& context)
     drawFrame(context, *setup_.head.strip, std::min(index_, setup_.frames - 1), drawOpacity());
 }
 
+std::optional<std::int32_t> SlideSwitch::wheelValue(int notches, Modifiers)
+{
+    return clamped(std::int64_t{index_} + notches);
+}
+
 } // namespace sorrel::toolkit

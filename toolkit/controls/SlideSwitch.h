@@ -21,6 +21,10 @@ public:
     // The position under a height in control coordinates.
     std::int32_t positionAt(int y) const;
 
+protected:
+    // A notch is a position, away from the user towards the top.
+    std::optional<std::int32_t> wheelValue(int notches, Modifiers) override;
+
 private:
     void report(int y);
 

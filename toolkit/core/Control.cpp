@@ -75,6 +75,25 @@ bool Control::onLButtonUp(MouseRouter*, int, int, Modifiers)
     return true;
 }
 
+std::int32_t Control::clamped(std::int64_t value) const
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, indexMin_, std::max(indexMin_, indexMax_)));
+}
+
+bool Control::onMouseWheel(MouseRouter*, int, int, int, int delta, Modifiers modifiers)
+{
+    constexpr int kNotch = 120;
+    const int notches = delta / kNotch;
+    const std::optional<std::int32_t> value = notches != 0 ? wheelValue(notches, modifiers) : std::nullopt;
+    if (!value)
+        return false;
+    beginEdit(index_);
+    if (*value != index_)
+        valueChanged(*value);
+    endEdit();
+    return true;
+}
+
 bool Control::place(const Rect& rect, bool markDirty)
 {
     if (!created_)

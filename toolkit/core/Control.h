@@ -11,6 +11,7 @@
 #include "toolkit/graphics/Rect.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace sorrel::toolkit {
 
@@ -49,6 +50,8 @@ public:
     // A release ends the capture the control holds (its loss ends the gesture);
     // a control without the capture leaves it unhandled.
     bool onLButtonUp(MouseRouter*, int, int, Modifiers) override;
+    // Whole notches move a control that steps by the wheel, as one edit.
+    bool onMouseWheel(MouseRouter*, int x, int y, int reserved, int delta, Modifiers modifiers) override;
 
     virtual void reset() {}
     // Gives up focus and capture and leaves the layer; the control is no longer created.
@@ -139,6 +142,8 @@ protected:
     void finishSetup(std::int32_t tag, std::int32_t subTag, std::int32_t indexMin, std::int32_t indexMax);
     // Limits the index to the range; stores it and, asked, marks dirty when it changed.
     void clampIndex(std::int32_t index, bool markDirty);
+    // A value limited to the index range.
+    std::int32_t clamped(std::int64_t value) const;
 
     // Moves or resizes; false when not created or in no layer.
     bool place(const Rect& rect, bool markDirty);
@@ -153,6 +158,9 @@ protected:
     // Draws frame n of a strip (frames of the control's height) over the rectangle.
     void drawFrame(DrawContext& context, const Bitmap& strip, int frame, float opacity) const;
     void drawBackground(DrawContext& context, const ControlHead& head) const;
+    // The index the wheel moves to by notches (positive away from the user);
+    // nothing for a control the wheel does not step.
+    virtual std::optional<std::int32_t> wheelValue(int /*notches*/, Modifiers) { return std::nullopt; }
     // The listener's pre-press hook; true when it took the press.
     bool preButtonDown(int x, int y, Modifiers modifiers);
     // The listener's pre-move hook; true when it took the move.

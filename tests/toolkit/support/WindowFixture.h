@@ -49,6 +49,17 @@ public:
     void release(int x, int y, toolkit::Modifiers modifiers = 0) { mouse(toolkit::EventKind::ButtonUp, x, y, modifiers); }
     void move(int x, int y, toolkit::Modifiers modifiers = 0) { mouse(toolkit::EventKind::Motion, x, y, modifiers); }
     void doubleClick(int x, int y) { mouse(toolkit::EventKind::ButtonDoubleClick, x, y); }
+    // delta: multiples of 120 per notch, positive away from the user.
+    void wheel(int x, int y, int delta, toolkit::Modifiers modifiers = 0)
+    {
+        toolkit::NativeEvent event;
+        event.kind = toolkit::EventKind::Wheel;
+        event.x = x;
+        event.y = y;
+        event.wheelDelta = delta;
+        event.modifiers = modifiers;
+        native().inject(event);
+    }
     void key(toolkit::EventKind kind, std::uint32_t key, toolkit::Modifiers modifiers = 0, bool repeat = false)
     {
         toolkit::NativeEvent event;

@@ -399,13 +399,26 @@ void InstrumentPanel::setUnautomated(int parameter, float value)
 
 void InstrumentPanel::revert(int parameter)
 {
-    if (parameter < 0)
-        return;
-    const float stored = port().storedParameterValue(parameter);
+    if (parameter >= 0)
+        putBack(parameter, port().storedParameterValue(parameter));
+}
+
+void InstrumentPanel::putBack(int parameter, float value)
+{
     if (port().isAutomatable(parameter))
-        port().automateParameter(parameter, stored);
+        port().automateParameter(parameter, value);
     else
-        setUnautomated(parameter, stored);
+        setUnautomated(parameter, value);
+}
+
+bool InstrumentPanel::onPreLButtonDblClk(sorrel::toolkit::Control* control, int, int, sorrel::toolkit::Modifiers)
+{
+    const Bound* bound = boundOf(control);
+    if (bound == nullptr || bound->knob == nullptr)
+        return false;
+    const int parameter = activeParameter(*bound->knob);
+    putBack(parameter, port().initParameterValue(parameter));
+    return true;
 }
 
 bool InstrumentPanel::onMouseMove(sorrel::toolkit::MouseRouter* mouse, int, int, sorrel::toolkit::Modifiers)

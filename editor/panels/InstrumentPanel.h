@@ -50,6 +50,8 @@ public:
     // Control listener: a control does what its row bound it to.
     void onValueChanged(sorrel::toolkit::Control* control, std::int32_t value) override;
     bool onControlRButtonDown(sorrel::toolkit::Control* control, int x, int y, sorrel::toolkit::Modifiers modifiers) override;
+    // A double click on a knob puts back the Init Program value of the parameter it shows.
+    bool onPreLButtonDblClk(sorrel::toolkit::Control* control, int x, int y, sorrel::toolkit::Modifiers modifiers) override;
 
 protected:
     // What a control stands for: its parameter (for tip, menu and revert), its tip
@@ -124,6 +126,8 @@ protected:
     void setUnautomated(int parameter, float value);
     // Puts back the value the current program holds.
     void revert(int parameter);
+    // A value the user did not drag to: automated where the host can automate it.
+    void putBack(int parameter, float value);
     // The tip goes when the mouse has left the panel.
     void hideTipOutside();
 

@@ -54,6 +54,8 @@ public:
     virtual void setParameterUnautomated(int index, float value) = 0;
     // The value the current program holds as stored.
     virtual float storedParameterValue(int index) = 0;
+    // The value "Init Program" gives the parameter.
+    virtual float initParameterValue(int index) const = 0;
     virtual bool isAutomatable(int index) const = 0;
     // The host's edit gesture around a drag.
     virtual void beginGesture(int index) = 0;

@@ -81,6 +81,8 @@ float InstrumentPort::storedParameterValue(int index)
     return locked([&] { return instrument_.parameters().storedValue(instrument_.programs().current(), index); });
 }
 
+float InstrumentPort::initParameterValue(int index) const { return parameterInfo(index).defaultValue; }
+
 bool InstrumentPort::isAutomatable(int index) const { return ParameterChanges::isAutomatable(index); }
 
 void InstrumentPort::beginGesture(int index) { instrument_.host().beginEdit(index); }

@@ -26,6 +26,7 @@ public:
     void automateParameter(int index, float value) override;
     void setParameterUnautomated(int index, float value) override;
     float storedParameterValue(int index) override;
+    float initParameterValue(int index) const override;
     bool isAutomatable(int index) const override;
     void beginGesture(int index) override;
     void endGesture(int index) override;

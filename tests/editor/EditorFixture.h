@@ -110,6 +110,7 @@ protected:
     void press(int x, int y, toolkit::Modifiers modifiers = 0) { mouse(toolkit::EventKind::ButtonDown, x, y, modifiers); }
     void release(int x, int y) { mouse(toolkit::EventKind::ButtonUp, x, y); }
     void move(int x, int y, toolkit::Modifiers modifiers = 0) { mouse(toolkit::EventKind::Motion, x, y, modifiers); }
+    void doubleClick(int x, int y) { mouse(toolkit::EventKind::ButtonDoubleClick, x, y); }
     // delta: multiples of 120 per notch, positive away from the user.
     void wheel(int x, int y, int delta, toolkit::Modifiers modifiers = 0)
     {

@@ -9,6 +9,7 @@
 #include "toolkit/controls/SlideSwitch.h"
 #include "toolkit/controls/Switch.h"
 #include "toolkit/controls/Wheel.h"
+#include "tests/support/InitProgramTable.h"
 #include "tests/support/MidiEventBlock.h"
 #include "editor/layout/KeyboardLayout.h"
 #include "editor/layout/MainPanelLayout.h"
@@ -297,6 +298,23 @@ TEST_F(MainPanel, ControlClickRevertsToTheStoredProgramAndProgramSwitchesIgnoreI
 
     clickControl(*mainPanel().switchAt(12), toolkit::kControl);
     EXPECT_EQ(plugin().getProgram(), 0);
+}
+
+TEST_F(MainPanel, DoubleClickResetsAKnobToInitProgram)
+{
+    for (int k : {0, 1, 4}) { // Volume, Tune, Cutoff
+        const toolkit::Control& knob = *mainPanel().knob(k);
+        const int parameter = mainPanel().parameterOfControl(&knob);
+        plugin().setParameter(parameter, 0.3f);
+        tick();
+        const toolkit::Point at = centre(knob);
+        click(at.x, at.y);
+        doubleClick(at.x, at.y);
+        release(at.x, at.y);
+        char display[64] = {};
+        plugin().getParameterDisplay(parameter, display);
+        EXPECT_STREQ(display, kInitProgramTable[parameter].display) << "knob " << k;
+    }
 }
 
 TEST_F(MainPanel, AKeyClickSoundsAndItsReleaseEndsTheNote)

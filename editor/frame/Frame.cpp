@@ -6,6 +6,7 @@
 #include "editor/frame/Footer.h"
 #include "editor/frame/ProgramList.h"
 #include "editor/frame/EditorLayer.h"
+#include "plugin/records/GlobalSettings.h"
 #include "toolkit/platform/MessageBox.h"
 #include "toolkit/platform/Platform.h"
 #include "toolkit/platform/UiLock.h"
@@ -45,6 +46,7 @@ bool Frame::createRootLayer()
         return false;
     views_.createOverlays();
     menus_.build();
+    followKnobModeSetting(port_.globalValue(sorrel::kGlobalKnobMode));
     elapsed_ = 0;
     lastIdle_ = sorrel::toolkit::getPlatform().getTickCount();
     views_.switchView(views_.getRequestedView());
@@ -128,8 +130,16 @@ void Frame::onParameterChanged(int index, float)
         dirty_[static_cast<std::size_t>(index)] = 1;
 }
 
+void Frame::followKnobModeSetting(float setting)
+{
+    if (const int mode = sorrel::knobModeOfSetting(setting); mode >= 0)
+        knobModes().setUserMode(static_cast<sorrel::toolkit::KnobMode>(mode));
+}
+
 void Frame::onGlobalChanged(int index, float value)
 {
+    if (index == sorrel::kGlobalKnobMode)
+        followKnobModeSetting(value);
     if (views_.getPanel() != nullptr)
         views_.getPanel()->setControlFromGlobal(index, value);
 }

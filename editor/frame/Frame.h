@@ -87,6 +87,8 @@ private:
     void idleWork();
     void applyDirtyParameters();
     void applyProgramChange(int program);
+    // The knob mode the user chose, as the global setting keeps it (never chosen: as it is).
+    void followKnobModeSetting(float setting);
 
     plugin::EditorPort& port_;
     std::vector<std::uint8_t> dirty_;

@@ -3,6 +3,7 @@
 #include "editor/frame/Frame.h"
 #include "editor/frame/Panel.h"
 #include "plugin/records/ControllerNames.h"
+#include "plugin/records/GlobalSettings.h"
 #include "toolkit/platform/MessageBox.h"
 
 #include <string>
@@ -56,6 +57,10 @@ void FrameMenus::buildContextMenu()
         "Make Current Bank default",
         "Make Current Controller Map Default",
         "-",
+        "Knobs: Circular",
+        "Knobs: Relative Circular",
+        "Knobs: Linear",
+        "-",
         "About " + name,
     };
     contextMenu_.destroy();
@@ -92,6 +97,7 @@ void FrameMenus::showContextMenu(int x, int y)
     contextMenu_.setItemText(kToggleAssignments - 1, frame_.views().getPanel() == nullptr || shown
                                                          ? "Hide Controller Assign"
                                                          : "Show Controller Assign");
+    showKnobModes();
     openMenu_ = &contextMenu_;
     const int chosen = contextMenu_.show(x, y, frame_.getNativeWindow()) + 1;
     openMenu_ = nullptr;
@@ -117,12 +123,32 @@ void FrameMenus::showContextMenu(int x, int y)
     case kMakeDefaultControllerMap:
         confirmThenSaveDefault("Are you sure to overwrite the default controller map?", Saved::ControllerMap);
         break;
+    case kKnobsCircular:
+    case kKnobsRelativeCircular:
+    case kKnobsLinear:
+        chooseKnobMode(static_cast<sorrel::toolkit::KnobMode>(chosen - kKnobsCircular));
+        break;
     case kAbout:
         frame_.views().openAbout();
         break;
     default:
         break;
     }
+}
+
+void FrameMenus::showKnobModes()
+{
+    const sorrel::toolkit::KnobModes& modes = frame_.knobModes();
+    for (int mode = sorrel::toolkit::kAbsoluteRotary; mode <= sorrel::toolkit::kLinear; ++mode) {
+        contextMenu_.checkItem(kKnobsCircular - 1 + mode, mode == modes.current());
+        contextMenu_.enableItem(kKnobsCircular - 1 + mode, !modes.hostHasSet());
+    }
+}
+
+void FrameMenus::chooseKnobMode(sorrel::toolkit::KnobMode mode)
+{
+    frame_.knobModes().setUserMode(mode);
+    frame_.port().setGlobal(sorrel::kGlobalKnobMode, sorrel::knobModeSetting(mode));
 }
 
 void FrameMenus::toggleAssignments(bool shown)

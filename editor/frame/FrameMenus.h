@@ -3,6 +3,7 @@
 // moment is kept so that closing the window can cancel it.
 #pragma once
 
+#include "toolkit/core/KnobModes.h"
 #include "toolkit/platform/PopupMenu.h"
 
 namespace sorrel::editor {
@@ -20,7 +21,10 @@ public:
         kToggleAssignments,
         kMakeDefaultBank = 7,
         kMakeDefaultControllerMap,
-        kAbout = 10,
+        kKnobsCircular = 10, // the three knob modes, in the host's order
+        kKnobsRelativeCircular,
+        kKnobsLinear,
+        kAbout = 14,
     };
     static constexpr int kControllerNone = 511;
     static constexpr int kFirstController = 256;
@@ -51,6 +55,10 @@ private:
     void buildContextMenu();
     void buildControlChangeMenu();
     void toggleAssignments(bool shown);
+    // Marks the mode the knobs follow; a mode the host set cannot be changed here.
+    void showKnobModes();
+    // Remembered with the global settings, and followed unless the host set a mode.
+    void chooseKnobMode(sorrel::toolkit::KnobMode mode);
     void confirmThenSaveDefault(const char* question, Saved saved);
 
     Frame& frame_;

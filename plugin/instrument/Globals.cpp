@@ -71,6 +71,12 @@ void Globals::store(int index, float value)
     case GlobalSettingKind::ScaleKey:
         global.scaleKey = value;
         break;
+    case GlobalSettingKind::KnobMode: {
+        const int step = sorrel::toStep(value, sorrel::kKnobModeSteps, 0);
+        global.knobMode = static_cast<std::uint8_t>(step);
+        stored = sorrel::fromStep(step, sorrel::kKnobModeSteps, 0);
+        break;
+    }
     case GlobalSettingKind::None:
         return;
     }

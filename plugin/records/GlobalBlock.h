@@ -21,6 +21,9 @@ constexpr int kMappedControllers = 96; // entries 0-95 of the map are used
 constexpr std::uint8_t kUnassigned = 255;
 constexpr int kScales = 16;
 constexpr int kScaleNotes = 12;
+// Circular, relative circular and linear; files from before it was kept hold 0 there.
+constexpr int kKnobModes = 3;
+constexpr std::uint8_t kNoKnobMode = 0;
 
 // Reception switches by number (global settings 14 to 16).
 enum ReceptionSwitch : int {
@@ -45,7 +48,8 @@ struct GlobalBlock {
     float scaleKey = 0.0f;
     std::int32_t reserved0 = 0;
     float unusedTwelve[12] = {};
-    std::uint8_t reserved1[16] = {};
+    std::uint8_t knobMode = 0; // kNoKnobMode or the editor's knob mode, numbered from 1
+    std::uint8_t reserved1[15] = {};
     float reception[kReceptionSwitches] = {};
     AssignableController assignable[kAssignableControllers] = {};
     std::uint8_t reserved2[112] = {};
@@ -64,6 +68,7 @@ static_assert(offsetof(GlobalBlock, masterTune) == 16);
 static_assert(offsetof(GlobalBlock, scale) == 20);
 static_assert(offsetof(GlobalBlock, scaleKey) == 24);
 static_assert(offsetof(GlobalBlock, unusedTwelve) == 32);
+static_assert(offsetof(GlobalBlock, knobMode) == 80);
 static_assert(offsetof(GlobalBlock, reception) == 96);
 static_assert(offsetof(GlobalBlock, assignable) == 128);
 static_assert(offsetof(GlobalBlock, controllerMap) == 256);

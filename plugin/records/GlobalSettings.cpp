@@ -23,7 +23,7 @@ constexpr SettingRange kSettingRanges[] = {
     {.kind = GlobalSettingKind::AssignController, .first = 22, .count = kAssignableControllers, .tellsEngine = false},
     {.kind = GlobalSettingKind::AssignBipolar, .first = 26, .count = kAssignableControllers, .tellsEngine = false},
     {.kind = GlobalSettingKind::ScaleKey, .first = 30, .count = 1, .tellsEngine = false},
-    {.kind = GlobalSettingKind::None, .first = 31, .count = 1, .tellsEngine = false},
+    {.kind = GlobalSettingKind::KnobMode, .first = 31, .count = 1, .tellsEngine = false},
 };
 
 constexpr const char* kScaleNames[kScales] = {
@@ -33,6 +33,8 @@ constexpr const char* kScaleNames[kScales] = {
 
 constexpr const char* kKeyNames[kScaleNotes] = {"C ", "C#", "D ", "D#", "E ", "F ",
                                                 "F#", "G ", "G#", "A ", "A#", "B "};
+
+constexpr const char* kKnobModeNames[kKnobModeSteps] = {"", "Circular", "Relative Circular", "Linear"};
 
 constexpr std::size_t kLongNameRoom = 16; // texts this long get the long controller names
 
@@ -82,6 +84,8 @@ float readGlobalSetting(const GlobalBlock& block, int index)
         return block.assignable[setting.item].bipolar != 0 ? 1.0f : 0.0f;
     case GlobalSettingKind::ScaleKey:
         return block.scaleKey;
+    case GlobalSettingKind::KnobMode:
+        return fromStep(block.knobMode, kKnobModeSteps, 0);
     case GlobalSettingKind::None:
         break;
     }
@@ -122,6 +126,9 @@ void formatGlobalSetting(const GlobalBlock& block, int index, char* text, std::s
         break;
     case GlobalSettingKind::ScaleKey:
         std::snprintf(text, size, "%s", kKeyNames[toStep(block.scaleKey, kScaleNotes, 0)]);
+        break;
+    case GlobalSettingKind::KnobMode:
+        std::snprintf(text, size, "%s", kKnobModeNames[std::min<int>(block.knobMode, kKnobModes)]);
         break;
     case GlobalSettingKind::None:
         break;

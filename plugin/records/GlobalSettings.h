@@ -3,6 +3,7 @@
 #pragma once
 
 #include "plugin/records/GlobalBlock.h"
+#include "plugin/records/ParameterConversions.h"
 
 #include <cstddef>
 
@@ -22,6 +23,7 @@ constexpr int kGlobalReception = 14;   // switches 0 to 7
 constexpr int kGlobalAssignController = 22;
 constexpr int kGlobalAssignBipolar = 26;
 constexpr int kGlobalScaleKey = 30;
+constexpr int kGlobalKnobMode = 31;
 
 enum class GlobalSettingKind : unsigned char {
     MasterTune,       // 0
@@ -31,7 +33,8 @@ enum class GlobalSettingKind : unsigned char {
     AssignController, // 22-25: controller number of assignable controller 1-4
     AssignBipolar,    // 26-29
     ScaleKey,         // 30
-    None,             // 31
+    KnobMode,         // 31: the editor's, as the user chose it
+    None,             // outside 0-31
 };
 
 struct GlobalSetting {
@@ -48,6 +51,13 @@ int selectedScale(const GlobalBlock& block);
 const char* scaleName(int scale);
 // The selected scale's offset of a note as a value in 0..1.
 float scaleOffsetValue(const GlobalBlock& block, int note);
+
+// The knob mode setting: 0 while never chosen, then circular, relative circular and
+// linear (the host numbering of knob modes plus one).
+constexpr int kKnobModeSteps = kKnobModes + 1;
+inline float knobModeSetting(int hostKnobMode) { return fromStep(hostKnobMode + 1, kKnobModeSteps, 0); }
+// The host numbering of the setting's knob mode; -1 while never chosen.
+inline int knobModeOfSetting(float setting) { return toStep(setting, kKnobModeSteps, 0) - 1; }
 
 // 0.0 for an index outside 0..31.
 float readGlobalSetting(const GlobalBlock& block, int index);

@@ -52,6 +52,8 @@ void repairGlobalBlock(GlobalBlock& block)
     repairSetting(block.scaleKey, factory.scaleKey);
     for (int i = 0; i < kReceptionSwitches; ++i)
         repairSetting(block.reception[i], factory.reception[i]);
+    if (block.knobMode > kKnobModes)
+        block.knobMode = kNoKnobMode;
 }
 
 std::uint32_t versionOf(std::int32_t stored) { return static_cast<std::uint32_t>(stored); }
@@ -96,6 +98,8 @@ bool upgradeGlobalBlock(GlobalBlock& block)
         if (map[kNewHoldController] == kUnassigned)
             map[kNewHoldController] = kHoldParameter;
     }
+    if (version < kVersionKnobMode)
+        block.knobMode = kNoKnobMode; // a reserved byte then, kept as it came
     block.version = static_cast<std::int32_t>(kCurrentRecordVersion);
     return true;
 }

@@ -133,19 +133,20 @@ TEST_F(EditorFrame, AClosedAboutBoxOrProgramListLeavesThePanelAsItWasAfterTheNex
     }
 }
 
-TEST_F(EditorFrame, TheContextMenuHasItsTenItemsAndThePasteItemFollowsTheClipboard)
+TEST_F(EditorFrame, TheContextMenuHasItsItemsAndThePasteItemFollowsTheClipboard)
 {
     open();
     Editor().menus().showContextMenu(602, 195);
     ASSERT_EQ(platform.shownMenus().size(), 1u);
     const auto& items = platform.shownMenus()[0].items;
-    ASSERT_EQ(items.size(), 10u);
+    ASSERT_EQ(items.size(), 14u);
     const char* texts[] = {"Copy Sorrel Program", "Paste Sorrel Program", "Load Controller Map...",
                            "Save Controller Map...", "Show Controller Assign", "", "Make Current Bank default",
-                           "Make Current Controller Map Default", "", "About Sorrel"};
+                           "Make Current Controller Map Default", "", "Knobs: Circular", "Knobs: Relative Circular",
+                           "Knobs: Linear", "", "About Sorrel"};
     for (std::size_t i = 0; i < items.size(); ++i) {
         EXPECT_EQ(items[i].text, texts[i]);
-        EXPECT_EQ(items[i].separator, i == 5 || i == 8);
+        EXPECT_EQ(items[i].separator, i == 5 || i == 8 || i == 12);
     }
     EXPECT_TRUE(items[1].disabled);
 
@@ -159,6 +160,44 @@ TEST_F(EditorFrame, TheContextMenuHasItsTenItemsAndThePasteItemFollowsTheClipboa
     const auto& later = platform.shownMenus().back().items;
     EXPECT_FALSE(later[1].disabled);
     EXPECT_EQ(later[4].text, "Hide Controller Assign");
+}
+
+TEST_F(EditorFrame, TheKnobModeChosenInTheMenuIsKeptWithTheGlobalSettingsUnlessTheHostSetOne)
+{
+    open();
+    const auto checked = [&] {
+        std::vector<bool> marks;
+        for (std::size_t i = 9; i < 12; ++i)
+            marks.push_back(platform.shownMenus().back().items[i].checked);
+        return marks;
+    };
+    Editor().menus().showContextMenu(602, 195);
+    EXPECT_EQ(checked(), (std::vector<bool>{false, false, true})); // never chosen: linear
+
+    platform.queueMenuChoice(editor::FrameMenus::kKnobsCircular);
+    Editor().menus().showContextMenu(602, 195);
+    EXPECT_EQ(Editor().knobModes().current(), toolkit::kAbsoluteRotary);
+    EXPECT_EQ(plugin().instrument().programs().globalBlock().knobMode, 1);
+    Editor().menus().showContextMenu(602, 195);
+    EXPECT_EQ(checked(), (std::vector<bool>{true, false, false}));
+
+    // The choice travels with the bank, as the host keeps it, to a new instance's editor.
+    AEffect* effect = plugin().getAeffect();
+    void* chunk = nullptr;
+    const auto size = static_cast<VstInt32>(effect->dispatcher(effect, effGetChunk, 0, 0, &chunk, 0.0f));
+    ASSERT_GT(size, 0);
+    instances.push_back(std::make_unique<Instance>());
+    Instance& second = *instances.back();
+    AEffect* other = second.plugin->getAeffect();
+    ASSERT_EQ(other->dispatcher(other, effSetChunk, 0, size, chunk, 0.0f), 1);
+    ASSERT_TRUE(second.editor().openWindow(7, 792, 452, 1));
+    EXPECT_EQ(second.editor().knobModes().current(), toolkit::kAbsoluteRotary);
+
+    // Once the host sets a mode, the menu shows it and cannot change it.
+    plugin().getAeffect()->dispatcher(plugin().getAeffect(), effSetEditKnobMode, 0, toolkit::kRelativeRotary, nullptr, 0.0f);
+    Editor().menus().showContextMenu(602, 195);
+    EXPECT_EQ(checked(), (std::vector<bool>{false, true, false}));
+    EXPECT_TRUE(platform.shownMenus().back().items[9].disabled);
 }
 
 TEST_F(EditorFrame, TheLogosOpenTheContextMenuAtItsPlace)

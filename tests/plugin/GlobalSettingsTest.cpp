@@ -150,13 +150,27 @@ TEST_F(GlobalSettingsTest, ReceptionSwitchesFilterMidi)
     EXPECT_EQ(instrument->instrument().midi().lastControllerValue(7), 5);
 }
 
+TEST_F(GlobalSettingsTest, TheKnobModeIsKeptInTheBlockAndShownByName)
+{
+    plugin::Globals& globals = instrument->instrument().globals();
+    const GlobalBlock& block = instrument->instrument().programs().globalBlock();
+    EXPECT_EQ(block.knobMode, kNoKnobMode);
+    EXPECT_EQ(knobModeOfSetting(globals.value(kGlobalKnobMode)), -1);
+    const char* names[] = {"Circular", "Relative Circular", "Linear"};
+    for (int mode = 0; mode < kKnobModes; ++mode) {
+        globals.set(kGlobalKnobMode, knobModeSetting(mode));
+        EXPECT_EQ(block.knobMode, mode + 1);
+        EXPECT_EQ(knobModeOfSetting(globals.value(kGlobalKnobMode)), mode);
+        EXPECT_EQ(text(kGlobalKnobMode), names[mode]);
+    }
+}
+
 TEST_F(GlobalSettingsTest, NanAndOutOfRangeIndicesChangeNothing)
 {
     const GlobalBlock before = instrument->instrument().programs().globalBlock();
     instrument->instrument().globals().set(0, std::nanf(""));
     instrument->instrument().globals().set(32, 1.0f);
     instrument->instrument().globals().set(-1, 1.0f);
-    instrument->instrument().globals().set(31, 1.0f);
     EXPECT_EQ(std::memcmp(&instrument->instrument().programs().globalBlock(), &before, sizeof before), 0);
 }
 

@@ -81,6 +81,7 @@ TEST(RecordUpgrade, RecordsOfThisReleaseStayByteForByte)
     GlobalBlock block = factoryGlobalBlock();
     block.controllerMap[30] = 7;
     block.scaleTable[3][4] = -20;
+    block.knobMode = 2;
     const GlobalBlock before = block;
     upgradeGlobalBlock(block);
     EXPECT_EQ(std::memcmp(&block, &before, sizeof block), 0);
@@ -106,7 +107,9 @@ TEST(RecordUpgrade, NonFiniteValuesAndUnterminatedNamesAreRepaired)
     block.masterTune = std::numeric_limits<float>::quiet_NaN();
     block.scale = std::numeric_limits<float>::infinity();
     block.reception[0] = std::numeric_limits<float>::quiet_NaN();
+    block.knobMode = 4; // no such mode: never chosen
     upgradeGlobalBlock(block);
+    EXPECT_EQ(block.knobMode, kNoKnobMode);
     EXPECT_FLOAT_EQ(block.masterTune, 0.5f);
     EXPECT_FLOAT_EQ(block.scale, 0.0f);
     EXPECT_FLOAT_EQ(block.reception[0], 0.0f);
@@ -120,11 +123,14 @@ TEST(RecordUpgrade, GlobalBlockStepsFollowTheVersionThresholds)
         bool factoryMap;
         int controller64; // 32 (Hold) before the upgrade
         int controller87; // unassigned before the upgrade
+        int knobMode;     // 2 before the upgrade: a reserved byte in earlier releases
     };
     const Case cases[] = {
-        {19, true, true, 255, 32},  {20, true, true, 255, 32},       {21, false, true, 255, 32},
-        {589871, false, true, 255, 32}, {589872, false, false, 255, 32}, {589885, false, false, 255, 32},
-        {589886, false, false, 32, 255}, {kCurrent, false, false, 32, 255},
+        {19, true, true, 255, 32, 0},         {20, true, true, 255, 32, 0},
+        {21, false, true, 255, 32, 0},        {589871, false, true, 255, 32, 0},
+        {589872, false, false, 255, 32, 0},   {589885, false, false, 255, 32, 0},
+        {589886, false, false, 32, 255, 0},   {592197, false, false, 32, 255, 0},
+        {kCurrent, false, false, 32, 255, 2},
     };
     const GlobalBlock& factory = factoryGlobalBlock();
     for (const Case& c : cases) {
@@ -136,6 +142,7 @@ TEST(RecordUpgrade, GlobalBlockStepsFollowTheVersionThresholds)
         block.controllerMap[30] = 9;
         block.controllerMap[64] = 32;
         block.controllerMap[87] = 255;
+        block.knobMode = 2;
         EXPECT_TRUE(upgradeGlobalBlock(block));
         EXPECT_EQ(block.version, kCurrent);
         EXPECT_EQ(block.scaleTable[1][4], c.factoryScales ? -14 : 0);
@@ -144,6 +151,7 @@ TEST(RecordUpgrade, GlobalBlockStepsFollowTheVersionThresholds)
         // The factory map has Hold on 87 already: the Hold step finds 64 free then.
         EXPECT_EQ(block.controllerMap[64], c.controller64);
         EXPECT_EQ(block.controllerMap[87], c.controller87);
+        EXPECT_EQ(block.knobMode, c.knobMode);
     }
 }
 

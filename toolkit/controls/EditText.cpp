@@ -328,7 +328,7 @@ std::optional<std::int32_t> EditText::wheelValue(int notches, Modifiers modifier
     if (editing_)
         return std::nullopt;
     const int step = (modifiers & kShift) != 0 ? 1 : std::max(1, setup_.dragStep);
-    return clamped(std::int64_t{index_} + std::int64_t{notches} * step);
+    return steppedBy(std::int64_t{notches} * step);
 }
 
 void EditText::onEngineEnter(EditTextEngine*, Modifiers) { leaveEditMode(true, true); }

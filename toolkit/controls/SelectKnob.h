@@ -18,7 +18,7 @@ protected:
     std::int32_t turnBy(double angle) override;
     std::int32_t moveLinearly(int pixelsUp, bool movingDown, Modifiers modifiers) override;
     // A notch is a position.
-    std::optional<std::int32_t> wheelValue(int notches, Modifiers) override { return clamped(std::int64_t{index_} + notches); }
+    std::optional<std::int32_t> wheelValue(int notches, Modifiers) override { return steppedBy(notches); }
 
 private:
     // The position a travel fraction selects: detents centred in equal sectors.

@@ -79,7 +79,7 @@ void SlideSwitch::draw(DrawContext& context)
 
 std::optional<std::int32_t> SlideSwitch::wheelValue(int notches, Modifiers)
 {
-    return clamped(std::int64_t{index_} + notches);
+    return steppedBy(notches);
 }
 
 } // namespace sorrel::toolkit

@@ -144,6 +144,8 @@ protected:
     void clampIndex(std::int32_t index, bool markDirty);
     // A value limited to the index range.
     std::int32_t clamped(std::int64_t value) const;
+    // The index moved by steps, limited to the range.
+    std::int32_t steppedBy(std::int64_t steps) const { return clamped(std::int64_t{index_} + steps); }
 
     // Moves or resizes; false when not created or in no layer.
     bool place(const Rect& rect, bool markDirty);

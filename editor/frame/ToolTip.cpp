@@ -76,12 +76,15 @@ void ToolTip::draw()
     context->setFillColor(style_.fill);
     context->fillRect(1, 1, w - 2, h - 2);
     if (style_.font != nullptr) {
+        // The name is set in capitals; the value keeps its unit as written ("dB", "ms", "Hz").
+        std::string name = lines_[0];
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
+        const std::string* shown[] = {&name, &lines_[1]};
         for (int line = 0; line < 2; ++line) {
-            std::string upper = lines_[static_cast<std::size_t>(line)];
-            std::transform(upper.begin(), upper.end(), upper.begin(),
-                           [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
-            context->drawText(style_.margin, style_.margin + line * style_.glyphHeight, upper.c_str(),
-                              std::min(static_cast<int>(upper.size()), width_), *style_.font, style_.glyphWidth,
+            const std::string& text = *shown[line];
+            context->drawText(style_.margin, style_.margin + line * style_.glyphHeight, text.c_str(),
+                              std::min(static_cast<int>(text.size()), width_), *style_.font, style_.glyphWidth,
                               style_.glyphHeight);
         }
     }

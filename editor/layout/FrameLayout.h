@@ -64,7 +64,8 @@ inline constexpr int kProgramMenuItems = 32;
 namespace tooltip {
 
 inline constexpr int kFont = kImgCmnLcdCharWhite;
-inline constexpr Argb kFill = 0xA000004F;
+// Opaque, so that a tip over a section title stays readable.
+inline constexpr Argb kFill = 0xFF00004F;
 inline constexpr Argb kOutline = 0xFFFFFFFF;
 inline constexpr int kGlyphWidth = 6;
 inline constexpr int kGlyphHeight = 9;

@@ -282,6 +282,30 @@ TEST_F(Footer, ATipIsAsWideAsItsLongerLineWithTheValueRightAligned)
     EXPECT_EQ(tip.getLine(1).front(), ' ');
 }
 
+TEST_F(Footer, ATipIsOpaqueAndShowsTheValueAsWrittenUnderTheNameInCapitals)
+{
+    open();
+    editor::ToolTip& tip = *Editor().views().getToolTip();
+    auto drawn = [&](const char* name, const char* value) {
+        Editor().tip().show(name, value);
+        tick();
+        const toolkit::Bitmap& layer = tip.getOffscreen()->getBitmap();
+        std::vector<std::uint32_t> pixels;
+        for (int y = 1; y < tip.boxHeight() - 1; ++y)
+            for (int x = 1; x < tip.boxWidth() - 1; ++x)
+                pixels.push_back(layer.getPixel(x, y));
+        return pixels;
+    };
+    const std::vector<std::uint32_t> capitals = drawn("GAIN", "3 DB");
+    const std::vector<std::uint32_t> asWritten = drawn("gain", "3 dB");
+    EXPECT_TRUE(std::all_of(asWritten.begin(), asWritten.end(), [](std::uint32_t p) { return p >> 24 == 0xFF; }))
+        << "the panel shows through the tip";
+    const std::size_t nameRows = std::size_t(9 * (tip.boxWidth() - 2));
+    EXPECT_TRUE(std::equal(capitals.begin(), capitals.begin() + std::ptrdiff_t(nameRows), asWritten.begin()))
+        << "the name is not set in capitals";
+    EXPECT_FALSE(std::equal(capitals.begin(), capitals.end(), asWritten.begin())) << "the unit was capitalised";
+}
+
 // Controller learn.
 
 class Learn : public Footer {

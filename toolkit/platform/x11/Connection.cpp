@@ -126,7 +126,9 @@ bool Connection::step()
 {
     if (quitting_)
         return false;
-    ErrorTrap trap(display_);
+    // Errors of this step's requests are read by a later step or by the trap that closes the
+    // connection; both are trapped.
+    ErrorTrap trap(display_, ErrorTrap::Ending::LeaveToNextTrap);
     // An idle tick makes no request, so nothing to flush or read. After requests,
     // replies may have brought events along that wait in the library, not on the socket.
     const unsigned long next = XNextRequest(display_);

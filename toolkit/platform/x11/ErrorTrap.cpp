@@ -64,7 +64,7 @@ std::uint64_t errorsOf(::Display* display)
 
 } // namespace
 
-ErrorTrap::ErrorTrap(::Display* display) : display_(display)
+ErrorTrap::ErrorTrap(::Display* display, Ending ending) : display_(display), ending_(ending)
 {
     TrapState& s = state();
     {
@@ -77,7 +77,8 @@ ErrorTrap::ErrorTrap(::Display* display) : display_(display)
 
 ErrorTrap::~ErrorTrap()
 {
-    syncSent(display_);
+    if (ending_ == Ending::Sync)
+        syncSent(display_);
     TrapState& s = state();
     std::lock_guard lock(s.mutex);
     if (--s.traps == 0) {

@@ -13,8 +13,12 @@ namespace sorrel::toolkit::x11 {
 
 class ErrorTrap {
 public:
-    explicit ErrorTrap(::Display* display);
-    // Syncs, so that the errors of the scope's requests arrive before it ends.
+    // How a scope ends: with a sync, so that the errors of its requests arrive inside it, or
+    // without, when every later use of the connection is trapped too (the event loop's steps:
+    // a round trip after each would cost more than all else the idle editor does).
+    enum class Ending { Sync, LeaveToNextTrap };
+
+    explicit ErrorTrap(::Display* display, Ending ending = Ending::Sync);
     ~ErrorTrap();
     ErrorTrap(const ErrorTrap&) = delete;
     ErrorTrap& operator=(const ErrorTrap&) = delete;
@@ -30,6 +34,7 @@ public:
 
 private:
     ::Display* display_;
+    Ending ending_;
     std::uint64_t start_;
 };
 

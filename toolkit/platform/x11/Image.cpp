@@ -56,6 +56,7 @@ bool Image::attachShared(int width, int height)
         sharedFailed_ = true;
         return false;
     }
+    completionType_ = XShmGetEventBase(display_) + ShmCompletion;
     segment_.shmaddr = shared_->data = static_cast<char*>(memory);
     segment_.readOnly = True;
     bool attached = false;
@@ -81,6 +82,7 @@ void Image::detachShared()
 {
     if (shared_ == nullptr)
         return;
+    awaitingCompletion_ = false;
     if (segment_.shmaddr != nullptr) {
         XShmDetach(display_, &segment_);
         XSync(display_, False);
@@ -101,13 +103,15 @@ void Image::put(::Drawable drawable, ::GC gc, const Bitmap& source, int x, int y
     if (shared_ != nullptr && (shared_->width != fullWidth || shared_->height != fullHeight))
         detachShared();
     if (shared_ != nullptr || attachShared(fullWidth, fullHeight)) {
+        awaitCompletion(drawable);
         for (int row = y; row < y + height; ++row)
             std::memcpy(shared_->data + static_cast<std::size_t>(row) * shared_->bytes_per_line + x * 4,
                         source.row(row) + x, static_cast<std::size_t>(width) * 4);
+        // The server reads the segment later and says so with an event; the next copy waits for
+        // it there, by when it has nearly always come, instead of a round trip after every put.
         XShmPutImage(display_, drawable, gc, shared_, x, y, x, y, static_cast<unsigned>(width),
-                     static_cast<unsigned>(height), False);
-        // The server reads the segment later: wait for it before the next copy writes there.
-        XSync(display_, False);
+                     static_cast<unsigned>(height), True);
+        awaitingCompletion_ = true;
         return;
     }
     // The image borrows the bitmap's rows; Xlib converts the byte order when the server's differs.
@@ -121,6 +125,34 @@ void Image::put(::Drawable drawable, ::GC gc, const Bitmap& source, int x, int y
     XPutImage(display_, drawable, gc, image, x, y, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height));
     image->data = nullptr;
     XDestroyImage(image);
+}
+
+bool Image::takeCompletion(const XEvent& event)
+{
+    if (event.type != completionType_)
+        return false;
+    awaitingCompletion_ = false;
+    return true;
+}
+
+void Image::awaitCompletion(::Drawable drawable)
+{
+    if (!awaitingCompletion_)
+        return;
+    // Not yet taken by the event loop: the event is in the library's queue or still to be read.
+    struct Wanted {
+        int type;
+        ::Drawable drawable;
+    } wanted{completionType_, drawable};
+    XEvent event;
+    XIfEvent(
+        display_, &event,
+        [](::Display*, XEvent* candidate, XPointer argument) -> Bool {
+            const auto* w = reinterpret_cast<const Wanted*>(argument);
+            return candidate->type == w->type && candidate->xany.window == w->drawable ? True : False;
+        },
+        reinterpret_cast<XPointer>(&wanted));
+    awaitingCompletion_ = false;
 }
 
 } // namespace sorrel::toolkit::x11

@@ -26,10 +26,14 @@ public:
     // Copies the device rectangle of the source to the drawable at the same place.
     void put(::Drawable drawable, ::GC gc, const Bitmap& source, int x, int y, int width, int height);
     bool usesSharedMemory() const { return shared_ != nullptr; }
+    // Takes the server's note that it has read the segment; false for any other event.
+    bool takeCompletion(const XEvent& event);
 
 private:
     bool attachShared(int width, int height);
     void detachShared();
+    // Waits until the server has read what the last put asked for, so that the segment can be written.
+    void awaitCompletion(::Drawable drawable);
 
     ::Display* display_;
     ::Visual* visual_;
@@ -37,6 +41,8 @@ private:
     XImage* shared_ = nullptr;
     XShmSegmentInfo segment_{};
     bool sharedFailed_ = false;
+    int completionType_ = -1;
+    bool awaitingCompletion_ = false;
 };
 
 } // namespace sorrel::toolkit::x11

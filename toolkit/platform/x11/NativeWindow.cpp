@@ -250,6 +250,8 @@ void NativeWindow::send(NativeEvent event) const { sink_.onNativeEvent(event); }
 
 void NativeWindow::handleEvent(XEvent& event)
 {
+    if (image_ && image_->takeCompletion(event))
+        return;
     const int scale = surface_.getScale();
     switch (event.type) {
     case kXExpose:

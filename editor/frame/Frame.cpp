@@ -44,6 +44,8 @@ bool Frame::createRootLayer()
     sorrel::toolkit::UiLock ui;
     if (!sorrel::toolkit::HostedWindow::createRootLayer())
         return false;
+    // Lamps far apart change in the same tick: each is drawn alone, not the span between them.
+    setDirtyListMode(true);
     views_.createOverlays();
     menus_.build();
     followKnobModeSetting(port_.globalValue(sorrel::kGlobalKnobMode));

@@ -3,9 +3,10 @@
 // ours on $DISPLAY (Xvfb will do), renders a held chord at real-time pace on an audio thread
 // and reads the CPU time of the threads the plug-in started (its UI thread) from /proc.
 //
-//     editor_idle_bench PLUGIN.so [SECONDS] [PROGRAM]
+//     editor_idle_bench PLUGIN.so [SECONDS] [PROGRAM] [INDEX=VALUE...]
 //
-// PROGRAM picks a program whose lamps should stay still (default 0, Init Program).
+// PROGRAM is the program played (default 0, Init Program); INDEX=VALUE sets parameters after
+// it, for example 20=0 for the slowest modulation generator, whose lamp then hardly moves.
 #include "host/EditorHost.h"
 #include "host/MidiEventList.h"
 #include "host/VstPlugin.h"
@@ -21,6 +22,7 @@
 #include <exception>
 #include <fstream>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -81,7 +83,7 @@ void playHeldChord(sorrel::host::VstPlugin& plugin, const std::atomic<bool>& run
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: editor_idle_bench PLUGIN.so [SECONDS] [PROGRAM]\n");
+        std::fprintf(stderr, "usage: editor_idle_bench PLUGIN.so [SECONDS] [PROGRAM] [INDEX=VALUE...]\n");
         return 2;
     }
     const int seconds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
@@ -91,6 +93,13 @@ int main(int argc, char** argv)
         sorrel::host::VstPlugin plugin(argv[1]);
         plugin.open(kSampleRate, kBlock);
         plugin.dispatch(2 /* effSetProgram */, 0, program);
+        for (int i = 4; i < argc; ++i) {
+            int index = 0;
+            float value = 0;
+            if (std::sscanf(argv[i], "%d=%f", &index, &value) != 2)
+                throw std::runtime_error(std::string("not INDEX=VALUE: ") + argv[i]);
+            plugin.setParameter(index, value);
+        }
         sorrel::host::EditorHost host(plugin);
         std::set<pid_t> ui = threadsOfProcess();
         for (pid_t known : before)

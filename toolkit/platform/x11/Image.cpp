@@ -18,6 +18,8 @@ namespace {
 
 std::atomic<bool> sharedAllowed{true};
 
+constexpr int kSmallArea = 64 * 64;
+
 } // namespace
 
 Image::Image(::Display* display, ::Visual* visual, int depth)
@@ -102,7 +104,10 @@ void Image::put(::Drawable drawable, ::GC gc, const Bitmap& source, int x, int y
     const int fullHeight = source.getDeviceHeight();
     if (shared_ != nullptr && (shared_->width != fullWidth || shared_->height != fullHeight))
         detachShared();
-    if (shared_ != nullptr || attachShared(fullWidth, fullHeight)) {
+    // A small area (a lamp, a caret) goes in the request itself: that costs less than the
+    // shared segment's completion event, which wakes the UI thread once more for every frame.
+    const bool small = width * height <= kSmallArea;
+    if (!small && (shared_ != nullptr || attachShared(fullWidth, fullHeight))) {
         awaitCompletion(drawable);
         for (int row = y; row < y + height; ++row)
             std::memcpy(shared_->data + static_cast<std::size_t>(row) * shared_->bytes_per_line + x * 4,

@@ -1,7 +1,7 @@
 #include "tools/images/ButtonPainter.h"
 
 #include "tools/images/Palette.h"
-
+#include "tools/images/PanelPainter.h"
 #include "tools/images/Shapes.h"
 
 #include <cmath>
@@ -9,10 +9,8 @@
 
 namespace {
 
-
-
 void paintViewKey(cairo_t* cr, const Lettering& lettering, double w, double h, const char* label, bool lit,
-                  bool pressed)
+                  bool pressed, PrintLog& log)
 {
     setColour(cr, palette::kBezel);
     roundedRect(cr, 0, 0, w, h, 3);
@@ -25,6 +23,7 @@ void paintViewKey(cairo_t* cr, const Lettering& lettering, double w, double h, c
     cairo_set_source(cr, body);
     roundedRect(cr, inset, inset + drop, w - 2 * inset, h - 2 * inset - (pressed ? 0 : 1.2), 2.2);
     cairo_fill(cr);
+    log.add(PrintKind::Frame, inset, inset + drop, w - inset, h - inset - (pressed ? 0 : 1.2) + drop);
     cairo_pattern_destroy(body);
     // Indicator bar at the top of the key.
     const double barY = inset + drop + 4;
@@ -40,12 +39,14 @@ void paintViewKey(cairo_t* cr, const Lettering& lettering, double w, double h, c
         cairo_fill(cr);
     }
     setColour(cr, palette::kPrint.withAlpha(pressed ? 0.75 : 0.95));
-    lettering.draw(cr, {Face::CondensedBold, 8.2, 0.5}, w / 2, h * 0.62 + drop, label);
+    notePrint(log, PrintKind::Legend, lettering.draw(cr, {Face::CondensedBold, 8.2, 0.5}, w / 2, h * 0.62 + drop, label),
+              label);
 }
 
 void paintListPill(cairo_t* cr, const Lettering& lettering, double w, double h, const char* label, bool lit,
-                   bool pressed)
+                   bool pressed, PrintLog& log)
 {
+    log.add(PrintKind::Frame, 0.5, 0.5, w - 0.5, h - 0.5);
     const Colour fill = lit ? palette::kAccent : rgb(0x3a3b3f);
     setColour(cr, pressed ? fill.scaled(0.7) : fill);
     roundedRect(cr, 0.5, 0.5, w - 1, h - 1, 2);
@@ -55,7 +56,8 @@ void paintListPill(cairo_t* cr, const Lettering& lettering, double w, double h, 
     roundedRect(cr, 0.5, 0.5, w - 1, h - 1, 2);
     cairo_stroke(cr);
     setColour(cr, lit ? rgb(0x1a1a1a) : palette::kPrint);
-    lettering.draw(cr, {Face::CondensedBold, 7.6, 0.4}, w / 2, h / 2 + (pressed ? 0.5 : 0), label);
+    notePrint(log, PrintKind::Legend,
+              lettering.draw(cr, {Face::CondensedBold, 7.6, 0.4}, w / 2, h / 2 + (pressed ? 0.5 : 0), label), label);
 }
 
 void paintStepArrow(cairo_t* cr, double w, double h, bool up, bool pressed)
@@ -81,14 +83,14 @@ void paintStepArrow(cairo_t* cr, double w, double h, bool up, bool pressed)
 } // namespace
 
 void paintButton(cairo_t* cr, const Lettering& lettering, ButtonShape shape, double width, double height,
-                 const char* label, bool lit, bool pressed)
+                 const char* label, bool lit, bool pressed, PrintLog& log)
 {
     switch (shape) {
     case ButtonShape::ViewKey:
-        paintViewKey(cr, lettering, width, height, label, lit, pressed);
+        paintViewKey(cr, lettering, width, height, label, lit, pressed, log);
         break;
     case ButtonShape::ListPill:
-        paintListPill(cr, lettering, width, height, label, lit, pressed);
+        paintListPill(cr, lettering, width, height, label, lit, pressed, log);
         break;
     case ButtonShape::StepArrowDown:
     case ButtonShape::StepArrowUp:

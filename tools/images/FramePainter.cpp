@@ -8,10 +8,11 @@
 
 namespace fl = sorrel::layout;
 
-void paintFooter(Canvas& canvas, const Lettering& lettering)
+void paintFooter(Canvas& canvas, const Lettering& lettering, PrintLog& log)
 {
     paintCharcoal(canvas, 0.72);
     cairo_t* cr = canvas.cr();
+    log.add(PrintKind::Area, 0, 0, canvas.width(), canvas.height());
     setColour(cr, rgb(0x000000, 0.6));
     cairo_rectangle(cr, 0, 0, canvas.width(), 1);
     cairo_fill(cr);
@@ -26,7 +27,9 @@ void paintFooter(Canvas& canvas, const Lettering& lettering)
                       name.right() - number.x + 2 * fl::footer::kFieldFrameMargin,
                       number.height + 2 * fl::footer::kFieldFrameMargin};
     paintLcdWindow(cr, window);
-    paintLabel(cr, lettering, {double(window.x), 24, "Program", LabelKind::Title, Align::Left});
+    log.add(PrintKind::Frame, window.x - kLcdBezel, window.y - kLcdBezel, window.right() + kLcdBezel,
+            window.bottom() + kLcdBezel);
+    paintLabel(cr, lettering, {double(window.x), 24, "Program", LabelKind::Title, Align::Left}, log);
 
     // The view buttons sit in one shallow tray with a title above the keys.
     const auto& first = fl::footer::kButtons[0].rect;
@@ -37,9 +40,10 @@ void paintFooter(Canvas& canvas, const Lettering& lettering)
     paintSorrelWordmark(cr, 300, 12, 110, 30, palette::kPrint.withAlpha(0.9), palette::kAccent);
 }
 
-void paintAboutBox(Canvas& canvas, const Lettering& lettering)
+void paintAboutBox(Canvas& canvas, const Lettering& lettering, PrintLog& log)
 {
     cairo_t* cr = canvas.cr();
+    log.add(PrintKind::Area, 0, 0, canvas.width(), canvas.height());
     const double w = canvas.width();
     const double h = canvas.height();
     cairo_pattern_t* card = cairo_pattern_create_linear(0, 0, 0, h);
@@ -59,7 +63,7 @@ void paintAboutBox(Canvas& canvas, const Lettering& lettering)
     setColour(cr, palette::kAccent);
     cairo_rectangle(cr, 70, 222, w - 140, 2);
     cairo_fill(cr);
-    paintLabel(cr, lettering, {w / 2, 240, "SIX-VOICE PROGRAMMABLE POLYPHONIC SYNTHESIZER", LabelKind::Legend});
+    paintLabel(cr, lettering, {w / 2, 240, "SIX-VOICE PROGRAMMABLE POLYPHONIC SYNTHESIZER", LabelKind::Legend}, log);
     // Room below the rule on the right for the version lines, in the white LCD font.
-    paintLabel(cr, lettering, {40, 262, "VST 2.4 INSTRUMENT FOR LINUX", LabelKind::Small, Align::Left});
+    paintLabel(cr, lettering, {40, 262, "VST 2.4 INSTRUMENT FOR LINUX", LabelKind::Small, Align::Left}, log);
 }

@@ -3,6 +3,7 @@
 
 #include "tools/images/Canvas.h"
 #include "tools/images/Lettering.h"
+#include "tools/images/PrintLog.h"
 
-void paintFooter(Canvas& canvas, const Lettering& lettering);
-void paintAboutBox(Canvas& canvas, const Lettering& lettering);
+void paintFooter(Canvas& canvas, const Lettering& lettering, PrintLog& log);
+void paintAboutBox(Canvas& canvas, const Lettering& lettering, PrintLog& log);

@@ -14,16 +14,17 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 using namespace sorrel::layout;
 
 namespace {
 
-using FramePaint = std::function<void(cairo_t*, int frame)>;
+using FramePaint = std::function<void(cairo_t*, int frame, PrintLog&)>;
 
 struct Recipe {
     FramePaint frame;                       // draws one frame at the origin
-    std::function<void(Canvas&)> whole = {}; // or the whole single-frame picture
+    std::function<void(Canvas&, PrintLog&)> whole = {}; // or the whole single-frame picture
 };
 
 // Where a Main-panel picture sits, to put the panel behind it. Pictures that no control
@@ -54,52 +55,52 @@ bool onMainPanel(int image)
 
 Recipe listButton(const Lettering& l, const char* label)
 {
-    return {[&l, label](cairo_t* cr, int f) {
-        paintButton(cr, l, ButtonShape::ListPill, 55, 11, label, f / 2 == 1, f % 2 == 1);
+    return {[&l, label](cairo_t* cr, int f, PrintLog& log) {
+        paintButton(cr, l, ButtonShape::ListPill, 55, 11, label, f / 2 == 1, f % 2 == 1, log);
     }};
 }
 
 Recipe viewButton(const Lettering& l, const char* label)
 {
-    return {[&l, label](cairo_t* cr, int f) {
-        paintButton(cr, l, ButtonShape::ViewKey, 37, 37, label, f / 2 == 1, f % 2 == 1);
+    return {[&l, label](cairo_t* cr, int f, PrintLog& log) {
+        paintButton(cr, l, ButtonShape::ViewKey, 37, 37, label, f / 2 == 1, f % 2 == 1, log);
     }};
 }
 
 Recipe stepButton(const Lettering& l, ButtonShape shape)
 {
-    return {[&l, shape](cairo_t* cr, int f) { paintButton(cr, l, shape, 16, 10, "", false, f % 2 == 1); }};
+    return {[&l, shape](cairo_t* cr, int f, PrintLog& log) { paintButton(cr, l, shape, 16, 10, "", false, f % 2 == 1, log); }};
 }
 
 Recipe font(const Colour& ink, bool inverted)
 {
-    return {[ink, inverted](cairo_t* cr, int f) { paintLcdGlyph(cr, f, ink, inverted); }};
+    return {[ink, inverted](cairo_t* cr, int f, PrintLog&) { paintLcdGlyph(cr, f, ink, inverted); }};
 }
 
 Recipe knob(double size, int frames)
 {
-    return {[size, frames](cairo_t* cr, int f) { paintKnob(cr, size, frameAngle(f, frames, 246, -312)); }};
+    return {[size, frames](cairo_t* cr, int f, PrintLog&) { paintKnob(cr, size, frameAngle(f, frames, 246, -312)); }};
 }
 
 Recipe selectKnob(double size, int positions, double start, double sweep)
 {
-    return {[=](cairo_t* cr, int f) { paintSelectKnob(cr, size, frameAngle(f, positions, start, sweep)); }};
+    return {[=](cairo_t* cr, int f, PrintLog&) { paintSelectKnob(cr, size, frameAngle(f, positions, start, sweep)); }};
 }
 
 Recipe slide(double w, double h, int positions)
 {
-    return {[=](cairo_t* cr, int f) { paintSlideSwitch(cr, w, h, positions, f); }};
+    return {[=](cairo_t* cr, int f, PrintLog&) { paintSlideSwitch(cr, w, h, positions, f); }};
 }
 
 Recipe pushSwitch(double w, double h, Colour cap)
 {
-    return {[=](cairo_t* cr, int f) { paintSwitch(cr, w, h, cap, f / 2 == 1, f % 2 == 1); }};
+    return {[=](cairo_t* cr, int f, PrintLog&) { paintSwitch(cr, w, h, cap, f / 2 == 1, f % 2 == 1); }};
 }
 
 // Lamps: the first half of the frames runs free (red), the second half tempo-synced (amber).
 Recipe lamp(double size, int levels, bool synced)
 {
-    return {[=](cairo_t* cr, int f) {
+    return {[=](cairo_t* cr, int f, PrintLog&) {
         const bool sync = synced && f >= levels;
         const double level = double(f % levels) / (levels - 1);
         paintLamp(cr, size, sync ? palette::kLampAmber : palette::kLampRed, level);
@@ -108,7 +109,7 @@ Recipe lamp(double size, int levels, bool synced)
 
 Recipe logo(bool sorrel, double w, double h)
 {
-    return {[=](cairo_t* cr, int f) {
+    return {[=](cairo_t* cr, int f, PrintLog&) {
         const bool pressed = f == 1;
         const Colour ink = palette::kPrint.withAlpha(pressed ? 0.7 : 1.0);
         const double shift = pressed ? 0.6 : 0;
@@ -121,10 +122,10 @@ Recipe logo(bool sorrel, double w, double h)
 
 Recipe wheel(bool centred)
 {
-    return {[centred](cairo_t* cr, int f) { paintWheel(cr, 16, 48, f / double(kWheelFrames - 1), centred); }};
+    return {[centred](cairo_t* cr, int f, PrintLog&) { paintWheel(cr, 16, 48, f / double(kWheelFrames - 1), centred); }};
 }
 
-Recipe whole(std::function<void(Canvas&)> paint)
+Recipe whole(std::function<void(Canvas&, PrintLog&)> paint)
 {
     return {{}, std::move(paint)};
 }
@@ -137,15 +138,15 @@ std::vector<Recipe> recipes(const Lettering& l)
         listButton(l, "LOAD BANK"), listButton(l, "SAVE BANK"), listButton(l, "LOAD PROG"),
         listButton(l, "SAVE PROG"), listButton(l, "OK"), listButton(l, "CANCEL"), listButton(l, "EXIT"),
         listButton(l, "WRITE"),
-        whole([&l](Canvas& c) { paintFooter(c, l); }),
+        whole([&l](Canvas& c, PrintLog& log) { paintFooter(c, l, log); }),
         font(rgb(0xffffff), false), font(lcdBlack, false), font(rgb(0xffffff), true), font(lcdBlack, true),
         font(rgb(0x7b8266), false),
         viewButton(l, "MAIN"), viewButton(l, "EDIT"), viewButton(l, "GLOBAL"), viewButton(l, "LIST"),
         viewButton(l, "WRITE"), stepButton(l, ButtonShape::StepArrowDown), stepButton(l, ButtonShape::StepArrowUp),
-        whole([&l](Canvas& c) { paintAboutBox(c, l); }),
-        whole([&l](Canvas& c) { paintPanel(c, l, mainPanelArt()); }),
-        whole([&l](Canvas& c) { paintPanel(c, l, editPanelArt()); }),
-        whole([&l](Canvas& c) { paintPanel(c, l, globalPanelArt()); }),
+        whole([&l](Canvas& c, PrintLog& log) { paintAboutBox(c, l, log); }),
+        whole([&l](Canvas& c, PrintLog& log) { paintPanel(c, l, mainPanelArt(), log); }),
+        whole([&l](Canvas& c, PrintLog& log) { paintPanel(c, l, editPanelArt(), log); }),
+        whole([&l](Canvas& c, PrintLog& log) { paintPanel(c, l, globalPanelArt(), log); }),
     };
     for (int i = kImgKnobVolume; i <= kImgKnobFxSpeed; ++i)
         r.push_back(knob(18, kKnobFrames));
@@ -168,7 +169,7 @@ std::vector<Recipe> recipes(const Lettering& l)
     r.push_back(lamp(5, 2, true));
     r.push_back(lamp(5, 2, false));
     r.push_back(lamp(8, 11, true));
-    r.push_back({[](cairo_t* cr, int f) { paintKeyboardRow(cr, f); }});
+    r.push_back({[](cairo_t* cr, int f, PrintLog&) { paintKeyboardRow(cr, f); }});
     r.push_back(knob(27, kKnobEditFrames));
     r.push_back(selectKnob(27, 3, 135, -90));
     r.push_back(selectKnob(27, 4, 135, -90));
@@ -204,8 +205,11 @@ void ImageSet::build(int index)
     const Recipe& recipe = all.at(std::size_t(index));
     const ImageFormat& format = kImageFormats[std::size_t(index)];
     auto canvas = std::make_unique<Canvas>(format.width(), format.height(), deviceScale);
+    const std::string name = kImageNames[std::size_t(index)];
     if (recipe.whole) {
-        recipe.whole(*canvas);
+        PrintLog log{name, {}};
+        recipe.whole(*canvas, log);
+        keep(std::move(log));
     } else {
         const bool backdrop = onMainPanel(index);
         const Rect place = mainBackdrop(index);
@@ -217,9 +221,25 @@ void ImageSet::build(int index)
             cairo_translate(cr, 0, f * format.frameHeight);
             cairo_rectangle(cr, 0, 0, format.frameWidth, format.frameHeight);
             cairo_clip(cr);
-            recipe.frame(cr, f);
+            PrintLog log{name + ":" + std::to_string(f), {}};
+            recipe.frame(cr, f, log);
             cairo_restore(cr);
+            keep(std::move(log));
         }
     }
     images[std::size_t(index)] = std::move(canvas);
+}
+
+void ImageSet::keep(PrintLog log)
+{
+    if (!log.boxes.empty())
+        logs.push_back(std::move(log));
+}
+
+std::string ImageSet::printed() const
+{
+    std::string lines;
+    for (const PrintLog& log : logs)
+        lines += log.lines(deviceScale);
+    return lines;
 }

@@ -4,8 +4,10 @@
 
 #include "tools/images/Canvas.h"
 #include "tools/images/Lettering.h"
+#include "tools/images/PrintLog.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class ImageSet {
@@ -14,11 +16,15 @@ public:
 
     const Canvas& image(int index) const { return *images[std::size_t(index)]; }
     int scale() const { return deviceScale; }
+    // What the pictures print, as lines of PrintLog.
+    std::string printed() const;
 
 private:
     void build(int index);
+    void keep(PrintLog log);
 
     const Lettering& lettering;
     int deviceScale;
     std::vector<std::unique_ptr<Canvas>> images;
+    std::vector<PrintLog> logs;
 };

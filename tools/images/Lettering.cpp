@@ -4,6 +4,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cctype>
 #include <stdexcept>
 #include <string>
@@ -58,8 +59,9 @@ void Lettering::select(cairo_t* cr, const TextStyle& style, double size) const
     cairo_font_options_destroy(options);
 }
 
-double Lettering::run(cairo_t* cr, const TextStyle& style, double x, double y, std::string_view text, bool ink) const
+double Lettering::run(cairo_t* cr, const TextStyle& style, double x, double y, std::string_view text, InkBox* ink) const
 {
+    bool inked = false;
     const double baseline = y + style.size * kCapHeight / 2;
     double pen = x;
     std::size_t i = 0;
@@ -80,6 +82,14 @@ double Lettering::run(cairo_t* cr, const TextStyle& style, double x, double y, s
         if (ink) {
             cairo_move_to(cr, pen, baseline);
             cairo_show_text(cr, glyph.c_str());
+            if (extents.width > 0) {
+                const InkBox g{pen + extents.x_bearing, baseline + extents.y_bearing,
+                               pen + extents.x_bearing + extents.width, baseline + extents.y_bearing + extents.height};
+                *ink = inked ? InkBox{std::min(ink->left, g.left), std::min(ink->top, g.top),
+                                      std::max(ink->right, g.right), std::max(ink->bottom, g.bottom)}
+                             : g;
+                inked = true;
+            }
         }
         pen += extents.x_advance + (i < text.size() ? style.tracking : 0);
     }
@@ -89,12 +99,14 @@ double Lettering::run(cairo_t* cr, const TextStyle& style, double x, double y, s
 
 double Lettering::width(cairo_t* cr, const TextStyle& style, std::string_view text) const
 {
-    return run(cr, style, 0, 0, text, false);
+    return run(cr, style, 0, 0, text, nullptr);
 }
 
-void Lettering::draw(cairo_t* cr, const TextStyle& style, double x, double y, std::string_view text, Align align) const
+InkBox Lettering::draw(cairo_t* cr, const TextStyle& style, double x, double y, std::string_view text, Align align) const
 {
     const double w = width(cr, style, text);
     const double left = align == Align::Left ? x : align == Align::Centre ? x - w / 2 : x - w;
-    run(cr, style, left, y, text, true);
+    InkBox box{left, y, left, y};
+    run(cr, style, left, y, text, &box);
+    return box;
 }

@@ -9,6 +9,14 @@
 enum class Face { Condensed, CondensedBold, Sans, SansBold };
 enum class Align { Left, Centre, Right };
 
+// The ink of drawn text, in logical pixels.
+struct InkBox {
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+};
+
 struct TextStyle {
     Face face;
     double size;          // em size in logical pixels
@@ -24,12 +32,12 @@ public:
     Lettering& operator=(const Lettering&) = delete;
 
     // Draws text with the middle of its capitals on y, in the current source colour.
-    void draw(cairo_t* cr, const TextStyle& style, double x, double y, std::string_view text,
+    InkBox draw(cairo_t* cr, const TextStyle& style, double x, double y, std::string_view text,
               Align align = Align::Centre) const;
     double width(cairo_t* cr, const TextStyle& style, std::string_view text) const;
 
 private:
-    double run(cairo_t* cr, const TextStyle& style, double x, double y, std::string_view text, bool ink) const;
+    double run(cairo_t* cr, const TextStyle& style, double x, double y, std::string_view text, InkBox* ink) const;
     void select(cairo_t* cr, const TextStyle& style, double size) const;
 
     struct Fonts;

@@ -4,7 +4,9 @@
 #include "tools/images/Shapes.h"
 #include "tools/images/Wordmark.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <cstdint>
 
 namespace {
@@ -21,9 +23,10 @@ double noise(std::uint32_t a, std::uint32_t b)
     return (h & 0xFFFF) / 32767.5 - 1.0;
 }
 
-void paintSection(cairo_t* cr, const Lettering& lettering, const Section& section)
+void paintSection(cairo_t* cr, const Lettering& lettering, const Section& section, PrintLog& log)
 {
     const Rect& b = section.box;
+    log.add(PrintKind::Frame, b.x, b.y, b.right(), b.bottom(), section.title);
     setColour(cr, rgb(0xffffff, 0.035));
     roundedRect(cr, b.x, b.y, b.width, b.height, 3);
     cairo_fill(cr);
@@ -50,12 +53,12 @@ void paintSection(cairo_t* cr, const Lettering& lettering, const Section& sectio
     cairo_stroke(cr);
     if (!title.empty()) {
         setColour(cr, palette::kAccent);
-        lettering.draw(cr, style, gapLeft + 4, b.y + 0.5, title, Align::Left);
+        notePrint(log, PrintKind::Title, lettering.draw(cr, style, gapLeft + 4, b.y + 0.5, title, Align::Left), title);
     }
 }
 
 // Small pictures of the wave forms, used as detent names "~saw", "~pulse", "~pwm".
-void paintWaveIcon(cairo_t* cr, const std::string& name, double x, double y)
+InkBox paintWaveIcon(cairo_t* cr, const std::string& name, double x, double y)
 {
     const double w = 6;
     const double h = 4;
@@ -81,11 +84,15 @@ void paintWaveIcon(cairo_t* cr, const std::string& name, double x, double y)
         cairo_line_to(cr, l + w / 2 + w * (name == "~pulse" ? 0.5 : 0.12), t + h);
         cairo_line_to(cr, l + w, t + h);
     }
+    InkBox box;
+    cairo_stroke_extents(cr, &box.left, &box.top, &box.right, &box.bottom);
     cairo_stroke(cr);
+    return box;
 }
 
-void paintScale(cairo_t* cr, const Lettering& lettering, const KnobScale& scale)
+void paintScale(cairo_t* cr, const Lettering& lettering, const KnobScale& scale, PrintLog& log)
 {
+    InkBox ticks{scale.centreX, scale.centreY, scale.centreX, scale.centreY};
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     const bool detents = !scale.names.empty();
     for (int i = 0; i <= scale.steps; ++i) {
@@ -98,6 +105,9 @@ void paintScale(cairo_t* cr, const Lettering& lettering, const KnobScale& scale)
             setColour(cr, palette::kPrint.withAlpha(major ? 0.95 : 0.7));
             cairo_move_to(cr, scale.centreX + std::cos(a) * inner, scale.centreY - std::sin(a) * inner);
             cairo_line_to(cr, scale.centreX + std::cos(a) * outer, scale.centreY - std::sin(a) * outer);
+            double x0, y0, x1, y1;
+            cairo_stroke_extents(cr, &x0, &y0, &x1, &y1);
+            ticks = {std::min(ticks.left, x0), std::min(ticks.top, y0), std::max(ticks.right, x1), std::max(ticks.bottom, y1)};
             cairo_stroke(cr);
         }
         if (!detents || scale.names[std::size_t(i)].empty())
@@ -115,22 +125,24 @@ void paintScale(cairo_t* cr, const Lettering& lettering, const KnobScale& scale)
         setColour(cr, palette::kPrint);
         if (name[0] == '~') {
             cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
-            paintWaveIcon(cr, name, x, y);
+            notePrint(log, PrintKind::Legend, paintWaveIcon(cr, name, x, y), name);
             cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
         } else {
-            lettering.draw(cr, labelStyle(LabelKind::Small), x, y, name, align);
+            notePrint(log, PrintKind::Legend, lettering.draw(cr, labelStyle(LabelKind::Small), x, y, name, align), name);
         }
     }
+    if (scale.ticks)
+        notePrint(log, PrintKind::Ticks, ticks, "");
 }
 
 // Solid heads read at scale 1 where a font's arrow glyph is a hairline; up and down
 // together make a diamond.
-bool paintArrowName(cairo_t* cr, double x, double y, const std::string& name)
+std::optional<InkBox> paintArrowName(cairo_t* cr, double x, double y, const std::string& name)
 {
     const bool up = name == "up" || name == "updown";
     const bool down = name == "down" || name == "updown";
     if (!up && !down)
-        return false;
+        return std::nullopt;
     const double height = up && down ? 2.2 : 2.6;
     const double base = up && down ? y : y + (up ? height / 2 : -height / 2);
     for (const double dir : {-1.0, 1.0}) {
@@ -141,11 +153,13 @@ bool paintArrowName(cairo_t* cr, double x, double y, const std::string& name)
         cairo_line_to(cr, x, base + dir * height);
         cairo_close_path(cr);
     }
+    InkBox box;
+    cairo_fill_extents(cr, &box.left, &box.top, &box.right, &box.bottom);
     cairo_fill(cr);
-    return true;
+    return box;
 }
 
-void paintSlideScale(cairo_t* cr, const Lettering& lettering, const SlideScale& slide)
+void paintSlideScale(cairo_t* cr, const Lettering& lettering, const SlideScale& slide, PrintLog& log)
 {
     const int positions = int(slide.names.size());
     const double zone = double(slide.rect.height) / positions;
@@ -160,9 +174,13 @@ void paintSlideScale(cairo_t* cr, const Lettering& lettering, const SlideScale& 
         cairo_stroke(cr);
         setColour(cr, palette::kPrint);
         const std::string& name = slide.names[std::size_t(p)];
-        if (!paintArrowName(cr, edge + dir * 5, y, name))
-            lettering.draw(cr, labelStyle(LabelKind::Small), edge + dir * 3.2, y, name,
-                           slide.namesLeft ? Align::Right : Align::Left);
+        const std::optional<InkBox> arrow = paintArrowName(cr, edge + dir * 5, y, name);
+        if (!name.empty())
+            notePrint(log, PrintKind::Legend,
+                      arrow ? *arrow
+                            : lettering.draw(cr, labelStyle(LabelKind::Small), edge + dir * 3.2, y, name,
+                                             slide.namesLeft ? Align::Right : Align::Left),
+                      name);
     }
 }
 
@@ -200,16 +218,22 @@ TextStyle labelStyle(LabelKind kind)
     return {Face::CondensedBold, 7.0, 0.25};
 }
 
-void paintLabel(cairo_t* cr, const Lettering& lettering, const Label& label)
+void paintLabel(cairo_t* cr, const Lettering& lettering, const Label& label, PrintLog& log)
 {
     setColour(cr, label.kind == LabelKind::Title ? palette::kAccent : palette::kPrint);
-    lettering.draw(cr, labelStyle(label.kind), label.x, label.y, label.text, label.align);
+    notePrint(log, label.kind == LabelKind::Title ? PrintKind::Title : PrintKind::Legend,
+              lettering.draw(cr, labelStyle(label.kind), label.x, label.y, label.text, label.align), label.text);
+}
+
+void notePrint(PrintLog& log, PrintKind kind, const InkBox& box, const std::string& text)
+{
+    log.add(kind, box.left, box.top, box.right, box.bottom, text);
 }
 
 void paintLcdWindow(cairo_t* cr, const Rect& w)
 {
     setColour(cr, palette::kBezel);
-    roundedRect(cr, w.x - 1.5, w.y - 1.5, w.width + 3, w.height + 3, 2);
+    roundedRect(cr, w.x - kLcdBezel, w.y - kLcdBezel, w.width + 2 * kLcdBezel, w.height + 2 * kLcdBezel, 2);
     cairo_fill(cr);
     cairo_pattern_t* glass = cairo_pattern_create_linear(0, w.y, 0, w.bottom());
     addStop(glass, 0, palette::kLcd.scaled(0.82));
@@ -256,27 +280,28 @@ void paintCharcoal(Canvas& canvas, double lightness)
     canvas.pixelsChanged();
 }
 
-void paintPanel(Canvas& canvas, const Lettering& lettering, const PanelArt& art)
+void paintPanel(Canvas& canvas, const Lettering& lettering, const PanelArt& art, PrintLog& log)
 {
     paintCharcoal(canvas, 1.0);
     cairo_t* cr = canvas.cr();
+    log.add(PrintKind::Area, 0, 0, canvas.width(), canvas.height());
     for (double y : art.pinstripes) {
         setColour(cr, palette::kAccent.withAlpha(0.55));
         cairo_rectangle(cr, 28, y, canvas.width() - 56, 1);
         cairo_fill(cr);
     }
     for (const Section& section : art.sections)
-        paintSection(cr, lettering, section);
+        paintSection(cr, lettering, section, log);
     for (const Rect& recess : art.recesses)
         paintRecess(cr, recess);
     for (const KnobScale& scale : art.scales)
-        paintScale(cr, lettering, scale);
+        paintScale(cr, lettering, scale, log);
     for (const SlideScale& slide : art.slides)
-        paintSlideScale(cr, lettering, slide);
+        paintSlideScale(cr, lettering, slide, log);
     for (const Rect& window : art.lcdWindows)
         paintLcdWindow(cr, window);
     for (const Label& label : art.labels)
-        paintLabel(cr, lettering, label);
+        paintLabel(cr, lettering, label, log);
     for (const Rect& mark : art.sorrelMarks)
         paintSorrelWordmark(cr, mark.x, mark.y, mark.width, mark.height, palette::kPrint, palette::kAccent);
     for (const Rect& mark : art.veltaMarks)

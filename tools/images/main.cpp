@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -15,6 +16,13 @@ namespace {
 void save(const Canvas& canvas, const std::string& path)
 {
     writePng(path, canvas.width() * canvas.scale(), canvas.height() * canvas.scale(), canvas.rgba());
+}
+
+void writeText(const std::string& path, const std::string& text)
+{
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (!file || std::fwrite(text.data(), 1, text.size(), file) != text.size() || std::fclose(file) != 0)
+        throw std::runtime_error("cannot write " + path);
 }
 
 } // namespace
@@ -30,8 +38,10 @@ int main(int argc, char** argv)
         const std::string docsFolder = argv[2];
         const Lettering lettering;
         const char* views[] = {"main", "edit", "global"};
+        std::string printed = "# picture scale kind left top right bottom text, in logical pixels\n";
         for (int scale : {1, 2}) {
             const ImageSet images(lettering, scale);
+            printed += images.printed();
             const std::string suffix = scale == 1 ? "" : "@2X";
             for (int i = 0; i < sorrel::layout::kImageCount; ++i)
                 save(images.image(i), imagesFolder + "/" + sorrel::layout::kImageNames[std::size_t(i)] + suffix + ".png");
@@ -42,6 +52,7 @@ int main(int argc, char** argv)
             if (scale == 1)
                 save(*contactSheet(images, lettering), docsFolder + "/contact-sheet.png");
         }
+        writeText(imagesFolder + "/printed-boxes.txt", printed);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "sorrel-images: %s\n", e.what());
         return 1;

@@ -20,7 +20,8 @@ inline constexpr int kBackground = kImgCmnFooter;
 inline constexpr int kFont = kImgCmnLcdCharBlack;
 inline constexpr int kSecondFont = kImgCmnLcdCharBlackInvert;
 
-// Positions are in footer coordinates; the framed fields draw 3 pixels around them.
+// Positions are in footer coordinates; the program display's glass reaches 2 pixels around the
+// fields, its bezel 1 more, which keeps it 2 pixels inside the window's bottom edge.
 struct FieldPlace {
     Rect rect;
     int characters;
@@ -34,7 +35,7 @@ inline constexpr std::array<FieldPlace, 2> kFields = {{
 }};
 inline constexpr float kFieldCoarseStep = 0.15f;
 inline constexpr float kFieldFineStep = 0.015f;
-inline constexpr int kFieldFrameMargin = 3;
+inline constexpr int kFieldFrameMargin = 2;
 
 enum class ButtonAction { ShowMain, ShowEdit, ShowGlobal, ToggleList, Write, PreviousProgram, NextProgram };
 
@@ -100,7 +101,14 @@ inline constexpr int kGlyphHeight = 9;
 inline constexpr int kColumns = 4;
 inline constexpr int kRows = 8;
 
-inline constexpr Rect kList{(792 - 80 * kGlyphWidth - 80) / 2, 32, 80 * kGlyphWidth + 80, 8 * kGlyphHeight + 72};
+// The list's frame holds the cells and, under them, the row of buttons with room to spare.
+inline constexpr int kListLeft = (792 - 80 * kGlyphWidth - 80) / 2;
+inline constexpr int kButtonTop = 178;
+inline constexpr int kButtonsRight = 676;
+inline constexpr int kButtonHeight = 11;
+inline constexpr int kButtonPadding = 4; // to the frame's outer edge: 3 clear pixels and the line
+inline constexpr Rect kList{kListLeft, 32, kButtonsRight + kButtonPadding - kListLeft,
+                            kButtonTop + kButtonHeight + kButtonPadding - 32};
 inline constexpr int kCellWidth = 20 * kGlyphWidth + 16;
 inline constexpr int kCellHeight = kGlyphHeight + 8;
 
@@ -125,17 +133,17 @@ struct ButtonPlace {
     ButtonAction action;
 };
 
-inline constexpr Rect buttonAt(int x, int y) { return {x, y, 55, 11}; }
+inline constexpr Rect buttonAt(int x) { return {x, kButtonTop, 55, kButtonHeight}; }
 inline constexpr int kButtonFrames = 2;
 
 inline constexpr std::array<ButtonPlace, 7> kButtons = {{
-    {kImgCmnProgListButtonLoadBank, buttonAt(450, 178), 0, -1, ButtonAction::LoadBank},
-    {kImgCmnProgListButtonSaveBank, buttonAt(507, 178), 0, -1, ButtonAction::SaveBank},
-    {kImgCmnProgListButtonLoadProg, buttonAt(564, 178), 0, -1, ButtonAction::LoadProgram},
-    {kImgCmnProgListButtonSaveProg, buttonAt(621, 178), 0, -1, ButtonAction::SaveProgram},
-    {kImgCmnProgListButtonOk, buttonAt(564, 178), -1, 0, ButtonAction::Ok},
-    {kImgCmnProgListButtonCancel, buttonAt(621, 178), -1, 0, ButtonAction::Cancel},
-    {kImgCmnProgListButtonWrite, buttonAt(393, 178), 0, 1, ButtonAction::Write},
+    {kImgCmnProgListButtonLoadBank, buttonAt(450), 0, -1, ButtonAction::LoadBank},
+    {kImgCmnProgListButtonSaveBank, buttonAt(507), 0, -1, ButtonAction::SaveBank},
+    {kImgCmnProgListButtonLoadProg, buttonAt(564), 0, -1, ButtonAction::LoadProgram},
+    {kImgCmnProgListButtonSaveProg, buttonAt(621), 0, -1, ButtonAction::SaveProgram},
+    {kImgCmnProgListButtonOk, buttonAt(564), -1, 0, ButtonAction::Ok},
+    {kImgCmnProgListButtonCancel, buttonAt(621), -1, 0, ButtonAction::Cancel},
+    {kImgCmnProgListButtonWrite, buttonAt(393), 0, 1, ButtonAction::Write},
 }};
 
 inline constexpr Argb kShade = 0xC0000000;

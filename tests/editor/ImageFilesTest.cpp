@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 using namespace sorrel::layout;
 
@@ -50,6 +53,109 @@ double pointerAngle(const PngPicture& strip, int frameSize, int frame)
             }
         }
     return std::atan2(sy, sx) * 180 / kPi;
+}
+
+// A box the generator printed, from printed-boxes.txt beside the pictures.
+struct Printed {
+    std::string kind;
+    double left;
+    double top;
+    double right;
+    double bottom;
+    std::string text;
+
+    bool isText() const { return kind == "title" || kind == "legend"; }
+    double centreX() const { return (left + right) / 2; }
+    double centreY() const { return (top + bottom) / 2; }
+    // Whether other lies inside this box with margin to spare on every side.
+    bool holds(const Printed& other, double margin) const
+    {
+        return other.left >= left + margin && other.right <= right - margin && other.top >= top + margin &&
+               other.bottom <= bottom - margin;
+    }
+    // Whether the boxes come closer than gap across and lineGap up or down.
+    bool near(const Printed& other, double gap, double lineGap) const
+    {
+        return other.left < right + gap && left < other.right + gap && other.top < bottom + lineGap &&
+               top < other.bottom + lineGap;
+    }
+    std::string describe() const { return kind + " '" + text + "'"; }
+};
+
+// The printed boxes of every picture at one scale, by picture.
+std::map<std::string, std::vector<Printed>> printedAt(int scale)
+{
+    std::ifstream file(std::string(SORREL_IMAGES_DIR) + "/printed-boxes.txt");
+    std::map<std::string, std::vector<Printed>> pictures;
+    std::string line;
+    while (std::getline(file, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream in(line);
+        std::string picture;
+        int lineScale = 0;
+        Printed box;
+        in >> picture >> lineScale >> box.kind >> box.left >> box.top >> box.right >> box.bottom;
+        std::getline(in >> std::ws, box.text);
+        if (lineScale == scale)
+            pictures[picture].push_back(box);
+    }
+    return pictures;
+}
+
+constexpr double kFrameMargin = 2;  // between print and the frame around it or beside it
+// Between two pieces of print: words in a row need more room than lines in a column.
+constexpr double kWordGap = 1.5;
+constexpr double kLineGap = 0.5;
+
+// Print stays inside the picture; a legend stays inside the frame around its middle with
+// room to spare and clear of every other frame; a title sits on its own frame's top edge,
+// within the frame's width, and clear of every other frame.
+void checkFrames(const std::string& picture, const std::vector<Printed>& boxes)
+{
+    const Printed* area = nullptr;
+    for (const Printed& b : boxes)
+        if (b.kind == "area")
+            area = &b;
+    for (const Printed& text : boxes) {
+        if (text.kind == "area")
+            continue;
+        if (area) {
+            EXPECT_TRUE(area->holds(text, kFrameMargin)) << picture << " " << text.describe() << " leaves the picture";
+        }
+        if (!text.isText())
+            continue;
+        for (const Printed& frame : boxes) {
+            if (frame.kind != "frame")
+                continue;
+            const bool own = text.kind == "title" && frame.text == text.text;
+            const bool around = frame.left <= text.centreX() && text.centreX() <= frame.right &&
+                                frame.top <= text.centreY() && text.centreY() <= frame.bottom;
+            if (own) {
+                EXPECT_TRUE(text.left >= frame.left + kFrameMargin && text.right <= frame.right - kFrameMargin)
+                    << picture << " " << text.describe() << " overhangs its frame";
+            } else if (around) {
+                EXPECT_TRUE(frame.holds(text, kFrameMargin))
+                    << picture << " " << text.describe() << " crosses the edge of frame '" << frame.text << "'";
+            } else {
+                EXPECT_FALSE(frame.near(text, kFrameMargin, kFrameMargin))
+                    << picture << " " << text.describe() << " touches frame '" << frame.text << "'";
+            }
+        }
+    }
+}
+
+// No two pieces of print overlap, nor print and a knob's ticks.
+void checkOverlaps(const std::string& picture, const std::vector<Printed>& boxes)
+{
+    for (std::size_t a = 0; a < boxes.size(); ++a)
+        for (std::size_t b = a + 1; b < boxes.size(); ++b) {
+            const Printed& p = boxes[a];
+            const Printed& q = boxes[b];
+            if ((p.isText() || q.isText()) && (p.isText() || p.kind == "ticks") && (q.isText() || q.kind == "ticks")) {
+                EXPECT_FALSE(p.near(q, kWordGap, kLineGap)) << picture << " " << p.describe() << " meets " << q.describe();
+            }
+        }
 }
 
 class ImageAtScale : public ::testing::TestWithParam<int> {};
@@ -148,6 +254,18 @@ TEST_P(ImageAtScale, PanelsAndMainControlsAreOpaque)
         const PngPicture& p = picture(image, scale);
         for (std::size_t i = 3; i < p.rgba.size(); i += 4)
             ASSERT_EQ(p.rgba[i], 255) << kImageNames[std::size_t(image)];
+    }
+}
+
+TEST_P(ImageAtScale, PrintStaysInsideItsFramesAndClearOfOtherPrint)
+{
+    const auto pictures = printedAt(GetParam());
+    ASSERT_FALSE(pictures.empty()) << "no printed boxes at scale " << GetParam();
+    for (const char* panel : {"PanelMain", "PanelEdit", "PanelGlobal", "CmnFooter"})
+        EXPECT_EQ(pictures.count(panel), 1u) << panel;
+    for (const auto& [picture, boxes] : pictures) {
+        checkFrames(picture, boxes);
+        checkOverlaps(picture, boxes);
     }
 }
 

@@ -174,14 +174,19 @@ TEST(PanelLayout, ControlsOfAPanelDoNotOverlap)
                 EXPECT_FALSE(text.overlaps(use.rect)) << use.name;
 }
 
-TEST(PanelLayout, ProgramListCellsFillTheList)
+TEST(PanelLayout, ProgramListHoldsItsCellsAndButtons)
 {
-    for (int p = 0; p < proglist::kColumns * proglist::kRows; ++p)
+    int cellsBottom = 0;
+    for (int p = 0; p < proglist::kColumns * proglist::kRows; ++p) {
         EXPECT_TRUE(proglist::kList.contains(proglist::cellBox(p))) << p;
+        cellsBottom = std::max(cellsBottom, proglist::cellBox(p).bottom());
+    }
     EXPECT_EQ(proglist::kList.x, 116);
-    EXPECT_EQ(proglist::kList.width, 560);
-    EXPECT_EQ(proglist::kList.height, 144);
     EXPECT_EQ(proglist::cellBox(9).width, 136);
-    for (const auto& b : proglist::kButtons)
-        EXPECT_GE(b.rect.y, proglist::kList.bottom());
+    // The frame is drawn on the list's last row and column: buttons keep 3 clear pixels inside it.
+    const Rect inside{proglist::kList.x + 4, proglist::kList.y + 4, proglist::kList.width - 8, proglist::kList.height - 8};
+    for (const auto& b : proglist::kButtons) {
+        EXPECT_TRUE(inside.contains(b.rect)) << b.rect.x;
+        EXPECT_GE(b.rect.y, cellsBottom);
+    }
 }

@@ -15,7 +15,7 @@ void paintViewKey(cairo_t* cr, const Lettering& lettering, double w, double h, c
     setColour(cr, palette::kBezel);
     roundedRect(cr, 0, 0, w, h, 3);
     cairo_fill(cr);
-    const double inset = pressed ? 2.2 : 1.5;
+    const double inset = pressed ? 1.4 : 1.0;
     const double drop = pressed ? 0.8 : 0;
     cairo_pattern_t* body = cairo_pattern_create_linear(0, inset, 0, h - inset);
     addStop(body, 0, rgb(pressed ? 0x404145 : 0x56575c));
@@ -39,7 +39,7 @@ void paintViewKey(cairo_t* cr, const Lettering& lettering, double w, double h, c
         cairo_fill(cr);
     }
     setColour(cr, palette::kPrint.withAlpha(pressed ? 0.75 : 0.95));
-    notePrint(log, PrintKind::Legend, lettering.draw(cr, {Face::CondensedBold, 8.2, 0.5}, w / 2, h * 0.62 + drop, label),
+    notePrint(log, PrintKind::Legend, lettering.draw(cr, {Face::CondensedBold, 7.4, 0.1}, w / 2, h * 0.62 + drop, label),
               label);
 }
 
@@ -57,7 +57,7 @@ void paintListPill(cairo_t* cr, const Lettering& lettering, double w, double h, 
     cairo_stroke(cr);
     setColour(cr, lit ? rgb(0x1a1a1a) : palette::kPrint);
     notePrint(log, PrintKind::Legend,
-              lettering.draw(cr, {Face::CondensedBold, 7.6, 0.4}, w / 2, h / 2 + (pressed ? 0.5 : 0), label), label);
+              lettering.draw(cr, {Face::CondensedBold, 7.2, 0.3}, w / 2, h / 2, label), label);
 }
 
 void paintStepArrow(cairo_t* cr, double w, double h, bool up, bool pressed)

@@ -20,14 +20,17 @@ const std::vector<std::string> kSelectNames[] = {
     {"OFF", "CHO", "PHA", "ENS"},
 };
 constexpr double kNameRadius = 21;
-// The four effect modes sit 30 degrees apart: their names need a wider arc than a ring gives.
-const std::vector<std::pair<double, double>> kFourNameArc = {{-22, -8}, {-10, -18}, {10, -18}, {22, -8}};
+// The octave and wave names stand on an arc over the knob, clear of the frame beside it; the
+// four effect modes sit 30 degrees apart, so their names need a wider arc than a ring gives.
+const std::vector<std::pair<double, double>> kThreeNameArc = {{-12, -18}, {0, -21.5}, {12, -18}};
+const std::vector<std::pair<double, double>> kFourNameArc = {{-23, -5}, {-12, -22.5}, {12, -22.5}, {24, -5}};
 const char* const kSlideLegends[] = {"SUB OSC", "MODE", "DEST", "RANGE", "MODE", "LATCH"};
 const std::vector<std::string> kSlideNames[] = {
-    {"-2", "-1", "OFF"}, {"GATE", "EG"}, {"VCA", "VCF", "VCO"}, {"1", "2", "FULL"}, {"U/D", "DN", "UP"}, {"OFF", "ON"},
+    {"-2", "-1", "OFF"}, {"~gate", "~env"}, {"VCA", "VCF", "VCO"}, {"1", "2", "FULL"}, {"U/D", "DN", "UP"}, {"OFF", "ON"},
 };
-const char* const kSwitchLegends[] = {"KEY", "TEMPO", "ON", "KEY", "TEMPO", "HOLD", "CHORD", "UNISON", "POLY", "", ""};
-const bool kSwitchLegendLower[] = {false, false, false, false, false, false, true, false, true, false, false};
+// Key assign legends share one row under their switches.
+const char* const kSwitchLegends[] = {"KEY", "TEMPO", "ON", "KEY", "TEMPO", "HOLD", "CHD", "UNI", "POLY", "", ""};
+constexpr double kSwitchLegendGap = 7;
 
 // Legend lines under each row of controls.
 double legendLine(const Rect& r)
@@ -47,10 +50,10 @@ PanelArt editPanelArt()
 {
     PanelArt art;
     art.sections = {
-        {{30, 10, 66, 70}, "Vibrato"},  {{102, 10, 272, 70}, "VCO"},  {{398, 10, 222, 70}, "VCF"},
-        {{638, 10, 120, 70}, "VCA"},     {{30, 88, 344, 68}, "MG"},    {{398, 88, 222, 68}, "EG"},
-        {{638, 88, 120, 68}, "Output"},  {{30, 164, 344, 70}, "Arpeggio"}, {{392, 164, 180, 70}, "Effect"},
-        {{584, 164, 174, 70}, "Pitch"},  {{30, 242, 344, 134}, "External Modulation"},
+        {{30, 10, 66, 70}, "Vibrato"},  {{102, 10, 280, 70}, "VCO"},  {{398, 10, 222, 70}, "VCF"},
+        {{638, 10, 120, 70}, "VCA"},     {{30, 88, 352, 68}, "MG"},    {{398, 88, 222, 68}, "EG"},
+        {{638, 88, 120, 68}, "Output"},  {{30, 164, 352, 70}, "Arpeggio"}, {{386, 164, 186, 70}, "Effect", true},
+        {{578, 164, 180, 70}, "Pitch"},  {{30, 242, 352, 134}, "External Modulation"},
         {{398, 242, 110, 70}, "Key Assign"}, {{516, 242, 242, 70}, "Voices"},
     };
     for (std::size_t i = 0; i < kKnobs.size(); ++i) {
@@ -61,11 +64,11 @@ PanelArt editPanelArt()
         const auto& s = kSelectKnobs[i];
         KnobScale scale = detentScale(s.rect, s.positions, s.startDegrees, s.sweepDegrees, kSelectNames[i]);
         scale.nameRadius = kNameRadius;
-        if (s.positions == 4)
-            scale.nameOffsets = kFourNameArc;
+        if (s.positions <= 4)
+            scale.nameOffsets = s.positions == 3 ? kThreeNameArc : kFourNameArc;
         art.scales.push_back(scale);
         // The eleven gain steps print names down to the bottom of the ring: the legend moves clear.
-        art.labels.push_back(legendAt(s.rect, legendLine(s.rect) + (s.positions == 11 ? 5 : 0), kSelectLegends[i]));
+        art.labels.push_back(legendAt(s.rect, legendLine(s.rect) + (s.positions == 11 ? 7 : 0), kSelectLegends[i]));
     }
     for (std::size_t i = 0; i < kSlideSwitches.size(); ++i) {
         const auto& s = kSlideSwitches[i];
@@ -74,13 +77,13 @@ PanelArt editPanelArt()
     }
     for (std::size_t i = 0; i < kSwitches.size(); ++i)
         if (*kSwitchLegends[i])
-            art.labels.push_back(legendAt(kSwitches[i].rect, kSwitches[i].rect.bottom() + (kSwitchLegendLower[i] ? 14 : 7),
+            art.labels.push_back(legendAt(kSwitches[i].rect, kSwitches[i].rect.bottom() + kSwitchLegendGap,
                                           kSwitchLegends[i], LabelKind::Small));
     for (const auto& field : kTextFields)
         art.lcdWindows.push_back(lcdWindow(field.rect, kFieldFrameMargin));
     const auto& f = kTextFields;
-    art.labels.push_back(legendAt(f[0].rect, 134, "BASE NOTE", LabelKind::Small));
-    art.labels.push_back(legendAt(f[1].rect, 210, "BASE NOTE", LabelKind::Small));
+    art.labels.push_back(legendAt(f[0].rect, f[0].rect.y - 9, "BASE NOTE", LabelKind::Small));
+    art.labels.push_back(legendAt(f[1].rect, f[1].rect.y - 9, "BASE NOTE", LabelKind::Small));
     art.labels.push_back(legendAt(f[2].rect, 266, "SOURCE 1", LabelKind::Small));
     art.labels.push_back(legendAt(f[3].rect, 328, "SOURCE 2", LabelKind::Small));
     art.labels.push_back({double(f[4].rect.right() + 6), double(f[4].rect.y + 4), "UNISON", LabelKind::Small, Align::Left});

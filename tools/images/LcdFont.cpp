@@ -1,6 +1,8 @@
 #include "tools/images/LcdFont.h"
 
 #include <cstdint>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -57,11 +59,31 @@ constexpr std::uint8_t kGlyphs[95][7] = {
 };
 constexpr std::uint8_t kBlock[7] = {0x1F, 0x1F, 0x1F, 0x1F, 0x1F, 0x1F, 0x1F};
 
-const std::uint8_t* rowsOf(int code)
+// Letters with descenders reach into the cell's bottom row, below the others' baseline: their
+// bowls stand on the x-height one row shorter, and the tails go down two rows.
+struct Descender {
+    char letter;
+    std::uint8_t rows[8];
+};
+constexpr Descender kDescenders[] = {
+    {'g', {0x00, 0x00, 0x0F, 0x11, 0x11, 0x0F, 0x01, 0x0E}},
+    {'j', {0x02, 0x00, 0x06, 0x02, 0x02, 0x02, 0x12, 0x0C}},
+    {'p', {0x00, 0x00, 0x1E, 0x11, 0x11, 0x1E, 0x10, 0x10}},
+    {'q', {0x00, 0x00, 0x0F, 0x11, 0x11, 0x0F, 0x01, 0x01}},
+    {'y', {0x00, 0x00, 0x11, 0x11, 0x11, 0x0F, 0x01, 0x0E}},
+};
+
+// The rows of a glyph from the cell's second row down; blank glyphs have none.
+std::vector<std::uint8_t> rowsOf(int code)
 {
+    for (const Descender& d : kDescenders)
+        if (code == d.letter)
+            return {std::begin(d.rows), std::end(d.rows)};
     if (code >= 32 && code <= 126)
-        return kGlyphs[code - 32];
-    return code == 127 ? kBlock : nullptr;
+        return {std::begin(kGlyphs[code - 32]), std::end(kGlyphs[code - 32])};
+    if (code == 127)
+        return {std::begin(kBlock), std::end(kBlock)};
+    return {};
 }
 
 } // namespace
@@ -74,13 +96,12 @@ void paintLcdGlyph(cairo_t* cr, int code, const Colour& ink, bool inverted)
         cairo_fill(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
     }
-    if (const std::uint8_t* rows = rowsOf(code)) {
-        for (int row = 0; row < 7; ++row)
-            for (int column = 0; column < 5; ++column)
-                if (rows[row] & (0x10 >> column))
-                    cairo_rectangle(cr, column, 1 + row, 1, 1);
-        cairo_fill(cr);
-    }
+    const std::vector<std::uint8_t> rows = rowsOf(code);
+    for (std::size_t row = 0; row < rows.size(); ++row)
+        for (int column = 0; column < 5; ++column)
+            if (rows[row] & (0x10 >> column))
+                cairo_rectangle(cr, column, 1 + double(row), 1, 1);
+    cairo_fill(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
 }
 

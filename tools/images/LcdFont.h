@@ -1,5 +1,5 @@
 // The LCD character set: 5 x 7 dot-matrix glyphs in a 6 x 9 cell, codes 32 to 126, a full
-// block at 127 and blanks below 32.
+// block at 127 and blanks below 32; g j p q y descend into the cell's bottom row.
 #pragma once
 
 #include "tools/images/Palette.h"

@@ -6,44 +6,55 @@ using namespace sorrel::layout::mainpanel;
 
 namespace {
 
-// Legends in table order, all under their controls on two lines; the controller-number
-// displays of the lower row cover them while shown.
+// The upper row prints its legends over the controls, where the panel has room, the lower
+// row under them; the controller-number displays sit between a legend and its control or
+// cover the legend while shown.
 const char* const kKnobLegends[] = {"VOLUME", "TUNE",  "PWM",   "SPEED", "CUTOFF", "RESO",    "EG INT",  "KBD",
-                                    "SPEED",  "RANGE", "FREQ",  "DELAY", "LEVEL",  "ATK",     "DEC",     "SUS",
+                                    "RATE",   "RANGE", "FREQ",  "DELAY", "LEVEL",  "ATK",     "DEC",     "SUS",
                                     "REL",    "SPEED"};
+// Where neighbours or a frame stand close, a legend moves sideways off its control's middle.
+const double kKnobLegendShift[] = {0, 0, 0, 0, 1.5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 const char* const kSelectLegends[] = {"OCTAVE", "WAVE", "GAIN", "MODE"};
+// The small selectors are too close together for names around a ring: the names take the
+// place of the ticks, on an arc over the knob. The effect's "off" is a bar: the word does
+// not fit between the frame and the knob.
 const std::vector<std::string> kSelectNames[] = {
     {"16'", "8'", "4'"},
     {"~saw", "~pulse", "~pwm"},
     {"", "", "", "", "", "0", "", "", "", "", ""},
-    {"OFF", "C", "P", "E"},
+    {"~off", "C", "P", "E"},
 };
-// The small selectors are too close together for names around a ring: the names take the
-// place of the ticks, on an arc over the knob. The four names keep low and wide so that
-// they clear the section title above.
-const std::vector<std::pair<double, double>> kThreeNameArc = {{-8, -12}, {0, -15}, {8, -12}};
-const std::vector<std::pair<double, double>> kFourNameArc = {{-16, -1}, {-11.5, -8.5}, {11, -8.5}, {14.5, -1}};
-// The arpeggio switches stand too close for words: arrows name the modes, and the latch
-// has bare ticks (up is on).
+const std::vector<std::pair<double, double>> kThreeNameArc = {{-10, -12}, {0, -15}, {10, -12}};
+const std::vector<std::pair<double, double>> kFourNameArc = {{-12.5, -1}, {-11, -9}, {11, -9}, {13, -1}};
+// Slide names where words fit; the amplifier's modes are drawn as a gate and an envelope,
+// the arpeggio modes as arrows, the latch as bare ticks (up is on). The sub oscillator's
+// "OFF" and the destinations' common "VC" stand over the switch (see kSlideCaps).
 const char* const kSlideLegends[] = {"SUB", "MODE", "RANGE", "MODE", "LATCH", "DEST"};
 const std::vector<std::string> kSlideNames[] = {
-    {"-2", "-1", "OFF"}, {"GATE", "EG"}, {"1", "2", "F"}, {"updown", "down", "up"}, {"", ""}, {"VCA", "VCF", "VCO"},
+    {"-2", "-1", ""}, {"~gate", "~env"}, {"1", "2", "F"}, {"updown", "down", "up"}, {"", ""}, {"A", "F", "O"},
 };
+const char* const kSlideCaps[] = {"OFF", "", "", "", "", "VC"};
+const double kSlideLegendShift[] = {0, 0, -1, 0, 1, 0};
 const bool kSlideNamesLeft[] = {false, true, false, false, false, false};
-const char* const kSwitchLegends[] = {"A", "B", "C", "D", "WRITE", "ON", "HOLD", "CHORD", "UNISON", "POLY",
-                                      "1", "2", "3", "4", "5",     "6",  "7",    "8",     "",       ""};
-// Key-assign legends alternate between two lines: they are wider than their switches' pitch.
-const bool kSwitchLegendLower[] = {false, false, false, false, false, false, false, true, false, true,
-                                   false, false, false, false, false, false, false, false, false, false};
-constexpr double kUpperLegendLine = 135.5;
-constexpr double kLowerLegendLine = 175.5;
-constexpr double kStagger = 7;
-// The Main panel is dense: its legends use the small print.
+// Key assign legends share one row under their switches, so the long words are shortened.
+const char* const kSwitchLegends[] = {"A", "B", "C", "D", "WRITE", "ON", "HOLD", "CHD", "UNI", "POLY",
+                                      "1", "2", "3", "4", "5",     "6",  "7",    "8",   "",    ""};
+const double kSwitchLegendShift[] = {0, 0, 0, 0, 0, 0, -3, 0, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+constexpr double kUpperLegendLine = 96;
+constexpr double kLowerLegendLine = 177.5;
+constexpr double kSlideCapGap = 5;
 constexpr LabelKind kLegend = LabelKind::Small;
 
-double legendLine(const Rect& r)
+bool upperRow(const Rect& r)
 {
-    return r.y < 140 ? kUpperLegendLine : kLowerLegendLine;
+    return r.y < 140;
+}
+
+Label legendFor(const Rect& r, const char* text, double shift = 0)
+{
+    Label label = legendAt(r, upperRow(r) ? kUpperLegendLine : kLowerLegendLine, text, kLegend);
+    label.x += shift;
+    return label;
 }
 
 } // namespace
@@ -52,15 +63,15 @@ PanelArt mainPanelArt()
 {
     PanelArt art;
     art.sections = {
-        {{28, 84, 74, 56}, "Master"},   {{108, 84, 150, 56}, "VCO"},      {{264, 84, 122, 56}, "VCF"},
-        {{390, 84, 68, 56}, "VCA"},     {{464, 84, 106, 56}, "Arpeggio"}, {{576, 84, 148, 56}, "Programs"},
-        {{28, 144, 74, 50}, "Bend"},    {{108, 144, 150, 50}, "MG"},      {{264, 144, 122, 50}, "EG"},
-        {{390, 143, 68, 51}, "Effect"}, {{464, 144, 106, 50}, "Key Assign"}, {{576, 144, 148, 40}, ""},
+        {{26, 82, 80, 53}, "Master"},    {{109, 82, 155, 53}, "VCO"},      {{267, 82, 120, 53}, "VCF"},
+        {{390, 82, 68, 53}, "VCA"},      {{464, 82, 108, 53}, "Arpeggio"}, {{576, 82, 148, 53}, "Programs"},
+        {{26, 141, 80, 43}, "Bend"},     {{109, 141, 155, 43}, "MG"},      {{267, 141, 120, 43}, "EG"},
+        {{390, 141, 68, 43}, "Effect"},  {{464, 141, 108, 43}, "Key Assign"}, {{576, 141, 148, 43}, ""},
     };
     art.recesses = {{92, 211, 682, 128}, {30, 236, 64, 64}};
     for (std::size_t i = 0; i < kKnobs.size(); ++i) {
         art.scales.push_back(tickScale(kKnobs[i].rect));
-        art.labels.push_back(legendAt(kKnobs[i].rect, legendLine(kKnobs[i].rect), kKnobLegends[i], kLegend));
+        art.labels.push_back(legendFor(kKnobs[i].rect, kKnobLegends[i], kKnobLegendShift[i]));
     }
     for (std::size_t i = 0; i < kSelectKnobs.size(); ++i) {
         const auto& s = kSelectKnobs[i];
@@ -70,21 +81,22 @@ PanelArt mainPanelArt()
             scale.nameOffsets = s.positions == 3 ? kThreeNameArc : kFourNameArc;
         }
         art.scales.push_back(scale);
-        art.labels.push_back(legendAt(s.rect, legendLine(s.rect), kSelectLegends[i], kLegend));
+        art.labels.push_back(legendFor(s.rect, kSelectLegends[i]));
     }
     for (std::size_t i = 0; i < kSlideSwitches.size(); ++i) {
         const auto& s = kSlideSwitches[i];
         art.slides.push_back({s.rect, kSlideNames[i], kSlideNamesLeft[i]});
-        art.labels.push_back(legendAt(s.rect, legendLine(s.rect), kSlideLegends[i], kLegend));
+        art.labels.push_back(legendFor(s.rect, kSlideLegends[i], kSlideLegendShift[i]));
+        if (*kSlideCaps[i]) {
+            art.labels.push_back(legendAbove(s.rect, kSlideCaps[i], kSlideCapGap));
+            art.labels.back().kind = kLegend;
+        }
     }
-    for (std::size_t i = 0; i < kSwitches.size(); ++i) {
-        if (!*kSwitchLegends[i])
-            continue;
-        const Rect& r = kSwitches[i].rect;
-        art.labels.push_back(legendAt(r, legendLine(r) + (kSwitchLegendLower[i] ? kStagger : 0), kSwitchLegends[i], kLegend));
-    }
-    art.labels.push_back(legendUnder(kLeds[1].rect, "SYNC", 5));
-    art.labels.back().kind = LabelKind::Small;
+    for (std::size_t i = 0; i < kSwitches.size(); ++i)
+        if (*kSwitchLegends[i])
+            art.labels.push_back(legendFor(kSwitches[i].rect, kSwitchLegends[i], kSwitchLegendShift[i]));
+    art.labels.push_back(legendUnder(kLeds[1].rect, "SYNC", 6));
+    art.labels.back().kind = kLegend;
     art.labels.push_back(legendUnder(kWheels[0].rect, "BEND", 7));
     art.labels.push_back(legendUnder(kWheels[1].rect, "MOD", 7));
     art.labels.push_back({764, 30, "SIX-VOICE PROGRAMMABLE POLYPHONIC SYNTHESIZER", LabelKind::Small, Align::Right});

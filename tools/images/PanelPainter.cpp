@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr double kNameHalfHeight = 2.7;
+
 // Deterministic noise in [-1, 1] from integer coordinates.
 double noise(std::uint32_t a, std::uint32_t b)
 {
@@ -57,8 +59,9 @@ void paintSection(cairo_t* cr, const Lettering& lettering, const Section& sectio
     }
 }
 
-// Small pictures of the wave forms, used as detent names "~saw", "~pulse", "~pwm".
-InkBox paintWaveIcon(cairo_t* cr, const std::string& name, double x, double y)
+// Small pictures that stand for names: the wave forms "~saw", "~pulse", "~pwm", the
+// amplifier's "~gate" and "~env", and "~off" (a bar).
+InkBox paintIcon(cairo_t* cr, const std::string& name, double x, double y)
 {
     const double w = 6;
     const double h = 4;
@@ -72,6 +75,22 @@ InkBox paintWaveIcon(cairo_t* cr, const std::string& name, double x, double y)
         cairo_line_to(cr, l + w / 2, t + h);
         cairo_line_to(cr, l + w, t);
         cairo_line_to(cr, l + w, t + h);
+    } else if (name == "~gate") {
+        cairo_move_to(cr, l, t + h);
+        cairo_line_to(cr, l + 1, t + h);
+        cairo_line_to(cr, l + 1, t);
+        cairo_line_to(cr, l + w - 1, t);
+        cairo_line_to(cr, l + w - 1, t + h);
+        cairo_line_to(cr, l + w, t + h);
+    } else if (name == "~env") {
+        cairo_move_to(cr, l, t + h);
+        cairo_line_to(cr, l + 1.5, t);
+        cairo_line_to(cr, l + 3, t + h * 0.45);
+        cairo_line_to(cr, l + 4.5, t + h * 0.45);
+        cairo_line_to(cr, l + w, t + h);
+    } else if (name == "~off") {
+        cairo_move_to(cr, l + 1, y);
+        cairo_line_to(cr, l + w - 1, y);
     } else {
         const double duty = name == "~pulse" ? 0.5 : 0.25;
         cairo_move_to(cr, l, t + h);
@@ -92,7 +111,6 @@ InkBox paintWaveIcon(cairo_t* cr, const std::string& name, double x, double y)
 
 void paintScale(cairo_t* cr, const Lettering& lettering, const KnobScale& scale, PrintLog& log)
 {
-    InkBox ticks{scale.centreX, scale.centreY, scale.centreX, scale.centreY};
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     const bool detents = !scale.names.empty();
     for (int i = 0; i <= scale.steps; ++i) {
@@ -105,16 +123,17 @@ void paintScale(cairo_t* cr, const Lettering& lettering, const KnobScale& scale,
             setColour(cr, palette::kPrint.withAlpha(major ? 0.95 : 0.7));
             cairo_move_to(cr, scale.centreX + std::cos(a) * inner, scale.centreY - std::sin(a) * inner);
             cairo_line_to(cr, scale.centreX + std::cos(a) * outer, scale.centreY - std::sin(a) * outer);
-            double x0, y0, x1, y1;
-            cairo_stroke_extents(cr, &x0, &y0, &x1, &y1);
-            ticks = {std::min(ticks.left, x0), std::min(ticks.top, y0), std::max(ticks.right, x1), std::max(ticks.bottom, y1)};
+            InkBox tick;
+            cairo_stroke_extents(cr, &tick.left, &tick.top, &tick.right, &tick.bottom);
+            notePrint(log, PrintKind::Ticks, tick, "");
             cairo_stroke(cr);
         }
         if (!detents || scale.names[std::size_t(i)].empty())
             continue;
         const std::string& name = scale.names[std::size_t(i)];
+        // Names over or under the ring stand off by half their height more, clear of the ticks.
         double x = scale.centreX + std::cos(a) * scale.nameRadius;
-        double y = scale.centreY - std::sin(a) * scale.nameRadius;
+        double y = scale.centreY - std::sin(a) * (scale.nameRadius + kNameHalfHeight);
         // Names lean away from the knob: right-aligned on its left, left-aligned on its right.
         Align align = std::cos(a) < -0.35 ? Align::Right : std::cos(a) > 0.35 ? Align::Left : Align::Centre;
         if (!scale.nameOffsets.empty()) {
@@ -125,14 +144,12 @@ void paintScale(cairo_t* cr, const Lettering& lettering, const KnobScale& scale,
         setColour(cr, palette::kPrint);
         if (name[0] == '~') {
             cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
-            notePrint(log, PrintKind::Legend, paintWaveIcon(cr, name, x, y), name);
+            notePrint(log, PrintKind::Legend, paintIcon(cr, name, x, y), name);
             cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
         } else {
             notePrint(log, PrintKind::Legend, lettering.draw(cr, labelStyle(LabelKind::Small), x, y, name, align), name);
         }
     }
-    if (scale.ticks)
-        notePrint(log, PrintKind::Ticks, ticks, "");
 }
 
 // Solid heads read at scale 1 where a font's arrow glyph is a hairline; up and down
@@ -174,13 +191,16 @@ void paintSlideScale(cairo_t* cr, const Lettering& lettering, const SlideScale& 
         cairo_stroke(cr);
         setColour(cr, palette::kPrint);
         const std::string& name = slide.names[std::size_t(p)];
-        const std::optional<InkBox> arrow = paintArrowName(cr, edge + dir * 5, y, name);
-        if (!name.empty())
-            notePrint(log, PrintKind::Legend,
-                      arrow ? *arrow
-                            : lettering.draw(cr, labelStyle(LabelKind::Small), edge + dir * 3.2, y, name,
-                                             slide.namesLeft ? Align::Right : Align::Left),
-                      name);
+        if (name.empty())
+            continue;
+        std::optional<InkBox> symbol = paintArrowName(cr, edge + dir * 5, y, name);
+        if (!symbol && name[0] == '~')
+            symbol = paintIcon(cr, name, edge + dir * 6.5, y);
+        notePrint(log, PrintKind::Legend,
+                  symbol ? *symbol
+                         : lettering.draw(cr, labelStyle(LabelKind::Small), edge + dir * 3.2, y, name,
+                                          slide.namesLeft ? Align::Right : Align::Left),
+                  name);
     }
 }
 
@@ -209,13 +229,13 @@ TextStyle labelStyle(LabelKind kind)
 {
     switch (kind) {
     case LabelKind::Small:
-        return {Face::CondensedBold, 6.4, 0.15};
+        return {Face::CondensedBold, 7.2, 0.1};
     case LabelKind::Title:
-        return {Face::CondensedBold, 9.0, 0.8, true};
+        return {Face::CondensedBold, 10.0, 0.8, true};
     case LabelKind::Legend:
         break;
     }
-    return {Face::CondensedBold, 7.0, 0.25};
+    return {Face::CondensedBold, 8.2, 0.25};
 }
 
 void paintLabel(cairo_t* cr, const Lettering& lettering, const Label& label, PrintLog& log)

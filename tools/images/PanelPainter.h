@@ -17,5 +17,5 @@ TextStyle labelStyle(LabelKind kind);
 void paintLabel(cairo_t* cr, const Lettering& lettering, const Label& label, PrintLog& log);
 void notePrint(PrintLog& log, PrintKind kind, const InkBox& box, const std::string& text);
 // The bezel stands this far around the glass.
-inline constexpr double kLcdBezel = 1.5;
+inline constexpr double kLcdBezel = 1;
 void paintLcdWindow(cairo_t* cr, const Rect& window);

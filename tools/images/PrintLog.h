@@ -1,4 +1,4 @@
-// The boxes a picture prints: section frames, titles, legends and knob scales, in logical
+// The boxes a picture prints: section frames, titles, legends and each tick of the knob scales, in logical
 // pixels. main.cpp writes them beside the pictures, and the layout tests check from them that
 // print stays inside its frames and clear of other print.
 #pragma once

@@ -105,7 +105,7 @@ std::map<std::string, std::vector<Printed>> printedAt(int scale)
 
 constexpr double kFrameMargin = 2;  // between print and the frame around it or beside it
 // Between two pieces of print: words in a row need more room than lines in a column.
-constexpr double kWordGap = 1.5;
+constexpr double kWordGap = 2.5;
 constexpr double kLineGap = 0.5;
 
 // Print stays inside the picture; a legend stays inside the frame around its middle with

@@ -13,7 +13,7 @@ const char* const kKnobLegends[] = {"VOLUME", "TUNE",  "PWM",   "SPEED", "CUTOFF
                                     "RATE",   "RANGE", "FREQ",  "DELAY", "LEVEL",  "ATK",     "DEC",     "SUS",
                                     "REL",    "SPEED"};
 // Where neighbours or a frame stand close, a legend moves sideways off its control's middle.
-const double kKnobLegendShift[] = {0, 0, 0, 0, 1.5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+const double kKnobLegendShift[] = {0, 0, 0, 0, 1.5, 0, 0, 0, -1.5, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 const char* const kSelectLegends[] = {"OCTAVE", "WAVE", "GAIN", "MODE"};
 // The small selectors are too close together for names around a ring: the names take the
 // place of the ticks, on an arc over the knob. The effect's "off" is a bar: the word does
@@ -24,7 +24,7 @@ const std::vector<std::string> kSelectNames[] = {
     {"", "", "", "", "", "0", "", "", "", "", ""},
     {"~off", "C", "P", "E"},
 };
-const std::vector<std::pair<double, double>> kThreeNameArc = {{-10, -12}, {0, -15}, {10, -12}};
+const std::vector<std::pair<double, double>> kThreeNameArc = {{-10, -11}, {0, -17.5}, {9, -11}};
 const std::vector<std::pair<double, double>> kFourNameArc = {{-12.5, -1}, {-11, -9}, {11, -9}, {13, -1}};
 // Slide names where words fit; the amplifier's modes are drawn as a gate and an envelope,
 // the arpeggio modes as arrows, the latch as bare ticks (up is on). The sub oscillator's
@@ -34,12 +34,12 @@ const std::vector<std::string> kSlideNames[] = {
     {"-2", "-1", ""}, {"~gate", "~env"}, {"1", "2", "F"}, {"updown", "down", "up"}, {"", ""}, {"A", "F", "O"},
 };
 const char* const kSlideCaps[] = {"OFF", "", "", "", "", "VC"};
-const double kSlideLegendShift[] = {0, 0, -1, 0, 1, 0};
+const double kSlideLegendShift[] = {0, 0, -2, 0, 2, 0};
 const bool kSlideNamesLeft[] = {false, true, false, false, false, false};
 // Key assign legends share one row under their switches, so the long words are shortened.
 const char* const kSwitchLegends[] = {"A", "B", "C", "D", "WRITE", "ON", "HOLD", "CHD", "UNI", "POLY",
                                       "1", "2", "3", "4", "5",     "6",  "7",    "8",   "",    ""};
-const double kSwitchLegendShift[] = {0, 0, 0, 0, 0, 0, -3, 0, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+const double kSwitchLegendShift[] = {0, 0, 0, 0, 0, 0, -3.5, 0, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 constexpr double kUpperLegendLine = 96;
 constexpr double kLowerLegendLine = 177.5;
 constexpr double kSlideCapGap = 5;

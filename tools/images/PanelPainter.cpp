@@ -229,7 +229,7 @@ TextStyle labelStyle(LabelKind kind)
 {
     switch (kind) {
     case LabelKind::Small:
-        return {Face::CondensedBold, 7.2, 0.1};
+        return {Face::CondensedBold, 7.4, 0};
     case LabelKind::Title:
         return {Face::CondensedBold, 10.0, 0.8, true};
     case LabelKind::Legend:

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -83,7 +84,7 @@ struct Printed {
 };
 
 // The printed boxes of every picture at one scale, by picture.
-std::map<std::string, std::vector<Printed>> printedAt(int scale)
+std::map<std::string, std::vector<Printed>> printedAt(double scale)
 {
     std::ifstream file(std::string(SORREL_IMAGES_DIR) + "/printed-boxes.txt");
     std::map<std::string, std::vector<Printed>> pictures;
@@ -93,7 +94,7 @@ std::map<std::string, std::vector<Printed>> printedAt(int scale)
             continue;
         std::istringstream in(line);
         std::string picture;
-        int lineScale = 0;
+        double lineScale = 0;
         Printed box;
         in >> picture >> lineScale >> box.kind >> box.left >> box.top >> box.right >> box.bottom;
         std::getline(in >> std::ws, box.text);
@@ -159,6 +160,9 @@ void checkOverlaps(const std::string& picture, const std::vector<Printed>& boxes
 }
 
 class ImageAtScale : public ::testing::TestWithParam<int> {};
+
+// The print is checked at every scale the generator draws: a new scale is one more value here.
+class PrintAtScale : public ::testing::TestWithParam<double> {};
 
 } // namespace
 
@@ -257,7 +261,7 @@ TEST_P(ImageAtScale, PanelsAndMainControlsAreOpaque)
     }
 }
 
-TEST_P(ImageAtScale, PrintStaysInsideItsFramesAndClearOfOtherPrint)
+TEST_P(PrintAtScale, PrintStaysInsideItsFramesAndClearOfOtherPrint)
 {
     const auto pictures = printedAt(GetParam());
     ASSERT_FALSE(pictures.empty()) << "no printed boxes at scale " << GetParam();
@@ -271,3 +275,12 @@ TEST_P(ImageAtScale, PrintStaysInsideItsFramesAndClearOfOtherPrint)
 
 INSTANTIATE_TEST_SUITE_P(Scales, ImageAtScale, ::testing::Values(1, 2),
                          [](const auto& info) { return "Scale" + std::to_string(info.param); });
+
+INSTANTIATE_TEST_SUITE_P(Scales, PrintAtScale, ::testing::Values(1.0, 2.0), [](const auto& info) {
+    std::string name = "Scale" + std::to_string(info.param);
+    name.erase(name.find_last_not_of('0') + 1);
+    if (name.back() == '.')
+        name.pop_back();
+    std::replace(name.begin(), name.end(), '.', '_');
+    return name;
+});

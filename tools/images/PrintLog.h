@@ -23,5 +23,5 @@ struct PrintLog {
 
     void add(PrintKind kind, double left, double top, double right, double bottom, std::string text = {});
     // One line per box: picture, scale, kind, left, top, right, bottom, text.
-    std::string lines(int scale) const;
+    std::string lines(double scale) const;
 };

@@ -28,8 +28,8 @@ PanelArt globalPanelArt()
         art.labels.push_back({54, field.y + 4.5, std::to_string(i + 1), LabelKind::Title});
         art.slides.push_back({kSlideSwitches[i].rect, {"+", "\u00b1"}});
     }
-    art.labels.push_back({72, 98, "CONTROLLER", LabelKind::Small, Align::Left});
-    art.labels.push_back(legendAt(kSlideSwitches[0].rect, 98, "POLARITY", LabelKind::Small));
+    art.labels.push_back({72, 98, "CONTROLLER", LabelKind::Legend, Align::Left});
+    art.labels.push_back(legendAt(kSlideSwitches[0].rect, 98, "POLARITY", LabelKind::Legend));
     for (std::size_t i = 4; i < 7; ++i) {
         art.slides.push_back({kSlideSwitches[i].rect, {"OFF", "ON"}});
         art.labels.push_back(legendAt(kSlideSwitches[i].rect, 139, kReceptionLegends[i - 4]));
@@ -48,9 +48,9 @@ PanelArt globalPanelArt()
         const Rect& field = kTextFields[kFirstOffsetField + note].rect;
         art.lcdWindows.push_back(lcdWindow(field, kPlainFieldMargin));
         const bool sharp = field.y < 200;
-        art.labels.push_back(legendAt(field, sharp ? field.y - 9 : field.bottom() + 10, kNoteNames[note], LabelKind::Small));
+        art.labels.push_back(legendAt(field, sharp ? field.y - 9 : field.bottom() + 10, kNoteNames[note], LabelKind::Legend));
     }
-    art.labels.push_back({748, 246, "CENTS", LabelKind::Small, Align::Right});
+    art.labels.push_back({748, 246, "CENTS", LabelKind::Legend, Align::Right});
     art.sorrelMarks.push_back({586, 336, 144, 36});
     art.veltaMarks.push_back({521, 346, 56, 16});
     return art;

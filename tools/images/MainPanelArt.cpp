@@ -6,9 +6,9 @@ using namespace sorrel::layout::mainpanel;
 
 namespace {
 
-// The upper row prints its legends over the controls, where the panel has room, the lower
-// row under them; the controller-number displays sit between a legend and its control or
-// cover the legend while shown.
+// The upper row prints its legends over the controls, where the panel has room, and clear of
+// the controller-number displays that stand between them and the knobs while shown; the lower
+// row prints them under the controls, where the displays cover them while shown.
 const char* const kKnobLegends[] = {"VOLUME", "TUNE",  "PWM",   "SPEED", "CUTOFF", "RESO",    "EG INT",  "KBD",
                                     "RATE",   "RANGE", "FREQ",  "DELAY", "LEVEL",  "ATK",     "DEC",     "SUS",
                                     "REL",    "SPEED"};
@@ -40,7 +40,8 @@ const bool kSlideNamesLeft[] = {false, true, false, false, false, false};
 const char* const kSwitchLegends[] = {"A", "B", "C", "D", "WRITE", "ON", "HOLD", "CHD", "UNI", "POLY",
                                       "1", "2", "3", "4", "5",     "6",  "7",    "8",   "",    ""};
 const double kSwitchLegendShift[] = {0, 0, 0, 0, 0, 0, -3.5, 0, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-constexpr double kUpperLegendLine = 96;
+constexpr double kUpperLegendLine = 90;
+constexpr double kUpperSwitchLegendGap = 7; // the bank switches have no displays: legends stand close
 constexpr double kLowerLegendLine = 177.5;
 constexpr double kSlideCapGap = 5;
 constexpr LabelKind kLegend = LabelKind::Small;
@@ -63,8 +64,8 @@ PanelArt mainPanelArt()
 {
     PanelArt art;
     art.sections = {
-        {{26, 82, 80, 53}, "Master"},    {{109, 82, 155, 53}, "VCO"},      {{267, 82, 120, 53}, "VCF"},
-        {{390, 82, 68, 53}, "VCA"},      {{464, 82, 108, 53}, "Arpeggio"}, {{576, 82, 148, 53}, "Programs"},
+        {{26, 78, 80, 57}, "Master"},    {{109, 78, 155, 57}, "VCO"},      {{267, 78, 120, 57}, "VCF"},
+        {{390, 78, 68, 57}, "VCA"},      {{464, 78, 108, 57}, "Arpeggio"}, {{576, 78, 148, 57}, "Programs"},
         {{26, 141, 80, 43}, "Bend"},     {{109, 141, 155, 43}, "MG"},      {{267, 141, 120, 43}, "EG"},
         {{390, 141, 68, 43}, "Effect"},  {{464, 141, 108, 43}, "Key Assign"}, {{576, 141, 148, 43}, ""},
     };
@@ -92,9 +93,14 @@ PanelArt mainPanelArt()
             art.labels.back().kind = kLegend;
         }
     }
-    for (std::size_t i = 0; i < kSwitches.size(); ++i)
-        if (*kSwitchLegends[i])
-            art.labels.push_back(legendFor(kSwitches[i].rect, kSwitchLegends[i], kSwitchLegendShift[i]));
+    for (std::size_t i = 0; i < kSwitches.size(); ++i) {
+        if (!*kSwitchLegends[i])
+            continue;
+        const Rect& r = kSwitches[i].rect;
+        art.labels.push_back(legendFor(r, kSwitchLegends[i], kSwitchLegendShift[i]));
+        if (upperRow(r))
+            art.labels.back().y = r.y - kUpperSwitchLegendGap;
+    }
     art.labels.push_back(legendUnder(kLeds[1].rect, "SYNC", 6));
     art.labels.back().kind = kLegend;
     art.labels.push_back(legendUnder(kWheels[0].rect, "BEND", 7));

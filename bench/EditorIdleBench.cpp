@@ -78,6 +78,19 @@ void playHeldChord(sorrel::host::VstPlugin& plugin, const std::atomic<bool>& run
     }
 }
 
+// A thread that only wakes every 16 ms, as the editor's tick does, and does nothing: what the
+// machine charges for the wakeups alone (on a virtual machine that can be most of the figure).
+void wakeOnly(const std::atomic<bool>& running, long long& nanoseconds)
+{
+    const auto started = runNanoseconds(static_cast<pid_t>(gettid()));
+    auto next = std::chrono::steady_clock::now();
+    while (running.load()) {
+        next += std::chrono::milliseconds(16);
+        std::this_thread::sleep_until(next);
+    }
+    nanoseconds = runNanoseconds(static_cast<pid_t>(gettid())) - started;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -107,17 +120,23 @@ int main(int argc, char** argv)
         std::atomic<bool> running{true};
         std::thread audio([&] { playHeldChord(plugin, running); });
         host.runFor(2000); // first paint and warm-up
+        std::atomic<bool> measuring{true};
+        long long floorNs = 0;
+        std::thread floor([&] { wakeOnly(measuring, floorNs); });
         const long long startNs = nanosecondsOf(ui);
         const auto start = std::chrono::steady_clock::now();
         host.runFor(seconds * 1000);
         const long long used = nanosecondsOf(ui) - startNs;
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        measuring = false;
+        floor.join();
         running = false;
         audio.join();
         host.close();
         const double cpu = double(used) * 1e-9;
         std::printf("editor UI thread%s: %.3f %% of a core (%.0f ms CPU in %.1f s, program %d)\n",
                     ui.size() == 1 ? "" : "s", 100.0 * cpu / wall, cpu * 1000.0, wall, program);
+        std::printf("a thread that only wakes every 16 ms: %.3f %% of a core\n", 100.0 * double(floorNs) * 1e-9 / wall);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "editor_idle_bench: %s\n", error.what());
         return 1;

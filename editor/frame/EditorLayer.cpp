@@ -49,7 +49,7 @@ void EditorLayer::runIdle(int elapsedMs)
 
 const sorrel::toolkit::Bitmap* EditorLayer::imageAt(int index) const
 {
-    return SharedEditorState::imageAt(index, getWindow() != nullptr ? getWindow()->getScale() : 1);
+    return SharedEditorState::imageAt(index, getWindow() != nullptr ? getWindow()->getScale() : sorrel::toolkit::Scale(1));
 }
 
 } // namespace sorrel::editor

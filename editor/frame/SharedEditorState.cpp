@@ -12,8 +12,8 @@ namespace {
 
 struct Shared {
     std::vector<const char*> names;
-    // One set per scale, index = scale - 1.
-    std::array<std::vector<std::unique_ptr<sorrel::toolkit::Bitmap>>, sorrel::toolkit::Bitmap::kMaxScale> images;
+    // One set per scale, in the order of Scale::index.
+    std::array<std::vector<std::unique_ptr<sorrel::toolkit::Bitmap>>, sorrel::toolkit::Scale::kCount> images;
 };
 
 std::mutex sharedMutex;
@@ -21,9 +21,9 @@ int instances = 0;
 std::unique_ptr<Shared> shared;
 
 // Loads every image of the table at a scale; false when any one fails.
-bool loadSet(Shared& state, int scale)
+bool loadSet(Shared& state, sorrel::toolkit::Scale scale)
 {
-    auto& set = state.images[static_cast<std::size_t>(scale - 1)];
+    auto& set = state.images[static_cast<std::size_t>(scale.index())];
     set.clear();
     bool complete = true;
     for (const char* name : state.names) {
@@ -47,7 +47,7 @@ bool SharedEditorState::acquire(std::span<const char* const> names)
         return true;
     shared = std::make_unique<Shared>();
     shared->names.assign(names.begin(), names.end());
-    return loadSet(*shared, 1);
+    return loadSet(*shared, sorrel::toolkit::Scale(1));
 }
 
 void SharedEditorState::release()
@@ -57,13 +57,12 @@ void SharedEditorState::release()
         shared.reset();
 }
 
-const sorrel::toolkit::Bitmap* SharedEditorState::imageAt(int index, int scale)
+const sorrel::toolkit::Bitmap* SharedEditorState::imageAt(int index, sorrel::toolkit::Scale scale)
 {
     std::lock_guard<std::mutex> guard(sharedMutex);
-    if (!shared || scale < 1 || scale > sorrel::toolkit::Bitmap::kMaxScale || index < 0 ||
-        index >= static_cast<int>(shared->names.size()))
+    if (!shared || index < 0 || index >= static_cast<int>(shared->names.size()))
         return nullptr;
-    auto& set = shared->images[static_cast<std::size_t>(scale - 1)];
+    auto& set = shared->images[static_cast<std::size_t>(scale.index())];
     if (set.empty())
         loadSet(*shared, scale);
     return set[static_cast<std::size_t>(index)].get();

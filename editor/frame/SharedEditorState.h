@@ -1,7 +1,7 @@
 // What every editor instance of the process shares: the instance count, the lock
 // under which only one editor at a time does its idle work, and the images of the
 // image table. The first instance to acquire loads the images at scale 1 (a
-// window at scale 2 loads that set when it first asks); the last release frees all.
+// window at a larger scale loads that set when it first asks); the last release frees all.
 #pragma once
 
 #include "toolkit/graphics/Bitmap.h"
@@ -22,7 +22,7 @@ public:
     static void release();
 
     // The image at index and scale; null when it is missing or nothing is acquired.
-    static const sorrel::toolkit::Bitmap* imageAt(int index, int scale);
+    static const sorrel::toolkit::Bitmap* imageAt(int index, sorrel::toolkit::Scale scale);
     static sorrel::toolkit::posix::Semaphore& idleLock();
     static int instanceCount();
 };

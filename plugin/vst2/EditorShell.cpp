@@ -29,12 +29,13 @@ bool EditorShell::getRect(ERect** rect)
 {
     if (rect == nullptr)
         return false;
-    const int scale = toolkit::HostedWindow::chooseScale();
+    const toolkit::Scale scale = window_.chooseScale();
     const toolkit::Rect& editorRect = window_.editorRect();
-    hostRect_.top = static_cast<std::int16_t>(editorRect.top * scale);
-    hostRect_.left = static_cast<std::int16_t>(editorRect.left * scale);
-    hostRect_.bottom = static_cast<std::int16_t>(editorRect.bottom * scale);
-    hostRect_.right = static_cast<std::int16_t>(editorRect.right * scale);
+    // The window's device size: its far edges round up.
+    hostRect_.top = static_cast<std::int16_t>(scale.toDevice(editorRect.top));
+    hostRect_.left = static_cast<std::int16_t>(scale.toDevice(editorRect.left));
+    hostRect_.bottom = static_cast<std::int16_t>(hostRect_.top + scale.deviceSize(editorRect.height()));
+    hostRect_.right = static_cast<std::int16_t>(hostRect_.left + scale.deviceSize(editorRect.width()));
     *rect = &hostRect_;
     return true;
 }

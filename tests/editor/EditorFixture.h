@@ -61,7 +61,7 @@ protected:
 
     // A new instance with its editor open at the scale; the first is the one the
     // helpers below drive.
-    Instance& open(int scale = 1)
+    Instance& open(toolkit::Scale scale = 1)
     {
         instances.push_back(std::make_unique<Instance>());
         Instance& made = *instances.back();

@@ -27,11 +27,13 @@ using Answer = toolkit::FileDialogAnswer;
 // Whether the window shows rectangle r of the picture at (x, y).
 bool shows(const toolkit::Bitmap& surface, const toolkit::Bitmap& picture, const toolkit::Rect& r, int sx, int sy)
 {
-    const int scale = surface.getScale();
-    for (int y = 0; y < r.height() * scale; ++y)
-        for (int x = 0; x < r.width() * scale; ++x)
-            if ((surface.row(r.top * scale + y)[r.left * scale + x] | 0xFF000000u) !=
-                (picture.row(sy * scale + y)[sx * scale + x] | 0xFF000000u))
+    const toolkit::Rect device = surface.deviceRect(r);
+    const int left = picture.deviceX(sx);
+    const int top = picture.deviceY(sy);
+    for (int y = 0; y < device.height(); ++y)
+        for (int x = 0; x < device.width(); ++x)
+            if ((surface.row(device.top + y)[device.left + x] | 0xFF000000u) !=
+                (picture.row(top + y)[left + x] | 0xFF000000u))
                 return false;
     return true;
 }

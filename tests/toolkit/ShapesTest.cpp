@@ -21,7 +21,8 @@ double coveredArea(const sorrel::toolkit::OffscreenContext& context)
     double area = 0;
     for (const std::uint32_t pixel : pixels(context.getBitmap()))
         area += (pixel >> 24) / 255.0;
-    return area / (context.getBitmap().getScale() * context.getBitmap().getScale());
+    const double scale = context.getBitmap().getScale().factor();
+    return area / (scale * scale);
 }
 
 TEST(Shapes, FillRectOnWholeCoordinatesIsCrisp)

@@ -7,7 +7,7 @@ namespace sorrel::test {
 
 bool TestScene::build(toolkit::Window& window)
 {
-    const int scale = window.getScale();
+    const toolkit::Scale scale = window.getScale();
     if (!layer_.create(0, 0, kWidth, kHeight, &window))
         return false;
     toolkit::OffscreenContext& panel = *layer_.getOffscreen();

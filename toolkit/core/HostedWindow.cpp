@@ -2,6 +2,7 @@
 
 #include "toolkit/core/KeyRouter.h"
 #include "toolkit/core/MouseRouter.h"
+#include "toolkit/core/ScaleChoice.h"
 #include "toolkit/core/Layer.h"
 #include "toolkit/graphics/DrawContext.h"
 #include "toolkit/platform/EventLoop.h"
@@ -10,7 +11,6 @@
 #include "toolkit/platform/UiLock.h"
 
 #include <cstdlib>
-#include <cstring>
 
 namespace sorrel::toolkit {
 
@@ -30,13 +30,12 @@ HostedWindow::HostedWindow() = default;
 
 HostedWindow::~HostedWindow() { detach(); }
 
-int HostedWindow::chooseScale()
+Scale HostedWindow::chooseScale() const
 {
-    if (const char* chosen = std::getenv("SORREL_SCALE")) {
-        if (std::strcmp(chosen, "1") == 0 || std::strcmp(chosen, "2") == 0)
-            return chosen[0] - '0';
-    }
-    return getPlatform().getDisplayScale() >= 2 ? 2 : 1;
+    const int user = userScale_;
+    const std::optional<Scale> userChoice =
+        user == kNoUserScale ? std::nullopt : std::optional<Scale>(Scale::fromIndex(user));
+    return toolkit::chooseScale(std::getenv("SORREL_SCALE"), userChoice, getPlatform().getDisplayDpi());
 }
 
 bool HostedWindow::attach(NativeHandle parent)
@@ -70,7 +69,7 @@ void HostedWindow::detach()
     posted_.clear();
 }
 
-void HostedWindow::runUiThread(NativeHandle parent, int scale, std::promise<bool>* opened)
+void HostedWindow::runUiThread(NativeHandle parent, Scale scale, std::promise<bool>* opened)
 {
     loop_ = getPlatform().openEventLoop();
     if (!loop_) {

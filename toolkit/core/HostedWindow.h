@@ -16,6 +16,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -44,8 +45,11 @@ public:
     void forwardKey(const NativeEvent& key, std::uint32_t typed);
     // Runs work on the UI thread at its next tick; false when the window is detached. Any thread.
     bool postToUiThread(std::function<void()> work);
-    // 1 or 2: SORREL_SCALE when set to one of them, else what the display asks for.
-    static int chooseScale();
+    // The scale the window opens at: SORREL_SCALE when it names one, else the
+    // user's choice when there is one, else what the display asks for (ScaleChoice.h). Any thread.
+    Scale chooseScale() const;
+    // The user's choice, kept for the next attach and chooseScale. Any thread.
+    void setUserScale(std::optional<Scale> scale) { userScale_ = scale ? scale->index() : kNoUserScale; }
 
     // On the UI thread: the window and its root layer exist; build the layers.
     // False ends the attaching.
@@ -68,9 +72,12 @@ protected:
     void setEditorRect(const Rect& rect) { editorRect_ = rect; }
 
 private:
-    void runUiThread(NativeHandle parent, int scale, std::promise<bool>* opened);
+    void runUiThread(NativeHandle parent, Scale scale, std::promise<bool>* opened);
+
+    static constexpr int kNoUserScale = -1;
 
     Rect editorRect_;
+    std::atomic<int> userScale_{kNoUserScale};
     std::atomic<bool> attached_{false};
     std::thread thread_;
     std::unique_ptr<EventLoop> loop_;

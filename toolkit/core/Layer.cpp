@@ -22,7 +22,7 @@ Layer::~Layer()
 bool Layer::create(int x, int y, int width, int height, Window* window)
 {
     UiLock ui;
-    auto offscreen = std::make_unique<OffscreenContext>(width, height, window != nullptr ? window->getScale() : 1);
+    auto offscreen = std::make_unique<OffscreenContext>(width, height, window != nullptr ? window->getScale() : Scale(1));
     if (!offscreen->isValid())
         return false;
     offscreen_ = std::move(offscreen);

@@ -84,7 +84,7 @@ Window::Window() = default;
 
 Window::~Window() { closeWindow(); }
 
-bool Window::openWindow(NativeHandle parent, int width, int height, int scale)
+bool Window::openWindow(NativeHandle parent, int width, int height, Scale scale)
 {
     if (native_)
         return false;

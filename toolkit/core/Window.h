@@ -9,6 +9,7 @@
 #include "toolkit/core/KnobModes.h"
 #include "toolkit/core/MouseListener.h"
 #include "toolkit/graphics/Rect.h"
+#include "toolkit/graphics/Scale.h"
 #include "toolkit/platform/NativeEventSink.h"
 #include "toolkit/platform/NativeWindow.h"
 
@@ -30,11 +31,11 @@ public:
 
     // Creates the native child window of parent and the root layer; false, with
     // nothing left behind, when either fails.
-    bool openWindow(NativeHandle parent, int width, int height, int scale);
+    bool openWindow(NativeHandle parent, int width, int height, Scale scale);
     // Destroys the layers and the native window.
     void closeWindow();
     NativeWindow* getNativeWindow() const { return native_.get(); }
-    int getScale() const { return scale_; }
+    Scale getScale() const { return scale_; }
 
     // Asks the platform to paint the rectangle (the whole window when null).
     virtual void invalidateRect(const Rect* rect);
@@ -95,7 +96,7 @@ private:
     void endEditOutside(Point screen);
 
     std::unique_ptr<NativeWindow> native_;
-    int scale_ = 1;
+    Scale scale_;
     std::unique_ptr<Layer> rootLayer_;
     std::vector<Layer*> layers_;
     Rect dirty_;

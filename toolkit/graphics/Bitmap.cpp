@@ -25,7 +25,7 @@ constexpr std::int64_t kMaxFileBytes = std::int64_t{64} << 20;
 
 } // namespace
 
-Bitmap::Bitmap(int scale) : scale_(std::clamp(scale, 1, kMaxScale)) {}
+Bitmap::Bitmap(Scale scale) : scale_(scale) {}
 
 Bitmap::~Bitmap() = default;
 
@@ -37,9 +37,13 @@ bool Bitmap::create(int width, int height)
 
 bool Bitmap::allocate(int width, int height, const char* operation)
 {
-    const std::int64_t deviceWidth = std::int64_t{width} * scale_;
-    const std::int64_t deviceHeight = std::int64_t{height} * scale_;
-    if (width <= 0 || height <= 0 || deviceWidth > PngReader::kMaxDimension ||
+    if (width <= 0 || height <= 0 || width > PngReader::kMaxDimension || height > PngReader::kMaxDimension) {
+        logMessage("%s - Invalid size %dx%d.", operation, width, height);
+        return false;
+    }
+    const std::int64_t deviceWidth = scale_.deviceSize(width);
+    const std::int64_t deviceHeight = scale_.deviceSize(height);
+    if (deviceWidth > PngReader::kMaxDimension ||
         deviceHeight > PngReader::kMaxDimension) {
         logMessage("%s - Invalid size %dx%d.", operation, width, height);
         return false;
@@ -127,7 +131,7 @@ bool Bitmap::loadBitmapResource(const char* name)
     return adopt(std::move(image), reader.width(), reader.height(), 1, kLoadBitmapResource);
 }
 
-bool Bitmap::decode(const void* bytes, std::size_t size, int imageScale, const char* operation)
+bool Bitmap::decode(const void* bytes, std::size_t size, Scale imageScale, const char* operation)
 {
     PngReader reader;
     if (!reader.readHeader(bytes, size)) {
@@ -150,28 +154,29 @@ bool Bitmap::decode(const void* bytes, std::size_t size, int imageScale, const c
     return adopt(std::move(image), width, height, imageScale, operation);
 }
 
-bool Bitmap::adopt(std::vector<std::uint32_t>&& image, int width, int height, int imageScale,
+bool Bitmap::adopt(std::vector<std::uint32_t>&& image, int width, int height, Scale imageScale,
                     const char* operation)
 {
     if (imageScale == scale_) {
-        if (width % scale_ != 0 || height % scale_ != 0) {
+        const int logicalWidth = scale_.logicalSize(width);
+        const int logicalHeight = scale_.logicalSize(height);
+        if (logicalWidth <= 0 || logicalHeight <= 0 || scale_.deviceSize(logicalWidth) != width ||
+            scale_.deviceSize(logicalHeight) != height) {
             logMessage("%s - Image size %dx%d does not divide by the scale.", operation, width, height);
             return false;
         }
-        if (!allocate(width / scale_, height / scale_, operation))
+        if (!allocate(logicalWidth, logicalHeight, operation))
             return false;
         pixels_ = std::move(image);
         return true;
     }
     if (!allocate(width, height, operation))
         return false;
-    for (int y = 0; y < height; ++y) {
-        const std::uint32_t* source = image.data() + static_cast<std::size_t>(y) * width;
-        std::uint32_t* target = row(y * scale_);
-        for (int x = 0; x < width; ++x)
-            std::fill_n(target + x * scale_, scale_, source[x]);
-        for (int copy = 1; copy < scale_; ++copy)
-            std::copy_n(target, deviceWidth_, row(y * scale_ + copy));
+    for (int y = 0; y < deviceHeight_; ++y) {
+        const std::uint32_t* source = image.data() + static_cast<std::size_t>(scale_.toLogical(y)) * width;
+        std::uint32_t* target = row(y);
+        for (int x = 0; x < deviceWidth_; ++x)
+            target[x] = source[scale_.toLogical(x)];
     }
     return true;
 }
@@ -201,13 +206,15 @@ void Bitmap::tintCopyFrom(std::uint32_t colour, const Bitmap& source, int sx, in
         unlockBits();
         return;
     }
-    const int left = sx * scale_;
-    const int top = sy * scale_;
+    const int left = scale_.toDevice(sx);
+    const int top = scale_.toDevice(sy);
+    const int frameEnd = source.deviceY(sy + height_);
     const int firstColumn = std::clamp(-left, 0, deviceWidth_);
     const int lastColumn = std::clamp(source.deviceWidth_ - left, firstColumn, deviceWidth_);
     for (int y = 0; y < deviceHeight_; ++y) {
         std::uint32_t* target = row(y);
-        const int sourceY = top + y;
+        const bool pastFrame = top + y >= frameEnd && frameEnd > 0 && frameEnd < source.deviceHeight_;
+        const int sourceY = pastFrame ? frameEnd - 1 : top + y;
         if (sourceY < 0 || sourceY >= source.deviceHeight_) {
             std::fill_n(target, deviceWidth_, 0u);
             continue;

@@ -56,14 +56,15 @@ std::uint32_t clearCovered(std::uint32_t target, float coverage)
     return alpha == 0 ? 0u : (alpha << 24) | (target & 0x00FFFFFFu);
 }
 
-// One axis of a copy: a negative start on either side moves both starts by the
-// same amount, and both bitmaps cut the length.
-void clipAxis(int& to, int& from, int& length, int targetSize, int sourceSize)
+// One axis of a copy in logical pixels: a negative start on either side moves
+// both starts by the same amount, and both bitmaps cut the length.
+bool clipAxis(int& to, int& from, int& length, int targetSize, int sourceSize)
 {
     const int shift = std::max({0, -to, -from});
     to += shift;
     from += shift;
     length = std::min({length - shift, targetSize - to, sourceSize - from});
+    return length > 0;
 }
 
 } // namespace
@@ -74,7 +75,7 @@ DrawContext::DrawContext(NativeWindow& window)
 {
 }
 
-DrawContext::DrawContext(Bitmap& target, int scale, Compositing compositing)
+DrawContext::DrawContext(Bitmap& target, Scale scale, Compositing compositing)
     : target_(&target), compositing_(compositing), glyph_(scale)
 {
 }
@@ -82,10 +83,7 @@ DrawContext::DrawContext(Bitmap& target, int scale, Compositing compositing)
 DrawContext::~DrawContext()
 {
     if (window_ != nullptr && touched_) {
-        const int scale = target_->getScale();
-        const Rect& area = *touched_;
-        window_->present({area.left / scale, area.top / scale, (area.right + scale - 1) / scale,
-                          (area.bottom + scale - 1) / scale});
+        window_->present(target_->getScale().covering(*touched_));
     }
 }
 
@@ -97,17 +95,35 @@ void DrawContext::touch(const Rect& deviceRect)
 
 Rect DrawContext::deviceRect(float x, float y, float width, float height) const
 {
-    const float factor = scale();
-    const Rect rect{static_cast<int>(std::lround(x * factor)), static_cast<int>(std::lround(y * factor)),
-                        static_cast<int>(std::lround((x + width) * factor)),
-                        static_cast<int>(std::lround((y + height) * factor))};
+    const Rect rect{static_cast<int>(std::lround(deviceX(x))), static_cast<int>(std::lround(deviceY(y))),
+                    static_cast<int>(std::lround(deviceX(x + width))),
+                    static_cast<int>(std::lround(deviceY(y + height)))};
     return rect.intersect({0, 0, target_->getDeviceWidth(), target_->getDeviceHeight()});
+}
+
+float DrawContext::deviceX(float x) const
+{
+    return x >= static_cast<float>(target_->getWidth()) && x == std::floor(x)
+               ? static_cast<float>(target_->getDeviceWidth())
+               : target_->getScale().toDevice(x);
+}
+
+float DrawContext::deviceY(float y) const
+{
+    return y >= static_cast<float>(target_->getHeight()) && y == std::floor(y)
+               ? static_cast<float>(target_->getDeviceHeight())
+               : target_->getScale().toDevice(y);
 }
 
 PointF DrawContext::strokePoint(float x, float y) const
 {
-    const float factor = scale();
-    return {(x + 0.5f) * factor, (y + 0.5f) * factor};
+    // The middle of the pixel's device pixels, however its edges round.
+    const Scale scale = target_->getScale();
+    const auto middle = [scale](float at) {
+        return at == std::floor(at) ? (scale.toDevice(at) + scale.toDevice(at + 1.0f)) * 0.5f
+                                    : (at + 0.5f) * scale.factor();
+    };
+    return {middle(x), middle(y)};
 }
 
 void DrawContext::clearRectImpl(float x, float y, float width, float height)
@@ -126,15 +142,40 @@ bool DrawContext::clipCopy(int x, int y, int width, int height, const Bitmap& so
 {
     if (&source == target_ || source.isEmpty() || target_->isEmpty())
         return false;
-    const int scale = target_->getScale();
+    const Scale scale = target_->getScale();
     if (source.getScale() != scale) {
         logMessage("CMoxDrawContext::CopyBitmap() - Scales differ.");
         return false;
     }
-    area = {x * scale, y * scale, sx * scale, sy * scale, width * scale, height * scale};
-    clipAxis(area.x, area.sx, area.width, target_->getDeviceWidth(), source.getDeviceWidth());
-    clipAxis(area.y, area.sy, area.height, target_->getDeviceHeight(), source.getDeviceHeight());
-    return area.width > 0 && area.height > 0;
+    if (!clipAxis(x, sx, width, target_->getWidth(), source.getWidth()) ||
+        !clipAxis(y, sy, height, target_->getHeight(), source.getHeight()))
+        return false;
+    area.x = target_->deviceX(x);
+    area.y = target_->deviceY(y);
+    area.width = std::min(target_->deviceX(x + width), target_->getDeviceWidth()) - area.x;
+    area.height = std::min(target_->deviceY(y + height), target_->getDeviceHeight()) - area.y;
+    if (anchor_ == Anchor::Origin) {
+        // Pieces of one bitmap keep its device grid, so they join as the whole would.
+        area.sx = area.x - scale.toDevice(x - sx);
+        area.sy = area.y - scale.toDevice(y - sy);
+        area.sourceWidth = source.getDeviceWidth() - area.sx;
+        area.sourceHeight = source.getDeviceHeight() - area.sy;
+        area.width = std::min(area.width, area.sourceWidth);
+        area.height = std::min(area.height, area.sourceHeight);
+    } else {
+        area.sx = source.deviceX(sx);
+        area.sy = source.deviceY(sy);
+        area.sourceWidth = source.deviceX(sx + width) - area.sx;
+        area.sourceHeight = source.deviceY(sy + height) - area.sy;
+    }
+    return area.width > 0 && area.height > 0 && area.sourceWidth > 0 && area.sourceHeight > 0;
+}
+
+void DrawContext::drawBitmapPiece(int x, int y, int width, int height, const Bitmap& bitmap, int sx, int sy)
+{
+    anchor_ = Anchor::Origin;
+    drawBitmap(x, y, width, height, bitmap, sx, sy);
+    anchor_ = Anchor::Place;
 }
 
 void DrawContext::copyBitmap(int x, int y, int width, int height, const Bitmap& bitmap, int sx, int sy)
@@ -142,10 +183,9 @@ void DrawContext::copyBitmap(int x, int y, int width, int height, const Bitmap& 
     CopyArea area;
     if (!clipCopy(x, y, width, height, bitmap, sx, sy, area) || target_->lockBits() == nullptr)
         return;
-    for (int row = 0; row < area.height; ++row) {
-        const std::uint32_t* from = bitmap.row(area.sy + row) + area.sx;
-        std::copy_n(from, area.width, target_->row(area.y + row) + area.x);
-    }
+    copyRows(*target_, bitmap, area, [](std::uint32_t* to, const std::uint32_t* from, int count) {
+        std::copy_n(from, count, to);
+    });
     target_->unlockBits();
     touch(Rect::fromSize(area.x, area.y, area.width, area.height));
 }
@@ -220,11 +260,10 @@ void DrawContext::fillRect(float x, float y, float width, float height)
 {
     if (width <= 0.0f || height <= 0.0f)
         return;
-    const float factor = scale();
-    const float left = x * factor;
-    const float top = y * factor;
-    const float right = (x + width) * factor;
-    const float bottom = (y + height) * factor;
+    const float left = deviceX(x);
+    const float top = deviceY(y);
+    const float right = deviceX(x + width);
+    const float bottom = deviceY(y + height);
     points_ = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
     polygonEnds_ = {points_.size()};
     fillPoints(fillColour_, Coverage::Paint);

@@ -12,7 +12,9 @@
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Rasterizer.h"
 #include "toolkit/graphics/Rect.h"
+#include "toolkit/graphics/Scale.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -82,6 +84,12 @@ public:
         copyBitmapAlpha(x, y, width, height, bitmap, alpha, sx, sy);
     }
     virtual void drawBitmapLighten(int, int, int, int, const Bitmap&, int, int) {}
+    // As drawBitmap for a piece (sx, sy, width, height) of a bitmap whose top left
+    // lies at (x - sx, y - sy): every device pixel takes the bitmap's pixel at the
+    // same device distance from that corner, so pieces drawn one by one equal the
+    // whole drawn at once at every scale. drawBitmap instead fits the source's
+    // device pixels to the place, which at 1.5 may take a pixel more or less.
+    void drawBitmapPiece(int x, int y, int width, int height, const Bitmap& bitmap, int sx, int sy);
 
     void setPenColor(std::uint32_t colour) { penColour_ = colour; }
     void setPenWidth(float width) { penWidth_ = width; }
@@ -100,7 +108,9 @@ public:
 protected:
     enum class Compositing { Copy, Over };
 
-    // Where a clipped copy reads and writes, in device pixels.
+    // Where a clipped copy reads and writes, in device pixels. The source has
+    // sourceWidth x sourceHeight pixels from (sx, sy) for it; where the place is a
+    // pixel larger (at 1.5), its last column or row repeats.
     struct CopyArea {
         int x = 0;
         int y = 0;
@@ -108,30 +118,50 @@ protected:
         int sy = 0;
         int width = 0;
         int height = 0;
+        int sourceWidth = 0;
+        int sourceHeight = 0;
     };
 
     // The target may still be under construction: only its address is kept.
-    DrawContext(Bitmap& target, int scale, Compositing compositing);
+    DrawContext(Bitmap& target, Scale scale, Compositing compositing);
+
+    // Runs rowOp(to, from, count) over the area's runs of target and source pixels.
+    template <typename RowOp>
+    static void copyRows(Bitmap& target, const Bitmap& source, const CopyArea& area, RowOp rowOp)
+    {
+        const int run = std::min(area.width, area.sourceWidth);
+        for (int row = 0; row < area.height; ++row) {
+            std::uint32_t* to = target.row(area.y + row) + area.x;
+            const std::uint32_t* from = source.row(area.sy + std::min(row, area.sourceHeight - 1)) + area.sx;
+            rowOp(to, from, run);
+            for (int column = run; column < area.width; ++column)
+                rowOp(to + column, from + area.sourceWidth - 1, 1);
+        }
+    }
 
     virtual void clearRectImpl(float x, float y, float width, float height);
     virtual void copyBitmap(int x, int y, int width, int height, const Bitmap& bitmap, int sx, int sy);
     virtual void copyBitmapAlpha(int x, int y, int width, int height, const Bitmap& bitmap, float alpha, int sx,
                                  int sy);
 
-    // Scales the copy to device pixels and clips it: a negative position moves
-    // the other rectangle by the same amount, and both bitmaps cut it. False when
+    // Clips the copy and maps it to device pixels: a negative position moves the
+    // other rectangle by the same amount, and both bitmaps cut it. False when
     // nothing is left, the scales differ or the source is the target.
     bool clipCopy(int x, int y, int width, int height, const Bitmap& source, int sx, int sy, CopyArea& area) const;
     // Device rectangle of a logical float rectangle, cut to the target.
     Rect deviceRect(float x, float y, float width, float height) const;
+    // Device coordinates of shapes; the target's far edges map to its device size.
+    float deviceX(float x) const;
+    float deviceY(float y) const;
 
     Bitmap* target_;
 
 private:
     enum class Coverage { Paint, Clear };
+    enum class Anchor { Place, Origin };
 
     void touch(const Rect& deviceRect);
-    float scale() const { return static_cast<float>(target_->getScale()); }
+    float scale() const { return target_->getScale().factor(); }
     PointF strokePoint(float x, float y) const;
     // Points of a pie in points_; false when it is empty.
     bool buildPie(float x, float y, float width, float height, float start, float sweep);
@@ -140,6 +170,7 @@ private:
 
     NativeWindow* window_ = nullptr;
     Compositing compositing_;
+    Anchor anchor_ = Anchor::Place;
     std::uint32_t penColour_ = 0xFF000000u;
     std::uint32_t fillColour_ = 0xFF000000u;
     float penWidth_ = 1.0f;

@@ -10,7 +10,7 @@
 
 namespace sorrel::toolkit {
 
-OffscreenContext::OffscreenContext(int width, int height, int scale)
+OffscreenContext::OffscreenContext(int width, int height, Scale scale)
     : DrawContext(bitmap_, scale, Compositing::Over), bitmap_(scale)
 {
     valid_ = bitmap_.create(width, height);
@@ -48,14 +48,12 @@ void OffscreenContext::copyBitmapAlpha(int x, int y, int width, int height, cons
     if (!clipCopy(x, y, width, height, bitmap, sx, sy, area) || bitmap_.lockBits() == nullptr)
         return;
     const int opacity = static_cast<int>(std::lround(alpha * blend::kOpaque));
-    for (int row = 0; row < area.height; ++row) {
-        std::uint32_t* to = bitmap_.row(area.y + row) + area.x;
-        const std::uint32_t* from = bitmap.row(area.sy + row) + area.sx;
+    copyRows(bitmap_, bitmap, area, [opacity](std::uint32_t* to, const std::uint32_t* from, int count) {
         if (opacity >= blend::kOpaque)
-            blend::overRow(to, from, area.width);
+            blend::overRow(to, from, count);
         else
-            blend::overRowWithOpacity(to, from, area.width, opacity);
-    }
+            blend::overRowWithOpacity(to, from, count, opacity);
+    });
     bitmap_.unlockBits();
 }
 
@@ -65,17 +63,19 @@ void OffscreenContext::drawBitmapLighten(int x, int y, int width, int height, co
     CopyArea area;
     if (!clipCopy(x, y, width, height, bitmap, sx, sy, area) || bitmap_.lockBits() == nullptr)
         return;
-    for (int row = 0; row < area.height; ++row)
-        blend::lightenRow(bitmap_.row(area.y + row) + area.x, bitmap.row(area.sy + row) + area.sx, area.width);
+    copyRows(bitmap_, bitmap, area, blend::lightenRow);
     bitmap_.unlockBits();
 }
 
 void OffscreenContext::scrollRect(const Rect& rect, int dx, int dy)
 {
-    const int scale = bitmap_.getScale();
+    const Scale scale = bitmap_.getScale();
     const Rect whole{0, 0, bitmap_.getDeviceWidth(), bitmap_.getDeviceHeight()};
-    const Rect device{rect.left * scale, rect.top * scale, rect.right * scale, rect.bottom * scale};
-    const Rect target = device.intersect(whole).offset(dx * scale, dy * scale).intersect(whole);
+    const Rect device{bitmap_.deviceX(rect.left), bitmap_.deviceY(rect.top), bitmap_.deviceX(rect.right),
+                      bitmap_.deviceY(rect.bottom)};
+    const int deviceDx = scale.toDevice(dx);
+    const int deviceDy = scale.toDevice(dy);
+    const Rect target = device.intersect(whole).offset(deviceDx, deviceDy).intersect(whole);
     if (target.isEmpty() || bitmap_.lockBits() == nullptr)
         return;
     const int count = target.width();
@@ -83,14 +83,14 @@ void OffscreenContext::scrollRect(const Rect& rect, int dx, int dy)
     // Rows move in the order that never overwrites a row before it is read.
     for (int i = 0; i < target.height(); ++i) {
         const int row = dy > 0 ? target.bottom - 1 - i : target.top + i;
-        std::memmove(bitmap_.row(row) + target.left, bitmap_.row(row - dy * scale) + target.left - dx * scale, bytes);
+        std::memmove(bitmap_.row(row) + target.left, bitmap_.row(row - deviceDy) + target.left - deviceDx, bytes);
     }
     bitmap_.unlockBits();
 }
 
 void OffscreenContext::drawTo(DrawContext& target, int x, int y, int width, int height, int sx, int sy) const
 {
-    target.drawBitmap(x, y, width, height, bitmap_, sx, sy);
+    target.drawBitmapPiece(x, y, width, height, bitmap_, sx, sy);
 }
 
 void OffscreenContext::drawAllTo(DrawContext& target) const

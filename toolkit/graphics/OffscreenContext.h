@@ -11,7 +11,7 @@ class OffscreenContext : public DrawContext {
 public:
     // A failure to make the bitmap is shown in a "MOX Error" box and leaves the
     // context invalid.
-    OffscreenContext(int width, int height, int scale = 1);
+    OffscreenContext(int width, int height, Scale scale = 1);
 
     bool isValid() const { return valid_; }
     Bitmap& getBitmap() { return bitmap_; }
@@ -22,7 +22,8 @@ public:
     // Moves the pixels of rect by (dx, dy) inside the bitmap; what moves beyond
     // the bitmap is lost, what it uncovers keeps its pixels.
     void scrollRect(const Rect& rect, int dx, int dy);
-    // Draws (sx, sy, width, height) of this bitmap at (x, y) on the target.
+    // Draws (sx, sy, width, height) of this bitmap at (x, y) on the target, as a
+    // piece of the whole drawn at (x - sx, y - sy).
     void drawTo(DrawContext& target, int x, int y, int width, int height, int sx, int sy) const;
     void drawAllTo(DrawContext& target) const;
     bool resize(int width, int height);

@@ -23,13 +23,13 @@ const Resource* Module::findResource(const char* name, const char* type) const
     return nullptr;
 }
 
-ScaledResource Module::findScaledResource(const char* name, const char* type, int scale) const
+ScaledResource Module::findScaledResource(const char* name, const char* type, Scale scale) const
 {
-    if (scale > 1 && name != nullptr) {
-        if (const Resource* doubled = findResource((std::string(name) + "@2X").c_str(), type))
-            return {.resource = doubled, .scale = scale};
+    if (scale != Scale(1) && name != nullptr) {
+        if (const Resource* drawn = findResource((std::string(name) + scale.resourceSuffix()).c_str(), type))
+            return {.resource = drawn, .scale = scale};
     }
-    return {.resource = findResource(name, type), .scale = 1};
+    return {.resource = findResource(name, type), .scale = Scale(1)};
 }
 
 const Module& getModuleInstance()

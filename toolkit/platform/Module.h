@@ -2,6 +2,8 @@
 // and type without regard to case ("knob" finds KNOB.png as type "PNG").
 #pragma once
 
+#include "toolkit/graphics/Scale.h"
+
 #include <cstddef>
 #include <span>
 
@@ -19,7 +21,7 @@ struct Resource {
 // A resource picked for a drawing scale, with the scale its pixels were made for.
 struct ScaledResource {
     const Resource* resource; // null when there is none
-    int scale;
+    Scale scale;
 };
 
 class Module {
@@ -28,9 +30,9 @@ public:
 
     // Null when the module has no resource of that name and type.
     const Resource* findResource(const char* name, const char* type) const;
-    // Above scale 1 the resource NAME@2X, made for that scale, when there is one;
-    // otherwise NAME, made for scale 1.
-    ScaledResource findScaledResource(const char* name, const char* type, int scale) const;
+    // Above scale 1 the resource made for that scale (NAME@1.5X, NAME@2X) when
+    // there is one; otherwise NAME, made for scale 1.
+    ScaledResource findScaledResource(const char* name, const char* type, Scale scale) const;
     std::span<const Resource> resources() const { return resources_; }
 
 private:

@@ -6,6 +6,7 @@
 
 #include "toolkit/graphics/Point.h"
 #include "toolkit/graphics/Rect.h"
+#include "toolkit/graphics/Scale.h"
 
 #include <cstdint>
 

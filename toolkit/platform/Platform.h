@@ -26,13 +26,13 @@ public:
     // creates afterwards report their events through the loop's Step. Null on
     // failure. The default loop delivers no events.
     virtual std::unique_ptr<EventLoop> openEventLoop();
-    // The scale the screen asks for: 1, or 2 on a high-density screen.
-    virtual int getDisplayScale() { return 1; }
+    // The screen's Xft.dpi; 0 when it does not say.
+    virtual double getDisplayDpi() { return 0.0; }
 
     // A child window of parent with a client area of width x height logical pixels
     // and a surface of that size at scale; null on failure.
     virtual std::unique_ptr<NativeWindow> createChildWindow(NativeHandle parent, int width, int height,
-                                                                int scale, NativeEventSink& sink) = 0;
+                                                                Scale scale, NativeEventSink& sink) = 0;
 
     // Shows the menu at a screen position and waits for the choice: the chosen
     // item's command, or 0 when nothing was chosen.

@@ -12,15 +12,15 @@ namespace sorrel::test {
 
 using PixelFunction = std::function<std::uint32_t(int x, int y)>;
 
-// A bitmap of scale 1 or 2 holding the logical image of the function, every
-// pixel repeated at scale 2.
+// A bitmap holding the logical image of the function, every pixel repeated
+// over its device pixels above scale 1.
 inline void fill(toolkit::Bitmap& bitmap, int width, int height, const PixelFunction& pixel)
 {
     bitmap.create(width, height);
-    const int scale = bitmap.getScale();
+    const toolkit::Scale scale = bitmap.getScale();
     for (int y = 0; y < bitmap.getDeviceHeight(); ++y) {
         for (int x = 0; x < bitmap.getDeviceWidth(); ++x)
-            bitmap.row(y)[x] = pixel(x / scale, y / scale);
+            bitmap.row(y)[x] = pixel(scale.toLogical(x), scale.toLogical(y));
     }
 }
 

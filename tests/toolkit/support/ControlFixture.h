@@ -33,7 +33,7 @@ public:
 
 class ControlFixture : public WindowFixture {
 public:
-    explicit ControlFixture(int scale = 1) : WindowFixture(200, 120, scale)
+    explicit ControlFixture(toolkit::Scale scale = 1) : WindowFixture(200, 120, scale)
     {
         EXPECT_TRUE(layer.create(0, 0, 200, 120, &window));
         layer.show(false);

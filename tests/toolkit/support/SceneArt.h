@@ -15,7 +15,7 @@ constexpr int kLcdGlyphWidth = 9;
 constexpr int kLcdGlyphHeight = 14;
 
 // Digits, '.' and '-' as seven segments (a to g in bits 0 to 6).
-inline std::unique_ptr<toolkit::OffscreenContext> lcdFont(int scale, std::uint32_t colour)
+inline std::unique_ptr<toolkit::OffscreenContext> lcdFont(toolkit::Scale scale, std::uint32_t colour)
 {
     auto font = std::make_unique<toolkit::OffscreenContext>(kLcdGlyphWidth, kLcdGlyphHeight * 128, scale);
     const std::array<int, 10> digits = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
@@ -39,7 +39,7 @@ inline std::unique_ptr<toolkit::OffscreenContext> lcdFont(int scale, std::uint32
 
 // A round knob per frame, its pointer and value arc turned to the frame's share
 // of a 270-degree travel.
-inline std::unique_ptr<toolkit::OffscreenContext> drawKnobStrip(int scale, int size, int frames, std::uint32_t arcColour)
+inline std::unique_ptr<toolkit::OffscreenContext> drawKnobStrip(toolkit::Scale scale, int size, int frames, std::uint32_t arcColour)
 {
     auto strip = std::make_unique<toolkit::OffscreenContext>(size, size * frames, scale);
     for (int f = 0; f < frames; ++f) {
@@ -66,7 +66,7 @@ inline std::unique_ptr<toolkit::OffscreenContext> drawKnobStrip(int scale, int s
 
 // Frames of width x height, each filled by draw(strip, frame, top).
 template <class Draw>
-std::unique_ptr<toolkit::OffscreenContext> drawStrip(int scale, int width, int height, int frames, Draw draw)
+std::unique_ptr<toolkit::OffscreenContext> drawStrip(toolkit::Scale scale, int width, int height, int frames, Draw draw)
 {
     auto strip = std::make_unique<toolkit::OffscreenContext>(width, height * frames, scale);
     for (int f = 0; f < frames; ++f)

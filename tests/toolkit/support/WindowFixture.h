@@ -19,7 +19,7 @@ namespace sorrel::test {
 
 class WindowFixture : public ToolkitFixture {
 public:
-    explicit WindowFixture(int width = 200, int height = 120, int scale = 1)
+    explicit WindowFixture(int width = 200, int height = 120, toolkit::Scale scale = 1)
     {
         toolkit::MouseRouter::create();
         toolkit::KeyRouter::create();

@@ -7,7 +7,7 @@
 namespace sorrel::toolkit::headless {
 
 NativeWindow::NativeWindow(Platform& platform, NativeHandle handle, NativeHandle parent,
-                                       int scale, NativeEventSink& sink)
+                                       Scale scale, NativeEventSink& sink)
     : platform_(platform), sink_(sink), handle_(handle), parent_(parent), surface_(scale)
 {
 }
@@ -25,8 +25,8 @@ void NativeWindow::present(const Rect& rect)
     const Rect shown = rect.intersect(getClientRect());
     if (shown.isEmpty())
         return;
-    const int scale = surface_.getScale();
-    presentedPixels_ += std::int64_t{shown.width()} * shown.height() * scale * scale;
+    const Rect device = surface_.deviceRect(shown);
+    presentedPixels_ += std::int64_t{device.width()} * device.height();
     ++presentCount_;
 }
 

@@ -17,7 +17,7 @@ class Platform;
 
 class NativeWindow : public toolkit::NativeWindow {
 public:
-    NativeWindow(Platform& platform, NativeHandle handle, NativeHandle parent, int scale,
+    NativeWindow(Platform& platform, NativeHandle handle, NativeHandle parent, Scale scale,
                        NativeEventSink& sink);
     ~NativeWindow() override;
 

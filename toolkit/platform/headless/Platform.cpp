@@ -9,7 +9,7 @@ namespace sorrel::toolkit::headless {
 Platform::~Platform() = default;
 
 std::unique_ptr<toolkit::NativeWindow> Platform::createChildWindow(NativeHandle parent, int width,
-                                                                          int height, int scale,
+                                                                          int height, Scale scale,
                                                                           NativeEventSink& sink)
 {
     if (failNextWindow_) {

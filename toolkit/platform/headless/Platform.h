@@ -38,7 +38,7 @@ public:
     Platform() = default;
     ~Platform() override;
 
-    std::unique_ptr<toolkit::NativeWindow> createChildWindow(NativeHandle parent, int width, int height, int scale,
+    std::unique_ptr<toolkit::NativeWindow> createChildWindow(NativeHandle parent, int width, int height, Scale scale,
                                                         NativeEventSink& sink) override;
     int trackPopupMenu(toolkit::NativeWindow* owner, Point screen, std::span<const PopupMenuItem> items) override;
     MessageAnswer showMessage(toolkit::NativeWindow* owner, const char* text, const char* caption, MessageButtons buttons,
@@ -49,6 +49,8 @@ public:
     void emptyClipboard() override;
     FileDialogAnswer runFileDialog(toolkit::NativeWindow* owner, const FileDialogRequest& request) override;
     std::uint32_t getTickCount() override { return ticks_; }
+    double getDisplayDpi() override { return displayDpi_; }
+    void setDisplayDpi(double dpi) { displayDpi_ = dpi; }
 
     // The window created last that is still open; null when none is.
     NativeWindow* lastWindow() const { return windows_.empty() ? nullptr : windows_.back(); }
@@ -85,6 +87,7 @@ private:
     std::vector<std::vector<DialogItem>> listedItems_;
     std::map<std::string, std::vector<std::uint8_t>> clipboard_;
     std::uint32_t ticks_ = 0;
+    double displayDpi_ = 0.0;
 };
 
 } // namespace sorrel::toolkit::headless

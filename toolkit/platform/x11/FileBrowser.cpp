@@ -61,7 +61,7 @@ std::string baseName(const std::string& path) { return std::filesystem::path(pat
 
 FileBrowser::FileBrowser(Connection& connection, NativeWindow* owner,
                                        const FileDialogRequest& request)
-    : Overlay(connection, owner != nullptr ? owner->getScale() : 1), owner_(owner), request_(request),
+    : Overlay(connection, owner != nullptr ? owner->getScale() : Scale(1)), owner_(owner), request_(request),
       filterIndex_(request.filterIndex)
 {
     std::string folder = startFolder();

@@ -44,7 +44,7 @@ std::vector<std::string> wrap(const std::string& text, std::size_t width)
 MessageBox::MessageBox(Connection& connection, NativeWindow* owner, const std::string& text,
                                      const std::string& caption, toolkit::Platform::MessageButtons buttons,
                                      toolkit::Platform::MessageIcon icon)
-    : Overlay(connection, owner != nullptr ? owner->getScale() : 1), owner_(owner), caption_(caption),
+    : Overlay(connection, owner != nullptr ? owner->getScale() : Scale(1)), owner_(owner), caption_(caption),
       lines_(wrap(text, kLineChars)), icon_(icon)
 {
     switch (buttons) {

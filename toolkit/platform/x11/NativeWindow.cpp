@@ -45,12 +45,10 @@ NativeEvent areaOf(EventKind kind, const Rect& area)
     return event;
 }
 
-int floorDiv(int value, int scale) { return value >= 0 ? value / scale : -((-value + scale - 1) / scale); }
-
 } // namespace
 
 std::unique_ptr<NativeWindow> NativeWindow::create(Connection& connection, ::Window parent, Rect place,
-                                                     int scale, NativeEventSink& sink, Kind kind)
+                                                     Scale scale, NativeEventSink& sink, Kind kind)
 {
     ::Display* display = connection.getDisplay();
     const int screen = DefaultScreen(display);
@@ -73,9 +71,10 @@ std::unique_ptr<NativeWindow> NativeWindow::create(Connection& connection, ::Win
     attributes.save_under = kind == Kind::Popup;
     {
         ErrorTrap trap(display);
-        window->window_ = XCreateWindow(display, parent, place.left * scale, place.top * scale,
-                                        static_cast<unsigned>(place.width() * scale),
-                                        static_cast<unsigned>(place.height() * scale), 0, depth, InputOutput, visual,
+        window->window_ = XCreateWindow(display, parent, scale.toDevice(place.left), scale.toDevice(place.top),
+                                        static_cast<unsigned>(window->surface_.getDeviceWidth()),
+                                        static_cast<unsigned>(window->surface_.getDeviceHeight()), 0, depth,
+                                        InputOutput, visual,
                                         CWEventMask | CWColormap | CWBorderPixel | CWBackPixmap | CWBitGravity |
                                             CWOverrideRedirect | CWSaveUnder,
                                         &attributes);
@@ -90,13 +89,13 @@ std::unique_ptr<NativeWindow> NativeWindow::create(Connection& connection, ::Win
     window->image_ = std::make_unique<Image>(display, visual, depth);
     connection.add(window->window_, window.get());
     if (kind == Kind::Popup)
-        window->origin_ = {place.left * scale, place.top * scale};
+        window->origin_ = {scale.toDevice(place.left), scale.toDevice(place.top)};
     else
         window->queryOrigin();
     return window;
 }
 
-NativeWindow::NativeWindow(Connection& connection, int scale, NativeEventSink& sink)
+NativeWindow::NativeWindow(Connection& connection, Scale scale, NativeEventSink& sink)
     : connection_(connection), display_(connection.getDisplay()), sink_(sink), surface_(scale)
 {
 }
@@ -137,8 +136,8 @@ bool NativeWindow::resize(int width, int height)
         return true;
     if (!surface_.create(width, height))
         return false;
-    const int scale = surface_.getScale();
-    XResizeWindow(display_, window_, static_cast<unsigned>(width * scale), static_cast<unsigned>(height * scale));
+    XResizeWindow(display_, window_, static_cast<unsigned>(surface_.getDeviceWidth()),
+                  static_cast<unsigned>(surface_.getDeviceHeight()));
     return true;
 }
 
@@ -155,14 +154,14 @@ void NativeWindow::trackOrigin(int x, int y, int rootX, int rootY) { origin_ = {
 
 Point NativeWindow::clientToScreen(Point point) const
 {
-    const int scale = surface_.getScale();
-    return {floorDiv(origin_.x, scale) + point.x, floorDiv(origin_.y, scale) + point.y};
+    const Scale scale = surface_.getScale();
+    return {scale.toLogical(origin_.x) + point.x, scale.toLogical(origin_.y) + point.y};
 }
 
 Point NativeWindow::screenToClient(Point point) const
 {
-    const int scale = surface_.getScale();
-    return {point.x - floorDiv(origin_.x, scale), point.y - floorDiv(origin_.y, scale)};
+    const Scale scale = surface_.getScale();
+    return {point.x - scale.toLogical(origin_.x), point.y - scale.toLogical(origin_.y)};
 }
 
 void NativeWindow::present(const Rect& rect)
@@ -170,9 +169,8 @@ void NativeWindow::present(const Rect& rect)
     const Rect shown = rect.intersect(getClientRect());
     if (shown.isEmpty())
         return;
-    const int scale = surface_.getScale();
-    image_->put(window_, gc_, surface_, shown.left * scale, shown.top * scale, shown.width() * scale,
-                shown.height() * scale);
+    const Rect device = surface_.deviceRect(shown);
+    image_->put(window_, gc_, surface_, device.left, device.top, device.width(), device.height());
 }
 
 void NativeWindow::invalidate(const Rect* rect)
@@ -180,9 +178,9 @@ void NativeWindow::invalidate(const Rect* rect)
     const Rect area = rect != nullptr ? rect->intersect(getClientRect()) : getClientRect();
     if (area.isEmpty())
         return;
-    const int scale = surface_.getScale();
-    XClearArea(display_, window_, area.left * scale, area.top * scale, static_cast<unsigned>(area.width() * scale),
-               static_cast<unsigned>(area.height() * scale), True);
+    const Rect device = surface_.deviceRect(area);
+    XClearArea(display_, window_, device.left, device.top, static_cast<unsigned>(device.width()),
+               static_cast<unsigned>(device.height()), True);
 }
 
 void NativeWindow::setCursor(Cursor cursor)
@@ -252,7 +250,7 @@ void NativeWindow::handleEvent(XEvent& event)
 {
     if (image_ && image_->takeCompletion(event))
         return;
-    const int scale = surface_.getScale();
+    const Scale scale = surface_.getScale();
     switch (event.type) {
     case kXExpose:
         onExpose(event.xexpose);
@@ -268,14 +266,14 @@ void NativeWindow::handleEvent(XEvent& event)
             event = next;
         const XMotionEvent& motion = event.xmotion;
         trackOrigin(motion.x, motion.y, motion.x_root, motion.y_root);
-        send(eventOf(EventKind::Motion, floorDiv(motion.x, scale), floorDiv(motion.y, scale),
+        send(eventOf(EventKind::Motion, scale.toLogical(motion.x), scale.toLogical(motion.y),
                      x11Modifiers(motion.state)));
         break;
     }
     case EnterNotify: {
         const XCrossingEvent& crossing = event.xcrossing;
         trackOrigin(crossing.x, crossing.y, crossing.x_root, crossing.y_root);
-        send(eventOf(EventKind::Motion, floorDiv(crossing.x, scale), floorDiv(crossing.y, scale),
+        send(eventOf(EventKind::Motion, scale.toLogical(crossing.x), scale.toLogical(crossing.y),
                      x11Modifiers(crossing.state)));
         break;
     }
@@ -301,8 +299,8 @@ void NativeWindow::handleEvent(XEvent& event)
         }
         break;
     case ConfigureNotify: {
-        const int width = event.xconfigure.width / scale;
-        const int height = event.xconfigure.height / scale;
+        const int width = scale.logicalSize(event.xconfigure.width);
+        const int height = scale.logicalSize(event.xconfigure.height);
         if ((width != surface_.getWidth() || height != surface_.getHeight()) && surface_.create(width, height))
             send(areaOf(EventKind::Size, {0, 0, width, height}));
         break;
@@ -318,9 +316,7 @@ void NativeWindow::onExpose(const XExposeEvent& event)
     exposed_ = exposed_.isEmpty() ? area : exposed_.unite(area);
     if (event.count > 0)
         return;
-    const int scale = surface_.getScale();
-    const Rect logical{floorDiv(exposed_.left, scale), floorDiv(exposed_.top, scale),
-                           (exposed_.right + scale - 1) / scale, (exposed_.bottom + scale - 1) / scale};
+    const Rect logical = surface_.getScale().covering(exposed_);
     exposed_ = {};
     send(areaOf(EventKind::Expose, logical));
 }
@@ -328,9 +324,9 @@ void NativeWindow::onExpose(const XExposeEvent& event)
 void NativeWindow::onButton(const XButtonEvent& event, bool press)
 {
     trackOrigin(event.x, event.y, event.x_root, event.y_root);
-    const int scale = surface_.getScale();
-    NativeEvent out =
-        eventOf(EventKind::ButtonDown, floorDiv(event.x, scale), floorDiv(event.y, scale), x11Modifiers(event.state));
+    const Scale scale = surface_.getScale();
+    NativeEvent out = eventOf(EventKind::ButtonDown, scale.toLogical(event.x), scale.toLogical(event.y),
+                              x11Modifiers(event.state));
     if (event.button == Button4 || event.button == Button5) {
         if (press) {
             out.kind = EventKind::Wheel;

@@ -30,7 +30,7 @@ public:
 
     // Null when the parent is gone or the screen cannot show our pixels.
     static std::unique_ptr<NativeWindow> create(Connection& connection, ::Window parent, Rect place,
-                                                 int scale, NativeEventSink& sink, Kind kind);
+                                                 Scale scale, NativeEventSink& sink, Kind kind);
     ~NativeWindow() override;
 
     NativeHandle getHandle() const override { return window_; }
@@ -50,11 +50,11 @@ public:
     bool hasKeyboardFocus() const override { return focused_; }
 
     void handleEvent(XEvent& event);
-    int getScale() const { return surface_.getScale(); }
+    Scale getScale() const { return surface_.getScale(); }
     bool usesSharedMemory() const { return image_ && image_->usesSharedMemory(); }
 
 private:
-    NativeWindow(Connection& connection, int scale, NativeEventSink& sink);
+    NativeWindow(Connection& connection, Scale scale, NativeEventSink& sink);
     void send(NativeEvent event) const;
     void onButton(const XButtonEvent& event, bool press);
     void onKey(XKeyEvent& event, bool press);

@@ -9,7 +9,7 @@
 
 namespace sorrel::toolkit::x11 {
 
-Overlay::Overlay(Connection& connection, int scale)
+Overlay::Overlay(Connection& connection, Scale scale)
     : connection_(connection), scale_(scale), font_(scale)
 {
     font_.loadPNG("CmnLcdCharWhite");
@@ -20,8 +20,8 @@ Overlay::~Overlay() = default;
 Rect Overlay::screen() const
 {
     ::Display* display = connection_.getDisplay();
-    return {0, 0, DisplayWidth(display, DefaultScreen(display)) / scale_,
-            DisplayHeight(display, DefaultScreen(display)) / scale_};
+    return {0, 0, scale_.logicalSize(DisplayWidth(display, DefaultScreen(display))),
+            scale_.logicalSize(DisplayHeight(display, DefaultScreen(display)))};
 }
 
 Point Overlay::pointer() const
@@ -35,7 +35,7 @@ Point Overlay::pointer() const
     int windowY = 0;
     unsigned mask = 0;
     XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &windowX, &windowY, &mask);
-    return {x / scale_, y / scale_};
+    return {scale_.toLogical(x), scale_.toLogical(y)};
 }
 
 Rect Overlay::centredOver(const NativeWindow* owner, int width, int height) const

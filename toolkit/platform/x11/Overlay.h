@@ -25,7 +25,7 @@ public:
     ~Overlay() override;
 
 protected:
-    Overlay(Connection& connection, int scale);
+    Overlay(Connection& connection, Scale scale);
 
     // Shows the window at a logical screen rectangle, moved inside the screen,
     // and runs until Finish or the loop quits; false when it cannot be shown.
@@ -46,7 +46,7 @@ protected:
     const Rect& place() const { return place_; }
 
     Connection& connection_;
-    int scale_;
+    Scale scale_;
 
 private:
     std::unique_ptr<NativeWindow> window_;

@@ -17,27 +17,24 @@ namespace sorrel::toolkit::x11 {
 
 namespace {
 
-constexpr double kHighDensityDpi = 144.0;
-
-int readDisplayScale()
+double readDisplayDpi()
 {
     ::Display* display = XOpenDisplay(nullptr);
     if (display == nullptr)
-        return 1;
-    int scale = 1;
+        return 0.0;
+    double dpi = 0.0;
     if (const char* resources = XResourceManagerString(display)) {
         XrmInitialize();
         if (XrmDatabase database = XrmGetStringDatabase(resources)) {
             char* type = nullptr;
             XrmValue value{};
-            if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr != nullptr &&
-                std::atof(value.addr) >= kHighDensityDpi)
-                scale = 2;
+            if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr != nullptr)
+                dpi = std::atof(value.addr);
             XrmDestroyDatabase(database);
         }
     }
     XCloseDisplay(display);
-    return scale;
+    return dpi;
 }
 
 NativeWindow* x11Window(toolkit::NativeWindow* window) { return static_cast<NativeWindow*>(window); }
@@ -52,17 +49,17 @@ Platform& x11Platform()
 
 std::unique_ptr<EventLoop> Platform::openEventLoop() { return Connection::open(); }
 
-int Platform::getDisplayScale()
+double Platform::getDisplayDpi()
 {
     // Asked once: it takes a connection of its own.
     static std::once_flag once;
-    static int scale = 1;
-    std::call_once(once, [] { scale = readDisplayScale(); });
-    return scale;
+    static double dpi = 0.0;
+    std::call_once(once, [] { dpi = readDisplayDpi(); });
+    return dpi;
 }
 
 std::unique_ptr<toolkit::NativeWindow> Platform::createChildWindow(NativeHandle parent, int width, int height,
-                                                                     int scale, NativeEventSink& sink)
+                                                                     Scale scale, NativeEventSink& sink)
 {
     Connection* connection = Connection::current();
     if (connection == nullptr || parent == 0) {
@@ -78,7 +75,7 @@ int Platform::trackPopupMenu(toolkit::NativeWindow* owner, Point screen, std::sp
     Connection* connection = Connection::current();
     if (connection == nullptr || items.empty())
         return 0;
-    return PopupMenu(*connection, owner != nullptr ? x11Window(owner)->getScale() : 1, items).track(screen);
+    return PopupMenu(*connection, owner != nullptr ? x11Window(owner)->getScale() : Scale(1), items).track(screen);
 }
 
 toolkit::Platform::MessageAnswer Platform::showMessage(toolkit::NativeWindow* owner, const char* text,

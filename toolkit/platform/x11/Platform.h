@@ -12,8 +12,8 @@ class Platform : public toolkit::Platform {
 public:
     std::unique_ptr<EventLoop> openEventLoop() override;
     // Xft.dpi of 144 or more asks for 2.
-    int getDisplayScale() override;
-    std::unique_ptr<toolkit::NativeWindow> createChildWindow(NativeHandle parent, int width, int height, int scale,
+    double getDisplayDpi() override;
+    std::unique_ptr<toolkit::NativeWindow> createChildWindow(NativeHandle parent, int width, int height, Scale scale,
                                                         NativeEventSink& sink) override;
     int trackPopupMenu(toolkit::NativeWindow* owner, Point screen, std::span<const PopupMenuItem> items) override;
     MessageAnswer showMessage(toolkit::NativeWindow* owner, const char* text, const char* caption, MessageButtons buttons,

@@ -9,7 +9,7 @@
 
 namespace sorrel::toolkit::x11 {
 
-PopupMenu::PopupMenu(Connection& connection, int scale, std::span<const PopupMenuItem> items,
+PopupMenu::PopupMenu(Connection& connection, Scale scale, std::span<const PopupMenuItem> items,
                                    const PopupMenu* parent)
     : Overlay(connection, scale), items_(items), parent_(parent)
 {

@@ -23,7 +23,7 @@ public:
     static constexpr int kMargin = 14; // left of the text, for the check mark, and right of it, for the arrow
     static constexpr int kBorder = 2;
 
-    PopupMenu(Connection& connection, int scale, std::span<const PopupMenuItem> items,
+    PopupMenu(Connection& connection, Scale scale, std::span<const PopupMenuItem> items,
                      const PopupMenu* parent = nullptr);
 
     // The chosen command, or 0.

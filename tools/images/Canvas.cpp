@@ -2,14 +2,14 @@
 
 #include <stdexcept>
 
-Canvas::Canvas(int width, int height, int scale)
+Canvas::Canvas(int width, int height, sorrel::toolkit::Scale scale)
     : logicalWidth(width), logicalHeight(height), deviceScale(scale),
-      surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width * scale, height * scale)),
+      surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, scale.deviceSize(width), scale.deviceSize(height))),
       context(cairo_create(surface))
 {
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
         throw std::runtime_error("cannot create a drawing surface");
-    cairo_scale(context, scale, scale);
+    cairo_scale(context, scale.factor(), scale.factor());
 }
 
 Canvas::~Canvas()
@@ -23,18 +23,30 @@ void Canvas::paint(const Canvas& source, sorrel::layout::Rect from, int x, int y
     cairo_surface_flush(source.surface);
     cairo_save(context);
     cairo_identity_matrix(context);
-    const int s = deviceScale;
-    cairo_set_source_surface(context, source.surface, double((x - from.x) * s), double((y - from.y) * s));
-    cairo_rectangle(context, x * s, y * s, from.width * s, from.height * s);
+    const int left = deviceX(x);
+    const int top = deviceY(y);
+    cairo_set_source_surface(context, source.surface, double(left - source.deviceX(from.x)),
+                             double(top - source.deviceY(from.y)));
+    cairo_rectangle(context, left, top, deviceX(x + from.width) - left, deviceY(y + from.height) - top);
     cairo_fill(context);
     cairo_restore(context);
+}
+
+void Canvas::enterRows(int top, int width, int height)
+{
+    const int first = deviceY(top);
+    cairo_identity_matrix(context);
+    cairo_rectangle(context, 0, first, deviceX(width), deviceY(top + height) - first);
+    cairo_clip(context);
+    cairo_translate(context, 0, first);
+    cairo_scale(context, deviceScale.factor(), deviceScale.factor());
 }
 
 std::vector<std::uint8_t> Canvas::rgba() const
 {
     cairo_surface_flush(surface);
-    const int w = logicalWidth * deviceScale;
-    const int h = logicalHeight * deviceScale;
+    const int w = deviceWidth();
+    const int h = deviceHeight();
     const int rowWords = cairo_image_surface_get_stride(surface) / 4;
     const auto* words = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface));
     std::vector<std::uint8_t> out(std::size_t(w) * h * 4);

@@ -189,7 +189,7 @@ std::vector<Recipe> recipes(const Lettering& l)
 
 } // namespace
 
-ImageSet::ImageSet(const Lettering& lettering, int scale) : lettering(lettering), deviceScale(scale), images(kImageCount)
+ImageSet::ImageSet(const Lettering& lettering, sorrel::toolkit::Scale scale) : lettering(lettering), deviceScale(scale), images(kImageCount)
 {
     // The Main panel first, for the pictures that carry it.
     build(kImgPanelMain);
@@ -218,9 +218,7 @@ void ImageSet::build(int index)
                 canvas->paint(image(kImgPanelMain), place, 0, f * format.frameHeight);
             cairo_t* cr = canvas->cr();
             cairo_save(cr);
-            cairo_translate(cr, 0, f * format.frameHeight);
-            cairo_rectangle(cr, 0, 0, format.frameWidth, format.frameHeight);
-            cairo_clip(cr);
+            canvas->enterRows(f * format.frameHeight, format.frameWidth, format.frameHeight);
             PrintLog log{name + ":" + std::to_string(f), {}};
             recipe.frame(cr, f, log);
             cairo_restore(cr);
@@ -240,6 +238,6 @@ std::string ImageSet::printed() const
 {
     std::string lines;
     for (const PrintLog& log : logs)
-        lines += log.lines(deviceScale);
+        lines += log.lines(deviceScale.factor());
     return lines;
 }

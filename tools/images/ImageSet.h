@@ -12,10 +12,10 @@
 
 class ImageSet {
 public:
-    ImageSet(const Lettering& lettering, int scale);
+    ImageSet(const Lettering& lettering, sorrel::toolkit::Scale scale);
 
     const Canvas& image(int index) const { return *images[std::size_t(index)]; }
-    int scale() const { return deviceScale; }
+    sorrel::toolkit::Scale scale() const { return deviceScale; }
     // What the pictures print, as lines of PrintLog.
     std::string printed() const;
 
@@ -24,7 +24,7 @@ private:
     void keep(PrintLog log);
 
     const Lettering& lettering;
-    int deviceScale;
+    sorrel::toolkit::Scale deviceScale;
     std::vector<std::unique_ptr<Canvas>> images;
     std::vector<PrintLog> logs;
 };

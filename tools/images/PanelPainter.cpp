@@ -278,13 +278,13 @@ void paintCharcoal(Canvas& canvas, double lightness)
     cairo_paint(cr);
     cairo_pattern_destroy(falloff);
 
-    // Grain: short horizontal streaks a level or two apart, the same at both scales.
+    // Grain: short horizontal streaks a level or two apart, the same at every scale.
     std::uint32_t* pixels = canvas.pixels();
-    const int s = canvas.scale();
-    for (int y = 0; y < canvas.height() * s; ++y) {
-        const int row = y / s;
-        for (int x = 0; x < canvas.width() * s; ++x) {
-            const int column = x / s;
+    const sorrel::toolkit::Scale s = canvas.scale();
+    for (int y = 0; y < canvas.deviceHeight(); ++y) {
+        const int row = s.toLogical(y);
+        for (int x = 0; x < canvas.deviceWidth(); ++x) {
+            const int column = s.toLogical(x);
             const int segment = (column + row * 37) / 48;
             const double n = noise(std::uint32_t(row), std::uint32_t(segment));
             const int delta = n > 0.55 ? 2 : n > 0.1 ? 1 : n < -0.55 ? -2 : n < -0.1 ? -1 : 0;

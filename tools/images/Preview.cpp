@@ -161,10 +161,11 @@ std::unique_ptr<Canvas> contactSheet(const ImageSet& images, const Lettering& le
         // Rebuild a premultiplied scale-1 surface from the picture's pixels.
         auto* words = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(source));
         const int stride = cairo_image_surface_get_stride(source) / 4;
-        const int s = images.scale();
+        const Canvas& picture = images.image(i);
         for (int py = 0; py < f.height(); ++py)
             for (int px = 0; px < f.width(); ++px) {
-                const std::uint8_t* p = &rgba[(std::size_t(py * s) * f.width() * s + px * s) * 4];
+                const std::uint8_t* p =
+                    &rgba[(std::size_t(picture.deviceY(py)) * picture.deviceWidth() + picture.deviceX(px)) * 4];
                 const unsigned a = p[3];
                 words[std::size_t(py) * stride + px] = a << 24 | (p[0] * a / 255) << 16 | (p[1] * a / 255) << 8 |
                                                         (p[2] * a / 255);

@@ -2,6 +2,7 @@
 
 #include "editor/layout/ImageTable.h"
 #include "editor/layout/KeyboardLayout.h"
+#include "toolkit/graphics/Scale.h"
 
 #include <gtest/gtest.h>
 
@@ -14,27 +15,29 @@
 #include <vector>
 
 using namespace sorrel::layout;
+using sorrel::toolkit::Scale;
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-const PngPicture& picture(int image, int scale)
+const PngPicture& picture(int image, Scale scale)
 {
     static std::map<std::pair<int, int>, PngPicture> cache;
-    auto key = std::make_pair(image, scale);
+    auto key = std::make_pair(image, scale.index());
     auto found = cache.find(key);
     if (found == cache.end()) {
         const std::string path = std::string(SORREL_IMAGES_DIR) + "/" + kImageNames[std::size_t(image)] +
-                                 (scale == 2 ? "@2X" : "") + ".png";
+                                 scale.resourceSuffix() + ".png";
         found = cache.emplace(key, PngPicture::load(path)).first;
     }
     return found->second;
 }
 
 // The pointer of a knob frame: the mean direction of the bright pixels on the cap, in
-// degrees counter-clockwise from 3 o'clock.
-double pointerAngle(const PngPicture& strip, int frameSize, int frame)
+// degrees counter-clockwise from 3 o'clock. The frame's device rows start where the
+// editor maps its logical top; frameSize is in device pixels.
+double pointerAngle(const PngPicture& strip, int frameSize, int frameTop)
 {
     const double centre = frameSize / 2.0;
     double sx = 0;
@@ -46,7 +49,7 @@ double pointerAngle(const PngPicture& strip, int frameSize, int frame)
             const double r = std::hypot(dx, dy);
             if (r < frameSize * 0.14 || r > frameSize * 0.36)
                 continue;
-            const std::uint8_t* p = strip.at(x, frame * frameSize + y);
+            const std::uint8_t* p = strip.at(x, frameTop + y);
             const double light = (p[0] + p[1] + p[2]) / 3.0 * p[3] / 255.0;
             if (light > 150) {
                 sx += dx / r * light;
@@ -159,7 +162,7 @@ void checkOverlaps(const std::string& picture, const std::vector<Printed>& boxes
         }
 }
 
-class ImageAtScale : public ::testing::TestWithParam<int> {};
+class ImageAtScale : public ::testing::TestWithParam<double> {};
 
 // The print is checked at every scale the generator draws: a new scale is one more value here.
 class PrintAtScale : public ::testing::TestWithParam<double> {};
@@ -168,30 +171,30 @@ class PrintAtScale : public ::testing::TestWithParam<double> {};
 
 TEST_P(ImageAtScale, EveryPictureHasItsFrameGeometry)
 {
-    const int scale = GetParam();
+    const Scale scale = GetParam();
     for (int i = 0; i < kImageCount; ++i) {
         const PngPicture& p = picture(i, scale);
         const ImageFormat& f = kImageFormats[std::size_t(i)];
-        ASSERT_GT(p.width, 0) << kImageNames[std::size_t(i)] << " missing at scale " << scale;
-        EXPECT_EQ(p.width, f.width() * scale) << kImageNames[std::size_t(i)];
-        EXPECT_EQ(p.height, f.height() * scale) << kImageNames[std::size_t(i)];
+        ASSERT_GT(p.width, 0) << kImageNames[std::size_t(i)] << " missing at scale " << scale.factor();
+        EXPECT_EQ(p.width, scale.deviceSize(f.width())) << kImageNames[std::size_t(i)];
+        EXPECT_EQ(p.height, scale.deviceSize(f.height())) << kImageNames[std::size_t(i)];
     }
 }
 
 TEST_P(ImageAtScale, KnobsTurnClockwiseFromMinimumToMaximum)
 {
-    const int scale = GetParam();
+    const Scale scale = GetParam();
     const struct {
         int image;
         int frames;
     } knobs[] = {{kImgKnobVolume, kKnobFrames}, {kImgKnobVcfFreq, kKnobFrames}, {kImgKnobEdit, kKnobEditFrames}};
     for (const auto& knob : knobs) {
-        const int size = kImageFormats[std::size_t(knob.image)].frameWidth * scale;
+        const int size = kImageFormats[std::size_t(knob.image)].frameWidth;
         double previous = 0;
         for (int step = 0; step <= 4; ++step) {
             const int frame = step * (knob.frames - 1) / 4;
             const double expected = 246.0 - 312.0 * frame / (knob.frames - 1);
-            double angle = pointerAngle(picture(knob.image, scale), size, frame);
+            double angle = pointerAngle(picture(knob.image, scale), scale.toDevice(size), scale.toDevice(frame * size));
             while (angle > expected + 180)
                 angle -= 360;
             while (angle < expected - 180)
@@ -207,14 +210,14 @@ TEST_P(ImageAtScale, KnobsTurnClockwiseFromMinimumToMaximum)
 
 TEST_P(ImageAtScale, LcdGlyphsOfPrintableCharactersDiffer)
 {
-    const int scale = GetParam();
+    const Scale scale = GetParam();
     for (int font = kImgCmnLcdCharWhite; font <= kImgCmnLcdCharGray; ++font) {
         const PngPicture& p = picture(font, scale);
-        const int w = kImageFormats[std::size_t(font)].frameWidth * scale;
-        const int h = kImageFormats[std::size_t(font)].frameHeight * scale;
+        const int w = scale.deviceSize(kImageFormats[std::size_t(font)].frameWidth);
+        const int h = kImageFormats[std::size_t(font)].frameHeight;
         for (int a = 32; a <= 126; ++a)
             for (int b = a + 1; b <= 126; ++b)
-                ASSERT_FALSE(p.sameBlock(0, a * h, 0, b * h, w, h))
+                ASSERT_FALSE(p.sameBlock(0, scale.toDevice(a * h), 0, scale.toDevice(b * h), w, scale.toDevice(h)))
                     << kImageNames[std::size_t(font)] << " '" << char(a) << "' = '" << char(b) << "'";
     }
 }
@@ -222,15 +225,15 @@ TEST_P(ImageAtScale, LcdGlyphsOfPrintableCharactersDiffer)
 // Row r of the keyboard strip shows a key pressed exactly when the key's state bit is in r.
 TEST_P(ImageAtScale, KeyboardRowsPressTheKeysOfTheirStateBits)
 {
-    const int scale = GetParam();
+    const Scale scale = GetParam();
     const PngPicture& p = picture(kImgKeyboard, scale);
     namespace kb = keyboard;
     for (const auto& key : kb::keys()) {
-        const int x = (key.rect.x + key.rect.width / 2) * scale;
-        const int y = (key.black ? 50 : 100) * scale;
+        const int x = scale.toDevice(key.rect.x + key.rect.width / 2);
+        const int y = key.black ? 50 : 100;
         for (int row = 1; row < kKeyboardRows; ++row) {
             const bool pressed = (row & key.stateBit) != 0;
-            const bool same = p.sameBlock(x, y, x, row * kb::kHeight * scale + y, 1, 1);
+            const bool same = p.sameBlock(x, scale.toDevice(y), x, scale.toDevice(row * kb::kHeight + y), 1, 1);
             EXPECT_EQ(same, !pressed) << "key at " << key.rect.x << " row " << row;
         }
     }
@@ -238,22 +241,22 @@ TEST_P(ImageAtScale, KeyboardRowsPressTheKeysOfTheirStateBits)
 
 TEST_P(ImageAtScale, SwitchFramesShowPressedAndLit)
 {
-    const int scale = GetParam();
+    const Scale scale = GetParam();
     for (int image : {int(kImgSwitchBankA), int(kImgSwitchHold), int(kImgSwitchEditRed), int(kImgCmnButtonMain),
                       int(kImgCmnProgListButtonWrite)}) {
         const PngPicture& p = picture(image, scale);
-        const int w = kImageFormats[std::size_t(image)].frameWidth * scale;
-        const int h = kImageFormats[std::size_t(image)].frameHeight * scale;
+        const int w = scale.deviceSize(kImageFormats[std::size_t(image)].frameWidth);
+        const int h = kImageFormats[std::size_t(image)].frameHeight;
         for (int a = 0; a < 4; ++a)
             for (int b = a + 1; b < 4; ++b)
-                EXPECT_FALSE(p.sameBlock(0, a * h, 0, b * h, w, h)) << kImageNames[std::size_t(image)] << " " << a << "/" << b;
+                EXPECT_FALSE(p.sameBlock(0, scale.toDevice(a * h), 0, scale.toDevice(b * h), w, scale.toDevice(h))) << kImageNames[std::size_t(image)] << " " << a << "/" << b;
     }
 }
 
 // Main-panel controls have no background bitmap: their pictures must cover their rectangle.
 TEST_P(ImageAtScale, PanelsAndMainControlsAreOpaque)
 {
-    const int scale = GetParam();
+    const Scale scale = GetParam();
     for (int image = kImgPanelMain; image <= kImgKeyboard; ++image) {
         const PngPicture& p = picture(image, scale);
         for (std::size_t i = 3; i < p.rgba.size(); i += 4)
@@ -273,14 +276,8 @@ TEST_P(PrintAtScale, PrintStaysInsideItsFramesAndClearOfOtherPrint)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, ImageAtScale, ::testing::Values(1, 2),
-                         [](const auto& info) { return "Scale" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Scales, ImageAtScale, ::testing::Values(1.0, 1.5, 2.0),
+                         [](const auto& info) { return "Scale" + std::to_string(Scale(info.param).percent()); });
 
-INSTANTIATE_TEST_SUITE_P(Scales, PrintAtScale, ::testing::Values(1.0, 2.0), [](const auto& info) {
-    std::string name = "Scale" + std::to_string(info.param);
-    name.erase(name.find_last_not_of('0') + 1);
-    if (name.back() == '.')
-        name.pop_back();
-    std::replace(name.begin(), name.end(), '.', '_');
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Scales, PrintAtScale, ::testing::Values(1.0, 1.5, 2.0),
+                         [](const auto& info) { return "Scale" + std::to_string(Scale(info.param).percent()); });

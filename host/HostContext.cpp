@@ -85,10 +85,12 @@ VstIntPtr HostContext::answer(VstInt32 opcode, VstInt32 index, VstIntPtr value, 
     case audioMasterUpdateDisplay:
         ++updateDisplayCount_;
         return 1;
+    case audioMasterSizeWindow:
+        calls_.push_back(HostCall{opcode, index, value, opt});
+        return grantsSizeWindow_ ? 1 : 0;
     case audioMasterAutomate:
     case audioMasterBeginEdit:
     case audioMasterEndEdit:
-    case audioMasterSizeWindow:
         calls_.push_back(HostCall{opcode, index, value, opt});
         return 1;
     default:
@@ -154,6 +156,12 @@ void HostContext::setTimeFlags(VstInt32 flags)
 {
     std::lock_guard lock(mutex_);
     transport_.setFlags(flags);
+}
+
+void HostContext::setGrantsSizeWindow(bool grants)
+{
+    std::lock_guard lock(mutex_);
+    grantsSizeWindow_ = grants;
 }
 
 void HostContext::setTimeInfoAvailable(bool available)

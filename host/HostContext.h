@@ -47,6 +47,9 @@ public:
     void setTimeline(const SongTimeline* timeline);
     void advance(VstInt32 frames);
 
+    // Whether size-window calls are granted (the default); refused ones are recorded too.
+    void setGrantsSizeWindow(bool grants);
+
     std::vector<HostCall> calls() const;
     void clearCalls();
     bool wantsMidi() const;
@@ -58,6 +61,7 @@ private:
     HostTransport transport_;
     std::vector<HostCall> calls_;
     bool wantsMidi_ = false;
+    bool grantsSizeWindow_ = true;
     int updateDisplayCount_ = 0;
 };
 

@@ -13,6 +13,8 @@
 #include "toolkit/platform/posix/Semaphore.h"
 
 #include <mutex>
+#include <string>
+#include <utility>
 
 namespace sorrel::editor {
 
@@ -66,8 +68,37 @@ void Frame::destroyLayers()
     lastIdle_ = sorrel::toolkit::getPlatform().getTickCount();
 }
 
+std::optional<sorrel::toolkit::Scale> Frame::userScale() const
+{
+    const int zoom = sorrel::zoomOfSetting(port_.globalValue(sorrel::kGlobalZoom));
+    return zoom >= 0 ? std::optional(sorrel::toolkit::Scale::fromIndex(zoom)) : std::nullopt;
+}
+
+bool Frame::zoomTo(sorrel::toolkit::Scale scale)
+{
+    const float before = port_.globalValue(sorrel::kGlobalZoom);
+    port_.setGlobal(sorrel::kGlobalZoom, sorrel::zoomSetting(scale.index()));
+    const sorrel::toolkit::Scale chosen = chooseScale();
+    // SORREL_SCALE holds the scale, or it is the one shown.
+    if (chosen == getScale())
+        return true;
+    const sorrel::toolkit::Rect& rect = editorRect();
+    if (!port_.resizeEditor(chosen.deviceSize(rect.width()), chosen.deviceSize(rect.height()))) {
+        port_.setGlobal(sorrel::kGlobalZoom, before);
+        const std::string text =
+            "The host did not resize the editor: it stays at " + std::to_string(getScale().percent()) + " %.";
+        showMessage(text.c_str(), sorrel::toolkit::kOk, sorrel::toolkit::kIconInformation);
+        return false;
+    }
+    rescaleTo_ = chosen;
+    return true;
+}
+
 void Frame::onIdle()
 {
+    // Outside any event of the window, which goes with it.
+    if (const std::optional<sorrel::toolkit::Scale> scale = std::exchange(rescaleTo_, std::nullopt))
+        reopenWindow(*scale);
     std::lock_guard<sorrel::toolkit::posix::Semaphore> idle(SharedEditorState::idleLock());
     port_.drainNotices(*this);
     idleWork();

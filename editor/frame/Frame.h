@@ -16,6 +16,7 @@
 #include "toolkit/core/HostedWindow.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -39,6 +40,14 @@ public:
     // The idle tick of the UI thread.
     void onIdle() override;
     void onBeforePress() override;
+
+    // The zoom the user chose, as the global setting keeps it; none while never chosen.
+    std::optional<sorrel::toolkit::Scale> userScale() const override;
+    // Keeps the zoom with the global settings and, when the window's scale
+    // changes with it, asks the host for the new size and opens the window
+    // again at the next tick. When the host refuses, the window, the setting
+    // and the size the host is told stay as they were, and a message says so.
+    bool zoomTo(sorrel::toolkit::Scale scale);
 
     // Window
     bool createRootLayer() override;
@@ -96,6 +105,8 @@ private:
     std::uint32_t elapsed_ = 0;
     std::uint32_t lastIdle_ = 0;
     int pendingProgram_ = -1;
+    // The scale the window opens again at, at the next tick.
+    std::optional<sorrel::toolkit::Scale> rescaleTo_;
     bool initialised_ = false;
     FrameViews views_{*this};
     ParameterTip tip_{*this};

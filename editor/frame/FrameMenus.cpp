@@ -20,6 +20,7 @@ constexpr int kColumnLength = 32;
 void FrameMenus::build()
 {
     buildControllerMenu();
+    buildZoomMenu();
     buildContextMenu();
     buildControlChangeMenu();
 }
@@ -29,6 +30,7 @@ void FrameMenus::destroy()
     if (openMenu_ != nullptr)
         openMenu_->cancel();
     controlChangeMenu_.destroy();
+    zoomMenu_.destroy();
     contextMenu_.destroy();
     controllerMenu_.destroy();
 }
@@ -61,13 +63,30 @@ void FrameMenus::buildContextMenu()
         "Knobs: Relative Circular",
         "Knobs: Linear",
         "-",
+        "Zoom",
+        "-",
         "About " + name,
     };
     contextMenu_.destroy();
     contextMenu_.create();
     int command = 1;
     for (const std::string& text : items) {
-        contextMenu_.insertItem(-1, command++, text.c_str(), text == "-" ? sorrel::toolkit::PopupMenu::kSeparator : 0);
+        if (command == kZoomItem)
+            contextMenu_.insertSubmenu(-1, text.c_str(), zoomMenu_);
+        else
+            contextMenu_.insertItem(-1, command, text.c_str(), text == "-" ? sorrel::toolkit::PopupMenu::kSeparator : 0);
+        ++command;
+    }
+}
+
+void FrameMenus::buildZoomMenu()
+{
+    zoomMenu_.destroy();
+    zoomMenu_.create();
+    for (int index = 0; index < sorrel::toolkit::Scale::kCount; ++index) {
+        const sorrel::toolkit::Scale scale = sorrel::toolkit::Scale::fromIndex(index);
+        zoomMenu_.insertItem(-1, kFirstZoom + index, (std::to_string(scale.percent()) + " %").c_str(), 0);
+        zoomMenu_.checkItem(index, scale == frame_.getScale());
     }
 }
 
@@ -92,6 +111,9 @@ sorrel::toolkit::PopupMenu* FrameMenus::prepareControlChangeMenu(int controller,
 
 void FrameMenus::showContextMenu(int x, int y)
 {
+    // The submenu is a copy of the zoom menu's items, so both are made again.
+    buildZoomMenu();
+    buildContextMenu();
     const bool shown = frame_.port().assignmentsShown() == plugin::Visibility::Shown;
     contextMenu_.enableItem(kPasteProgram - 1, frame_.clipboard().canPaste());
     contextMenu_.setItemText(kToggleAssignments - 1, frame_.views().getPanel() == nullptr || shown
@@ -132,6 +154,8 @@ void FrameMenus::showContextMenu(int x, int y)
         frame_.views().openAbout();
         break;
     default:
+        if (chosen >= kFirstZoom && chosen < kFirstZoom + sorrel::toolkit::Scale::kCount)
+            frame_.zoomTo(sorrel::toolkit::Scale::fromIndex(chosen - kFirstZoom));
         break;
     }
 }

@@ -24,8 +24,11 @@ public:
         kKnobsCircular = 10, // the three knob modes, in the host's order
         kKnobsRelativeCircular,
         kKnobsLinear,
-        kAbout = 14,
+        kZoomItem = 14, // the Zoom submenu
+        kAbout = 16,
     };
+    // Zoom submenu commands: 100, 150 and 200 %, in the order of toolkit::Scale::index.
+    static constexpr int kFirstZoom = 640;
     static constexpr int kControllerNone = 511;
     static constexpr int kFirstController = 256;
     static constexpr int kLearn = 512;
@@ -59,12 +62,15 @@ private:
     void showKnobModes();
     // Remembered with the global settings, and followed unless the host set a mode.
     void chooseKnobMode(sorrel::toolkit::KnobMode mode);
+    // Marks the window's scale in the Zoom submenu.
+    void buildZoomMenu();
     void confirmThenSaveDefault(const char* question, Saved saved);
 
     Frame& frame_;
     sorrel::toolkit::PopupMenu controllerMenu_;
     sorrel::toolkit::PopupMenu contextMenu_;
     sorrel::toolkit::PopupMenu controlChangeMenu_;
+    sorrel::toolkit::PopupMenu zoomMenu_;
     sorrel::toolkit::PopupMenu* openMenu_ = nullptr;
 };
 

@@ -102,6 +102,9 @@ public:
     virtual void setGlobal(int index, float value) = 0;
     virtual std::string formatGlobal(int index) = 0;
 
+    // Asks the host to make the editor's window width x height pixels; false when it refuses.
+    virtual bool resizeEditor(int width, int height) = 0;
+
     // Controller assignments.
     virtual int controllerFor(int parameter) = 0;
     virtual void assignController(int parameter, int controller) = 0;

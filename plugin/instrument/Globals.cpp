@@ -15,6 +15,18 @@ namespace sorrel::plugin {
 
 using sorrel::GlobalSettingKind;
 
+namespace {
+
+// Keeps the step of a value in a byte; the value of that step.
+float storeStep(std::uint8_t& field, float value, int steps)
+{
+    const int step = sorrel::toStep(value, steps, 0);
+    field = static_cast<std::uint8_t>(step);
+    return sorrel::fromStep(step, steps, 0);
+}
+
+} // namespace
+
 void Globals::set(int index, float value)
 {
     if (index < 0 || index >= sorrel::kGlobalSettingCount || std::isnan(value))
@@ -71,12 +83,12 @@ void Globals::store(int index, float value)
     case GlobalSettingKind::ScaleKey:
         global.scaleKey = value;
         break;
-    case GlobalSettingKind::KnobMode: {
-        const int step = sorrel::toStep(value, sorrel::kKnobModeSteps, 0);
-        global.knobMode = static_cast<std::uint8_t>(step);
-        stored = sorrel::fromStep(step, sorrel::kKnobModeSteps, 0);
+    case GlobalSettingKind::KnobMode:
+        stored = storeStep(global.knobMode, value, sorrel::kKnobModeSteps);
         break;
-    }
+    case GlobalSettingKind::Zoom:
+        stored = storeStep(global.zoom, value, sorrel::kZoomSteps);
+        break;
     case GlobalSettingKind::None:
         return;
     }

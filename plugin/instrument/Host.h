@@ -21,6 +21,8 @@ public:
     virtual void automate(int index, float value) = 0;
     virtual void beginEdit(int index) = 0;
     virtual void endEdit(int index) = 0;
+    // Asks the host to make the editor's window width x height pixels; false when it refuses.
+    virtual bool resizeEditor(int width, int height) = 0;
 };
 
 } // namespace sorrel::plugin

@@ -224,6 +224,8 @@ float InstrumentPort::globalValue(int index)
 
 void InstrumentPort::setGlobal(int index, float value) { instrument_.globals().set(index, value); }
 
+bool InstrumentPort::resizeEditor(int width, int height) { return instrument_.host().resizeEditor(width, height); }
+
 std::string InstrumentPort::formatGlobal(int index)
 {
     char text[kGlobalTextRoom] = {};

@@ -60,6 +60,7 @@ public:
     std::string rememberedControllerMapPath() const override;
 
     int globalCount() const override;
+    bool resizeEditor(int width, int height) override;
     float globalValue(int index) override;
     void setGlobal(int index, float value) override;
     std::string formatGlobal(int index) override;

@@ -24,6 +24,9 @@ constexpr int kScaleNotes = 12;
 // Circular, relative circular and linear; files from before it was kept hold 0 there.
 constexpr int kKnobModes = 3;
 constexpr std::uint8_t kNoKnobMode = 0;
+// The editor's zoom: 100, 150 and 200 %; files from before it was kept hold 0 there.
+constexpr int kZooms = 3;
+constexpr std::uint8_t kNoZoom = 0;
 
 // Reception switches by number (global settings 14 to 16).
 enum ReceptionSwitch : int {
@@ -49,7 +52,8 @@ struct GlobalBlock {
     std::int32_t reserved0 = 0;
     float unusedTwelve[12] = {};
     std::uint8_t knobMode = 0; // kNoKnobMode or the editor's knob mode, numbered from 1
-    std::uint8_t reserved1[15] = {};
+    std::uint8_t zoom = 0;     // kNoZoom or the editor's zoom, numbered from 1
+    std::uint8_t reserved1[14] = {};
     float reception[kReceptionSwitches] = {};
     AssignableController assignable[kAssignableControllers] = {};
     std::uint8_t reserved2[112] = {};
@@ -69,6 +73,7 @@ static_assert(offsetof(GlobalBlock, scale) == 20);
 static_assert(offsetof(GlobalBlock, scaleKey) == 24);
 static_assert(offsetof(GlobalBlock, unusedTwelve) == 32);
 static_assert(offsetof(GlobalBlock, knobMode) == 80);
+static_assert(offsetof(GlobalBlock, zoom) == 81);
 static_assert(offsetof(GlobalBlock, reception) == 96);
 static_assert(offsetof(GlobalBlock, assignable) == 128);
 static_assert(offsetof(GlobalBlock, controllerMap) == 256);

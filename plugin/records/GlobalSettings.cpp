@@ -24,6 +24,7 @@ constexpr SettingRange kSettingRanges[] = {
     {.kind = GlobalSettingKind::AssignBipolar, .first = 26, .count = kAssignableControllers, .tellsEngine = false},
     {.kind = GlobalSettingKind::ScaleKey, .first = 30, .count = 1, .tellsEngine = false},
     {.kind = GlobalSettingKind::KnobMode, .first = 31, .count = 1, .tellsEngine = false},
+    {.kind = GlobalSettingKind::Zoom, .first = 32, .count = 1, .tellsEngine = false},
 };
 
 constexpr const char* kScaleNames[kScales] = {
@@ -35,6 +36,7 @@ constexpr const char* kKeyNames[kScaleNotes] = {"C ", "C#", "D ", "D#", "E ", "F
                                                 "F#", "G ", "G#", "A ", "A#", "B "};
 
 constexpr const char* kKnobModeNames[kKnobModeSteps] = {"", "Circular", "Relative Circular", "Linear"};
+constexpr const char* kZoomNames[kZoomSteps] = {"", "100 %", "150 %", "200 %"};
 
 constexpr std::size_t kLongNameRoom = 16; // texts this long get the long controller names
 
@@ -86,6 +88,8 @@ float readGlobalSetting(const GlobalBlock& block, int index)
         return block.scaleKey;
     case GlobalSettingKind::KnobMode:
         return fromStep(block.knobMode, kKnobModeSteps, 0);
+    case GlobalSettingKind::Zoom:
+        return fromStep(block.zoom, kZoomSteps, 0);
     case GlobalSettingKind::None:
         break;
     }
@@ -129,6 +133,9 @@ void formatGlobalSetting(const GlobalBlock& block, int index, char* text, std::s
         break;
     case GlobalSettingKind::KnobMode:
         std::snprintf(text, size, "%s", kKnobModeNames[std::min<int>(block.knobMode, kKnobModes)]);
+        break;
+    case GlobalSettingKind::Zoom:
+        std::snprintf(text, size, "%s", kZoomNames[std::min<int>(block.zoom, kZooms)]);
         break;
     case GlobalSettingKind::None:
         break;

@@ -1,4 +1,4 @@
-// The 32 global settings: how each one is kept in the global block, read back as a
+// The 33 global settings: how each one is kept in the global block, read back as a
 // value in 0..1, and shown as text. Side effects of setting them live in plugin::Globals.
 #pragma once
 
@@ -9,7 +9,7 @@
 
 namespace sorrel {
 
-constexpr int kGlobalSettingCount = 32;
+constexpr int kGlobalSettingCount = 33;
 constexpr int kFixedScales = 3; // Equal Temp, Pure Major and Pure Minor cannot be edited
 constexpr int kNoAssignSlot = 127;
 constexpr int kScaleOffsetPositions = 199; // cents -99 .. +99
@@ -24,6 +24,7 @@ constexpr int kGlobalAssignController = 22;
 constexpr int kGlobalAssignBipolar = 26;
 constexpr int kGlobalScaleKey = 30;
 constexpr int kGlobalKnobMode = 31;
+constexpr int kGlobalZoom = 32;
 
 enum class GlobalSettingKind : unsigned char {
     MasterTune,       // 0
@@ -34,7 +35,8 @@ enum class GlobalSettingKind : unsigned char {
     AssignBipolar,    // 26-29
     ScaleKey,         // 30
     KnobMode,         // 31: the editor's, as the user chose it
-    None,             // outside 0-31
+    Zoom,             // 32: the editor's, as the user chose it
+    None,             // outside 0-32
 };
 
 struct GlobalSetting {
@@ -59,10 +61,17 @@ inline float knobModeSetting(int hostKnobMode) { return fromStep(hostKnobMode + 
 // The host numbering of the setting's knob mode; -1 while never chosen.
 inline int knobModeOfSetting(float setting) { return toStep(setting, kKnobModeSteps, 0) - 1; }
 
-// 0.0 for an index outside 0..31.
+// The zoom setting: 0 while never chosen, then 100, 150 and 200 %.
+constexpr int kZoomSteps = kZooms + 1;
+// zoom: 0, 1 and 2 for 100, 150 and 200 %.
+inline float zoomSetting(int zoom) { return fromStep(zoom + 1, kZoomSteps, 0); }
+// 0, 1 or 2 for the setting's zoom; -1 while never chosen.
+inline int zoomOfSetting(float setting) { return toStep(setting, kZoomSteps, 0) - 1; }
+
+// 0.0 for an index outside 0..32.
 float readGlobalSetting(const GlobalBlock& block, int index);
 // Text for the editor, at most size bytes including the terminating zero; empty for
-// an index outside 0..31.
+// an index outside 0..32.
 void formatGlobalSetting(const GlobalBlock& block, int index, char* text, std::size_t size);
 
 } // namespace sorrel

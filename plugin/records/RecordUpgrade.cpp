@@ -54,6 +54,8 @@ void repairGlobalBlock(GlobalBlock& block)
         repairSetting(block.reception[i], factory.reception[i]);
     if (block.knobMode > kKnobModes)
         block.knobMode = kNoKnobMode;
+    if (block.zoom > kZooms)
+        block.zoom = kNoZoom;
 }
 
 std::uint32_t versionOf(std::int32_t stored) { return static_cast<std::uint32_t>(stored); }
@@ -98,8 +100,11 @@ bool upgradeGlobalBlock(GlobalBlock& block)
         if (map[kNewHoldController] == kUnassigned)
             map[kNewHoldController] = kHoldParameter;
     }
-    if (version < kVersionKnobMode)
-        block.knobMode = kNoKnobMode; // a reserved byte then, kept as it came
+    if (version < kVersionKnobMode) {
+        // Reserved bytes then, kept as they came.
+        block.knobMode = kNoKnobMode;
+        block.zoom = kNoZoom;
+    }
     block.version = static_cast<std::int32_t>(kCurrentRecordVersion);
     return true;
 }

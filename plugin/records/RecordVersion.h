@@ -17,7 +17,7 @@ enum RecordVersionThreshold : std::uint32_t {
     kVersionWheelsReset = 591420,
     kVersionTimesInverted = 591422, // also: banks with a trailer program and edit copy
     kVersionCompareCopy = 592197,
-    kVersionKnobMode = 0x01030000, // global block: the editor's knob mode
+    kVersionKnobMode = 0x01030000, // global block: the editor's knob mode and zoom (zero before)
 };
 
 } // namespace sorrel

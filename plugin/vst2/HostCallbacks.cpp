@@ -32,4 +32,9 @@ void HostCallbacks::beginEdit(int index) { effect_.beginEdit(index); }
 
 void HostCallbacks::endEdit(int index) { effect_.endEdit(index); }
 
+bool HostCallbacks::resizeEditor(int width, int height)
+{
+    return effect_.callHost(audioMasterSizeWindow, width, height) != 0;
+}
+
 } // namespace sorrel::vst2

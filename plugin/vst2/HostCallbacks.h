@@ -18,6 +18,7 @@ public:
     void automate(int index, float value) override;
     void beginEdit(int index) override;
     void endEdit(int index) override;
+    bool resizeEditor(int width, int height) override;
 
 private:
     EffectX& effect_;

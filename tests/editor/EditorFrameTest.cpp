@@ -141,14 +141,14 @@ TEST_F(EditorFrame, TheContextMenuHasItsItemsAndThePasteItemFollowsTheClipboard)
     Editor().menus().showContextMenu(602, 195);
     ASSERT_EQ(platform.shownMenus().size(), 1u);
     const auto& items = platform.shownMenus()[0].items;
-    ASSERT_EQ(items.size(), 14u);
+    ASSERT_EQ(items.size(), 16u);
     const char* texts[] = {"Copy Sorrel Program", "Paste Sorrel Program", "Load Controller Map...",
                            "Save Controller Map...", "Show Controller Assign", "", "Make Current Bank default",
                            "Make Current Controller Map Default", "", "Knobs: Circular", "Knobs: Relative Circular",
-                           "Knobs: Linear", "", "About Sorrel"};
+                           "Knobs: Linear", "", "Zoom", "", "About Sorrel"};
     for (std::size_t i = 0; i < items.size(); ++i) {
         EXPECT_EQ(items[i].text, texts[i]);
-        EXPECT_EQ(items[i].separator, i == 5 || i == 8 || i == 12);
+        EXPECT_EQ(items[i].separator, i == 5 || i == 8 || i == 12 || i == 14);
     }
     EXPECT_TRUE(items[1].disabled);
 
@@ -200,6 +200,60 @@ TEST_F(EditorFrame, TheKnobModeChosenInTheMenuIsKeptWithTheGlobalSettingsUnlessT
     Editor().menus().showContextMenu(602, 195);
     EXPECT_EQ(checked(), (std::vector<bool>{false, true, false}));
     EXPECT_TRUE(platform.shownMenus().back().items[9].disabled);
+}
+
+TEST_F(EditorFrame, AZoomChosenInTheMenuResizesThroughTheHostAndIsKeptWithTheGlobalSettings)
+{
+    open();
+    AEffect* effect = plugin().getAeffect();
+    const auto hostRect = [](AEffect* of) {
+        ERect* rect = nullptr;
+        EXPECT_EQ(of->dispatcher(of, effEditGetRect, 0, 0, &rect, 0.0f), 1);
+        return std::make_pair(rect->right - rect->left, rect->bottom - rect->top);
+    };
+    const auto zoomItems = [&] {
+        Editor().menus().showContextMenu(602, 195);
+        return platform.shownMenus().back().items[13].submenu;
+    };
+    std::vector<toolkit::PopupMenuItem> zooms = zoomItems();
+    ASSERT_EQ(zooms.size(), 3u);
+    EXPECT_EQ(zooms[1].text, "150 %");
+    EXPECT_TRUE(zooms[0].checked); // a display that does not say: 100 %
+    EXPECT_EQ(hostRect(effect), std::make_pair(792, 452));
+
+    platform.queueMenuChoice(editor::FrameMenus::kFirstZoom + 1);
+    Editor().menus().showContextMenu(602, 195);
+    const std::vector<host::HostCall> calls = first().host.calls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back(), (host::HostCall{audioMasterSizeWindow, 1188, 678, 0.0f}));
+    EXPECT_EQ(hostRect(effect), std::make_pair(1188, 678));
+    tick(); // the window opens again at the new scale
+    EXPECT_EQ(Editor().getScale(), toolkit::Scale(1.5));
+    EXPECT_EQ(nativeOf(Editor()).getSurface().getDeviceWidth(), 1188);
+    EXPECT_EQ(plugin().instrument().programs().globalBlock().zoom, 2);
+    EXPECT_TRUE(zoomItems()[1].checked);
+
+    // A host that refuses leaves the window, the setting and the size as they were, and says so.
+    first().host.setGrantsSizeWindow(false);
+    platform.queueMenuChoice(editor::FrameMenus::kFirstZoom + 2);
+    Editor().menus().showContextMenu(602, 195);
+    tick();
+    EXPECT_EQ(first().host.calls().back(), (host::HostCall{audioMasterSizeWindow, 1584, 904, 0.0f}));
+    EXPECT_EQ(Editor().getScale(), toolkit::Scale(1.5));
+    EXPECT_EQ(hostRect(effect), std::make_pair(1188, 678));
+    EXPECT_EQ(plugin().instrument().programs().globalBlock().zoom, 2);
+    ASSERT_FALSE(platform.shownMessages().empty());
+    EXPECT_EQ(platform.shownMessages().back().text, "The host did not resize the editor: it stays at 150 %.");
+
+    // The choice travels with the bank to a new instance, whose editor opens at it.
+    void* chunk = nullptr;
+    const auto size = static_cast<VstInt32>(effect->dispatcher(effect, effGetChunk, 0, 0, &chunk, 0.0f));
+    ASSERT_GT(size, 0);
+    instances.push_back(std::make_unique<Instance>());
+    AEffect* other = instances.back()->plugin->getAeffect();
+    EXPECT_EQ(hostRect(other), std::make_pair(792, 452));
+    ASSERT_EQ(other->dispatcher(other, effSetChunk, 0, size, chunk, 0.0f), 1);
+    EXPECT_EQ(hostRect(other), std::make_pair(1188, 678));
 }
 
 TEST_F(EditorFrame, TheLogosOpenTheContextMenuAtItsPlace)

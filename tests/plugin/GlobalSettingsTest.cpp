@@ -62,14 +62,14 @@ TEST_F(GlobalSettingsTest, TextsFollowTheSettingsTable)
     } cases[] = {
         {1, "Pure Major"}, {2, "+00"},  {3, "-30"},  {5, "+15"},      {14, "DIS"}, {15, "ENA"}, {21, "ENA"},
         {22, "CC 1:Modulation"}, {24, "CC16"}, {26, "+ "}, {28, "+-"}, {27, "+ "}, {30, "F#"},  {31, ""},
-        {32, ""}, {-1, ""},
+        {32, ""}, {33, ""}, {-1, ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(text(c.index), c.shown) << c.index;
     EXPECT_EQ(text(22, 15), "Modulation"); // short names below 16 characters of room
     EXPECT_EQ(text(1, 5), "Pure");
-    EXPECT_EQ(instrument->instrument().globals().count(), 32);
-    EXPECT_FLOAT_EQ(instrument->instrument().globals().value(32), 0.0f);
+    EXPECT_EQ(instrument->instrument().globals().count(), 33);
+    EXPECT_FLOAT_EQ(instrument->instrument().globals().value(33), 0.0f);
     EXPECT_FLOAT_EQ(instrument->instrument().globals().value(3), offsetValue(-30));
     EXPECT_FLOAT_EQ(instrument->instrument().globals().value(24), 16.0f / 127.0f);
     EXPECT_FLOAT_EQ(instrument->instrument().globals().value(28), 1.0f);
@@ -165,11 +165,26 @@ TEST_F(GlobalSettingsTest, TheKnobModeIsKeptInTheBlockAndShownByName)
     }
 }
 
+TEST_F(GlobalSettingsTest, TheZoomIsKeptInTheBlockAndShownByName)
+{
+    plugin::Globals& globals = instrument->instrument().globals();
+    const GlobalBlock& block = instrument->instrument().programs().globalBlock();
+    EXPECT_EQ(block.zoom, kNoZoom);
+    EXPECT_EQ(zoomOfSetting(globals.value(kGlobalZoom)), -1);
+    const char* names[] = {"100 %", "150 %", "200 %"};
+    for (int zoom = 0; zoom < kZooms; ++zoom) {
+        globals.set(kGlobalZoom, zoomSetting(zoom));
+        EXPECT_EQ(block.zoom, zoom + 1);
+        EXPECT_EQ(zoomOfSetting(globals.value(kGlobalZoom)), zoom);
+        EXPECT_EQ(text(kGlobalZoom), names[zoom]);
+    }
+}
+
 TEST_F(GlobalSettingsTest, NanAndOutOfRangeIndicesChangeNothing)
 {
     const GlobalBlock before = instrument->instrument().programs().globalBlock();
     instrument->instrument().globals().set(0, std::nanf(""));
-    instrument->instrument().globals().set(32, 1.0f);
+    instrument->instrument().globals().set(33, 1.0f);
     instrument->instrument().globals().set(-1, 1.0f);
     EXPECT_EQ(std::memcmp(&instrument->instrument().programs().globalBlock(), &before, sizeof before), 0);
 }

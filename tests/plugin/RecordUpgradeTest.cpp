@@ -82,6 +82,7 @@ TEST(RecordUpgrade, RecordsOfThisReleaseStayByteForByte)
     block.controllerMap[30] = 7;
     block.scaleTable[3][4] = -20;
     block.knobMode = 2;
+    block.zoom = 3;
     const GlobalBlock before = block;
     upgradeGlobalBlock(block);
     EXPECT_EQ(std::memcmp(&block, &before, sizeof block), 0);
@@ -108,8 +109,10 @@ TEST(RecordUpgrade, NonFiniteValuesAndUnterminatedNamesAreRepaired)
     block.scale = std::numeric_limits<float>::infinity();
     block.reception[0] = std::numeric_limits<float>::quiet_NaN();
     block.knobMode = 4; // no such mode: never chosen
+    block.zoom = 4;     // no such zoom: never chosen
     upgradeGlobalBlock(block);
     EXPECT_EQ(block.knobMode, kNoKnobMode);
+    EXPECT_EQ(block.zoom, kNoZoom);
     EXPECT_FLOAT_EQ(block.masterTune, 0.5f);
     EXPECT_FLOAT_EQ(block.scale, 0.0f);
     EXPECT_FLOAT_EQ(block.reception[0], 0.0f);
@@ -123,7 +126,7 @@ TEST(RecordUpgrade, GlobalBlockStepsFollowTheVersionThresholds)
         bool factoryMap;
         int controller64; // 32 (Hold) before the upgrade
         int controller87; // unassigned before the upgrade
-        int knobMode;     // 2 before the upgrade: a reserved byte in earlier releases
+        int knobMode;     // 2 before the upgrade, as the zoom: reserved bytes in earlier releases
     };
     const Case cases[] = {
         {19, true, true, 255, 32, 0},         {20, true, true, 255, 32, 0},
@@ -143,6 +146,7 @@ TEST(RecordUpgrade, GlobalBlockStepsFollowTheVersionThresholds)
         block.controllerMap[64] = 32;
         block.controllerMap[87] = 255;
         block.knobMode = 2;
+        block.zoom = 2;
         EXPECT_TRUE(upgradeGlobalBlock(block));
         EXPECT_EQ(block.version, kCurrent);
         EXPECT_EQ(block.scaleTable[1][4], c.factoryScales ? -14 : 0);
@@ -152,6 +156,7 @@ TEST(RecordUpgrade, GlobalBlockStepsFollowTheVersionThresholds)
         EXPECT_EQ(block.controllerMap[64], c.controller64);
         EXPECT_EQ(block.controllerMap[87], c.controller87);
         EXPECT_EQ(block.knobMode, c.knobMode);
+        EXPECT_EQ(block.zoom, c.knobMode);
     }
 }
 

@@ -32,10 +32,7 @@ HostedWindow::~HostedWindow() { detach(); }
 
 Scale HostedWindow::chooseScale() const
 {
-    const int user = userScale_;
-    const std::optional<Scale> userChoice =
-        user == kNoUserScale ? std::nullopt : std::optional<Scale>(Scale::fromIndex(user));
-    return toolkit::chooseScale(std::getenv("SORREL_SCALE"), userChoice, getPlatform().getDisplayDpi());
+    return toolkit::chooseScale(std::getenv("SORREL_SCALE"), userScale(), getPlatform().getDisplayDpi());
 }
 
 bool HostedWindow::attach(NativeHandle parent)

@@ -48,8 +48,8 @@ public:
     // The scale the window opens at: SORREL_SCALE when it names one, else the
     // user's choice when there is one, else what the display asks for (ScaleChoice.h). Any thread.
     Scale chooseScale() const;
-    // The user's choice, kept for the next attach and chooseScale. Any thread.
-    void setUserScale(std::optional<Scale> scale) { userScale_ = scale ? scale->index() : kNoUserScale; }
+    // The scale the user chose for this window, if any. Any thread.
+    virtual std::optional<Scale> userScale() const { return std::nullopt; }
 
     // On the UI thread: the window and its root layer exist; build the layers.
     // False ends the attaching.
@@ -74,10 +74,7 @@ protected:
 private:
     void runUiThread(NativeHandle parent, Scale scale, std::promise<bool>* opened);
 
-    static constexpr int kNoUserScale = -1;
-
     Rect editorRect_;
-    std::atomic<int> userScale_{kNoUserScale};
     std::atomic<bool> attached_{false};
     std::thread thread_;
     std::unique_ptr<EventLoop> loop_;

@@ -89,6 +89,7 @@ bool Window::openWindow(NativeHandle parent, int width, int height, Scale scale)
     if (native_)
         return false;
     scale_ = scale;
+    parent_ = parent;
     native_ = getPlatform().createChildWindow(parent, width, height, scale, *this);
     if (!native_)
         return false;
@@ -99,6 +100,18 @@ bool Window::openWindow(NativeHandle parent, int width, int height, Scale scale)
         return false;
     }
     native_->map(true);
+    return true;
+}
+
+bool Window::reopenWindow(Scale scale)
+{
+    if (!native_)
+        return false;
+    const Rect client = getClientRect();
+    closeWindow();
+    if (!openWindow(parent_, client.width(), client.height(), scale))
+        return false;
+    redrawAll(true);
     return true;
 }
 

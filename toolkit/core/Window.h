@@ -32,6 +32,9 @@ public:
     // Creates the native child window of parent and the root layer; false, with
     // nothing left behind, when either fails.
     bool openWindow(NativeHandle parent, int width, int height, Scale scale);
+    // Closes the window and opens it again in the same parent, at its size and
+    // the new scale; false (and closed) when it cannot be made again.
+    bool reopenWindow(Scale scale);
     // Destroys the layers and the native window.
     void closeWindow();
     NativeWindow* getNativeWindow() const { return native_.get(); }
@@ -97,6 +100,7 @@ private:
 
     std::unique_ptr<NativeWindow> native_;
     Scale scale_;
+    NativeHandle parent_ = 0;
     std::unique_ptr<Layer> rootLayer_;
     std::vector<Layer*> layers_;
     Rect dirty_;

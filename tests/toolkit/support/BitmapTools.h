@@ -4,6 +4,7 @@
 
 #include "toolkit/graphics/Bitmap.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -13,14 +14,15 @@ namespace sorrel::test {
 using PixelFunction = std::function<std::uint32_t(int x, int y)>;
 
 // A bitmap holding the logical image of the function, every pixel repeated
-// over its device pixels above scale 1.
+// over its device pixels above scale 1 (at 1.5 the last pixels also over the
+// column and row the size rounds up to).
 inline void fill(toolkit::Bitmap& bitmap, int width, int height, const PixelFunction& pixel)
 {
     bitmap.create(width, height);
     const toolkit::Scale scale = bitmap.getScale();
     for (int y = 0; y < bitmap.getDeviceHeight(); ++y) {
         for (int x = 0; x < bitmap.getDeviceWidth(); ++x)
-            bitmap.row(y)[x] = pixel(scale.toLogical(x), scale.toLogical(y));
+            bitmap.row(y)[x] = pixel(std::min(scale.toLogical(x), width - 1), std::min(scale.toLogical(y), height - 1));
     }
 }
 

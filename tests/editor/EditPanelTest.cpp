@@ -246,14 +246,15 @@ TEST_F(EditPanel, TipsSitBesideTheirControlsAndTheLogosOpenTheContextMenu)
     EXPECT_EQ(platform.shownMenus().back().screen, Editor().clientToScreen({521, 352}));
 }
 
-class EditPanelScale : public PanelTest, public ::testing::WithParamInterface<int> {};
+class EditPanelScale : public PanelTest, public ::testing::WithParamInterface<double> {};
 
 TEST_P(EditPanelScale, TheWindowShowsTheEditPanelWithItsKnobsAtTheirValues)
 {
-    const int scale = GetParam();
+    const toolkit::Scale scale = GetParam();
     open(scale);
     showView(editor::FrameViews::kViewEdit);
-    nativeOf(Editor()).writePng((std::string(SORREL_TEST_OUTPUT) + "/edit-panel-" + std::to_string(scale) + "x.png").c_str());
+    nativeOf(Editor()).writePng(
+        (std::string(SORREL_TEST_OUTPUT) + "/edit-panel-" + std::to_string(scale.percent()) + ".png").c_str());
     auto* edit = dynamic_cast<editor::EditPanel*>(Editor().views().getPanel());
     ASSERT_NE(edit, nullptr);
     const toolkit::Bitmap& surface = nativeOf(Editor()).getSurface();
@@ -262,18 +263,21 @@ TEST_P(EditPanelScale, TheWindowShowsTheEditPanelWithItsKnobsAtTheirValues)
         const toolkit::Knob& knob = *edit->knob(k);
         const toolkit::Rect& r = knob.getRect();
         std::size_t differing = 0;
-        for (int y = 0; y < r.height() * scale; ++y)
-            for (int x = 0; x < r.width() * scale; ++x) {
-                const std::uint32_t want = strip.row(knob.frameOfIndex() * 27 * scale + y)[x];
-                if ((want >> 24) == 0xFF &&
-                    (surface.row(r.top * scale + y)[r.left * scale + x] | 0xFF000000u) != want)
+        const toolkit::Rect place = surface.deviceRect(r);
+        const int top = strip.deviceY(knob.frameOfIndex() * 27);
+        const int frameEnd = strip.deviceY(knob.frameOfIndex() * 27 + 27);
+        for (int y = 0; y < place.height(); ++y)
+            for (int x = 0; x < place.width(); ++x) {
+                // A place a row taller than its frame (at 1.5) repeats the frame's last row.
+                const std::uint32_t want = strip.row(std::min(top + y, frameEnd - 1))[x];
+                if ((want >> 24) == 0xFF && (surface.row(place.top + y)[place.left + x] | 0xFF000000u) != want)
                     ++differing;
             }
         EXPECT_EQ(differing, 0u) << "knob " << k;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, EditPanelScale, ::testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(Scales, EditPanelScale, ::testing::Values(1.0, 1.5, 2.0));
 
 } // namespace
 } // namespace sorrel::test

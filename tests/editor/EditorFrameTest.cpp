@@ -40,16 +40,17 @@ bool shows(const toolkit::Bitmap& surface, const toolkit::Bitmap& picture, const
 
 class EditorFrame : public EditorTest {};
 
-class EditorOpen : public EditorTest, public ::testing::WithParamInterface<int> {};
+class EditorOpen : public EditorTest, public ::testing::WithParamInterface<double> {};
 
 TEST_P(EditorOpen, TheWindowShowsTheMainPanelWithItsControlsAtTheirValues)
 {
-    const int scale = GetParam();
+    const toolkit::Scale scale = GetParam();
     open(scale);
     const toolkit::Bitmap& surface = nativeOf(Editor()).getSurface();
-    ASSERT_EQ(surface.getDeviceWidth(), 792 * scale);
-    ASSERT_EQ(surface.getDeviceHeight(), 452 * scale);
-    nativeOf(Editor()).writePng((std::string(SORREL_TEST_OUTPUT) + "/main-panel-" + std::to_string(scale) + "x.png").c_str());
+    ASSERT_EQ(surface.getDeviceWidth(), scale.deviceSize(792));
+    ASSERT_EQ(surface.getDeviceHeight(), scale.deviceSize(452));
+    nativeOf(Editor()).writePng(
+        (std::string(SORREL_TEST_OUTPUT) + "/main-panel-" + std::to_string(scale.percent()) + ".png").c_str());
 
     const toolkit::Bitmap& panel = *editor::SharedEditorState::imageAt(L::kImgPanelMain, scale);
     EXPECT_TRUE(shows(surface, panel, toolkit::Rect::fromSize(0, 0, 30, 60), 0, 0));
@@ -61,7 +62,7 @@ TEST_P(EditorOpen, TheWindowShowsTheMainPanelWithItsControlsAtTheirValues)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, EditorOpen, ::testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(Scales, EditorOpen, ::testing::Values(1.0, 1.5, 2.0));
 
 TEST_F(EditorFrame, TheViewRequestedLastComesBackAfterReopening)
 {
@@ -97,9 +98,11 @@ TEST_F(EditorFrame, ParameterChangesWhileClosedAreShownWhenItOpens)
     EXPECT_EQ(mainPanel().knob(5)->getIndex(), 750);
 }
 
-TEST_F(EditorFrame, AClosedAboutBoxOrProgramListLeavesThePanelAsItWasAfterTheNextPaint)
+class EditorLayers : public EditorTest, public ::testing::WithParamInterface<double> {};
+
+TEST_P(EditorLayers, AClosedAboutBoxOrProgramListLeavesThePanelAsItWasAfterTheNextPaint)
 {
-    open();
+    open(GetParam());
     const auto pixels = [this] {
         const toolkit::Bitmap& surface = nativeOf(Editor()).getSurface();
         std::vector<std::uint32_t> all;
@@ -108,6 +111,8 @@ TEST_F(EditorFrame, AClosedAboutBoxOrProgramListLeavesThePanelAsItWasAfterTheNex
         return all;
     };
     const std::vector<std::uint32_t> panel = pixels();
+    for (const std::uint32_t pixel : panel)
+        ASSERT_EQ(pixel >> 24, 0xFFu); // no pixel left unpainted
     const auto changedPixels = [&] {
         const std::vector<std::uint32_t> now = pixels();
         std::size_t changed = 0;
@@ -134,6 +139,8 @@ TEST_F(EditorFrame, AClosedAboutBoxOrProgramListLeavesThePanelAsItWasAfterTheNex
         EXPECT_EQ(changedPixels(), 0u);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Scales, EditorLayers, ::testing::Values(1.0, 1.5));
 
 TEST_F(EditorFrame, TheContextMenuHasItsItemsAndThePasteItemFollowsTheClipboard)
 {

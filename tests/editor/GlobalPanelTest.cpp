@@ -254,25 +254,26 @@ TEST_F(GlobalPanel, MasterTuneAndAUserOffsetChangeRenderedPitchesAndSurviveTheBa
     EXPECT_NEAR(notePitch(*restored.plugin, 60, cAfter), cAfter, 0.05);
 }
 
-class GlobalPanelScale : public PanelTest, public ::testing::WithParamInterface<int> {};
+class GlobalPanelScale : public PanelTest, public ::testing::WithParamInterface<double> {};
 
 TEST_P(GlobalPanelScale, TheWindowShowsTheGlobalPanelPicture)
 {
-    const int scale = GetParam();
+    const toolkit::Scale scale = GetParam();
     open(scale);
     showView(editor::FrameViews::kViewGlobal);
     nativeOf(Editor()).writePng(
-        (std::string(SORREL_TEST_OUTPUT) + "/global-panel-" + std::to_string(scale) + "x.png").c_str());
+        (std::string(SORREL_TEST_OUTPUT) + "/global-panel-" + std::to_string(scale.percent()) + ".png").c_str());
     const toolkit::Bitmap& surface = nativeOf(Editor()).getSurface();
     const toolkit::Bitmap& panel = *editor::SharedEditorState::imageAt(L::kImgPanelGlobal, scale);
     std::size_t same = 0;
-    for (int y = 0; y < 40 * scale; ++y)
-        for (int x = 0; x < 40 * scale; ++x)
+    const int corner = scale.toDevice(40);
+    for (int y = 0; y < corner; ++y)
+        for (int x = 0; x < corner; ++x)
             same += (surface.row(y)[x] | 0xFF000000u) == (panel.row(y)[x] | 0xFF000000u) ? 1 : 0;
-    EXPECT_EQ(same, static_cast<std::size_t>(1600 * scale * scale));
+    EXPECT_EQ(same, static_cast<std::size_t>(corner * corner));
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, GlobalPanelScale, ::testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(Scales, GlobalPanelScale, ::testing::Values(1.0, 1.5, 2.0));
 
 } // namespace
 } // namespace sorrel::test

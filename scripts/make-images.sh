@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Draws the editor's pictures again: installs cairo and the DejaVu fonts when missing, builds
 # the generator (tools/images, -DSORREL_IMAGES=ON) and writes resources/images (every picture
-# at scale 1 and 2), docs/images (panel previews and the contact sheet) and the 2x previews
+# at scale 1, 1.5 and 2), docs/images (panel previews and the contact sheet) and the 1.5x and 2x previews
 # into the build folder. The output is the same, byte for byte, on every run.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)

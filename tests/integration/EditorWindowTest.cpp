@@ -9,6 +9,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <optional>
+#include <utility>
 #include <thread>
 
 namespace sorrel::test {
@@ -35,23 +37,44 @@ protected:
         unsetenv("SORREL_SCALE");
     }
 
-    // Loads the module and opens its editor at the scale; the editor's child window.
-    Window openModuleEditor(int scale)
+    // Loads the module and opens its editor at the scale (SORREL_SCALE "1", "1.5" or
+    // "2"; none: the editor chooses); the editor's child window.
+    Window openModuleEditor(std::optional<toolkit::Scale> scale)
     {
-        setenv("SORREL_SCALE", std::to_string(scale).c_str(), 1);
+        if (scale)
+            setenv("SORREL_SCALE", scale->isWhole() ? std::to_string(scale->halves() / 2).c_str() : "1.5", 1);
+        else
+            unsetenv("SORREL_SCALE");
+        const toolkit::Scale shown = scale.value_or(toolkit::Scale(1));
         module = loadSorrel();
         module->open(kRate, kBlock);
-        ERect* rect = nullptr;
-        EXPECT_EQ(module->dispatch(effEditGetRect, 0, 0, &rect), 1);
-        EXPECT_EQ(rect->right - rect->left, 792 * scale);
-        EXPECT_EQ(rect->bottom - rect->top, 452 * scale);
-        parent = xvfb.makeParent(rect->right, rect->bottom);
+        EXPECT_EQ(hostRect(), std::make_pair(shown.deviceSize(792), shown.deviceSize(452)));
+        parent = xvfb.makeParent(shown.deviceSize(792), shown.deviceSize(452));
         EXPECT_EQ(module->dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(parent)), 1);
         settle();
         return xvfb.firstChild(parent);
     }
     // A few ticks of the editor's own thread.
     static void settle() { std::this_thread::sleep_for(150ms); }
+
+    // The width and height effEditGetRect answers.
+    std::pair<int, int> hostRect() const
+    {
+        ERect* rect = nullptr;
+        EXPECT_EQ(module->dispatch(effEditGetRect, 0, 0, &rect), 1);
+        return {rect->right - rect->left, rect->bottom - rect->top};
+    }
+    // Pixels of the window that differ from the in-process editor's composite.
+    std::size_t differenceFromHeadless(Window child, toolkit::Scale scale)
+    {
+        const auto shown = xvfb.capture(child, scale.deviceSize(792), scale.deviceSize(452));
+        const auto expected = headlessComposite();
+        EXPECT_EQ(shown.size(), expected.size());
+        std::size_t different = 0;
+        for (std::size_t i = 0; i < std::min(shown.size(), expected.size()); ++i)
+            different += shown[i] != expected[i] ? 1 : 0;
+        return different;
+    }
 
     // The in-process editor's surface as 0xRRGGBB words.
     std::vector<std::uint32_t> headlessComposite() const
@@ -98,33 +121,65 @@ protected:
     Window parent = 0;
 };
 
-class EditorWindowScale : public EditorWindow, public ::testing::WithParamInterface<int> {};
+class EditorWindowScale : public EditorWindow, public ::testing::WithParamInterface<double> {};
 
 TEST_P(EditorWindowScale, TheChildWindowShowsTheHeadlessCompositeOfTheSameState)
 {
-    const int scale = GetParam();
+    const toolkit::Scale scale = GetParam();
     const Window child = openModuleEditor(scale);
     ASSERT_NE(child, 0u);
     XWindowAttributes attributes{};
     XGetWindowAttributes(xvfb.display(), child, &attributes);
-    EXPECT_EQ(attributes.width, 792 * scale);
-    EXPECT_EQ(attributes.height, 452 * scale);
+    EXPECT_EQ(attributes.width, scale.deviceSize(792));
+    EXPECT_EQ(attributes.height, scale.deviceSize(452));
 
     open(scale); // the same fresh instance, in process on the headless platform
-    const auto shown = xvfb.capture(child, 792 * scale, 452 * scale);
-    const auto expected = headlessComposite();
-    ASSERT_EQ(shown.size(), expected.size());
-    std::size_t different = 0;
-    for (std::size_t i = 0; i < shown.size(); ++i)
-        different += shown[i] != expected[i] ? 1 : 0;
-    EXPECT_EQ(different, 0u);
+    EXPECT_EQ(differenceFromHeadless(child, scale), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, EditorWindowScale, ::testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(Scales, EditorWindowScale, ::testing::Values(1.0, 1.5, 2.0));
+
+TEST_F(EditorWindow, TheZoomMenuResizesTheOpenEditorThroughTheHost)
+{
+    openModuleEditor(std::nullopt); // the display does not say: 100 %
+    // The context menu opens beside the click on the logo, at (614, 204); Zoom is its 14th
+    // item, 173 pixels down past five items, two, three and three separators, and its
+    // submenu opens beside it, "150 %" second.
+    clickAt(610, 200);
+    for (int x = 620; x < 880; x += 8) {
+        xvfb.moveTo(x, 384);
+        std::this_thread::sleep_for(10ms);
+    }
+    settle();
+    xvfb.moveTo(880, 399);
+    settle();
+    xvfb.button(true);
+    xvfb.button(false);
+    settle();
+    settle();
+
+    const auto resized = moduleCalls(audioMasterSizeWindow);
+    ASSERT_EQ(resized.size(), 1u);
+    EXPECT_EQ(resized[0].index, 1188);
+    EXPECT_EQ(resized[0].value, 678);
+    EXPECT_EQ(hostRect(), std::make_pair(1188, 678));
+    // The host makes its window that size, as it granted.
+    XResizeWindow(xvfb.display(), parent, 1188, 678);
+    XSync(xvfb.display(), False);
+    const Window child = xvfb.firstChild(parent);
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(xvfb.display(), child, &attributes);
+    EXPECT_EQ(attributes.width, 1188);
+    EXPECT_EQ(attributes.height, 678);
+    xvfb.moveTo(0, 1199); // no tool tip
+    settle();
+    open(toolkit::Scale(1.5));
+    EXPECT_EQ(differenceFromHeadless(child, toolkit::Scale(1.5)), 0u);
+}
 
 TEST_F(EditorWindow, DraggingVolumeAutomatesTheHostAndHostValuesMoveTheKnob)
 {
-    openModuleEditor(1);
+    openModuleEditor(toolkit::Scale(1));
     module->dispatch(effSetEditKnobMode, 0, 0); // circular, as a host may ask
     module->setParameter(kParamVolume, 0.1f);
     module->host().clearCalls();
@@ -175,7 +230,7 @@ TEST_F(EditorWindow, DraggingVolumeAutomatesTheHostAndHostValuesMoveTheKnob)
 
 TEST_F(EditorWindow, ALinearDragStartsFromTheValueTheHostSetJustBeforeThePress)
 {
-    openModuleEditor(1);
+    openModuleEditor(toolkit::Scale(1));
     module->dispatch(effSetEditKnobMode, 0, 2);
     // No tick between the host's value and the press: the drag must still start from it.
     module->setParameter(kParamVolume, 0.1f);
@@ -199,7 +254,7 @@ TEST_F(EditorWindow, ALinearDragStartsFromTheValueTheHostSetJustBeforeThePress)
 
 TEST_F(EditorWindow, AKeyClickSoundsAndAProgramSwitchChangesTheProgram)
 {
-    openModuleEditor(1);
+    openModuleEditor(toolkit::Scale(1));
     renderPeak(20); // past the start-up mute
     xvfb.moveTo(97 + 300, 216 + 100);
     xvfb.button(true);
@@ -252,7 +307,7 @@ TEST_F(EditorWindow, OpeningAndClosingWhileAudioAndAutomationRun)
 
 TEST_F(EditorWindow, FooterStepsAndViewsAndTheListBrowsesAndWrites)
 {
-    openModuleEditor(1);
+    openModuleEditor(toolkit::Scale(1));
     clickAt(34, 442); // program increment
     EXPECT_EQ(module->dispatch(effGetProgram), 1);
     clickAt(16, 442); // decrement
@@ -288,7 +343,7 @@ TEST_F(EditorWindow, FooterStepsAndViewsAndTheListBrowsesAndWrites)
 TEST_F(EditorWindow, EditPanelControlsSetTheirParametersThroughThePointer)
 {
     namespace E = layout::editpanel;
-    openModuleEditor(1);
+    openModuleEditor(toolkit::Scale(1));
     clickAt(554, 429); // Edit view
     for (const layout::KnobPlace& knob : E::kKnobs) {
         if (!knob.automated)
@@ -327,7 +382,7 @@ TEST_F(EditorWindow, EditPanelControlsSetTheirParametersThroughThePointer)
 
 TEST_F(EditorWindow, HoveringShowsTheTipAndLearnTakesTheHostsNextController)
 {
-    const Window child = openModuleEditor(1);
+    const Window child = openModuleEditor(toolkit::Scale(1));
     xvfb.moveTo(282, 120); // over Cutoff
     settle();
     open(1); // the same state in process, hovered the same way

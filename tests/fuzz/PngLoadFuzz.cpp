@@ -1,4 +1,4 @@
-// Any bytes through the PNG loader at both scales: an image is loaded whole, or
+// Any bytes through the PNG loader at every scale: an image is loaded whole, or
 // refused with the bitmap left empty, and never more pixels than the limits.
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/PngReader.h"
@@ -8,10 +8,10 @@
 
 namespace {
 
-// Doubling large images at scale 2 only slows the search down.
+// Repeating the pixels of large images above scale 1 only slows the search down.
 constexpr std::int64_t kDoubledPixels = 1 << 16;
 
-void load(const std::uint8_t* data, std::size_t size, int scale)
+void load(const std::uint8_t* data, std::size_t size, sorrel::toolkit::Scale scale)
 {
     sorrel::toolkit::Bitmap bitmap(scale);
     const bool loaded = bitmap.loadPNGFromMemory(data, size);
@@ -22,13 +22,15 @@ void load(const std::uint8_t* data, std::size_t size, int scale)
     const std::int64_t pixels = std::int64_t{bitmap.getWidth()} * bitmap.getHeight();
     if (bitmap.getWidth() <= 0 || bitmap.getHeight() <= 0 ||
         pixels > static_cast<std::int64_t>(sorrel::toolkit::PngReader::kMaxPixels) ||
-        bitmap.getDeviceWidth() != bitmap.getWidth() * scale)
+        bitmap.getDeviceWidth() != scale.deviceSize(bitmap.getWidth()))
         __builtin_trap();
     // The last pixel is there to be read.
     volatile std::uint32_t last = bitmap.row(bitmap.getDeviceHeight() - 1)[bitmap.getDeviceWidth() - 1];
     (void)last;
-    if (scale == 1 && pixels <= kDoubledPixels)
+    if (scale == sorrel::toolkit::Scale(1) && pixels <= kDoubledPixels) {
+        load(data, size, 1.5);
         load(data, size, 2);
+    }
 }
 
 } // namespace

@@ -127,6 +127,19 @@ TEST(Bitmap, LoadsModuleResourcesByNameWithoutRegardToCase)
         for (int x = 0; x < 6; ++x)
             EXPECT_EQ(fallback.row(y)[x], plainPixel(x / 2, y / 2));
     }
+
+    // At 1.5 too, the size rounding up: 3 x 2 takes 5 x 3 device pixels, the last
+    // column repeating the last pixel.
+    sorrel::toolkit::Bitmap half(1.5);
+    ASSERT_TRUE(half.loadPNG("plain"));
+    ASSERT_EQ(half.getDeviceWidth(), 5);
+    ASSERT_EQ(half.getDeviceHeight(), 3);
+    const int columns[] = {0, 1, 1, 2, 2};
+    const int rows[] = {0, 1, 1};
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(half.row(y)[x], plainPixel(columns[x], rows[y])) << x << "," << y;
+    }
 }
 
 TEST(Bitmap, RefusesMissingAndBrokenResources)
@@ -199,7 +212,7 @@ TEST(Bitmap, EveryModuleImageLoads)
         const std::string name = resource.name;
         if (std::string(resource.type) != "PNG" || name.find('@') != std::string::npos)
             continue;
-        for (const int scale : {1, 2}) {
+        for (const double scale : {1.0, 1.5, 2.0}) {
             sorrel::toolkit::Bitmap bitmap(scale);
             EXPECT_TRUE(bitmap.loadPNG(name.c_str())) << name << " at scale " << scale;
         }

@@ -172,11 +172,13 @@ bool Bitmap::adopt(std::vector<std::uint32_t>&& image, int width, int height, Sc
     }
     if (!allocate(width, height, operation))
         return false;
+    // At 1.5 the column and row the size rounds up to repeat the last ones.
     for (int y = 0; y < deviceHeight_; ++y) {
-        const std::uint32_t* source = image.data() + static_cast<std::size_t>(scale_.toLogical(y)) * width;
+        const std::uint32_t* source =
+            image.data() + static_cast<std::size_t>(std::min(scale_.toLogical(y), height - 1)) * width;
         std::uint32_t* target = row(y);
         for (int x = 0; x < deviceWidth_; ++x)
-            target[x] = source[scale_.toLogical(x)];
+            target[x] = source[std::min(scale_.toLogical(x), width - 1)];
     }
     return true;
 }

@@ -1,6 +1,6 @@
 // The host's view of a hosted window: the host's editor calls become the
-// window's attach, detach and keys, and its size goes to the host at the display
-// scale.
+// window's attach, detach and keys, and its size goes to the host at the scale
+// the window opens at (HostedWindow::chooseScale).
 #pragma once
 
 #include "plugin/vst2/HostEditor.h"

@@ -37,7 +37,8 @@ bool Bitmap::create(int width, int height)
 
 bool Bitmap::allocate(int width, int height, const char* operation)
 {
-    if (width <= 0 || height <= 0 || width > PngReader::kMaxDimension || height > PngReader::kMaxDimension) {
+    constexpr int kMost = static_cast<int>(PngReader::kMaxDimension);
+    if (width <= 0 || height <= 0 || width > kMost || height > kMost) {
         logMessage("%s - Invalid size %dx%d.", operation, width, height);
         return false;
     }

@@ -341,8 +341,7 @@ void GlobalPanel::idle(int)
 {
     for (auto& field : fields_)
         field->onIdle();
-    for (sorrel::toolkit::Control* control : getControls())
-        control->update(false, false);
+    updateChangedControls();
 }
 
 void GlobalPanel::drawBackground()

@@ -321,8 +321,7 @@ void EditPanel::idle(int elapsedMs)
     tickDisplays(elapsedMs);
     for (auto& field : fields_)
         field->onIdle();
-    for (sorrel::toolkit::Control* control : getControls())
-        control->update(false, false);
+    updateChangedControls();
 }
 
 void EditPanel::drawBackground()

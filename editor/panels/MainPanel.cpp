@@ -310,8 +310,7 @@ void MainPanel::idle(int elapsedMs)
     leds_[1]->setIndex((mgSync_ ? kLedMgSyncedFrames : 0) + knobPosition(mgLamp, kLedMgSyncedFrames), true);
     leds_[0]->setIndex((arpSync_ ? kLedArpSyncedFrames : 0) + (isOn(arpLamp) ? 1 : 0), true);
     tickDisplays(elapsedMs);
-    for (sorrel::toolkit::Control* control : getControls())
-        control->update(false, false);
+    updateChangedControls();
 }
 
 void MainPanel::drawBackground()

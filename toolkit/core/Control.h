@@ -3,6 +3,8 @@
 // frame, and the plumbing from routed events to its handlers and its listener.
 #pragma once
 
+#include "toolkit/core/ChangeFlag.h"
+
 #include "toolkit/core/ControlHead.h"
 #include "toolkit/core/DragListener.h"
 #include "toolkit/core/KeyFocusListener.h"
@@ -184,8 +186,8 @@ protected:
     bool visible_ = false;
     bool enabled_ = false;
     bool wantsFocus_ = false;
-    bool dirty_ = true;
-    bool needsErase_ = false;
+    ChangeFlag dirty_{true};
+    ChangeFlag needsErase_{false};
     int focusIndex_ = -1;
     int cursor_ = -1;
     std::uint32_t focusFrameColour_ = kDefaultFocusFrameColour;

@@ -233,4 +233,15 @@ int Layer::getOffscreenWidth() const { return offscreen_ ? offscreen_->getBitmap
 
 int Layer::getOffscreenHeight() const { return offscreen_ ? offscreen_->getBitmap().getHeight() : 0; }
 
+void Layer::updateChangedControls()
+{
+    // Read before the walk: a control marked while others draw is drawn at the next call.
+    const std::uint64_t markings = ChangeFlag::markings();
+    if (markings == markingsSeen_)
+        return;
+    markingsSeen_ = markings;
+    for (Control* control : controls_)
+        control->update(false, false);
+}
+
 } // namespace sorrel::toolkit

@@ -9,6 +9,7 @@
 #include "toolkit/core/MouseListener.h"
 #include "toolkit/graphics/Rect.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -77,6 +78,8 @@ public:
     bool isCreated() const { return created_; }
     bool isVisible() const { return visible_; }
     const std::vector<Control*>& getControls() const { return controls_; }
+    // Draws the controls that were marked since, walking them only when some control was.
+    void updateChangedControls();
 
 private:
     friend class Window;
@@ -87,6 +90,7 @@ private:
     std::unique_ptr<OffscreenContext> offscreen_;
     bool visible_ = false;
     std::vector<Control*> controls_;
+    std::uint64_t markingsSeen_ = ~std::uint64_t{0};
 };
 
 } // namespace sorrel::toolkit

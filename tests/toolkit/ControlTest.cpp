@@ -85,6 +85,38 @@ TEST(Control, HidingErasesAndRedrawsTheArea)
     EXPECT_FALSE(button.isPressed());
 }
 
+class ProbeDraw : public sorrel::toolkit::Button {
+public:
+    void draw(sorrel::toolkit::DrawContext& context) override
+    {
+        ++drawn;
+        Button::draw(context);
+    }
+    int drawn = 0;
+};
+
+TEST(Control, TheLayersIdleWalkDrawsWhatWasMarkedSinceAndSkipsWhenNothingWas)
+{
+    ControlFixture fixture;
+    sorrel::toolkit::Bitmap strip;
+    makeStrip(strip, 20, 10, 2);
+    sorrel::toolkit::FramesSetup setup{{10, 10, 0, 0, &strip, nullptr, 0, 0}, 2};
+    ProbeDraw button;
+    ASSERT_TRUE(button.setup(&setup, 0, 0));
+    fixture.place(button);
+    fixture.layer.updateChangedControls();
+    const int settled = button.drawn;
+    fixture.layer.updateChangedControls();
+    EXPECT_EQ(button.drawn, settled) << "drawn with nothing marked";
+    button.setIndex(1, true);
+    fixture.layer.updateChangedControls();
+    EXPECT_EQ(button.drawn, settled + 1);
+    EXPECT_EQ(fixture.frameShown(button), 1);
+    button.setIndex(1, true); // the same frame: nothing to draw
+    fixture.layer.updateChangedControls();
+    EXPECT_EQ(button.drawn, settled + 1);
+}
+
 TEST(Control, FocusFrameOutlinesGrowMoreOpaqueOutward)
 {
     ControlFixture fixture;

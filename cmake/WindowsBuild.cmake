@@ -1,0 +1,25 @@
+# The Windows build so far: the engine and its test suite. The toolkit, the editor and the
+# module still need POSIX and X11 (README, "Windows (work in progress)").
+add_subdirectory(engine)
+
+if(SORREL_TESTS)
+  enable_testing()
+  # Debian's googletest package is source; it is built here for the target.
+  set(SORREL_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "googletest's source tree")
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(${SORREL_GOOGLETEST_SOURCE} googletest EXCLUDE_FROM_ALL)
+
+  # The suites run under wine, in a prefix of this build's own and without a display;
+  # they are listed when ctest starts, so building needs no wine.
+  set(CMAKE_CROSSCOMPILING_EMULATOR env WINEPREFIX=${CMAKE_BINARY_DIR}/wine
+      ${PROJECT_SOURCE_DIR}/scripts/wine-run.sh)
+  set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
+  include(GoogleTest)
+  add_compile_options(-g1)
+
+  # The test helpers' interface names the VST declarations, a header-only target.
+  add_library(sorrel_vst_abi INTERFACE)
+  add_subdirectory(tests/support)
+  add_subdirectory(tests/engine)
+endif()

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Cross-builds for Windows (scripts/build-windows.sh) and runs the engine tests under wine in
+# one process, without a display, in a wine prefix of the build folder's own (made on the
+# first run). Arguments go to the test program, for example --gtest_filter='KernelChecksum.*'.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${SORREL_WIN_BUILD_DIR:-$top/build-win64}
+SORREL_TARGETS=engine_tests "$top/scripts/build-windows.sh"
+export WINEPREFIX=$build/wine
+[ -f "$WINEPREFIX/system.reg" ] || echo "Making the wine prefix $WINEPREFIX (first run only)"
+exec "$top/scripts/wine-run.sh" "$build/tests/engine/engine_tests.exe" "$@"

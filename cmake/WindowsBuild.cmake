@@ -12,8 +12,15 @@ if(SORREL_TESTS)
 
   # The suites run under wine, in a prefix of this build's own and without a display;
   # they are listed when ctest starts, so building needs no wine.
-  set(CMAKE_CROSSCOMPILING_EMULATOR env WINEPREFIX=${CMAKE_BINARY_DIR}/wine
-      ${PROJECT_SOURCE_DIR}/scripts/wine-run.sh)
+  set(sorrel_wine_prefix ${CMAKE_BINARY_DIR}/wine)
+  set(sorrel_wine_run ${PROJECT_SOURCE_DIR}/scripts/wine-run.sh)
+  set(CMAKE_CROSSCOMPILING_EMULATOR env WINEPREFIX=${sorrel_wine_prefix} ${sorrel_wine_run})
+  # A new prefix takes longer than the listing of the tests may: ctest makes it first.
+  file(WRITE ${CMAKE_BINARY_DIR}/MakeWinePrefix.cmake "if(NOT EXISTS \"${sorrel_wine_prefix}/system.reg\")
+  execute_process(COMMAND env \"WINEPREFIX=${sorrel_wine_prefix}\" \"${sorrel_wine_run}\" cmd /c exit)
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_BINARY_DIR}/MakeWinePrefix.cmake)
   set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
   include(GoogleTest)
   add_compile_options(-g1)

@@ -5,7 +5,7 @@
 #include "toolkit/platform/x11/ErrorTrap.h"
 #include "toolkit/platform/x11/NativeWindow.h"
 
-#include <poll.h>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -17,6 +17,10 @@ namespace sorrel::toolkit::x11 {
 namespace {
 
 thread_local Connection* threadConnection = nullptr;
+
+// What woke a wait.
+constexpr std::uint32_t kServer = 0;
+constexpr std::uint32_t kWake = 1;
 
 ::Time eventTime(const XEvent& event)
 {
@@ -55,19 +59,28 @@ std::unique_ptr<Connection> Connection::open()
         return nullptr;
     }
     const int wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (wakeFd < 0) {
+    // Watched once for the connection's life: a wait then costs no more than a sleep, where
+    // poll set up and took down its watch of both descriptors on every tick.
+    const int watch = epoll_create1(EPOLL_CLOEXEC);
+    epoll_event server{EPOLLIN, {.u32 = kServer}};
+    epoll_event wake{EPOLLIN, {.u32 = kWake}};
+    if (wakeFd < 0 || watch < 0 || epoll_ctl(watch, EPOLL_CTL_ADD, ConnectionNumber(display), &server) != 0 ||
+        epoll_ctl(watch, EPOLL_CTL_ADD, wakeFd, &wake) != 0) {
+        for (const int fd : {wakeFd, watch})
+            if (fd >= 0)
+                close(fd);
         XCloseDisplay(display);
         return nullptr;
     }
     ErrorTrap::registerIt(display);
-    std::unique_ptr<Connection> connection(new Connection(display, wakeFd));
+    std::unique_ptr<Connection> connection(new Connection(display, wakeFd, watch));
     threadConnection = connection.get();
     return connection;
 }
 
 Connection* Connection::current() { return threadConnection; }
 
-Connection::Connection(::Display* display, int wakeFd) : display_(display), wakeFd_(wakeFd) {}
+Connection::Connection(::Display* display, int wakeFd, int watch) : display_(display), wakeFd_(wakeFd), watch_(watch) {}
 
 Connection::~Connection()
 {
@@ -83,6 +96,7 @@ Connection::~Connection()
     XCloseDisplay(display_);
     ErrorTrap::unregister(display_);
     close(wakeFd_);
+    close(watch_);
 }
 
 ::Atom Connection::intern(const char* name)
@@ -109,17 +123,22 @@ Connection::~Connection()
 
 int Connection::poll(int timeoutMs)
 {
-    pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {wakeFd_, POLLIN, 0}};
-    const int ready = ::poll(fds, 2, timeoutMs < 0 ? 0 : timeoutMs);
-    if (ready < 0)
+    epoll_event ready[2];
+    const int count = epoll_wait(watch_, ready, 2, timeoutMs < 0 ? 0 : timeoutMs);
+    if (count < 0)
         return errno == EINTR ? 0 : -1;
-    if ((fds[1].revents & POLLIN) != 0) {
-        eventfd_t value = 0;
-        eventfd_read(wakeFd_, &value);
+    bool readable = false;
+    for (int i = 0; i < count; ++i) {
+        if (ready[i].data.u32 == kWake) {
+            eventfd_t value = 0;
+            eventfd_read(wakeFd_, &value);
+        } else if ((ready[i].events & (EPOLLERR | EPOLLHUP)) != 0) {
+            return -1;
+        } else {
+            readable = true;
+        }
     }
-    if ((fds[0].revents & (POLLERR | POLLHUP)) != 0)
-        return -1;
-    return (fds[0].revents & POLLIN) != 0 ? 1 : 0;
+    return readable ? 1 : 0;
 }
 
 bool Connection::step()

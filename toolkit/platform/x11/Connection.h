@@ -63,7 +63,7 @@ public:
     bool waitForEvent(::Window window, int type, XEvent& event, int timeoutMs);
 
 private:
-    Connection(::Display* display, int wakeFd);
+    Connection(::Display* display, int wakeFd, int watch);
     void dispatchPending();
     void dispatch(XEvent& event);
     // Waits until the connection or the wake descriptor is readable: 1 when the
@@ -72,6 +72,7 @@ private:
 
     ::Display* display_;
     int wakeFd_;
+    int watch_; // epoll over the server's socket and wakeFd_
     std::atomic<bool> quitting_{false};
     std::map<::Window, NativeWindow*> windows_;
     std::map<std::string, ::Atom> atoms_;

@@ -144,20 +144,22 @@ void Image::awaitCompletion(::Drawable drawable)
 {
     if (!awaitingCompletion_)
         return;
-    // Not yet taken by the event loop: the event is in the library's queue or still to be read.
+    awaitingCompletion_ = false;
     struct Wanted {
         int type;
         ::Drawable drawable;
     } wanted{completionType_, drawable};
+    const auto isCompletion = [](::Display*, XEvent* candidate, XPointer argument) -> Bool {
+        const auto* w = reinterpret_cast<const Wanted*>(argument);
+        return candidate->type == w->type && candidate->xany.window == w->drawable ? True : False;
+    };
     XEvent event;
-    XIfEvent(
-        display_, &event,
-        [](::Display*, XEvent* candidate, XPointer argument) -> Bool {
-            const auto* w = reinterpret_cast<const Wanted*>(argument);
-            return candidate->type == w->type && candidate->xany.window == w->drawable ? True : False;
-        },
-        reinterpret_cast<XPointer>(&wanted));
-    awaitingCompletion_ = false;
+    if (XCheckIfEvent(display_, &event, isCompletion, reinterpret_cast<XPointer>(&wanted)))
+        return;
+    // Not come yet, or never coming because the put failed (a window the server destroyed):
+    // after a sync the server has read the segment either way, so this never waits for good.
+    XSync(display_, False);
+    XCheckIfEvent(display_, &event, isCompletion, reinterpret_cast<XPointer>(&wanted));
 }
 
 } // namespace sorrel::toolkit::x11

@@ -70,14 +70,14 @@ void Frame::destroyLayers()
 
 std::optional<sorrel::toolkit::Scale> Frame::userScale() const
 {
-    const int zoom = sorrel::zoomOfSetting(port_.globalValue(sorrel::kGlobalZoom));
+    const int zoom = sorrel::choiceOfSetting(port_.globalValue(sorrel::kGlobalZoom), sorrel::kZooms);
     return zoom >= 0 ? std::optional(sorrel::toolkit::Scale::fromIndex(zoom)) : std::nullopt;
 }
 
 bool Frame::zoomTo(sorrel::toolkit::Scale scale)
 {
     const float before = port_.globalValue(sorrel::kGlobalZoom);
-    port_.setGlobal(sorrel::kGlobalZoom, sorrel::zoomSetting(scale.index()));
+    port_.setGlobal(sorrel::kGlobalZoom, sorrel::choiceSetting(scale.index(), sorrel::kZooms));
     const sorrel::toolkit::Scale chosen = chooseScale();
     // SORREL_SCALE holds the scale, or it is the one shown.
     if (chosen == getScale())
@@ -165,7 +165,7 @@ void Frame::onParameterChanged(int index, float)
 
 void Frame::followKnobModeSetting(float setting)
 {
-    if (const int mode = sorrel::knobModeOfSetting(setting); mode >= 0)
+    if (const int mode = sorrel::choiceOfSetting(setting, sorrel::kKnobModes); mode >= 0)
         knobModes().setUserMode(static_cast<sorrel::toolkit::KnobMode>(mode));
 }
 

@@ -172,7 +172,7 @@ void FrameMenus::showKnobModes()
 void FrameMenus::chooseKnobMode(sorrel::toolkit::KnobMode mode)
 {
     frame_.knobModes().setUserMode(mode);
-    frame_.port().setGlobal(sorrel::kGlobalKnobMode, sorrel::knobModeSetting(mode));
+    frame_.port().setGlobal(sorrel::kGlobalKnobMode, sorrel::choiceSetting(mode, sorrel::kKnobModes));
 }
 
 void FrameMenus::toggleAssignments(bool shown)

@@ -54,19 +54,15 @@ const char* scaleName(int scale);
 // The selected scale's offset of a note as a value in 0..1.
 float scaleOffsetValue(const GlobalBlock& block, int note);
 
-// The knob mode setting: 0 while never chosen, then circular, relative circular and
-// linear (the host numbering of knob modes plus one).
-constexpr int kKnobModeSteps = kKnobModes + 1;
-inline float knobModeSetting(int hostKnobMode) { return fromStep(hostKnobMode + 1, kKnobModeSteps, 0); }
-// The host numbering of the setting's knob mode; -1 while never chosen.
-inline int knobModeOfSetting(float setting) { return toStep(setting, kKnobModeSteps, 0) - 1; }
-
-// The zoom setting: 0 while never chosen, then 100, 150 and 200 %.
-constexpr int kZoomSteps = kZooms + 1;
-// zoom: 0, 1 and 2 for 100, 150 and 200 %.
-inline float zoomSetting(int zoom) { return fromStep(zoom + 1, kZoomSteps, 0); }
-// 0, 1 or 2 for the setting's zoom; -1 while never chosen.
-inline int zoomOfSetting(float setting) { return toStep(setting, kZoomSteps, 0) - 1; }
+// The editor's choices kept as settings (knob mode, zoom): 0 while never chosen, then the
+// choices in order, so a setting of one of `choices` choices has choices + 1 steps.
+constexpr int choiceSteps(int choices) { return choices + 1; }
+constexpr int kKnobModeSteps = choiceSteps(kKnobModes); // circular, relative circular, linear
+constexpr int kZoomSteps = choiceSteps(kZooms);         // 100, 150 and 200 %
+// The setting of choice 0 .. choices - 1 (a knob mode in the host numbering, a zoom).
+inline float choiceSetting(int choice, int choices) { return fromStep(choice + 1, choiceSteps(choices), 0); }
+// The setting's choice; -1 while never chosen.
+inline int choiceOfSetting(float setting, int choices) { return toStep(setting, choiceSteps(choices), 0) - 1; }
 
 // 0.0 for an index outside 0..32.
 float readGlobalSetting(const GlobalBlock& block, int index);

@@ -6,7 +6,9 @@
 #include "plugin/records/ParameterConversions.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 using namespace sorrel;
 using sorrel::test::InstrumentTest;
@@ -150,33 +152,30 @@ TEST_F(GlobalSettingsTest, ReceptionSwitchesFilterMidi)
     EXPECT_EQ(instrument->instrument().midi().lastControllerValue(7), 5);
 }
 
-TEST_F(GlobalSettingsTest, TheKnobModeIsKeptInTheBlockAndShownByName)
+TEST_F(GlobalSettingsTest, TheEditorsChoicesAreKeptInTheBlockAndShownByName)
 {
+    struct Choice {
+        int setting;
+        int choices;
+        std::uint8_t GlobalBlock::*kept;
+        std::vector<std::string> names;
+    };
+    const Choice table[] = {
+        {kGlobalKnobMode, kKnobModes, &GlobalBlock::knobMode, {"Circular", "Relative Circular", "Linear"}},
+        {kGlobalZoom, kZooms, &GlobalBlock::zoom, {"100 %", "150 %", "200 %"}},
+    };
     plugin::Globals& globals = instrument->instrument().globals();
     const GlobalBlock& block = instrument->instrument().programs().globalBlock();
-    EXPECT_EQ(block.knobMode, kNoKnobMode);
-    EXPECT_EQ(knobModeOfSetting(globals.value(kGlobalKnobMode)), -1);
-    const char* names[] = {"Circular", "Relative Circular", "Linear"};
-    for (int mode = 0; mode < kKnobModes; ++mode) {
-        globals.set(kGlobalKnobMode, knobModeSetting(mode));
-        EXPECT_EQ(block.knobMode, mode + 1);
-        EXPECT_EQ(knobModeOfSetting(globals.value(kGlobalKnobMode)), mode);
-        EXPECT_EQ(text(kGlobalKnobMode), names[mode]);
-    }
-}
-
-TEST_F(GlobalSettingsTest, TheZoomIsKeptInTheBlockAndShownByName)
-{
-    plugin::Globals& globals = instrument->instrument().globals();
-    const GlobalBlock& block = instrument->instrument().programs().globalBlock();
-    EXPECT_EQ(block.zoom, kNoZoom);
-    EXPECT_EQ(zoomOfSetting(globals.value(kGlobalZoom)), -1);
-    const char* names[] = {"100 %", "150 %", "200 %"};
-    for (int zoom = 0; zoom < kZooms; ++zoom) {
-        globals.set(kGlobalZoom, zoomSetting(zoom));
-        EXPECT_EQ(block.zoom, zoom + 1);
-        EXPECT_EQ(zoomOfSetting(globals.value(kGlobalZoom)), zoom);
-        EXPECT_EQ(text(kGlobalZoom), names[zoom]);
+    for (const Choice& c : table) {
+        SCOPED_TRACE(c.setting);
+        EXPECT_EQ(block.*c.kept, 0) << "never chosen";
+        EXPECT_EQ(choiceOfSetting(globals.value(c.setting), c.choices), -1);
+        for (int choice = 0; choice < c.choices; ++choice) {
+            globals.set(c.setting, choiceSetting(choice, c.choices));
+            EXPECT_EQ(block.*c.kept, choice + 1);
+            EXPECT_EQ(choiceOfSetting(globals.value(c.setting), c.choices), choice);
+            EXPECT_EQ(text(c.setting), c.names[std::size_t(choice)]);
+        }
     }
 }
 

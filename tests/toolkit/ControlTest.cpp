@@ -51,13 +51,20 @@ TEST(Control, SetupWithoutDescriptorOrStripLeavesItNotCreated)
     EXPECT_FALSE(button.setup(&none, 0, 0));
 }
 
-class ProbeErase : public sorrel::toolkit::Button {
+// A button that counts how often it is drawn and erased.
+class Probe : public sorrel::toolkit::Button {
 public:
+    void draw(sorrel::toolkit::DrawContext& context) override
+    {
+        ++drawn;
+        Button::draw(context);
+    }
     void erase(sorrel::toolkit::DrawContext& context) override
     {
         ++erased;
         context.clearRect(getRect());
     }
+    int drawn = 0;
     int erased = 0;
 };
 
@@ -67,7 +74,7 @@ TEST(Control, HidingErasesAndRedrawsTheArea)
     sorrel::toolkit::Bitmap strip;
     makeStrip(strip, 20, 10, 2);
     sorrel::toolkit::FramesSetup setup{{10, 10, 0, 0, &strip, nullptr, 0, 0}, 1};
-    ProbeErase button;
+    Probe button;
     ASSERT_TRUE(button.setup(&setup, 3, 4));
     EXPECT_EQ(button.getTag(), 3);
     EXPECT_EQ(button.getSubTag(), 4);
@@ -85,23 +92,13 @@ TEST(Control, HidingErasesAndRedrawsTheArea)
     EXPECT_FALSE(button.isPressed());
 }
 
-class ProbeDraw : public sorrel::toolkit::Button {
-public:
-    void draw(sorrel::toolkit::DrawContext& context) override
-    {
-        ++drawn;
-        Button::draw(context);
-    }
-    int drawn = 0;
-};
-
 TEST(Control, TheLayersIdleWalkDrawsWhatWasMarkedSinceAndSkipsWhenNothingWas)
 {
     ControlFixture fixture;
     sorrel::toolkit::Bitmap strip;
     makeStrip(strip, 20, 10, 2);
     sorrel::toolkit::FramesSetup setup{{10, 10, 0, 0, &strip, nullptr, 0, 0}, 2};
-    ProbeDraw button;
+    Probe button;
     ASSERT_TRUE(button.setup(&setup, 0, 0));
     fixture.place(button);
     fixture.layer.updateChangedControls();

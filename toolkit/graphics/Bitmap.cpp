@@ -37,18 +37,15 @@ bool Bitmap::create(int width, int height)
 
 bool Bitmap::allocate(int width, int height, const char* operation)
 {
+    // The logical bound comes first, so that the device sizes cannot overflow.
     constexpr int kMost = static_cast<int>(PngReader::kMaxDimension);
-    if (width <= 0 || height <= 0 || width > kMost || height > kMost) {
+    const auto fits = [this](int size) { return size > 0 && size <= kMost && scale_.deviceSize(size) <= kMost; };
+    if (!fits(width) || !fits(height)) {
         logMessage("%s - Invalid size %dx%d.", operation, width, height);
         return false;
     }
     const std::int64_t deviceWidth = scale_.deviceSize(width);
     const std::int64_t deviceHeight = scale_.deviceSize(height);
-    if (deviceWidth > PngReader::kMaxDimension ||
-        deviceHeight > PngReader::kMaxDimension) {
-        logMessage("%s - Invalid size %dx%d.", operation, width, height);
-        return false;
-    }
     try {
         pixels_.assign(static_cast<std::size_t>(deviceWidth * deviceHeight), 0u);
     } catch (const std::bad_alloc&) {

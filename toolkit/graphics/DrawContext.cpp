@@ -56,6 +56,9 @@ std::uint32_t clearCovered(std::uint32_t target, float coverage)
     return alpha == 0 ? 0u : (alpha << 24) | (target & 0x00FFFFFFu);
 }
 
+// A whole coordinate the integer pixel rules can take.
+bool isWhole(float at) { return at == std::floor(at) && std::fabs(at) < 1.0e6f; }
+
 // One axis of a copy in logical pixels: a negative start on either side moves
 // both starts by the same amount, and both bitmaps cut the length.
 bool clipAxis(int& to, int& from, int& length, int targetSize, int sourceSize)
@@ -103,16 +106,13 @@ Rect DrawContext::deviceRect(float x, float y, float width, float height) const
 
 float DrawContext::deviceX(float x) const
 {
-    return x >= static_cast<float>(target_->getWidth()) && x == std::floor(x)
-               ? static_cast<float>(target_->getDeviceWidth())
-               : target_->getScale().toDevice(x);
+    // Whole coordinates take the bitmap's own edges (its far edge included); others scale.
+    return isWhole(x) ? static_cast<float>(target_->deviceX(static_cast<int>(x))) : target_->getScale().toDevice(x);
 }
 
 float DrawContext::deviceY(float y) const
 {
-    return y >= static_cast<float>(target_->getHeight()) && y == std::floor(y)
-               ? static_cast<float>(target_->getDeviceHeight())
-               : target_->getScale().toDevice(y);
+    return isWhole(y) ? static_cast<float>(target_->deviceY(static_cast<int>(y))) : target_->getScale().toDevice(y);
 }
 
 PointF DrawContext::strokePoint(float x, float y) const

@@ -1,6 +1,7 @@
-# The Windows build so far: the engine and its test suite. The toolkit, the editor and the
-# module still need POSIX and X11 (README, "Windows (work in progress)").
+# The Windows build so far: the engine, the system layer and their test suites. The toolkit,
+# the editor and the module are still on their way (README, "Windows (work in progress)").
 add_subdirectory(engine)
+add_subdirectory(system)
 
 if(SORREL_TESTS)
   enable_testing()
@@ -29,4 +30,5 @@ endif()
   add_library(sorrel_vst_abi INTERFACE)
   add_subdirectory(tests/support)
   add_subdirectory(tests/engine)
+  add_subdirectory(tests/system)
 endif()

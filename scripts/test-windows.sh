@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Cross-builds for Windows (scripts/build-windows.sh) and runs the engine tests under wine in
+# Cross-builds for Windows (scripts/build-windows.sh) and runs each test suite under wine in
 # one process, without a display, in a wine prefix of the build folder's own (made on the
-# first run). Arguments go to the test program, for example --gtest_filter='KernelChecksum.*'.
+# first run). Arguments go to every test program, for example --gtest_filter='KernelChecksum.*'.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${SORREL_WIN_BUILD_DIR:-$top/build-win64}
-SORREL_TARGETS=engine_tests "$top/scripts/build-windows.sh"
+suites=(tests/engine/engine_tests.exe tests/system/system_tests.exe)
+SORREL_TARGETS="engine_tests system_tests" "$top/scripts/build-windows.sh"
 export WINEPREFIX=$build/wine
 [ -f "$WINEPREFIX/system.reg" ] || echo "Making the wine prefix $WINEPREFIX (first run only)"
-exec "$top/scripts/wine-run.sh" "$build/tests/engine/engine_tests.exe" "$@"
+for suite in "${suites[@]}"; do
+  "$top/scripts/wine-run.sh" "$build/$suite" "$@"
+done

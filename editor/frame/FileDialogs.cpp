@@ -4,7 +4,7 @@
 #include "toolkit/platform/MessageBox.h"
 #include "toolkit/platform/OpenFileDialog.h"
 #include "toolkit/platform/SaveFileDialog.h"
-#include "toolkit/platform/posix/File.h"
+#include "system/File.h"
 
 #include <cstdio>
 #include <memory>
@@ -95,8 +95,8 @@ void FileDialogs::onFileChosen(sorrel::toolkit::FileDialog* dialog, int result, 
 
 void FileDialogs::loadChosenFile(const char* path, int kind)
 {
-    sorrel::toolkit::posix::File file;
-    if (!file.open(path, sorrel::toolkit::posix::File::kBinaryRead))
+    sorrel::system::File file;
+    if (!file.open(path, sorrel::system::File::kBinaryRead))
         return;
     plugin::EditorPort& port = frame_.port();
     // A file the dialog could not filter out is checked here before anything changes.
@@ -129,8 +129,8 @@ bool FileDialogs::checkFile(const char* path, bool skip, int kind)
 {
     if (skip || !isLoad(kind))
         return true;
-    sorrel::toolkit::posix::File file;
-    if (path == nullptr || !file.open(path, sorrel::toolkit::posix::File::kBinaryRead))
+    sorrel::system::File file;
+    if (path == nullptr || !file.open(path, sorrel::system::File::kBinaryRead))
         return false;
     plugin::EditorPort& port = frame_.port();
     const bool valid = kind == kLoadControllerMap ? port.readControllerMap(file, plugin::ReadMode::CheckOnly)

@@ -10,7 +10,7 @@
 #include "toolkit/platform/MessageBox.h"
 #include "toolkit/platform/Platform.h"
 #include "toolkit/platform/UiLock.h"
-#include "toolkit/platform/posix/Semaphore.h"
+#include "system/Semaphore.h"
 
 #include <mutex>
 #include <string>
@@ -99,7 +99,7 @@ void Frame::onIdle()
     // Outside any event of the window, which goes with it.
     if (const std::optional<sorrel::toolkit::Scale> scale = std::exchange(rescaleTo_, std::nullopt))
         reopenWindow(*scale);
-    std::lock_guard<sorrel::toolkit::posix::Semaphore> idle(SharedEditorState::idleLock());
+    std::lock_guard<sorrel::system::Semaphore> idle(SharedEditorState::idleLock());
     port_.drainNotices(*this);
     idleWork();
     flushDirtyRects();
@@ -107,7 +107,7 @@ void Frame::onIdle()
 
 void Frame::onBeforePress()
 {
-    std::lock_guard<sorrel::toolkit::posix::Semaphore> idle(SharedEditorState::idleLock());
+    std::lock_guard<sorrel::system::Semaphore> idle(SharedEditorState::idleLock());
     port_.drainNotices(*this);
     applyDirtyParameters();
 }

@@ -1,7 +1,7 @@
 #include "editor/frame/SharedEditorState.h"
 
 #include "toolkit/platform/Log.h"
-#include "toolkit/platform/posix/Semaphore.h"
+#include "system/Semaphore.h"
 
 #include <array>
 #include <mutex>
@@ -68,11 +68,11 @@ const sorrel::toolkit::Bitmap* SharedEditorState::imageAt(int index, sorrel::too
     return set[static_cast<std::size_t>(index)].get();
 }
 
-sorrel::toolkit::posix::Semaphore& SharedEditorState::idleLock()
+sorrel::system::Semaphore& SharedEditorState::idleLock()
 {
     // Lives as long as the process: an editor may still be leaving its idle work
     // while the last instance goes.
-    static sorrel::toolkit::posix::Semaphore lock{1};
+    static sorrel::system::Semaphore lock{1};
     return lock;
 }
 

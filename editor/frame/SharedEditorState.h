@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-namespace sorrel::toolkit::posix { class Semaphore; }
+namespace sorrel::system { class Semaphore; }
 
 namespace sorrel::editor {
 
@@ -23,7 +23,7 @@ public:
 
     // The image at index and scale; null when it is missing or nothing is acquired.
     static const sorrel::toolkit::Bitmap* imageAt(int index, sorrel::toolkit::Scale scale);
-    static sorrel::toolkit::posix::Semaphore& idleLock();
+    static sorrel::system::Semaphore& idleLock();
     static int instanceCount();
 };
 

@@ -1,6 +1,6 @@
 #include "plugin/framework/InstallerInfo.h"
 
-#include "toolkit/platform/posix/SpecialFolder.h"
+#include "system/SpecialFolder.h"
 
 #include <cctype>
 #include <cstdio>
@@ -84,7 +84,7 @@ void InstallerInfo::acquire(const char* vendor, const char* effectName, bool sta
     // shared folder; the user's own comes first, as with the default bank.
     for (const bool perUser : {true, false}) {
         char path[1024] = {};
-        if (sorrel::toolkit::posix::getSpecialFolderPath(path, sizeof path, folder.c_str(), file.c_str(), perUser) &&
+        if (sorrel::system::getSpecialFolderPath(path, sizeof path, folder.c_str(), file.c_str(), perUser) &&
             parse(path, state.name, state.version))
             break;
     }

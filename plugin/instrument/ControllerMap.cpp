@@ -3,7 +3,7 @@
 #include "plugin/instrument/Instrument.h"
 #include "plugin/instrument/Identity.h"
 #include "plugin/records/ControllerMapFile.h"
-#include "toolkit/platform/posix/File.h"
+#include "system/File.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -41,7 +41,7 @@ void ControllerMap::assign(int parameter, int controller)
 {
     if (!isMapped(parameter))
         return;
-    std::lock_guard<sorrel::toolkit::posix::Semaphore> guard(instrument_.instanceLock());
+    std::lock_guard<sorrel::system::Semaphore> guard(instrument_.instanceLock());
     std::uint8_t* map = instrument_.programs().globalBlock().controllerMap;
     auto unassign = [&](int number) {
         const int old = map[number];
@@ -63,7 +63,7 @@ void ControllerMap::setParameterFor(int controller, int parameter)
 {
     if (!isMapped(controller))
         return;
-    std::lock_guard<sorrel::toolkit::posix::Semaphore> guard(instrument_.instanceLock());
+    std::lock_guard<sorrel::system::Semaphore> guard(instrument_.instanceLock());
     std::uint8_t* map = instrument_.programs().globalBlock().controllerMap;
     if (!isMapped(parameter)) {
         parameter = sorrel::kUnassigned;
@@ -77,7 +77,7 @@ void ControllerMap::setParameterFor(int controller, int parameter)
     instrument_.notices().notify(notice::ControllerAssigned{parameter, controller});
 }
 
-bool ControllerMap::write(sorrel::toolkit::posix::File& file) const
+bool ControllerMap::write(sorrel::system::File& file) const
 {
     ControllerMapFile::Map map{};
     std::copy_n(instrument_.programs().globalBlock().controllerMap, map.size(), map.begin());
@@ -85,7 +85,7 @@ bool ControllerMap::write(sorrel::toolkit::posix::File& file) const
     return file.write(bytes.data(), bytes.size()) == bytes.size();
 }
 
-bool ControllerMap::read(sorrel::toolkit::posix::File& file, ReadMode mode)
+bool ControllerMap::read(sorrel::system::File& file, ReadMode mode)
 {
     ControllerMapFile::Bytes bytes{};
     const std::size_t length = file.read(bytes.data(), bytes.size());

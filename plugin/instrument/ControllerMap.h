@@ -4,7 +4,7 @@
 
 #include "plugin/instrument/Choices.h"
 
-namespace sorrel::toolkit::posix { class File; }
+namespace sorrel::system { class File; }
 
 namespace sorrel::plugin {
 
@@ -27,9 +27,9 @@ public:
     void assign(int parameter, int controller);
     void setParameterFor(int controller, int parameter);
 
-    bool write(sorrel::toolkit::posix::File& file) const;
+    bool write(sorrel::system::File& file) const;
     // Applies a controller map file entry by entry, each under the lock.
-    bool read(sorrel::toolkit::posix::File& file, ReadMode mode);
+    bool read(sorrel::system::File& file, ReadMode mode);
 
     Visibility assignmentsShown() const { return shown_; }
     void showAssignments(Visibility shown) { shown_ = shown; }

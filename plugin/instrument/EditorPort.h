@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace sorrel::toolkit::posix { class File; }
+namespace sorrel::system { class File; }
 
 namespace sorrel::plugin {
 
@@ -85,8 +85,8 @@ public:
     virtual bool setProgramChunk(std::span<const std::uint8_t> chunk) = 0;
 
     // Program, bank and controller map files.
-    virtual bool readStateFile(sorrel::toolkit::posix::File& file, StateKind kind, ReadMode mode) = 0;
-    virtual bool readControllerMap(sorrel::toolkit::posix::File& file, ReadMode mode) = 0;
+    virtual bool readStateFile(sorrel::system::File& file, StateKind kind, ReadMode mode) = 0;
+    virtual bool readControllerMap(sorrel::system::File& file, ReadMode mode) = 0;
     virtual bool saveStateFile(const char* path, StateKind kind) = 0;
     virtual bool saveControllerMap(const char* path) = 0;
     virtual bool saveDefaultBank() = 0;

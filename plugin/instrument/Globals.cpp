@@ -31,7 +31,7 @@ void Globals::set(int index, float value)
 {
     if (index < 0 || index >= sorrel::kGlobalSettingCount || std::isnan(value))
         return;
-    std::lock_guard<sorrel::toolkit::posix::Semaphore> guard(instrument_.instanceLock());
+    std::lock_guard<sorrel::system::Semaphore> guard(instrument_.instanceLock());
     store(index, std::clamp(value, 0.0f, 1.0f));
 }
 

@@ -15,7 +15,7 @@ namespace sorrel::plugin {
 
 namespace {
 
-using Guard = std::lock_guard<toolkit::posix::Semaphore>;
+using Guard = std::lock_guard<system::Semaphore>;
 
 constexpr float kEngineSampleRate = 44100.0f;
 constexpr int kEngineVoices = 6;

@@ -16,7 +16,7 @@
 #include "plugin/instrument/StateChunks.h"
 #include "plugin/instrument/StateFiles.h"
 #include "plugin/instrument/TempoClock.h"
-#include "toolkit/platform/posix/Semaphore.h"
+#include "system/Semaphore.h"
 
 #include <memory>
 #include <mutex>
@@ -61,7 +61,7 @@ public:
     void receiveMidiEvents(Feed feed)
     {
         {
-            std::lock_guard<toolkit::posix::Semaphore> guard(lock_);
+            std::lock_guard<system::Semaphore> guard(lock_);
             feed(midi_, blockSize_);
         }
         sendPendingDisplayUpdate();
@@ -84,7 +84,7 @@ public:
     // What the editor hears of a parameter change; tests record it synchronously.
     virtual void notifyParameterChanged(int index, float value);
 
-    toolkit::posix::Semaphore& instanceLock() { return lock_; }
+    system::Semaphore& instanceLock() { return lock_; }
     // Null until initialised.
     engine::Engine* engine() const { return engine_.get(); }
     HostKind hostKind() const { return hostKind_; }
@@ -114,7 +114,7 @@ private:
     void selectKeyAssignInEngine();
 
     Host& host_;
-    toolkit::posix::Semaphore lock_{1};
+    system::Semaphore lock_{1};
     std::unique_ptr<engine::Engine> engine_;
     EditorNotices notices_;
     ProgramStore programs_{*this};

@@ -5,7 +5,7 @@
 #include "plugin/instrument/Identity.h"
 #include "plugin/instrument/Instrument.h"
 #include "plugin/records/ParameterTable.h"
-#include "toolkit/platform/posix/Semaphore.h"
+#include "system/Semaphore.h"
 
 #include <cstdio>
 #include <mutex>
@@ -24,7 +24,7 @@ constexpr std::size_t kLabelRoom = 32;
 template <typename Read>
 auto InstrumentPort::locked(Read read)
 {
-    std::lock_guard<sorrel::toolkit::posix::Semaphore> guard(instrument_.instanceLock());
+    std::lock_guard<sorrel::system::Semaphore> guard(instrument_.instanceLock());
     return read();
 }
 
@@ -179,12 +179,12 @@ bool InstrumentPort::setProgramChunk(std::span<const std::uint8_t> chunk)
 
 // Files.
 
-bool InstrumentPort::readStateFile(sorrel::toolkit::posix::File& file, StateKind kind, ReadMode mode)
+bool InstrumentPort::readStateFile(sorrel::system::File& file, StateKind kind, ReadMode mode)
 {
     return instrument_.stateFiles().read(file, kind, mode);
 }
 
-bool InstrumentPort::readControllerMap(sorrel::toolkit::posix::File& file, ReadMode mode)
+bool InstrumentPort::readControllerMap(sorrel::system::File& file, ReadMode mode)
 {
     return instrument_.controllers().read(file, mode);
 }

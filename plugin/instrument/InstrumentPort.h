@@ -49,8 +49,8 @@ public:
     int programChunkSize() override;
     bool setProgramChunk(std::span<const std::uint8_t> chunk) override;
 
-    bool readStateFile(sorrel::toolkit::posix::File& file, StateKind kind, ReadMode mode) override;
-    bool readControllerMap(sorrel::toolkit::posix::File& file, ReadMode mode) override;
+    bool readStateFile(sorrel::system::File& file, StateKind kind, ReadMode mode) override;
+    bool readControllerMap(sorrel::system::File& file, ReadMode mode) override;
     bool saveStateFile(const char* path, StateKind kind) override;
     bool saveControllerMap(const char* path) override;
     bool saveDefaultBank() override;

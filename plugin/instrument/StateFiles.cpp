@@ -4,8 +4,8 @@
 #include "plugin/instrument/Identity.h"
 #include "plugin/instrument/Instrument.h"
 #include "plugin/records/StateFileHeader.h"
-#include "toolkit/platform/posix/File.h"
-#include "toolkit/platform/posix/SpecialFolder.h"
+#include "system/File.h"
+#include "system/SpecialFolder.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -17,7 +17,7 @@
 
 namespace sorrel::plugin {
 
-using toolkit::posix::File;
+using system::File;
 
 namespace {
 
@@ -88,7 +88,7 @@ bool StateFiles::write(File& file, StateKind kind)
     std::vector<std::uint8_t> chunk;
     char name[kProgramNameLength + 1] = {};
     try {
-        std::lock_guard<toolkit::posix::Semaphore> guard(instrument_.instanceLock());
+        std::lock_guard<system::Semaphore> guard(instrument_.instanceLock());
         void* data = nullptr;
         const int size = instrument_.chunks().build(&data, kind);
         if (data == nullptr || size <= 0)
@@ -128,7 +128,7 @@ bool StateFiles::readChunk(const std::function<std::size_t(void*, std::size_t)>&
         return false;
     if (mode == ReadMode::CheckOnly)
         return true;
-    std::lock_guard<toolkit::posix::Semaphore> guard(instrument_.instanceLock());
+    std::lock_guard<system::Semaphore> guard(instrument_.instanceLock());
     return instrument_.chunks().apply(chunk.data(), static_cast<int>(chunk.size()), kind) != 0;
 }
 
@@ -165,7 +165,7 @@ bool StateFiles::readFromMemory(const void* data, std::size_t size, StateKind ki
     if (!readChunk(read, kind, mode))
         return false;
     if (!isProgram(kind) && mode == ReadMode::Apply) {
-        std::lock_guard<toolkit::posix::Semaphore> guard(instrument_.instanceLock());
+        std::lock_guard<system::Semaphore> guard(instrument_.instanceLock());
         instrument_.selectProgram(0);
     }
     return true;
@@ -246,7 +246,7 @@ bool StateFiles::defaultFilePath(char* text, int length, Scope scope, const char
     char effect[kShortEffectNameLength + 1] = {};
     shortEffectName(effect, sizeof effect);
     const std::string folder = std::string(kVendorName) + "/" + effect;
-    return toolkit::posix::getSpecialFolderPath(text, static_cast<std::size_t>(length), folder.c_str(), fileName,
+    return system::getSpecialFolderPath(text, static_cast<std::size_t>(length), folder.c_str(), fileName,
                                                 scope == Scope::PerUser);
 }
 

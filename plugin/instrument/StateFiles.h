@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-namespace sorrel::toolkit::posix { class File; }
+namespace sorrel::system { class File; }
 
 namespace sorrel::plugin {
 
@@ -20,10 +20,10 @@ public:
     explicit StateFiles(Instrument& instrument) : instrument_(instrument) {}
 
     // The chunk is built under the lock; the file is written outside it.
-    bool write(sorrel::toolkit::posix::File& file, StateKind kind);
+    bool write(sorrel::system::File& file, StateKind kind);
     bool save(const char* path, StateKind kind, Remember remember);
     // Checks the header and reads the chunk; Apply applies it under the lock.
-    bool read(sorrel::toolkit::posix::File& file, StateKind kind, ReadMode mode);
+    bool read(sorrel::system::File& file, StateKind kind, ReadMode mode);
     bool load(const char* path, StateKind kind);
     // The same as a file of size bytes in memory; a bank then selects program 0.
     bool readFromMemory(const void* data, std::size_t size, StateKind kind, ReadMode mode);

@@ -44,7 +44,7 @@ protected:
         if (plugin().instrument().parameters().isAutomatable(parameter)) {
             plugin().setParameter(parameter, value);
         } else {
-            std::lock_guard<toolkit::posix::Semaphore> guard(plugin().instrument().instanceLock());
+            std::lock_guard<system::Semaphore> guard(plugin().instrument().instanceLock());
             plugin().instrument().parameters().apply(parameter, value, 0, plugin::Force::No);
         }
         tick();

@@ -1,12 +1,12 @@
 // A read-only File over bytes in memory, for readers that take a file.
 #pragma once
 
-#include "toolkit/platform/posix/File.h"
+#include "system/File.h"
 
 #include <cstddef>
 #include <cstdint>
 
-class MemoryFile : public sorrel::toolkit::posix::File {
+class MemoryFile : public sorrel::system::File {
 public:
     MemoryFile(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
 

@@ -34,7 +34,7 @@ protected:
         instances.push_back(std::make_unique<Instance>());
         effect = plugin().getAeffect();
         {
-            std::lock_guard<toolkit::posix::Semaphore> guard(plugin().instrument().instanceLock());
+            std::lock_guard<system::Semaphore> guard(plugin().instrument().instanceLock());
             plugin().instrument().parameters().apply(kParamVoicesTotal, 1.0f, 0, plugin::Force::No); // room for unison voices
             plugin().instrument().parameters().apply(kParamVoicesUnison, 0.0f, 0, plugin::Force::No);
         }

@@ -11,17 +11,19 @@ exceptions=$(realpath "$2")
 [[ -r $exceptions ]] || { echo "cannot read $2"; exit 1; }
 
 # The folders whose sources are scanned.
-folders=(engine toolkit plugin editor host tools tests bench)
+folders=(engine system toolkit plugin editor host tools tests bench)
 
 # One rule a line, its fields separated by " ; ":
 #   what the rule says ; including files (path regex) ; files exempt (path regex, or -) ; banned includes (regex)
 # The VST declarations are plugin/vst2/abi/VstAbi.h and the adapter classes over it in
 # plugin/vst (and a future plugin/vst2), whose headers carry them.
 rules='engine and toolkit stay below the plug-in, editor and host ; ^(engine|toolkit)/ ; - ; ^(plugin|editor|host)/
+the system layer sits below everything ; ^system/ ; - ; ^(engine|toolkit|plugin|editor|host)/
 the plug-in core includes no editor, toolkit or VST declarations ; ^plugin/ ; ^plugin/vst2?/ ; ^(editor|toolkit|plugin/vst2?)/|(^|/)VstAbi[.]h$
 the editor sees the instrument only through its editor port ; ^editor/ ; - ; ^engine/|^plugin/(framework|vst2?)/|^plugin/instrument/(VstInstrument|Instrument|InstrumentPort)[.]h$
 only the VST adapter, host, tools and tests include the VST declarations ; . ; ^(plugin/vst2?|host|tools|tests)/ ; ^plugin/vst2?/|(^|/)VstAbi[.]h$
 only the X11 backend, host and tests include Xlib ; . ; ^(toolkit/platform/x11|host|tests)/ ; ^X11/
+only the Windows sides include the Windows declarations ; . ; ^(system/win32|toolkit/platform/win32|tests)/ ; ^(windows|shlobj)[.]h$
 the controls sit above the rest of the toolkit ; ^toolkit/(core|graphics|platform)/ ; - ; ^toolkit/controls/'
 
 cd "$root"

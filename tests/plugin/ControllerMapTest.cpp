@@ -3,7 +3,7 @@
 #include "tests/support/TempPath.h"
 
 #include "plugin/records/ControllerMapFile.h"
-#include "toolkit/platform/posix/File.h"
+#include "system/File.h"
 
 #include <cstdio>
 #include <cstring>
@@ -18,13 +18,13 @@ namespace {
 std::string temporaryPath() { return sorrel::test::uniqueTempPath("map-test.cmap"); }
 
 // An open file holding these bytes, read from its start.
-std::unique_ptr<sorrel::toolkit::posix::File> temporaryFile(const std::vector<std::uint8_t>& bytes)
+std::unique_ptr<sorrel::system::File> temporaryFile(const std::vector<std::uint8_t>& bytes)
 {
-    auto file = std::make_unique<sorrel::toolkit::posix::File>();
-    EXPECT_TRUE(file->open(temporaryPath().c_str(), sorrel::toolkit::posix::File::kBinaryWrite));
+    auto file = std::make_unique<sorrel::system::File>();
+    EXPECT_TRUE(file->open(temporaryPath().c_str(), sorrel::system::File::kBinaryWrite));
     file->write(bytes.data(), bytes.size());
     file->close();
-    EXPECT_TRUE(file->open(temporaryPath().c_str(), sorrel::toolkit::posix::File::kBinaryRead));
+    EXPECT_TRUE(file->open(temporaryPath().c_str(), sorrel::system::File::kBinaryRead));
     return file;
 }
 
@@ -84,8 +84,8 @@ TEST_F(InstrumentTest, LearningMovesAnAssignment)
 TEST_F(InstrumentTest, ControllerMapFileRoundTrip)
 {
     instrument->instrument().controllers().assign(8, 30);
-    sorrel::toolkit::posix::File file;
-    ASSERT_TRUE(file.open(temporaryPath().c_str(), sorrel::toolkit::posix::File::kBinaryWrite));
+    sorrel::system::File file;
+    ASSERT_TRUE(file.open(temporaryPath().c_str(), sorrel::system::File::kBinaryWrite));
     ASSERT_TRUE(instrument->instrument().controllers().write(file));
     std::int64_t position = 0;
     ASSERT_TRUE(file.tell(position));
@@ -93,13 +93,13 @@ TEST_F(InstrumentTest, ControllerMapFileRoundTrip)
     ASSERT_TRUE(file.close());
 
     std::vector<std::uint8_t> written(160);
-    ASSERT_TRUE(file.open(temporaryPath().c_str(), sorrel::toolkit::posix::File::kBinaryRead));
+    ASSERT_TRUE(file.open(temporaryPath().c_str(), sorrel::system::File::kBinaryRead));
     ASSERT_EQ(file.read(written.data(), 160), 160u);
     EXPECT_EQ(std::memcmp(written.data(), "cmap\0\0\0\x98\x01\x03\0\0\0\0\0\0ZOBE\x01\x03\0\0", 24), 0);
 
     const GlobalBlock saved = instrument->instrument().programs().globalBlock();
     auto other = make();
-    ASSERT_TRUE(file.seek(0, sorrel::toolkit::posix::File::kFromStart));
+    ASSERT_TRUE(file.seek(0, sorrel::system::File::kFromStart));
     ASSERT_TRUE(other->instrument().controllers().read(file, plugin::ReadMode::Apply));
     EXPECT_EQ(std::memcmp(other->instrument().programs().globalBlock().controllerMap, saved.controllerMap, 96), 0);
 }

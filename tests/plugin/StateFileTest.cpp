@@ -2,7 +2,7 @@
 // default bank and controller map in the per-user and all-users folders.
 #include "tests/plugin/InstrumentFixture.h"
 
-#include "toolkit/platform/posix/File.h"
+#include "system/File.h"
 #include "plugin/records/BigEndian.h"
 #include "plugin/records/ParameterIndices.h"
 

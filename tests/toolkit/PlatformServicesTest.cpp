@@ -1,5 +1,5 @@
 // Popup menus, message boxes, the clipboard, file dialogs with their list
-// filter, the recursive mutex and the log, on the headless platform.
+// filter and the log, on the headless platform.
 #include "tests/toolkit/support/ToolkitFixture.h"
 #include "toolkit/platform/Clipboard.h"
 #include "toolkit/platform/FileDialogListener.h"
@@ -8,13 +8,8 @@
 #include "toolkit/platform/OpenFileDialog.h"
 #include "toolkit/platform/PopupMenu.h"
 #include "toolkit/platform/SaveFileDialog.h"
-#include "toolkit/platform/posix/Mutex.h"
 
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <chrono>
-#include <thread>
 
 using namespace sorrel::test;
 
@@ -247,26 +242,6 @@ TEST(FolderListing, PatternsAndPaths)
     const sorrel::toolkit::FolderListing missing = sorrel::toolkit::FolderListing::read("/nonexistent/folder", "*", nullptr);
     EXPECT_EQ(missing.folders, std::vector<std::string>{".."});
     EXPECT_TRUE(missing.files.empty());
-}
-
-TEST(Mutex, TheHolderMayTakeItAgain)
-{
-    sorrel::toolkit::posix::Mutex mutex;
-    mutex.lock();
-    mutex.lock();
-    std::atomic<bool> taken{false};
-    std::thread other([&] {
-        mutex.lock();
-        taken = true;
-        mutex.unlock();
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_FALSE(taken);
-    mutex.unlock();
-    EXPECT_FALSE(taken); // still held once
-    mutex.unlock();
-    other.join();
-    EXPECT_TRUE(taken);
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "toolkit/graphics/PngReader.h"
 #include "toolkit/platform/Log.h"
 #include "toolkit/platform/Module.h"
-#include "toolkit/platform/posix/File.h"
+#include "system/File.h"
 
 #include <algorithm>
 #include <cstring>
@@ -93,19 +93,19 @@ bool Bitmap::loadPNGFromFile(const char* path)
 {
     release();
     std::int64_t size = 0;
-    if (!toolkit::posix::File::getFileSize(path, size) || size == 0 || size > kMaxFileBytes) {
+    if (!system::File::getFileSize(path, size) || size == 0 || size > kMaxFileBytes) {
         logMessage("%s - %s", kLoadPngFromFile, "Missing, empty or oversized file.");
         return false;
     }
     std::vector<unsigned char> bytes;
-    toolkit::posix::File file;
+    system::File file;
     try {
         bytes.resize(static_cast<std::size_t>(size));
     } catch (const std::bad_alloc&) {
         logMessage("%s - %s", kLoadPngFromFile, "Out of memory.");
         return false;
     }
-    if (!file.open(path, toolkit::posix::File::kBinaryRead) || file.read(bytes.data(), bytes.size()) != bytes.size()) {
+    if (!file.open(path, system::File::kBinaryRead) || file.read(bytes.data(), bytes.size()) != bytes.size()) {
         logMessage("%s - %s", kLoadPngFromFile, "Failed to read the file.");
         return false;
     }

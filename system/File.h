@@ -1,11 +1,11 @@
-// A file on disk through the C runtime's streams, with the toolkit's open modes.
+// A file on disk through the C runtime's streams, with UTF-8 paths on every system.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
-namespace sorrel::toolkit::posix {
+namespace sorrel::system {
 
 class File {
 public:
@@ -54,4 +54,4 @@ private:
     std::FILE* stream = nullptr;
 };
 
-} // namespace sorrel::toolkit::posix
+} // namespace sorrel::system

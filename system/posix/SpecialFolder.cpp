@@ -1,6 +1,6 @@
-#include "toolkit/platform/posix/SpecialFolder.h"
+#include "system/SpecialFolder.h"
 
-#include "toolkit/platform/posix/File.h"
+#include "system/FileSystem.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace sorrel::toolkit::posix {
+namespace sorrel::system {
 
 namespace {
 
@@ -66,7 +66,7 @@ std::string allUsersPath(const char* subFolder, const char* fileName)
         for (const std::string& base : bases) {
             std::string path = joined(base, subFolder, fileName);
             std::int64_t size = 0;
-            if (File::getFileSize(path.c_str(), size))
+            if (regularFileSize(path.c_str(), size))
                 return path;
         }
     }
@@ -93,4 +93,4 @@ bool getSpecialFolderPath(char* buffer, std::size_t size, const char* subFolder,
     return true;
 }
 
-} // namespace sorrel::toolkit::posix
+} // namespace sorrel::system

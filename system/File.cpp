@@ -1,11 +1,11 @@
-#include "toolkit/platform/posix/File.h"
+#include "system/File.h"
 
-#include <cerrno>
+#include "system/FileSystem.h"
+
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
 
-namespace sorrel::toolkit::posix {
+namespace sorrel::system {
 
 namespace {
 
@@ -26,14 +26,6 @@ const char* streamMode(int mode)
     }
 }
 
-bool isFolder(const char* path)
-{
-    struct stat info {};
-    return ::stat(path, &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-bool makeFolder(const char* path) { return ::mkdir(path, 0777) == 0 || (errno == EEXIST && isFolder(path)); }
-
 } // namespace
 
 File::~File() { close(); }
@@ -44,7 +36,7 @@ bool File::open(const char* path, int mode)
     const char* how = streamMode(mode);
     if (path == nullptr || how == nullptr)
         return false;
-    stream = std::fopen(path, how);
+    stream = openStream(path, how);
     return stream != nullptr;
 }
 
@@ -72,28 +64,12 @@ bool File::seek(std::int64_t offset, int origin)
     if (stream == nullptr)
         return false;
     const int whence = origin == kFromCurrent ? SEEK_CUR : origin == kFromEnd ? SEEK_END : SEEK_SET;
-    return ::fseeko(stream, static_cast<off_t>(offset), whence) == 0;
+    return seekStream(stream, offset, whence);
 }
 
-bool File::tell(std::int64_t& position)
-{
-    if (stream == nullptr)
-        return false;
-    const off_t at = ::ftello(stream);
-    if (at < 0)
-        return false;
-    position = at;
-    return true;
-}
+bool File::tell(std::int64_t& position) { return stream != nullptr && tellStream(stream, position); }
 
-bool File::getFileSize(const char* path, std::int64_t& size)
-{
-    struct stat info {};
-    if (path == nullptr || ::stat(path, &info) != 0 || !S_ISREG(info.st_mode))
-        return false;
-    size = info.st_size;
-    return true;
-}
+bool File::getFileSize(const char* path, std::int64_t& size) { return path != nullptr && regularFileSize(path, size); }
 
 bool File::createDirectories(const char* path)
 {
@@ -101,14 +77,16 @@ bool File::createDirectories(const char* path)
     if (length == 0 || length > kMaxPathLength)
         return false;
     std::string prefix(path, length);
-    for (std::size_t at = prefix.find('/', 1); at != std::string::npos; at = prefix.find('/', at + 1)) {
+    for (std::size_t at = rootLength(prefix.c_str()); at < length; ++at) {
+        if (!isPathSeparator(prefix[at]) || at == 0)
+            continue;
         prefix[at] = '\0';
         const bool made = makeFolder(prefix.c_str());
-        prefix[at] = '/';
+        prefix[at] = path[at];
         if (!made)
             return false;
     }
     return makeFolder(prefix.c_str());
 }
 
-} // namespace sorrel::toolkit::posix
+} // namespace sorrel::system

@@ -3,7 +3,7 @@
 
 #include <mutex>
 
-namespace sorrel::toolkit::posix {
+namespace sorrel::system {
 
 class Mutex {
 public:
@@ -20,4 +20,4 @@ private:
     std::recursive_mutex mutex_;
 };
 
-} // namespace sorrel::toolkit::posix
+} // namespace sorrel::system

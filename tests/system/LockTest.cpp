@@ -1,6 +1,8 @@
-// The lock the instance and the editors' idle work share: permits are counted, a taker waits
-// for a permit another thread gives back, and try_lock never waits.
-#include "toolkit/platform/posix/Semaphore.h"
+// The locks: the semaphore the instance and the editors' idle work share (permits are counted,
+// a taker waits for a permit another thread gives back, try_lock never waits) and the
+// recursive mutex.
+#include "system/Mutex.h"
+#include "system/Semaphore.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +12,7 @@
 
 namespace {
 
-using sorrel::toolkit::posix::Semaphore;
+using sorrel::system::Semaphore;
 
 TEST(Semaphore, CountsPermitsAndTryLockNeverWaits)
 {
@@ -38,6 +40,26 @@ TEST(Semaphore, ATakerWaitsUntilAnotherThreadGivesThePermitBack)
     taker.join();
     EXPECT_TRUE(taken.load());
     EXPECT_TRUE(lock.try_lock());
+}
+
+TEST(Mutex, TheHolderMayTakeItAgain)
+{
+    sorrel::system::Mutex mutex;
+    mutex.lock();
+    mutex.lock();
+    std::atomic<bool> taken{false};
+    std::thread other([&] {
+        mutex.lock();
+        taken = true;
+        mutex.unlock();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(taken);
+    mutex.unlock();
+    EXPECT_FALSE(taken); // still held once
+    mutex.unlock();
+    other.join();
+    EXPECT_TRUE(taken);
 }
 
 } // namespace

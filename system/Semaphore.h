@@ -6,7 +6,7 @@
 
 #include <atomic>
 
-namespace sorrel::toolkit::posix {
+namespace sorrel::system {
 
 class Semaphore {
 public:
@@ -46,4 +46,4 @@ private:
     std::atomic<int> waiting_{0};
 };
 
-} // namespace sorrel::toolkit::posix
+} // namespace sorrel::system

@@ -53,7 +53,7 @@ void AboutBox::drawBackground()
                               *font, A::kGlyphWidth, 0);
         }
     }
-    redrawLayer(false);
+    redrawLayer(toolkit::Paint::Later);
 }
 
 bool AboutBox::onLButtonDown(sorrel::toolkit::MouseRouter*, int, int, sorrel::toolkit::Modifiers)

@@ -49,18 +49,18 @@ void ControllerNumberDisplay::erase(sorrel::toolkit::DrawContext& context)
     drawBackground(context, setup_.head);
 }
 
-void ControllerNumberDisplay::setText(const char* text, bool markDirty)
+void ControllerNumberDisplay::setText(const char* text, toolkit::Dirty markDirty)
 {
     std::string kept(text != nullptr ? text : "");
     kept.resize(std::min<std::size_t>(kept.size(), static_cast<std::size_t>(setup_.characters)));
     if (kept == text_)
         return;
     text_ = std::move(kept);
-    if (markDirty)
+    if (markDirty == toolkit::Dirty::Mark)
         dirty_ = true;
 }
 
-void ControllerNumberDisplay::setIndex(std::int32_t index, bool markDirty)
+void ControllerNumberDisplay::setIndex(std::int32_t index, toolkit::Dirty markDirty)
 {
     clampIndex(index, markDirty);
     learnPhase_ = index_ == 1;

@@ -27,11 +27,11 @@ public:
     void draw(sorrel::toolkit::DrawContext& context) override;
     void erase(sorrel::toolkit::DrawContext& context) override;
     // At most the set-up number of characters are kept.
-    void setText(const char* text, bool markDirty) override;
+    void setText(const char* text, toolkit::Dirty markDirty) override;
     int getTextLength() const override { return static_cast<int>(text_.size()); }
     const std::string& getText() const { return text_; }
     // Index 1 blinks, 0 is steady.
-    void setIndex(std::int32_t index, bool markDirty) override;
+    void setIndex(std::int32_t index, toolkit::Dirty markDirty) override;
     // Advances the blinking by the elapsed time.
     void tick(int elapsedMs);
 

@@ -22,17 +22,17 @@ void EditorLayer::refreshNow()
 {
     refreshRequested_ = false;
     for (int index = 0; index < port().parameterCount(); ++index)
-        setControlFromParameter(index, editor_->parameterValue(index), false);
+        setControlFromParameter(index, editor_->parameterValue(index), toolkit::Dirty::Leave);
     for (int index = 0; index < port().globalCount(); ++index)
         setControlFromGlobal(index, editor_->globalValue(index));
     drawBackground();
     if (isVisible())
-        redrawLayer(false);
+        redrawLayer(toolkit::Paint::Later);
 }
 
-void EditorLayer::refreshLater(bool now)
+void EditorLayer::refreshLater(toolkit::Paint now)
 {
-    if (now)
+    if (now == toolkit::Paint::Now)
         refreshNow();
     else
         refreshRequested_ = true;

@@ -21,9 +21,9 @@ public:
     virtual bool create(int x, int y, Frame* editor);
     virtual void idle(int elapsedMs) { (void)elapsedMs; }
     virtual void drawBackground() {}
-    virtual void setControlFromParameter(int index, float value, bool fromPlugin)
+    virtual void setControlFromParameter(int index, float value, toolkit::Dirty markDirty)
     {
-        (void)index, (void)value, (void)fromPlugin;
+        (void)index, (void)value, (void)markDirty;
     }
     virtual void setControlFromGlobal(int index, float value) { (void)index, (void)value; }
     virtual void onControllerAssigned(int parameter, int controller) { (void)parameter, (void)controller; }
@@ -41,7 +41,7 @@ public:
     // are redrawn.
     void refreshNow();
     // At the next idle, or at once when asked.
-    void refreshLater(bool now);
+    void refreshLater(toolkit::Paint now);
     // The layer's idle work, as the editor gives it.
     void runIdle(int elapsedMs);
     void setSuspended(bool suspended) { suspended_ = suspended; }

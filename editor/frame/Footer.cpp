@@ -51,7 +51,7 @@ bool Footer::onCreate()
         destroyControls();
         return false;
     }
-    refreshLater(false);
+    refreshLater(toolkit::Paint::Later);
     return true;
 }
 
@@ -87,10 +87,10 @@ bool Footer::createControls()
         field->setWantsFocus(false);
         // The LCD does not scroll: no more characters than it shows.
         field->getEngine().setMaxLength(place.characters);
-        if (!addControl(field.get(), false))
+        if (!addControl(field.get(), toolkit::Dirty::Leave))
             return false;
         field->setListener(this);
-        field->show(false);
+        field->show(toolkit::Dirty::Leave);
     }
     for (std::size_t b = 0; b < buttons_.size(); ++b) {
         const F::ButtonPlace& place = F::kButtons[b];
@@ -100,10 +100,10 @@ bool Footer::createControls()
         auto& button = buttons_[b];
         button.reset(new (std::nothrow) sorrel::toolkit::Button);
         if (!button || !button->setup(&setup, tagOf(L::kTagFooterButton), static_cast<int>(b)) ||
-            !addControl(button.get(), false))
+            !addControl(button.get(), toolkit::Dirty::Leave))
             return false;
         button->setListener(this);
-        button->show(false);
+        button->show(toolkit::Dirty::Leave);
     }
     if (!programMenu_.create())
         return false;
@@ -137,14 +137,14 @@ void Footer::drawBackground()
         getOffscreen()->drawBitmap(0, 0, kWidth, kHeight, *picture, 0, 0);
     onProgramChanged(currentProgram());
     for (sorrel::toolkit::Control* control : getControls())
-        control->update(true, false);
-    redrawLayer(false);
+        control->update(toolkit::Update::Always, toolkit::Paint::Later);
+    redrawLayer(toolkit::Paint::Later);
 }
 
 void Footer::onProgramChanged(int program)
 {
     if (fields_[kNumberField])
-        fields_[kNumberField]->setIndex(program, true);
+        fields_[kNumberField]->setIndex(program, toolkit::Dirty::Mark);
     onProgramNameChanged(port().currentProgramName().data());
 }
 
@@ -160,8 +160,8 @@ void Footer::onProgramNameChanged(const char* name)
     const auto [program, edited] = port().programState();
     char number[16] = {};
     std::snprintf(number, sizeof number, "%03d%c:", program, edited == plugin::Edited::Yes ? '*' : ':');
-    fields_[kNumberField]->setText(number, true);
-    fields_[kNameField]->setText(name != nullptr ? name : "", true);
+    fields_[kNumberField]->setText(number, toolkit::Dirty::Mark);
+    fields_[kNameField]->setText(name != nullptr ? name : "", toolkit::Dirty::Mark);
 }
 
 void Footer::onModifiedChanged() { showProgram(); }
@@ -177,7 +177,7 @@ void Footer::onViewChanged(int view)
 void Footer::setButtonIndex(int button, int index)
 {
     if (button >= 0 && button < kButtonCount && buttons_[static_cast<std::size_t>(button)])
-        buttons_[static_cast<std::size_t>(button)]->setIndex(index, true);
+        buttons_[static_cast<std::size_t>(button)]->setIndex(index, toolkit::Dirty::Mark);
 }
 
 void Footer::renameProgramMenu()
@@ -270,7 +270,7 @@ bool Footer::onPreLButtonDblClk(sorrel::toolkit::Control* control, int, int, sor
     if (field == fields_[kNumberField].get()) {
         char number[16] = {};
         std::snprintf(number, sizeof number, "%03d", currentProgram());
-        field->setText(number, true);
+        field->setText(number, toolkit::Dirty::Mark);
     }
     field->enterEditMode();
     return true;
@@ -308,7 +308,7 @@ void Footer::idle(int)
     for (auto& field : fields_)
         field->onIdle();
     for (auto& button : buttons_)
-        button->update(false, false);
+        button->update(toolkit::Update::IfDirty, toolkit::Paint::Later);
     // Over the footer no parameter is under the mouse.
     sorrel::toolkit::MouseRouter* mouse = sorrel::toolkit::MouseRouter::get();
     if (mouse != nullptr && mouse->getCapture() == nullptr && editor_->tip().getShownParameter() >= 0 &&

@@ -123,7 +123,7 @@ void Frame::applyDirtyParameters()
             continue;
         dirty_[index] = 0;
         const int parameter = static_cast<int>(index);
-        panel->setControlFromParameter(parameter, parameterValue(parameter), true);
+        panel->setControlFromParameter(parameter, parameterValue(parameter), toolkit::Dirty::Mark);
     }
 }
 
@@ -218,7 +218,7 @@ void Frame::onAllNotesReset()
 void Frame::onProgramWritten(int)
 {
     if (views_.getProgList() != nullptr)
-        views_.getProgList()->refreshLater(false);
+        views_.getProgList()->refreshLater(toolkit::Paint::Later);
 }
 
 void Frame::onUpdatesSuspended(plugin::Updates updates)
@@ -232,7 +232,7 @@ void Frame::onRefreshAll(plugin::Redraw redraw)
     EditorLayer* layers[] = {views_.getPanel(), views_.getFooter(), views_.getProgList(), views_.getAbout()};
     for (EditorLayer* layer : layers)
         if (layer != nullptr)
-            layer->refreshLater(redraw == plugin::Redraw::Now);
+            layer->refreshLater(redraw == plugin::Redraw::Now ? toolkit::Paint::Now : toolkit::Paint::Later);
 }
 
 void Frame::onChunkLoading()
@@ -247,10 +247,10 @@ void Frame::onProgramsReloaded()
 {
     if (views_.getProgList() != nullptr) {
         views_.getProgList()->onProgramChanged(port_.currentProgram());
-        views_.getProgList()->refreshLater(false);
+        views_.getProgList()->refreshLater(toolkit::Paint::Later);
     }
     if (views_.getFooter() != nullptr)
-        views_.getFooter()->refreshLater(false);
+        views_.getFooter()->refreshLater(toolkit::Paint::Later);
 }
 
 void Frame::applyProgramChange(int program)

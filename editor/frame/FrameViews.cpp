@@ -110,7 +110,7 @@ bool FrameViews::switchView(int view)
         requestedView_ = currentView_ >= 0 ? currentView_ : requestedView_;
         return false;
     }
-    layer->show(false);
+    layer->show(toolkit::Paint::Later);
     EditorLayer* old = panel_;
     panel_ = layer;
     currentView_ = view;
@@ -121,11 +121,11 @@ bool FrameViews::switchView(int view)
         delete old;
     }
     // The panel lies under every other layer (program list, footer, tool tip, about box).
-    frame_.setLayerOrder(panel_, 1, false);
+    frame_.setLayerOrder(panel_, 1, toolkit::Dirty::Leave);
     raiseOverlays();
     if (footer_ != nullptr)
         footer_->onViewChanged(view);
-    panel_->refreshLater(false);
+    panel_->refreshLater(toolkit::Paint::Later);
     frame_.addDirtyRect(nullptr);
     return true;
 }
@@ -166,7 +166,7 @@ void FrameViews::createFooter()
     footer_ = makeLayer<Footer>(L::kFooterLayer.x, L::kFooterLayer.y, frame_);
     if (footer_ == nullptr)
         return;
-    footer_->show(false);
+    footer_->show(toolkit::Paint::Later);
     footer_->onViewChanged(currentView_ >= 0 ? currentView_ : requestedView_);
 }
 
@@ -193,7 +193,7 @@ void FrameViews::createProgList()
     if (progList_ == nullptr)
         return;
     progList_->setMode(listMode_ >= 0 ? listMode_ : ProgramList::kBrowse, true);
-    progList_->show(false);
+    progList_->show(toolkit::Paint::Later);
     raiseOverlays();
 }
 
@@ -202,8 +202,8 @@ void FrameViews::createAbout()
     about_ = makeLayer<AboutBox>(0, 0, frame_);
     if (about_ == nullptr)
         return;
-    about_->refreshLater(true);
-    about_->show(false);
+    about_->refreshLater(toolkit::Paint::Now);
+    about_->show(toolkit::Paint::Later);
 }
 
 void FrameViews::raiseOverlays()
@@ -211,7 +211,7 @@ void FrameViews::raiseOverlays()
     sorrel::toolkit::Layer* order[] = {progList_, footer_, toolTip_, about_};
     for (sorrel::toolkit::Layer* layer : order)
         if (layer != nullptr)
-            frame_.setLayerOrder(layer, 0, false);
+            frame_.setLayerOrder(layer, 0, toolkit::Dirty::Leave);
 }
 
 void FrameViews::setFooterButton(int button, int index)

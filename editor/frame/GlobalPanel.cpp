@@ -90,11 +90,11 @@ bool GlobalPanel::createControls()
         setup.frames = 2;
         slides_[s].reset(new (std::nothrow) sorrel::toolkit::SlideSwitch);
         if (!slides_[s] || !slides_[s]->setup(&setup, tagOf(L::kTagSlideSwitch), static_cast<int>(s)) ||
-            !addControl(slides_[s].get(), false)) {
+            !addControl(slides_[s].get(), toolkit::Dirty::Leave)) {
             sorrel::toolkit::logMessage("CM4417GlobalLayer::CreateControls() - %s", "Failed to create a slide switch.");
             return false;
         }
-        slides_[s]->show(false);
+        slides_[s]->show(toolkit::Dirty::Leave);
         slides_[s]->setListener(this);
     }
     for (std::size_t f = 0; f < G::kTextFields.size(); ++f) {
@@ -107,11 +107,11 @@ bool GlobalPanel::createControls()
         setup.dragStep = place.dragStep;
         fields_[f].reset(new (std::nothrow) sorrel::toolkit::EditText);
         if (!fields_[f] || !fields_[f]->setup(&setup, tagOf(L::kTagTextField), static_cast<int>(f)) ||
-            !addControl(fields_[f].get(), false)) {
+            !addControl(fields_[f].get(), toolkit::Dirty::Leave)) {
             sorrel::toolkit::logMessage("CM4417GlobalLayer::CreateControls() - %s", "Failed to create EditText.");
             return false;
         }
-        fields_[f]->show(false);
+        fields_[f]->show(toolkit::Dirty::Leave);
         fields_[f]->setListener(this);
     }
     return true;
@@ -291,7 +291,7 @@ void GlobalPanel::setControlFromGlobal(int index, float value)
     for (std::size_t s = 0; s < G::kSlideSwitches.size(); ++s) {
         const G::SlideSwitchPlace& place = G::kSlideSwitches[s];
         if (place.setting == index)
-            slides_[s]->setIndex(isOn(value) != place.inverted ? 1 : 0, true);
+            slides_[s]->setIndex(isOn(value) != place.inverted ? 1 : 0, toolkit::Dirty::Mark);
     }
     const double hertz = kLowestTune + kTuneSpan * value;
     // Rounded: the stored float of 440.1 Hz reads 440.0999..., and a truncated
@@ -305,25 +305,25 @@ void GlobalPanel::setControlFromGlobal(int index, float value)
         sorrel::toolkit::EditText& field = *fields_[f];
         switch (place.shows) {
         case G::FieldShows::TuneLabel:
-            field.setIndex(tuneIndex, true);
-            field.setText("A4=", true);
+            field.setIndex(tuneIndex, toolkit::Dirty::Mark);
+            field.setText("A4=", toolkit::Dirty::Mark);
             break;
         case G::FieldShows::Tuning:
             field.cancelEditMode();
-            field.setIndex(tuneIndex, true);
-            field.setText((" " + format(index)).c_str(), true);
+            field.setIndex(tuneIndex, toolkit::Dirty::Mark);
+            field.setText((" " + format(index)).c_str(), toolkit::Dirty::Mark);
             break;
         case G::FieldShows::HertzLabel:
-            field.setIndex(tuneIndex, true);
-            field.setText("Hz", true);
+            field.setIndex(tuneIndex, toolkit::Dirty::Mark);
+            field.setText("Hz", toolkit::Dirty::Mark);
             break;
         case G::FieldShows::Offset:
             field.cancelEditMode();
-            field.setIndex(offsetIndex, true);
-            field.setText(format(index).c_str(), true);
+            field.setIndex(offsetIndex, toolkit::Dirty::Mark);
+            field.setText(format(index).c_str(), toolkit::Dirty::Mark);
             break;
         default:
-            field.setText(format(index).c_str(), true);
+            field.setText(format(index).c_str(), toolkit::Dirty::Mark);
             break;
         }
     }
@@ -348,7 +348,7 @@ void GlobalPanel::drawBackground()
 {
     drawPicture(panelImage());
     for (sorrel::toolkit::Control* control : getControls())
-        control->update(true, false);
+        control->update(toolkit::Update::Always, toolkit::Paint::Later);
 }
 
 } // namespace sorrel::editor

@@ -29,7 +29,7 @@ void Panel::drawPicture(int image)
 {
     if (const sorrel::toolkit::Bitmap* picture = imageAt(image); picture != nullptr && getOffscreen() != nullptr)
         getOffscreen()->drawBitmap(0, 0, getWidth(), getHeight(), *picture, 0, 0);
-    redrawLayer(false);
+    redrawLayer(toolkit::Paint::Later);
 }
 
 } // namespace sorrel::editor

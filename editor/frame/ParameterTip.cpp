@@ -22,7 +22,7 @@ void ParameterTip::show(const char* first, const char* second)
         shownParameter_ = -1;
     ToolTip* layer = frame_.views().getToolTip();
     if (visible_ && layer != nullptr) {
-        layer->setWidth(static_cast<int>(std::max(lines_[0].size(), lines_[1].size())), false);
+        layer->setWidth(static_cast<int>(std::max(lines_[0].size(), lines_[1].size())), toolkit::Paint::Later);
         layer->setLine(0, lines_[0].c_str(), true);
         layer->setLine(1, lines_[1].c_str(), true);
     }
@@ -61,14 +61,14 @@ void ParameterTip::showOn(ToolTip& layer, int elapsedMs)
 {
     if (visible_) {
         if (!layer.isVisible())
-            layer.show(false);
+            layer.show(toolkit::Paint::Later);
         if (moved_) {
             moved_ = false;
-            layer.setPosition(at_.x, at_.y, false);
+            layer.setPosition(at_.x, at_.y, toolkit::Paint::Later);
         }
         layer.tick(elapsedMs);
     } else if (layer.isVisible()) {
-        layer.hide(false);
+        layer.hide(toolkit::Paint::Later);
     }
 }
 

@@ -60,10 +60,10 @@ bool ProgramList::createButtons()
         setup.frames = P::kButtonFrames;
         buttons_[b].reset(new (std::nothrow) sorrel::toolkit::Button);
         if (!buttons_[b] || !buttons_[b]->setup(&setup, static_cast<std::int32_t>(L::kTagListButton), static_cast<int>(b)) ||
-            !addControl(buttons_[b].get(), false))
+            !addControl(buttons_[b].get(), toolkit::Dirty::Leave))
             return false;
         buttons_[b]->setListener(this);
-        buttons_[b]->show(false);
+        buttons_[b]->show(toolkit::Dirty::Leave);
     }
     return true;
 }
@@ -91,13 +91,13 @@ void ProgramList::setMode(int mode, bool force)
             continue;
         const int index = mode == kWrite ? P::kButtons[b].writeIndex : P::kButtons[b].browseIndex;
         if (index < 0) {
-            buttons_[b]->hide(true);
+            buttons_[b]->hide(toolkit::Dirty::Mark);
         } else {
-            buttons_[b]->setIndex(index, true);
-            buttons_[b]->show(true);
+            buttons_[b]->setIndex(index, toolkit::Dirty::Mark);
+            buttons_[b]->show(toolkit::Dirty::Mark);
         }
     }
-    refreshLater(false);
+    refreshLater(toolkit::Paint::Later);
 }
 
 // Drawing.
@@ -117,8 +117,8 @@ void ProgramList::drawBackground()
     for (int program = 0; program < P::kColumns * P::kRows; ++program)
         drawCell(program, program == highlighted_);
     for (auto& button : buttons_)
-        button->update(true, false);
-    redrawLayer(false);
+        button->update(toolkit::Update::Always, toolkit::Paint::Later);
+    redrawLayer(toolkit::Paint::Later);
 }
 
 void ProgramList::drawCell(int program, bool outlined)
@@ -146,7 +146,7 @@ void ProgramList::drawCell(int program, bool outlined)
         context->drawText(at.x, at.y, text, std::min(kCellCharacters, static_cast<int>(std::strlen(text))), *font,
                           glyphWidth_, glyphHeight_);
     }
-    redrawArea(box.x, box.y, box.width, box.height, false);
+    redrawArea(box.x, box.y, box.width, box.height, toolkit::Paint::Later);
 }
 
 void ProgramList::idle(int)
@@ -158,7 +158,7 @@ void ProgramList::idle(int)
         drawCell(highlighted_, true);
     }
     for (auto& button : buttons_)
-        button->update(false, false);
+        button->update(toolkit::Update::IfDirty, toolkit::Paint::Later);
 }
 
 // The plug-in's notices.

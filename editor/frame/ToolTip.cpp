@@ -32,21 +32,21 @@ void ToolTip::setLine(int line, const char* text, bool requestRedraw)
         redrawRequested_ = true;
 }
 
-void ToolTip::setWidth(int characters, bool now)
+void ToolTip::setWidth(int characters, toolkit::Paint now)
 {
     const int width = std::clamp(characters, 1, kMaxCharacters);
     if (width == width_)
         return;
     width_ = width;
-    if (now)
+    if (now == toolkit::Paint::Now)
         draw();
     else
         redrawRequested_ = true;
 }
 
-void ToolTip::requestFullRedraw(bool now)
+void ToolTip::requestFullRedraw(toolkit::Paint now)
 {
-    if (now)
+    if (now == toolkit::Paint::Now)
         draw();
     else
         fullRedraw_ = true;
@@ -88,7 +88,7 @@ void ToolTip::draw()
                               style_.glyphHeight);
         }
     }
-    redrawLayer(false);
+    redrawLayer(toolkit::Paint::Later);
 }
 
 } // namespace sorrel::editor

@@ -36,9 +36,9 @@ public:
     virtual void setRedrawRequested(bool requested) { redrawRequested_ = requested; }
 
     // 1 to 32 characters.
-    void setWidth(int characters, bool now);
+    void setWidth(int characters, toolkit::Paint now);
     void setSuspended(bool suspended) { suspended_ = suspended; }
-    void requestFullRedraw(bool now);
+    void requestFullRedraw(toolkit::Paint now);
 
     int getWidthInCharacters() const { return width_; }
     const std::string& getLine(int line) const { return lines_[static_cast<std::size_t>(line & 1)]; }

@@ -259,19 +259,19 @@ bool EditPanel::onPreMouseMove(sorrel::toolkit::Control* control, int, int, sorr
 
 // The plug-in moved something.
 
-void EditPanel::setControlFromParameter(int index, float value, bool fromPlugin)
+void EditPanel::setControlFromParameter(int index, float value, toolkit::Dirty markDirty)
 {
-    followTempoSync(index, value, E::kKnobs, knobs_, fromPlugin, knobIndex);
+    followTempoSync(index, value, E::kKnobs, knobs_, markDirty, knobIndex);
     for (std::size_t k = 0; k < E::kKnobs.size(); ++k)
         if (activeParameter(E::kKnobs[k]) == index)
-            knobs_[k]->setIndex(knobIndex(k, index, value), fromPlugin);
+            knobs_[k]->setIndex(knobIndex(k, index, value), markDirty);
     for (std::size_t s = 0; s < E::kSelectKnobs.size(); ++s)
         if (E::kSelectKnobs[s].parameter == index)
-            selects_[s]->setIndex(knobPosition(value, E::kSelectKnobs[s].positions), fromPlugin);
+            selects_[s]->setIndex(knobPosition(value, E::kSelectKnobs[s].positions), markDirty);
     for (std::size_t s = 0; s < E::kSlideSwitches.size(); ++s)
         if (E::kSlideSwitches[s].parameter == index)
-            slides_[s]->setIndex(knobPosition(value, E::kSlideSwitches[s].positions), fromPlugin);
-    showSwitches(E::kSwitches, switches_, index, value, fromPlugin);
+            slides_[s]->setIndex(knobPosition(value, E::kSlideSwitches[s].positions), markDirty);
+    showSwitches(E::kSwitches, switches_, index, value, markDirty);
     for (std::size_t f = 0; f < E::kTextFields.size(); ++f)
         if (E::kTextFields[f].parameter == index)
             showFieldText(static_cast<int>(f), value);
@@ -288,10 +288,10 @@ void EditPanel::showFieldText(int f, float value)
     sorrel::toolkit::EditText& field = *fields_[static_cast<std::size_t>(f)];
     const std::string text = displayText(place.parameter, value);
     if (place.shows == E::FieldShows::Count) {
-        field.setIndex(countOf(value, place.indexMaximum), true);
-        field.setText((" " + text + " ").c_str(), true);
+        field.setIndex(countOf(value, place.indexMaximum), toolkit::Dirty::Mark);
+        field.setText((" " + text + " ").c_str(), toolkit::Dirty::Mark);
     } else {
-        field.setText(text.c_str(), true);
+        field.setText(text.c_str(), toolkit::Dirty::Mark);
     }
 }
 
@@ -316,7 +316,7 @@ void EditPanel::idle(int elapsedMs)
         const std::int32_t frame = E::kLeds[l].shows == L::LampSource::Modulation
                                        ? (mgSync_ ? kMgLampLevels : 0) + knobPosition(mgLamp, kMgLampLevels)
                                        : (arpSync_ ? kArpLampLevels : 0) + (isOn(arpLamp) ? 1 : 0);
-        leds_[l]->setIndex(frame, true);
+        leds_[l]->setIndex(frame, toolkit::Dirty::Mark);
     }
     tickDisplays(elapsedMs);
     for (auto& field : fields_)
@@ -329,7 +329,7 @@ void EditPanel::drawBackground()
     drawPicture(L::kImgPanelEdit);
     loadDisplayTexts();
     for (sorrel::toolkit::Control* control : getControls())
-        control->update(true, false);
+        control->update(toolkit::Update::Always, toolkit::Paint::Later);
 }
 
 } // namespace sorrel::editor

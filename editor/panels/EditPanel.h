@@ -35,7 +35,7 @@ public:
     bool canClose() override;
     void idle(int elapsedMs) override;
     void drawBackground() override;
-    void setControlFromParameter(int index, float value, bool fromPlugin) override;
+    void setControlFromParameter(int index, float value, toolkit::Dirty markDirty) override;
     void setControlFromGlobal(int index, float value) override;
 
     // Control listener.

@@ -95,7 +95,7 @@ void InstrumentPanel::setDisplayText(int display, int controller)
     char text[4] = "--";
     if (controller >= 0 && controller <= kLastMappedParameter)
         std::snprintf(text, sizeof text, "%02d", controller);
-    shown->setText(text, true);
+    shown->setText(text, toolkit::Dirty::Mark);
 }
 
 // A controller serves one parameter, so a new assignment may take it from
@@ -127,10 +127,10 @@ void InstrumentPanel::showDisplays(bool shown)
     for (int display = 0; display < displayCount(); ++display) {
         if (ControllerNumberDisplay* control = displayAt(display)) {
             if (shown || control->getIndex() == 1)
-                control->show(true);
+                control->show(toolkit::Dirty::Mark);
             else
-                control->hide(true);
-            control->update(false, false);
+                control->hide(toolkit::Dirty::Mark);
+            control->update(toolkit::Update::IfDirty, toolkit::Paint::Later);
         }
     }
 }
@@ -143,10 +143,10 @@ void InstrumentPanel::setLearnTarget(int parameter)
         ControllerNumberDisplay* control = displayAt(display);
         if (control == nullptr || control->getIndex() != 1)
             continue;
-        control->setIndex(0, true);
+        control->setIndex(0, toolkit::Dirty::Mark);
         if (!shown)
-            control->hide(true);
-        control->update(false, false);
+            control->hide(toolkit::Dirty::Mark);
+        control->update(toolkit::Update::IfDirty, toolkit::Paint::Later);
     }
     learningDisplay_ = -1;
     Panel::setLearnTarget(parameter);
@@ -157,9 +157,9 @@ void InstrumentPanel::setLearnTarget(int parameter)
         if (control == nullptr || displayParameter(display) != parameter)
             continue;
         setDisplayText(display, port().controllerFor(parameter));
-        control->show(true);
-        control->setIndex(1, true);
-        control->update(false, false);
+        control->show(toolkit::Dirty::Mark);
+        control->setIndex(1, toolkit::Dirty::Mark);
+        control->update(toolkit::Update::IfDirty, toolkit::Paint::Later);
         learningDisplay_ = display;
     }
 }
@@ -318,7 +318,7 @@ std::unique_ptr<sorrel::toolkit::Switch> InstrumentPanel::makeSwitch(const L::Sw
                                 if (pressed(value))
                                     pressSwitch(number);
                                 else
-                                    control->update(false, false);
+                                    control->update(toolkit::Update::IfDirty, toolkit::Paint::Later);
                             }});
     return pushed;
 }
@@ -348,10 +348,10 @@ std::unique_ptr<sorrel::toolkit::Lamp> InstrumentPanel::makeLed(const L::LedPlac
 
 bool InstrumentPanel::addPanelControl(sorrel::toolkit::Control* control)
 {
-    if (!addControl(control, false))
+    if (!addControl(control, toolkit::Dirty::Leave))
         return false;
     if (!hasTag(control, L::kTagDisplay))
-        control->show(false);
+        control->show(toolkit::Dirty::Leave);
     control->setListener(this);
     return true;
 }
@@ -373,16 +373,16 @@ bool InstrumentPanel::pressSharedSwitch(const L::SwitchPlace& place)
 
 void InstrumentPanel::showSwitches(std::span<const L::SwitchPlace> places,
                                    std::span<const std::unique_ptr<sorrel::toolkit::Switch>> switches, int index,
-                                   float value, bool fromPlugin)
+                                   float value, toolkit::Dirty markDirty)
 {
     for (std::size_t s = 0; s < places.size(); ++s) {
         const L::SwitchPlace& place = places[s];
         if (place.parameter != index)
             continue;
         if (place.action == L::SwitchAction::Toggle)
-            switches[s]->setIndex(isOn(value) ? 1 : 0, fromPlugin);
+            switches[s]->setIndex(isOn(value) ? 1 : 0, markDirty);
         else if (place.action == L::SwitchAction::SetKeyAssign)
-            switches[s]->setIndex(stepPosition(value, kKeyAssignSteps) == place.argument ? 1 : 0, fromPlugin);
+            switches[s]->setIndex(stepPosition(value, kKeyAssignSteps) == place.argument ? 1 : 0, markDirty);
     }
 }
 

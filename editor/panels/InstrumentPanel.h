@@ -90,7 +90,7 @@ protected:
     // The toggles and Key Assign switches of a table that show the parameter.
     static void showSwitches(std::span<const sorrel::layout::SwitchPlace> places,
                              std::span<const std::unique_ptr<sorrel::toolkit::Switch>> switches, int index, float value,
-                             bool fromPlugin);
+                             toolkit::Dirty markDirty);
     // Every display from the plug-in's controller map.
     void loadDisplayTexts();
     // Shows or hides every displayAt (the learning one stays shown).
@@ -137,7 +137,7 @@ protected:
     // parameter. position gives a knob's place for a parameter value.
     template <typename Position>
     void followTempoSync(int index, float value, std::span<const sorrel::layout::KnobPlace> places,
-                         std::span<const std::unique_ptr<sorrel::toolkit::Knob>> knobs, bool fromPlugin, Position position);
+                         std::span<const std::unique_ptr<sorrel::toolkit::Knob>> knobs, toolkit::Dirty markDirty, Position position);
 
     // The tempo-sync switches, as last given to the panel.
     bool mgSync_ = false;
@@ -168,7 +168,7 @@ namespace sorrel::editor {
 
 template <typename Position>
 void InstrumentPanel::followTempoSync(int index, float value, std::span<const sorrel::layout::KnobPlace> places,
-                                     std::span<const std::unique_ptr<sorrel::toolkit::Knob>> knobs, bool fromPlugin,
+                                     std::span<const std::unique_ptr<sorrel::toolkit::Knob>> knobs, toolkit::Dirty markDirty,
                                      Position position)
 {
     if (index != sorrel::kParamArpTempoSync && index != sorrel::kParamMgTempoSync)
@@ -178,7 +178,7 @@ void InstrumentPanel::followTempoSync(int index, float value, std::span<const so
         if (places[k].tempo.syncParameter != index)
             continue;
         const int active = activeParameter(places[k]);
-        knobs[k]->setIndex(position(k, active, editor_->parameterValue(active)), fromPlugin);
+        knobs[k]->setIndex(position(k, active, editor_->parameterValue(active)), markDirty);
         showSwappedTip(places[k]);
     }
 }

@@ -180,14 +180,14 @@ void MainPanel::pressSwitch(int s)
         selectBank(place.argument);
         break;
     case L::SwitchAction::OpenWriteList:
-        switches_[static_cast<std::size_t>(s)]->setIndex(1, true);
+        switches_[static_cast<std::size_t>(s)]->setIndex(1, toolkit::Dirty::Mark);
         editor_->views().openProgList(1);
         break;
     case L::SwitchAction::SelectProgram:
         port().selectProgram(selectedBank_ * 8 + place.argument);
         for (std::size_t w = 0; w < M::kSwitches.size(); ++w)
             if (M::kSwitches[w].action == L::SwitchAction::OpenWriteList)
-                switches_[w]->setIndex(0, true);
+                switches_[w]->setIndex(0, toolkit::Dirty::Mark);
         break;
     case L::SwitchAction::ContextMenu:
         editor_->menus().showContextMenu(M::kContextMenuAt.x, M::kContextMenuAt.y);
@@ -205,7 +205,7 @@ void MainPanel::selectBank(int bank)
     for (std::size_t s = 0; s < M::kSwitches.size(); ++s) {
         const L::SwitchPlace& place = M::kSwitches[s];
         if (place.action == L::SwitchAction::SelectBank)
-            switches_[s]->setIndex(place.argument == bank ? 1 : 0, true);
+            switches_[s]->setIndex(place.argument == bank ? 1 : 0, toolkit::Dirty::Mark);
     }
     selectedBank_ = bank;
 }
@@ -216,7 +216,7 @@ void MainPanel::lightProgram(int program)
     for (std::size_t s = 0; s < M::kSwitches.size(); ++s) {
         const L::SwitchPlace& place = M::kSwitches[s];
         if (place.action == L::SwitchAction::SelectProgram)
-            switches_[s]->setIndex(place.argument == program ? 1 : 0, true);
+            switches_[s]->setIndex(place.argument == program ? 1 : 0, toolkit::Dirty::Mark);
     }
 }
 
@@ -246,26 +246,26 @@ bool MainPanel::onPreMouseMove(sorrel::toolkit::Control* control, int x, int y, 
 
 // The plug-in moved something.
 
-void MainPanel::setControlFromParameter(int index, float value, bool fromPlugin)
+void MainPanel::setControlFromParameter(int index, float value, toolkit::Dirty markDirty)
 {
-    followTempoSync(index, value, M::kKnobs, knobs_, fromPlugin, [](std::size_t k, int, float shown) {
+    followTempoSync(index, value, M::kKnobs, knobs_, markDirty, [](std::size_t k, int, float shown) {
         return knobPosition(shown, M::kKnobs[k].indexMaximum + 1);
     });
     for (std::size_t k = 0; k < M::kKnobs.size(); ++k)
         if (activeParameter(M::kKnobs[k]) == index)
-            knobs_[k]->setIndex(knobPosition(value, M::kKnobs[k].indexMaximum + 1), fromPlugin);
+            knobs_[k]->setIndex(knobPosition(value, M::kKnobs[k].indexMaximum + 1), markDirty);
     for (std::size_t s = 0; s < M::kSelectKnobs.size(); ++s)
         if (M::kSelectKnobs[s].parameter == index)
-            selects_[s]->setIndex(stepPosition(value, M::kSelectKnobs[s].positions), fromPlugin);
+            selects_[s]->setIndex(stepPosition(value, M::kSelectKnobs[s].positions), markDirty);
     for (std::size_t s = 0; s < M::kSlideSwitches.size(); ++s) {
         const L::SlideSwitchPlace& place = M::kSlideSwitches[s];
         if (place.parameter == index)
-            slides_[s]->setIndex(place.onOff ? (isOn(value) ? 1 : 0) : stepPosition(value, place.positions), fromPlugin);
+            slides_[s]->setIndex(place.onOff ? (isOn(value) ? 1 : 0) : stepPosition(value, place.positions), markDirty);
     }
     for (std::size_t w = 0; w < M::kWheels.size(); ++w)
         if (M::kWheels[w].parameter == index)
-            wheels_[w]->setIndex(knobPosition(value, M::kWheels[w].indexMaximum + 1), fromPlugin);
-    showSwitches(M::kSwitches, switches_, index, value, fromPlugin);
+            wheels_[w]->setIndex(knobPosition(value, M::kWheels[w].indexMaximum + 1), markDirty);
+    showSwitches(M::kSwitches, switches_, index, value, markDirty);
     // The effect speed's name follows the effect mode.
     if (index == sorrel::kParamFxMode && editor_->tip().getShownParameter() == sorrel::kParamFxSpeed)
         showParameterTip(sorrel::kParamFxSpeed);
@@ -285,14 +285,14 @@ void MainPanel::onNoteOn(int note, int velocity)
         onNoteOff(note);
         return;
     }
-    keyboard_->setIndex(static_cast<std::int32_t>(static_cast<std::uint32_t>(note) | sorrel::toolkit::Control::kPressed), true);
+    keyboard_->setIndex(static_cast<std::int32_t>(static_cast<std::uint32_t>(note) | sorrel::toolkit::Control::kPressed), toolkit::Dirty::Mark);
 }
 
 void MainPanel::onNoteOff(int note)
 {
     // A key held by another source (MIDI and the mouse) stays lit.
     if (port().heldCount(note) == 0)
-        keyboard_->setIndex(note, true);
+        keyboard_->setIndex(note, toolkit::Dirty::Mark);
 }
 
 void MainPanel::onAllNotesReset()
@@ -307,8 +307,8 @@ void MainPanel::idle(int elapsedMs)
 {
     hideTipOutside();
     const auto [mgLamp, arpLamp] = port().lampLevels();
-    leds_[1]->setIndex((mgSync_ ? kLedMgSyncedFrames : 0) + knobPosition(mgLamp, kLedMgSyncedFrames), true);
-    leds_[0]->setIndex((arpSync_ ? kLedArpSyncedFrames : 0) + (isOn(arpLamp) ? 1 : 0), true);
+    leds_[1]->setIndex((mgSync_ ? kLedMgSyncedFrames : 0) + knobPosition(mgLamp, kLedMgSyncedFrames), toolkit::Dirty::Mark);
+    leds_[0]->setIndex((arpSync_ ? kLedArpSyncedFrames : 0) + (isOn(arpLamp) ? 1 : 0), toolkit::Dirty::Mark);
     tickDisplays(elapsedMs);
     updateChangedControls();
 }
@@ -320,18 +320,18 @@ void MainPanel::drawBackground()
         const int note = M::kKeyboard.lowestNote + key;
         const bool held = port().heldCount(note) > 0;
         keyboard_->setIndex(held ? static_cast<std::int32_t>(static_cast<std::uint32_t>(note) | sorrel::toolkit::Control::kPressed) : note,
-                            false);
+                            toolkit::Dirty::Leave);
     }
     loadDisplayTexts();
     const int program = port().currentProgram();
     for (std::size_t s = 0; s < M::kSwitches.size(); ++s) {
         const L::SwitchPlace& place = M::kSwitches[s];
         if (place.action == L::SwitchAction::SelectBank)
-            switches_[s]->setIndex(place.argument == selectedBank_ ? 1 : 0, false);
+            switches_[s]->setIndex(place.argument == selectedBank_ ? 1 : 0, toolkit::Dirty::Leave);
     }
     lightProgram(program & 7);
     for (sorrel::toolkit::Control* control : getControls())
-        control->update(true, false);
+        control->update(toolkit::Update::Always, toolkit::Paint::Later);
 }
 
 } // namespace sorrel::editor

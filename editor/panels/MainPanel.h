@@ -31,7 +31,7 @@ public:
     bool canClose() override;
     void idle(int elapsedMs) override;
     void drawBackground() override;
-    void setControlFromParameter(int index, float value, bool fromPlugin) override;
+    void setControlFromParameter(int index, float value, toolkit::Dirty markDirty) override;
     void onProgramChanged(int program) override;
     void onNoteOn(int note, int velocity) override;
     void onNoteOff(int note) override;

@@ -69,13 +69,13 @@ void drawScene(ControlFixture& fixture, int scale)
     // The panel under the controls.
     sorrel::toolkit::Layer panel;
     ASSERT_TRUE(panel.create(0, 0, 200, 120, &fixture.window));
-    fixture.window.setLayerOrder(&panel, 1, false);
+    fixture.window.setLayerOrder(&panel, 1, sorrel::toolkit::Dirty::Leave);
     sorrel::toolkit::OffscreenContext& background = *panel.getOffscreen();
     background.setFillColor(0xFF34343C);
     background.fillRect(0, 0, 200, 120);
     background.setPenColor(0xFF60606C);
     background.frameRect(1, 1, 197, 117);
-    panel.show(false);
+    panel.show(sorrel::toolkit::Paint::Later);
 
     const auto knobStrip = drawKnobStrip(scale, 32, 31, 0xFFFF9020);
     const auto selectStrip = drawKnobStrip(scale, 32, 4, 0xFF40A0FF);
@@ -151,22 +151,22 @@ void drawScene(ControlFixture& fixture, int scale)
         fixture.place(*control);
 
     // Some state, reached through the events a user makes.
-    knob.setIndex(65, true);
-    select.setIndex(2, true);
-    slide.setIndex(1, true);
-    toggle.setIndex(1, true);
-    led.setIndex(1, true);
-    wheel.setIndex(90, true);
-    plain.setText("120.5", true);
-    framed.setText("-42", true);
-    keys.setIndex(static_cast<std::int32_t>(0x80000000u | 65), true); // the fourth white key sounds
+    knob.setIndex(65, sorrel::toolkit::Dirty::Mark);
+    select.setIndex(2, sorrel::toolkit::Dirty::Mark);
+    slide.setIndex(1, sorrel::toolkit::Dirty::Mark);
+    toggle.setIndex(1, sorrel::toolkit::Dirty::Mark);
+    led.setIndex(1, sorrel::toolkit::Dirty::Mark);
+    wheel.setIndex(90, sorrel::toolkit::Dirty::Mark);
+    plain.setText("120.5", sorrel::toolkit::Dirty::Mark);
+    framed.setText("-42", sorrel::toolkit::Dirty::Mark);
+    keys.setIndex(static_cast<std::int32_t>(0x80000000u | 65), sorrel::toolkit::Dirty::Mark); // the fourth white key sounds
     fixture.press(114, 32);                                             // the button held down
     // Edit the framed field (all selected, focus frame) as a double click does: a press
     // elsewhere, such as the button's, ends an edit.
     framed.enterEditMode();
     for (sorrel::toolkit::Control* control : std::initializer_list<sorrel::toolkit::Control*>{&knob, &select, &slide, &toggle, &led, &button, &wheel,
                                                                     &plain, &framed, &keys})
-        control->update(false, false);
+        control->update(sorrel::toolkit::Update::IfDirty, sorrel::toolkit::Paint::Later);
     fixture.tick();
     fixture.window.releaseKeyFocus(nullptr);
     fixture.release(114, 32);

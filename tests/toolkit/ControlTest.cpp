@@ -81,9 +81,9 @@ TEST(Control, HidingErasesAndRedrawsTheArea)
     EXPECT_FALSE(button.isVisible()); // hidden until shown
     fixture.place(button);
     EXPECT_EQ(fixture.frameShown(button), 0);
-    button.hide(true);
-    button.update(false, false);
-    button.update(false, false); // erased once
+    button.hide(sorrel::toolkit::Dirty::Mark);
+    button.update(sorrel::toolkit::Update::IfDirty, sorrel::toolkit::Paint::Later);
+    button.update(sorrel::toolkit::Update::IfDirty, sorrel::toolkit::Paint::Later); // erased once
     EXPECT_EQ(button.erased, 1);
     EXPECT_EQ(fixture.frameShown(button), -1);
     fixture.tick();
@@ -105,11 +105,11 @@ TEST(Control, TheLayersIdleWalkDrawsWhatWasMarkedSinceAndSkipsWhenNothingWas)
     const int settled = button.drawn;
     fixture.layer.updateChangedControls();
     EXPECT_EQ(button.drawn, settled) << "drawn with nothing marked";
-    button.setIndex(1, true);
+    button.setIndex(1, sorrel::toolkit::Dirty::Mark);
     fixture.layer.updateChangedControls();
     EXPECT_EQ(button.drawn, settled + 1);
     EXPECT_EQ(fixture.frameShown(button), 1);
-    button.setIndex(1, true); // the same frame: nothing to draw
+    button.setIndex(1, sorrel::toolkit::Dirty::Mark); // the same frame: nothing to draw
     fixture.layer.updateChangedControls();
     EXPECT_EQ(button.drawn, settled + 1);
 }
@@ -144,17 +144,17 @@ TEST(Control, BaseKeepsAnyIndexAndMovesOnlyWhenCreated)
     ControlFixture fixture;
     EventLog log;
     ProbeControl control("probe", log);
-    EXPECT_FALSE(control.setPosition(5, 5, true));
-    control.setIndex(12345, true);
+    EXPECT_FALSE(control.setPosition(5, 5, sorrel::toolkit::Dirty::Mark));
+    control.setIndex(12345, sorrel::toolkit::Dirty::Mark);
     EXPECT_EQ(control.getIndex(), 12345);
-    control.setIndex(-7, true);
+    control.setIndex(-7, sorrel::toolkit::Dirty::Mark);
     EXPECT_EQ(control.getIndex(), -7);
     sorrel::toolkit::Bitmap strip;
     makeStrip(strip, 10, 10, 1);
     ASSERT_TRUE(control.setup({0, 0, 10, 10}, strip));
-    EXPECT_FALSE(control.setPosition(30, 20, true)); // created but in no layer
-    fixture.layer.addControl(&control, false);
-    EXPECT_TRUE(control.setSize(15, 5, true));
+    EXPECT_FALSE(control.setPosition(30, 20, sorrel::toolkit::Dirty::Mark)); // created but in no layer
+    fixture.layer.addControl(&control, sorrel::toolkit::Dirty::Leave);
+    EXPECT_TRUE(control.setSize(15, 5, sorrel::toolkit::Dirty::Mark));
     EXPECT_EQ(control.getRect(), (sorrel::toolkit::Rect{30, 20, 45, 25}));
     const sorrel::toolkit::Point inside = fixture.window.clientToScreen({44, 24});
     const sorrel::toolkit::Point outside = fixture.window.clientToScreen({45, 24});

@@ -215,7 +215,7 @@ TEST_F(EditTextTest, PlainDragsLikeAWheel)
     ASSERT_TRUE(text.setup(&setup, 0, 0));
     EXPECT_EQ(text.getRect(), (sorrel::toolkit::Rect{40, 40, 88, 50}));
     fixture.place(text);
-    text.setIndex(10, true);
+    text.setIndex(10, sorrel::toolkit::Dirty::Mark);
     fixture.press(50, 45);
     fixture.move(50, 40);            // 5 pixels up, step 2
     fixture.move(50, 39, sorrel::toolkit::kShift); // step 1
@@ -257,7 +257,7 @@ TEST_F(EditTextTest, EditingCommitsOnEnterOrFocusLossAndCancelsOnEscape)
     sorrel::toolkit::EditText text;
     ASSERT_TRUE(text.setupFramed(&setup, 0, 0));
     fixture.place(text);
-    text.setText("120", true);
+    text.setText("120", sorrel::toolkit::Dirty::Mark);
     EXPECT_EQ(text.getTextLength(), 3);
 
     fixture.doubleClick(50, 45);
@@ -350,10 +350,10 @@ TEST_F(EditTextTest, SetupNeedsAFontAndAtLeastOneCell)
     // Two rows of six: a line break or a full row starts the next one.
     setup.rows = 2;
     ASSERT_TRUE(text.setup(&setup, 0, 0));
-    text.setText("abcdefgh", false);
+    text.setText("abcdefgh", sorrel::toolkit::Dirty::Leave);
     EXPECT_STREQ(text.getText(), "abcdef");
     EXPECT_EQ(text.getTextLength(), 8);
-    text.setText("ab\ncd", false);
+    text.setText("ab\ncd", sorrel::toolkit::Dirty::Leave);
     EXPECT_EQ(text.getTextLength(), 4);
 }
 

@@ -116,7 +116,7 @@ TEST(FractionalScale, ALayerOpenedAndClosedLeavesTheCompositeOfTheFreshPanel)
     const sorrel::toolkit::Bitmap& screen = fixture.native().getSurface();
     ASSERT_EQ(screen.getDeviceWidth(), 35);
     NoiseLayer panel(fixture, {0, 0, 23, 17}, 1);
-    panel.layer.show(false);
+    panel.layer.show(sorrel::toolkit::Paint::Later);
     fixture.tick();
     const std::vector<std::uint32_t> fresh = pixels(screen);
     for (const std::uint32_t pixel : fresh)
@@ -124,16 +124,16 @@ TEST(FractionalScale, ALayerOpenedAndClosedLeavesTheCompositeOfTheFreshPanel)
 
     {
         NoiseLayer box(fixture, Rect::fromSize(3, 5, 9, 7), 2);
-        box.layer.show(false);
+        box.layer.show(sorrel::toolkit::Paint::Later);
         fixture.tick();
         EXPECT_NE(pixels(screen), fresh);
         // Pieces redrawn at odd places give what the whole gives.
         for (const Rect& piece : {Rect{0, 0, 5, 7}, Rect{5, 7, 11, 12}, Rect{10, 6, 23, 9}, Rect{4, 11, 7, 17}}) {
-            fixture.window.redraw(&piece, true);
+            fixture.window.redraw(&piece, sorrel::toolkit::Paint::Now);
             fixture.native().deliverExpose();
         }
         const std::vector<std::uint32_t> pieces = pixels(screen);
-        fixture.window.redrawAll(true);
+        fixture.window.redrawAll(sorrel::toolkit::Paint::Now);
         fixture.native().deliverExpose();
         EXPECT_EQ(pixels(screen), pieces);
         box.layer.close();

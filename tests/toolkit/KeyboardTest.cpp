@@ -86,18 +86,18 @@ TEST(Keyboard, KeyStatesPickTheRowAndOnlyChangedKeysAreRedrawn)
     for (int key = 0; key < kKeys; ++key)
         EXPECT_EQ(rowShown(fixture, key), 0);
 
-    keyboard.setIndex(static_cast<std::int32_t>(0x80000000u | (kLowest + 1)), true); // key 1: state bit 2
-    keyboard.setIndex(static_cast<std::int32_t>(0x80000000u | (kLowest + 9)), true); // no such key
-    keyboard.update(false, false);
+    keyboard.setIndex(static_cast<std::int32_t>(0x80000000u | (kLowest + 1)), sorrel::toolkit::Dirty::Mark); // key 1: state bit 2
+    keyboard.setIndex(static_cast<std::int32_t>(0x80000000u | (kLowest + 9)), sorrel::toolkit::Dirty::Mark); // no such key
+    keyboard.update(sorrel::toolkit::Update::IfDirty, sorrel::toolkit::Paint::Later);
     fixture.tick();
     EXPECT_EQ(rowShown(fixture, 1), 2);
     EXPECT_EQ(keyboard.imageState(1), 2);
     EXPECT_EQ(fixture.native().presentedPixels(), kKeyWidth * kHeight);
 
     fixture.native().resetPresentCounters();
-    keyboard.setIndex(kLowest + 1, true);
-    keyboard.setIndex(static_cast<std::int32_t>(0x80000000u | (kLowest + 4)), true); // state bit 2 as well
-    keyboard.update(false, false);
+    keyboard.setIndex(kLowest + 1, sorrel::toolkit::Dirty::Mark);
+    keyboard.setIndex(static_cast<std::int32_t>(0x80000000u | (kLowest + 4)), sorrel::toolkit::Dirty::Mark); // state bit 2 as well
+    keyboard.update(sorrel::toolkit::Update::IfDirty, sorrel::toolkit::Paint::Later);
     fixture.tick();
     EXPECT_EQ(rowShown(fixture, 1), 0);
     EXPECT_EQ(rowShown(fixture, 4), 2);
@@ -131,7 +131,7 @@ TEST(Keyboard, SetupRefusesMissingPartsAndSaysWhich)
         EXPECT_FALSE(keyboard.setup(c.descriptor ? &setup : nullptr, 0, 0)) << c.what;
         EXPECT_FALSE(keyboard.isCreated());
         EXPECT_TRUE(fixture.logged(c.logged)) << c.what;
-        keyboard.setIndex(static_cast<std::int32_t>(0x80000000u | kLowest), true); // harmless
+        keyboard.setIndex(static_cast<std::int32_t>(0x80000000u | kLowest), sorrel::toolkit::Dirty::Mark); // harmless
     }
 }
 

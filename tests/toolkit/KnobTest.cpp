@@ -84,7 +84,7 @@ TEST_F(KnobTest, AbsoluteDragStaysAtTheEndAcrossTheDeadZone)
 TEST_F(KnobTest, RelativeDragTurnsByTheAngleTravelled)
 {
     fixture.window.knobModes().setUserMode(sorrel::toolkit::kRelativeRotary);
-    knob.setIndex(10, true);
+    knob.setIndex(10, sorrel::toolkit::Dirty::Mark);
     pressAt(90);
     moveTo(0); // a quarter turn clockwise: 100 x 90 / 300
     moveTo(0);
@@ -115,7 +115,7 @@ TEST_F(KnobTest, LinearDragStepsPerPixel)
     };
     for (const Case& c : cases) {
         fixture.window.knobModes().setUserMode(c.modifiers == sorrel::toolkit::kAlt ? sorrel::toolkit::kAbsoluteRotary : sorrel::toolkit::kLinear);
-        knob.setIndex(c.start, true);
+        knob.setIndex(c.start, sorrel::toolkit::Dirty::Mark);
         fixture.press(80, 60, c.modifiers);
         for (int moved = 1; moved <= std::abs(c.pixelsUp); ++moved)
             fixture.move(80, 60 - (c.pixelsUp > 0 ? moved : -moved), c.modifiers & sorrel::toolkit::kShift);
@@ -148,8 +148,8 @@ TEST_F(KnobTest, FramesFollowTheIndex)
 {
     const std::pair<int, int> cases[] = {{0, 0}, {50, 5}, {95, 10}, {100, 10}, {9, 0}, {-5, 0}, {150, 10}};
     for (const auto& [index, frame] : cases) {
-        knob.setIndex(index, true);
-        knob.update(false, true);
+        knob.setIndex(index, sorrel::toolkit::Dirty::Mark);
+        knob.update(sorrel::toolkit::Update::IfDirty, sorrel::toolkit::Paint::Now);
         EXPECT_EQ(fixture.frameShown(knob), frame) << index;
     }
 }
@@ -197,7 +197,7 @@ TEST(SelectKnob, DetentsInEveryMode)
 
     // Linear: pixels per position from the middle of the current one.
     fixture.window.knobModes().setUserMode(sorrel::toolkit::kLinear);
-    knob.setIndex(1, true);
+    knob.setIndex(1, sorrel::toolkit::Dirty::Mark);
     fixture.press(40, 40);
     fixture.move(40, 34);
     EXPECT_EQ(knob.getIndex(), 2); // 15 + 6 pixels
@@ -207,7 +207,7 @@ TEST(SelectKnob, DetentsInEveryMode)
 
     // Relative: half the angle, as a fraction of the sweep.
     fixture.window.knobModes().setUserMode(sorrel::toolkit::kRelativeRotary);
-    knob.setIndex(1, true);
+    knob.setIndex(1, sorrel::toolkit::Dirty::Mark);
     const sorrel::toolkit::Point top = ControlFixture::atAngle(knob, 90, 15);
     const sorrel::toolkit::Point right = ControlFixture::atAngle(knob, 0, 15);
     fixture.press(top.x, top.y);

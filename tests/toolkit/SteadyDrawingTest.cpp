@@ -46,14 +46,14 @@ TEST(SteadyDrawing, AllocatesNothing)
         fixture.place(knob);
         sorrel::toolkit::OffscreenContext& layer = *fixture.layer.getOffscreen();
         const auto frame = [&](int step) {
-            knob.setIndex(step % 100, true);
-            knob.update(false, false);
+            knob.setIndex(step % 100, sorrel::toolkit::Dirty::Mark);
+            knob.update(sorrel::toolkit::Update::IfDirty, sorrel::toolkit::Paint::Later);
             layer.setFillColor(0xFF203040);
             layer.fillPie(80, 20, 40, 40, 0.0f, static_cast<float>(step % 360));
             layer.drawArc(80, 20, 40, 40, 90.0f, 180.0f);
             layer.drawText(80, 70, "120.5", 5, font->getBitmap(), kLcdGlyphWidth, kLcdGlyphHeight);
             const sorrel::toolkit::Rect area{80, 20, 130, 90};
-            fixture.window.redraw(&area, false);
+            fixture.window.redraw(&area, sorrel::toolkit::Paint::Later);
             fixture.tick();
         };
         frame(1); // warm up: buffers reach their size

@@ -37,8 +37,8 @@ TEST(SlideSwitch, PositionFollowsTheHeight)
     EXPECT_EQ(fixture.listener.take(), (Calls{"begin 0", "value 1", "value 2", "end"}));
     EXPECT_EQ(fixture.frameShown(slide), 2);
 
-    slide.enable(false, true);
-    slide.update(false, true);
+    slide.enable(false, sorrel::toolkit::Dirty::Mark);
+    slide.update(sorrel::toolkit::Update::IfDirty, sorrel::toolkit::Paint::Now);
     EXPECT_EQ(fixture.layer.getOffscreen()->getBitmap().getPixel(50, 20) >> 24, 0x80u); // half opacity
     fixture.press(55, 45);
     EXPECT_TRUE(fixture.listener.take().empty());
@@ -53,7 +53,7 @@ TEST(Switch, PressReportsBit31AndReleaseThePlainIndex)
     sorrel::toolkit::Switch button;
     ASSERT_TRUE(button.setup(&setup, 0, 0));
     fixture.place(button);
-    button.setIndex(1, true);
+    button.setIndex(1, sorrel::toolkit::Dirty::Mark);
     fixture.press(35, 35);
     fixture.update(button);
     EXPECT_EQ(fixture.frameShown(button), 3);
@@ -77,9 +77,9 @@ TEST(Switch, PressReportsBit31AndReleaseThePlainIndex)
     };
     for (const Case& c : cases) {
         button.setStyle(c.style);
-        button.enable(c.enabled, true);
-        button.setIndex(c.index, true);
-        button.update(true, true);
+        button.enable(c.enabled, sorrel::toolkit::Dirty::Mark);
+        button.setIndex(c.index, sorrel::toolkit::Dirty::Mark);
+        button.update(sorrel::toolkit::Update::Always, sorrel::toolkit::Paint::Now);
         EXPECT_EQ(button.currentFrame(), c.frame) << c.style << " " << c.index;
         EXPECT_EQ(fixture.frameShown(button), c.frame);
     }
@@ -99,7 +99,7 @@ TEST(Switch, WantsFocusShowsTheFrameAndTakesTheSpaceBar)
     fixture.press(35, 35);
     fixture.release(35, 35);
     EXPECT_TRUE(toggle.hasKeyFocus());
-    toggle.update(true, true);
+    toggle.update(sorrel::toolkit::Update::Always, sorrel::toolkit::Paint::Now);
     // Margin 0: short strokes into the corners in the focus-frame colour (0xFFBDFF00).
     for (const auto& [x, y] : {std::pair{31, 31}, {48, 31}, {31, 38}, {48, 38}})
         EXPECT_GT((fixture.layer.getOffscreen()->getBitmap().getPixel(x, y) >> 8) & 0xFF, 0x80u) << x << "," << y;
@@ -152,7 +152,7 @@ TEST(Button, OnlyAReleaseOverItReports)
     EXPECT_FALSE(button.isPressed());
     fixture.move(29, 19);
     EXPECT_TRUE(button.isPressed());
-    button.update(false, true);
+    button.update(sorrel::toolkit::Update::IfDirty, sorrel::toolkit::Paint::Now);
     EXPECT_EQ(fixture.frameShown(button), 1);
     fixture.release(29, 19);
     EXPECT_EQ(fixture.listener.take(), (Calls{"value 0"}));
@@ -199,7 +199,7 @@ TEST(Wheel, DragsInStepsAndSpringsBack)
         sorrel::toolkit::WheelSetup setup{{150, 20, 0, 0, &strip, nullptr, 0, 0}, 4, 0, 127, 2, 64, spring};
         sorrel::toolkit::Wheel wheel;
         ASSERT_TRUE(wheel.setup(&setup, 0, 0));
-        wheel.setIndex(64, true);
+        wheel.setIndex(64, sorrel::toolkit::Dirty::Mark);
         fixture.place(wheel);
         EXPECT_EQ(fixture.frameShown(wheel), 2); // (64 - 0) x 4 / 128
         fixture.press(155, 40);

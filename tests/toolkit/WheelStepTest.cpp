@@ -30,7 +30,7 @@ protected:
         fixture.place(control);
         const tk::Rect& r = control.getRect();
         for (const Step& s : steps) {
-            control.setIndex(s.start, true);
+            control.setIndex(s.start, sorrel::toolkit::Dirty::Mark);
             fixture.listener.take();
             fixture.wheel((r.left + r.right) / 2, (r.top + r.bottom) / 2, s.delta, s.modifiers);
             EXPECT_EQ(control.getIndex(), s.expected) << s.start << " " << s.delta << " " << s.modifiers;

@@ -47,15 +47,15 @@ TEST(Window, HitTestingFollowsTheStackAndTheControlOrder)
         ASSERT_TRUE(upper.create(50, 50, 100, 50, &fixture.window));
         ASSERT_TRUE(first.setup({10, 10, 30, 30}, strip));
         ASSERT_TRUE(second.setup({10, 10, 40, 40}, strip));
-        upper.addControl(&first, false);
-        upper.addControl(&second, false);
-        first.show(false);
-        second.show(false);
-        lower.show(false);
+        upper.addControl(&first, sorrel::toolkit::Dirty::Leave);
+        upper.addControl(&second, sorrel::toolkit::Dirty::Leave);
+        first.show(sorrel::toolkit::Dirty::Leave);
+        second.show(sorrel::toolkit::Dirty::Leave);
+        lower.show(sorrel::toolkit::Paint::Later);
         if (!c.hideUpper)
-            upper.show(false);
+            upper.show(sorrel::toolkit::Paint::Later);
         if (c.lowerOnTop)
-            fixture.window.setLayerOrder(&lower, 0, false);
+            fixture.window.setLayerOrder(&lower, 0, sorrel::toolkit::Dirty::Leave);
         fixture.press(c.x, c.y);
         EXPECT_EQ(log, c.expected) << c.what;
     }
@@ -71,13 +71,13 @@ TEST(Window, HiddenAndDisabledControlsAreSkipped)
     ProbeControl hidden("hidden", log);
     ProbeControl disabled("disabled", log);
     ASSERT_TRUE(layer.create(0, 0, 100, 100, &fixture.window));
-    layer.show(false);
+    layer.show(sorrel::toolkit::Paint::Later);
     hidden.setup({0, 0, 10, 10}, strip);
     disabled.setup({0, 0, 10, 10}, strip);
-    layer.addControl(&hidden, false);
-    layer.addControl(&disabled, false);
-    disabled.show(false);
-    disabled.enable(false, false);
+    layer.addControl(&hidden, sorrel::toolkit::Dirty::Leave);
+    layer.addControl(&disabled, sorrel::toolkit::Dirty::Leave);
+    disabled.show(sorrel::toolkit::Dirty::Leave);
+    disabled.enable(false, sorrel::toolkit::Dirty::Leave);
     fixture.press(5, 5);
     EXPECT_EQ(log, (EventLog{"layer down 5,5"}));
 }
@@ -91,10 +91,10 @@ TEST(Window, TheCaptureHolderGetsEveryEventInItsOwnCoordinates)
     fill(strip, 20, 20, [](int, int) { return 0xFF808080u; });
     ProbeControl control("control", log, true);
     ASSERT_TRUE(layer.create(30, 20, 100, 80, &fixture.window));
-    layer.show(false);
+    layer.show(sorrel::toolkit::Paint::Later);
     control.setup({10, 10, 30, 30}, strip);
-    layer.addControl(&control, false);
-    control.show(false);
+    layer.addControl(&control, sorrel::toolkit::Dirty::Leave);
+    control.show(sorrel::toolkit::Dirty::Leave);
 
     fixture.press(45, 35);
     EXPECT_TRUE(fixture.native().isGrabbed());
@@ -109,7 +109,7 @@ TEST(Window, TheCaptureHolderGetsEveryEventInItsOwnCoordinates)
     // away tells it.
     log.clear();
     fixture.press(45, 35);
-    control.enable(false, false);
+    control.enable(false, sorrel::toolkit::Dirty::Leave);
     fixture.move(46, 36);
     fixture.release(46, 36);
     sorrel::toolkit::NativeEvent lost;
@@ -120,11 +120,11 @@ TEST(Window, TheCaptureHolderGetsEveryEventInItsOwnCoordinates)
 
     // A new holder takes the capture from the old one, which hears it.
     log.clear();
-    control.enable(true, false);
+    control.enable(true, sorrel::toolkit::Dirty::Leave);
     fixture.press(45, 35);
     ProbeControl other("other", log);
     other.setup({0, 0, 1, 1}, strip);
-    layer.addControl(&other, false);
+    layer.addControl(&other, sorrel::toolkit::Dirty::Leave);
     other.takeCapture();
     EXPECT_EQ(log, (EventLog{"control down 5,5", "control lost"}));
     // Closing the layer releases what its controls hold.
@@ -146,8 +146,8 @@ TEST(Window, VisibleLayersAreCompositedBottomToTop)
     lower.paint(0xFF0000FF);
     upper.paint(0x80FF0000);
     hidden.paint(0xFF00FF00);
-    lower.show(false);
-    upper.show(false);
+    lower.show(sorrel::toolkit::Paint::Later);
+    upper.show(sorrel::toolkit::Paint::Later);
     fixture.tick();
     const sorrel::toolkit::Bitmap& screen = fixture.window.getNativeWindow()->getSurface();
     EXPECT_EQ(screen.getPixel(5, 5), 0xFF0000FFu);
@@ -157,7 +157,7 @@ TEST(Window, VisibleLayersAreCompositedBottomToTop)
     // Redraw at negative coordinates is clipped at the origin.
     fixture.native().resetPresentCounters();
     const sorrel::toolkit::Rect offside{-10, -10, 10, 10};
-    fixture.window.redraw(&offside, true);
+    fixture.window.redraw(&offside, sorrel::toolkit::Paint::Now);
     fixture.native().deliverExpose();
     EXPECT_EQ(fixture.native().presentedPixels(), 10 * 10);
 }
@@ -174,15 +174,15 @@ TEST(Window, ALayerThatClosesOrHidesLeavesTheLayerBelowOnScreenAfterTheNextTick)
         ASSERT_TRUE(upper.create(10, 5, 30, 20, &fixture.window));
         lower.paint(0xFF0000FF);
         upper.paint(0xFFFF0000);
-        lower.show(false);
-        upper.show(false);
+        lower.show(sorrel::toolkit::Paint::Later);
+        upper.show(sorrel::toolkit::Paint::Later);
         fixture.tick();
         const sorrel::toolkit::Bitmap& screen = fixture.window.getNativeWindow()->getSurface();
         ASSERT_EQ(screen.getPixel(20, 15), 0xFFFF0000u);
         if (closes)
             upper.close();
         else
-            upper.hide(false);
+            upper.hide(sorrel::toolkit::Paint::Later);
         fixture.tick();
         for (const auto& [x, y] : {std::pair{10, 5}, {20, 15}, {39, 24}})
             EXPECT_EQ(screen.getPixel(x, y), 0xFF0000FFu) << x << "," << y;
@@ -198,21 +198,21 @@ TEST(Window, TheLayerStackKeepsOneEntryPerLayer)
     ASSERT_TRUE(a.create(0, 0, 10, 10, &fixture.window));
     ASSERT_TRUE(b.create(0, 0, 10, 10, &fixture.window));
     sorrel::toolkit::Layer* root = fixture.window.getRootLayer();
-    EXPECT_FALSE(fixture.window.addLayer(&a, false));
-    EXPECT_FALSE(fixture.window.addLayer(nullptr, false));
+    EXPECT_FALSE(fixture.window.addLayer(&a, sorrel::toolkit::Dirty::Leave));
+    EXPECT_FALSE(fixture.window.addLayer(nullptr, sorrel::toolkit::Dirty::Leave));
     EXPECT_EQ(fixture.window.getLayers(), (std::vector<sorrel::toolkit::Layer*>{root, &a, &b}));
-    EXPECT_TRUE(fixture.window.setLayerOrder(&b, 1, false));
+    EXPECT_TRUE(fixture.window.setLayerOrder(&b, 1, sorrel::toolkit::Dirty::Leave));
     EXPECT_EQ(fixture.window.getLayers(), (std::vector<sorrel::toolkit::Layer*>{&b, root, &a}));
-    EXPECT_TRUE(fixture.window.setLayerOrder(&b, 2, true)); // no change, but a redraw
+    EXPECT_TRUE(fixture.window.setLayerOrder(&b, 2, sorrel::toolkit::Dirty::Mark)); // no change, but a redraw
     EXPECT_EQ(fixture.window.getLayers(), (std::vector<sorrel::toolkit::Layer*>{&b, root, &a}));
     EXPECT_TRUE(fixture.native().pendingExpose().has_value());
     sorrel::toolkit::Layer stranger;
-    EXPECT_FALSE(fixture.window.setLayerOrder(&stranger, 0, false));
+    EXPECT_FALSE(fixture.window.setLayerOrder(&stranger, 0, sorrel::toolkit::Dirty::Leave));
     EXPECT_TRUE(fixture.logged("Layer is not found."));
-    EXPECT_TRUE(fixture.window.removeLayer(&a, false));
-    EXPECT_FALSE(fixture.window.removeLayer(&a, false));
+    EXPECT_TRUE(fixture.window.removeLayer(&a, sorrel::toolkit::Dirty::Leave));
+    EXPECT_FALSE(fixture.window.removeLayer(&a, sorrel::toolkit::Dirty::Leave));
     EXPECT_EQ(a.getWindow(), nullptr);
-    fixture.window.removeAllLayers(false);
+    fixture.window.removeAllLayers(sorrel::toolkit::Dirty::Leave);
     EXPECT_TRUE(fixture.window.getLayers().empty());
 }
 
@@ -234,7 +234,7 @@ TEST(Window, DirtyRectanglesUniteOrListAndFlushOnce)
         WindowFixture fixture;
         fixture.window.setDirtyListMode(c.listMode);
         for (const sorrel::toolkit::Rect& rect : c.added)
-            fixture.window.redraw(&rect, false);
+            fixture.window.redraw(&rect, sorrel::toolkit::Paint::Later);
         EXPECT_EQ(fixture.window.getDirtyRect(), c.united);
         EXPECT_EQ(fixture.window.getDirtyList(), c.listed);
         fixture.tick();
@@ -275,10 +275,10 @@ TEST(Window, APopupMenuEndsTheCaptureAndShowsAtTheScreenPoint)
     fill(strip, 10, 10, [](int, int) { return 0xFF808080u; });
     ProbeControl control("control", log, true);
     ASSERT_TRUE(layer.create(0, 0, 100, 100, &fixture.window));
-    layer.show(false);
+    layer.show(sorrel::toolkit::Paint::Later);
     control.setup({0, 0, 10, 10}, strip);
-    layer.addControl(&control, false);
-    control.show(false);
+    layer.addControl(&control, sorrel::toolkit::Dirty::Leave);
+    control.show(sorrel::toolkit::Dirty::Leave);
     fixture.press(5, 5);
     sorrel::toolkit::PopupMenu menu;
     menu.create();
@@ -296,7 +296,7 @@ TEST(Window, WheelCursorAndSize)
     EventLog log;
     ProbeLayer layer("layer", log, true);
     ASSERT_TRUE(layer.create(10, 10, 50, 50, &fixture.window));
-    layer.show(false);
+    layer.show(sorrel::toolkit::Paint::Later);
     sorrel::toolkit::NativeEvent wheel;
     wheel.kind = sorrel::toolkit::EventKind::Wheel;
     wheel.x = 20;

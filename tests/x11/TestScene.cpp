@@ -24,14 +24,14 @@ bool TestScene::build(toolkit::Window& window)
         return false;
     for (toolkit::Control* control : {static_cast<toolkit::Control*>(&knob_), static_cast<toolkit::Control*>(&text_)}) {
         control->setListener(this);
-        layer_.addControl(control, false);
-        control->show(true);
+        layer_.addControl(control, sorrel::toolkit::Dirty::Leave);
+        control->show(sorrel::toolkit::Dirty::Mark);
     }
-    knob_.setIndex(40, true);
-    text_.setText("42", true);
-    knob_.update(false, false);
-    text_.update(false, false);
-    layer_.show(false);
+    knob_.setIndex(40, sorrel::toolkit::Dirty::Mark);
+    text_.setText("42", sorrel::toolkit::Dirty::Mark);
+    knob_.update(sorrel::toolkit::Update::IfDirty, sorrel::toolkit::Paint::Later);
+    text_.update(sorrel::toolkit::Update::IfDirty, sorrel::toolkit::Paint::Later);
+    layer_.show(sorrel::toolkit::Paint::Later);
     return true;
 }
 
@@ -47,8 +47,8 @@ void TestScene::onValueChanged(toolkit::Control* control, std::int32_t value)
         std::lock_guard lock(mutex_);
         values_.push_back(value);
     }
-    control->setIndex(value, true);
-    control->update(true, false);
+    control->setIndex(value, sorrel::toolkit::Dirty::Mark);
+    control->update(sorrel::toolkit::Update::Always, sorrel::toolkit::Paint::Later);
 }
 
 std::vector<std::int32_t> TestScene::knobValues() const

@@ -123,7 +123,7 @@ std::vector<std::uint32_t> headlessPixels(int scale)
     TestScene scene;
     EXPECT_TRUE(window.openWindow(1, TestScene::kWidth, TestScene::kHeight, scale));
     EXPECT_TRUE(scene.build(window));
-    window.redrawAll(true);
+    window.redrawAll(sorrel::toolkit::Paint::Now);
     const sorrel::toolkit::Bitmap& composite = window.getRootLayer()->getOffscreen()->getBitmap();
     std::vector<std::uint32_t> pixels;
     for (int y = 0; y < composite.getDeviceHeight(); ++y) {

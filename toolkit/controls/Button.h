@@ -18,7 +18,7 @@ public:
     bool onMouseMove(MouseRouter*, int x, int y, Modifiers modifiers) override;
     void onCaptureLost(MouseRouter*) override { setPressed(false); }
     void draw(DrawContext& context) override;
-    void setIndex(std::int32_t index, bool markDirty) override { clampIndex(index, markDirty); }
+    void setIndex(std::int32_t index, Dirty markDirty) override { clampIndex(index, markDirty); }
 
 private:
     void setPressed(bool pressed);

@@ -142,7 +142,7 @@ void EditText::onIdle()
     if (editing_)
         engine_.tick();
     if (dirty_)
-        update(false, false);
+        update(Update::IfDirty, Paint::Later);
 }
 
 void EditText::report(std::int64_t value)
@@ -167,7 +167,7 @@ bool EditText::onLButtonDown(MouseRouter*, int x, int y, Modifiers modifiers)
     if (framed_ && wantsFocus_)
         setFocusIndex(0);
     else if ((modifiers & 2) != 0 && listener_ != nullptr && listener_->getDefaultValue(this, preset))
-        setIndex(preset, true);
+        setIndex(preset, Dirty::Mark);
     lastY_ = y;
     lastMoveTime_ = getPlatform().getTickCount();
     accumulated_ = index_;
@@ -276,7 +276,7 @@ int EditText::getTextLength() const
     return length;
 }
 
-void EditText::setText(const char* text, bool markDirty)
+void EditText::setText(const char* text, Dirty markDirty)
 {
     if (display_.empty())
         return;
@@ -294,7 +294,7 @@ void EditText::setText(const char* text, bool markDirty)
     }
     if (editing_)
         engine_.setText(text);
-    if (markDirty)
+    if (markDirty == Dirty::Mark)
         dirty_ = true;
 }
 

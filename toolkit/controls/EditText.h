@@ -48,9 +48,9 @@ public:
     void onCaptureLost(MouseRouter*) override;
     void draw(DrawContext& context) override;
     void erase(DrawContext& context) override;
-    void setIndex(std::int32_t index, bool markDirty) override { clampIndex(index, markDirty); }
+    void setIndex(std::int32_t index, Dirty markDirty) override { clampIndex(index, markDirty); }
     int getTextLength() const override;
-    void setText(const char* text, bool markDirty) override;
+    void setText(const char* text, Dirty markDirty) override;
     void onFocusLostSelf() override;
     bool onKeyDownSelf(std::uint32_t code, std::uint32_t data, Modifiers modifiers) override;
     bool onKeyRepeatSelf(std::uint32_t code, std::uint32_t data, Modifiers modifiers) override

@@ -120,7 +120,7 @@ void Keyboard::onCaptureLost(MouseRouter*)
     }
 }
 
-void Keyboard::setIndex(std::int32_t index, bool markDirty)
+void Keyboard::setIndex(std::int32_t index, Dirty markDirty)
 {
     const int key = (index & 0x7FFFFFFF) - setup_.lowestKey;
     if (states_.empty() || key < 0 || key >= setup_.keys)
@@ -133,7 +133,7 @@ void Keyboard::setIndex(std::int32_t index, bool markDirty)
         state = index < 0 ? state | entry.stateBit : state & ~entry.stateBit;
         state |= kDrawImage;
     }
-    if (markDirty)
+    if (markDirty == Dirty::Mark)
         dirty_ = true;
 }
 
@@ -158,17 +158,17 @@ void Keyboard::draw(DrawContext& context)
     }
 }
 
-void Keyboard::update(bool force, bool now)
+void Keyboard::update(Update force, Paint now)
 {
     if (!visible_ || getLayer() == nullptr) {
         Control::update(force, now);
         return;
     }
-    if (force) {
+    if (force == Update::Always) {
         for (std::int32_t& state : states_)
             state |= kDrawImage;
     }
-    if (!dirty_ && !force)
+    if (!dirty_ && force == Update::IfDirty)
         return;
     dirty_ = false;
     draw(*getLayer()->getOffscreen());

@@ -27,9 +27,9 @@ public:
     void onCaptureLost(MouseRouter*) override;
     void draw(DrawContext& context) override;
     // Sets (bit 31) or clears the key's state bit on its images.
-    void setIndex(std::int32_t index, bool markDirty) override;
+    void setIndex(std::int32_t index, Dirty markDirty) override;
     // Draws the images that changed (all when forced) and redraws only their span.
-    void update(bool force, bool now) override;
+    void update(Update force, Paint now) override;
 
     // The key under a point in control coordinates, kNoKey outside.
     int keyAt(int x, int y) const;

@@ -52,10 +52,10 @@ void Knob::draw(DrawContext& context)
     drawFrame(context, *setup_.head.strip, frameOfIndex(), drawOpacity());
 }
 
-void Knob::setBackground(const Bitmap* background, bool markDirty)
+void Knob::setBackground(const Bitmap* background, Dirty markDirty)
 {
     setup_.head.background = background;
-    if (markDirty)
+    if (markDirty == Dirty::Mark)
         dirty_ = true;
 }
 

@@ -19,7 +19,7 @@ public:
     // Asks the listener before treating a double click as a press.
     bool onLButtonDblClk(MouseRouter* mouse, int x, int y, Modifiers modifiers) override;
     void draw(DrawContext& context) override;
-    void setBackground(const Bitmap* background, bool markDirty) override;
+    void setBackground(const Bitmap* background, Dirty markDirty) override;
 
     // The strip frame that shows the current index.
     int frameOfIndex() const;

@@ -31,7 +31,7 @@ public:
     bool onMouseMove(MouseRouter*, int x, int y, Modifiers modifiers) override;
     void onCaptureLost(MouseRouter*) override;
     void draw(DrawContext& context) override;
-    void setIndex(std::int32_t index, bool markDirty) override { clampIndex(index, markDirty); }
+    void setIndex(std::int32_t index, Dirty markDirty) override { clampIndex(index, markDirty); }
     std::int32_t getProperty(int key) const override;
     void setProperty(int key, std::int32_t value, const Bitmap* bitmap) override;
 

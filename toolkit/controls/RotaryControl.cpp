@@ -54,7 +54,7 @@ bool RotaryControl::onLButtonDown(MouseRouter*, int x, int y, Modifiers modifier
         return true;
     std::int32_t preset = 0;
     if ((modifiers & 2) != 0 && listener_ != nullptr && listener_->getDefaultValue(this, preset))
-        setIndex(preset, true);
+        setIndex(preset, Dirty::Mark);
     last_ = {x, y};
     lastReported_ = index_;
     const Window* window = getWindow();

@@ -16,7 +16,7 @@ public:
     bool onRButtonDown(MouseRouter*, int x, int y, Modifiers modifiers) override;
     bool onMouseMove(MouseRouter*, int x, int y, Modifiers modifiers) override;
     void onCaptureLost(MouseRouter*) override { endEdit(); }
-    void setIndex(std::int32_t index, bool markDirty) override { clampIndex(index, markDirty); }
+    void setIndex(std::int32_t index, Dirty markDirty) override { clampIndex(index, markDirty); }
 
     // The travel fraction 0-1 under a point (control coordinates): the angle from
     // the centre, measured from the end of the sweep; in the dead zone the half

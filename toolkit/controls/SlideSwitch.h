@@ -16,7 +16,7 @@ public:
     bool onRButtonDown(MouseRouter*, int x, int y, Modifiers modifiers) override;
     bool onMouseMove(MouseRouter*, int x, int y, Modifiers modifiers) override;
     void draw(DrawContext& context) override;
-    void setIndex(std::int32_t index, bool markDirty) override { clampIndex(index, markDirty); }
+    void setIndex(std::int32_t index, Dirty markDirty) override { clampIndex(index, markDirty); }
 
     // The position under a height in control coordinates.
     std::int32_t positionAt(int y) const;

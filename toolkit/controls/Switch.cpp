@@ -69,10 +69,10 @@ void Switch::draw(DrawContext& context)
         drawFocusFrame(context);
 }
 
-void Switch::setIndex(std::int32_t index, bool markDirty)
+void Switch::setIndex(std::int32_t index, Dirty markDirty)
 {
     const bool pressed = index < 0;
-    if (pressed != pressed_ && markDirty)
+    if (pressed != pressed_ && markDirty == Dirty::Mark)
         dirty_ = true;
     pressed_ = pressed;
     clampIndex(index & 0x7FFFFFFF, markDirty);

@@ -25,7 +25,7 @@ public:
     void onCaptureLost(MouseRouter*) override;
     void draw(DrawContext& context) override;
     // A negative index presses the switch, any other releases it.
-    void setIndex(std::int32_t index, bool markDirty) override;
+    void setIndex(std::int32_t index, Dirty markDirty) override;
     void reset() override;
     bool onCharSelf(std::uint32_t character, std::uint32_t data) override;
 

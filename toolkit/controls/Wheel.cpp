@@ -25,7 +25,7 @@ bool Wheel::onLButtonDown(MouseRouter*, int x, int y, Modifiers modifiers)
     beginEdit(index_);
     std::int32_t preset = 0;
     if ((modifiers & 2) != 0 && listener_ != nullptr && listener_->getDefaultValue(this, preset))
-        setIndex(preset, true);
+        setIndex(preset, Dirty::Mark);
     lastY_ = y;
     accumulated_ = index_;
     lastReported_ = index_;

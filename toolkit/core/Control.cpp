@@ -94,7 +94,7 @@ bool Control::onMouseWheel(MouseRouter*, int, int, int, int delta, Modifiers mod
     return true;
 }
 
-bool Control::place(const Rect& rect, bool markDirty)
+bool Control::place(const Rect& rect, Dirty markDirty)
 {
     if (!created_)
         return false;
@@ -102,17 +102,17 @@ bool Control::place(const Rect& rect, bool markDirty)
     outerRect_ = rect_.inflate(margin_);
     if (layer_ == nullptr)
         return false;
-    if (markDirty)
+    if (markDirty == Dirty::Mark)
         dirty_ = true;
     return true;
 }
 
-bool Control::setPosition(int x, int y, bool markDirty)
+bool Control::setPosition(int x, int y, Dirty markDirty)
 {
     return place(Rect::fromSize(x, y, rect_.width(), rect_.height()), markDirty);
 }
 
-bool Control::setSize(int width, int height, bool markDirty)
+bool Control::setSize(int width, int height, Dirty markDirty)
 {
     return place(Rect::fromSize(rect_.left, rect_.top, width, height), markDirty);
 }
@@ -154,12 +154,12 @@ void Control::drawFocusFrame(DrawContext& context)
     context.setPenWidth(penWidth);
 }
 
-void Control::update(bool force, bool now)
+void Control::update(Update force, Paint now)
 {
     if (layer_ == nullptr || layer_->getOffscreen() == nullptr)
         return;
     if (visible_) {
-        if (!dirty_ && !force)
+        if (!dirty_ && force == Update::IfDirty)
             return;
         dirty_ = false;
         draw(*layer_->getOffscreen());
@@ -172,16 +172,16 @@ void Control::update(bool force, bool now)
     layer_->redraw(margin_ != 0 ? outerRect_ : rect_, now);
 }
 
-void Control::show(bool markDirty)
+void Control::show(Dirty markDirty)
 {
     if (!created_)
         return;
     visible_ = true;
-    if (markDirty)
+    if (markDirty == Dirty::Mark)
         dirty_ = true;
 }
 
-void Control::hide(bool markDirty)
+void Control::hide(Dirty markDirty)
 {
     if (!created_)
         return;
@@ -189,13 +189,13 @@ void Control::hide(bool markDirty)
         visible_ = false;
         needsErase_ = true;
     }
-    if (markDirty)
+    if (markDirty == Dirty::Mark)
         dirty_ = true;
 }
 
-void Control::enable(bool enable, bool markDirty)
+void Control::enable(bool enable, Dirty markDirty)
 {
-    if (enable != enabled_ && markDirty)
+    if (enable != enabled_ && markDirty == Dirty::Mark)
         dirty_ = true;
     enabled_ = enable;
 }
@@ -300,13 +300,13 @@ void Control::finishSetup(std::int32_t tag, std::int32_t subTag, std::int32_t in
     enabled_ = true;
 }
 
-void Control::clampIndex(std::int32_t index, bool markDirty)
+void Control::clampIndex(std::int32_t index, Dirty markDirty)
 {
     const std::int32_t limited = std::clamp(index, indexMin_, std::max(indexMin_, indexMax_));
     if (limited == index_)
         return;
     index_ = limited;
-    if (markDirty)
+    if (markDirty == Dirty::Mark)
         dirty_ = true;
 }
 

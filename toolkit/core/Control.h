@@ -4,6 +4,7 @@
 #pragma once
 
 #include "toolkit/core/ChangeFlag.h"
+#include "toolkit/core/Redraw.h"
 
 #include "toolkit/core/ControlHead.h"
 #include "toolkit/core/DragListener.h"
@@ -58,21 +59,21 @@ public:
     virtual void reset() {}
     // Gives up focus and capture and leaves the layer; the control is no longer created.
     virtual void destroy();
-    virtual bool setPosition(int x, int y, bool markDirty);
-    virtual bool setSize(int width, int height, bool markDirty);
+    virtual bool setPosition(int x, int y, Dirty markDirty);
+    virtual bool setSize(int width, int height, Dirty markDirty);
     // Paints the control into the context (its layer's pixels).
     virtual void draw(DrawContext& context);
     virtual void drawFocusFrame(DrawContext& context);
     virtual void erase(DrawContext&) {}
     // Draws a dirty (or, forced, any) visible control, erases a hidden one that
     // needs it, and redraws its area through the layer.
-    virtual void update(bool force, bool now);
+    virtual void update(Update force, Paint now);
     virtual void setDirty(bool dirty) { dirty_ = dirty; }
     virtual bool isDirty() const { return dirty_; }
-    virtual void refreshNow() { update(false, false); }
-    virtual void setBackground(const Bitmap*, bool) {}
-    virtual void show(bool markDirty);
-    virtual void hide(bool markDirty);
+    virtual void refreshNow() { update(Update::IfDirty, Paint::Later); }
+    virtual void setBackground(const Bitmap*, Dirty) {}
+    virtual void show(Dirty markDirty);
+    virtual void hide(Dirty markDirty);
     virtual float getValue() const { return value_; }
     virtual void setValue(float value) { value_ = value; }
     virtual float getValueMin() const { return valueMin_; }
@@ -81,13 +82,13 @@ public:
     virtual void setValueMax(float value) { valueMax_ = value; }
     virtual std::int32_t getIndex() const { return index_; }
     // The base stores any value; the controls keep it in their range.
-    virtual void setIndex(std::int32_t index, bool) { index_ = index; }
+    virtual void setIndex(std::int32_t index, Dirty) { index_ = index; }
     virtual std::int32_t getIndexMin() const { return indexMin_; }
     virtual void setIndexMin(std::int32_t index) { indexMin_ = index; }
     virtual std::int32_t getIndexMax() const { return indexMax_; }
     virtual void setIndexMax(std::int32_t index) { indexMax_ = index; }
     virtual int getTextLength() const { return 0; }
-    virtual void setText(const char*, bool) {}
+    virtual void setText(const char*, Dirty) {}
     virtual std::int32_t getProperty(int) const { return 0; }
     virtual void setProperty(int, std::int32_t, const Bitmap*) {}
     // The layer let the control go.
@@ -118,7 +119,7 @@ public:
     void applyCursor() const;
     bool containsScreenPoint(int x, int y) const override;
     // A disabled control is drawn at the disabled opacity and hears no clicks.
-    void enable(bool enable, bool markDirty);
+    void enable(bool enable, Dirty markDirty);
 
     void setListener(ControlListener* listener) { listener_ = listener; }
     ControlListener* getListener() const { return listener_; }
@@ -143,14 +144,14 @@ protected:
     // Stores tag, sub-tag and index range and marks the control created and enabled.
     void finishSetup(std::int32_t tag, std::int32_t subTag, std::int32_t indexMin, std::int32_t indexMax);
     // Limits the index to the range; stores it and, asked, marks dirty when it changed.
-    void clampIndex(std::int32_t index, bool markDirty);
+    void clampIndex(std::int32_t index, Dirty markDirty);
     // A value limited to the index range.
     std::int32_t clamped(std::int64_t value) const;
     // The index moved by steps, limited to the range.
     std::int32_t steppedBy(std::int64_t steps) const { return clamped(std::int64_t{index_} + steps); }
 
     // Moves or resizes; false when not created or in no layer.
-    bool place(const Rect& rect, bool markDirty);
+    bool place(const Rect& rect, Dirty markDirty);
     Window* getWindow() const;
     void takeCapture();
     void releaseCapture() const;

@@ -80,7 +80,7 @@ void HostedWindow::runUiThread(NativeHandle parent, Scale scale, std::promise<bo
         KeyRouter::create();
         ready = Window::openWindow(parent, editorRect_.width(), editorRect_.height(), scale) && onOpen();
         if (ready)
-            redrawAll(true);
+            redrawAll(Paint::Now);
     });
     if (ready) {
         loop_->setTick([this] { timedRedraw(); }, kRedrawPeriodMs);

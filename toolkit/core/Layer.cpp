@@ -30,7 +30,7 @@ bool Layer::create(int x, int y, int width, int height, Window* window)
     window_ = window;
     created_ = true;
     if (window != nullptr)
-        window->addLayer(this, false);
+        window->addLayer(this, Dirty::Leave);
     return onCreate();
 }
 
@@ -53,9 +53,9 @@ bool Layer::close()
     // A closed layer must not stay in the window's stack, where it would dangle;
     // what lies below it is shown again at the next flush.
     if (Window* window = window_; window != nullptr) {
-        window->removeLayer(this, false);
+        window->removeLayer(this, Dirty::Leave);
         if (wasShown)
-            window->redraw(&rect_, false);
+            window->redraw(&rect_, Paint::Later);
     }
     offscreen_.reset();
     window_ = nullptr;
@@ -64,7 +64,7 @@ bool Layer::close()
     return true;
 }
 
-bool Layer::setSize(int width, int height, bool redraw)
+bool Layer::setSize(int width, int height, Dirty redraw)
 {
     onSizing(width, height, redraw);
     if (offscreen_ == nullptr || !offscreen_->resize(width, height))
@@ -74,14 +74,14 @@ bool Layer::setSize(int width, int height, bool redraw)
     rect_.right = rect_.left + width;
     rect_.bottom = rect_.top + height;
     onSizeChanged(width, height);
-    if (redraw && window_ != nullptr) {
+    if (redraw == Dirty::Mark && window_ != nullptr) {
         const Rect area = Rect::fromSize(rect_.left, rect_.top, std::max(oldWidth, width), std::max(oldHeight, height));
-        window_->redraw(&area, true);
+        window_->redraw(&area, Paint::Now);
     }
     return true;
 }
 
-bool Layer::setPosition(int x, int y, bool now)
+bool Layer::setPosition(int x, int y, Paint now)
 {
     onMoving(x, y, now);
     const Rect old = rect_;
@@ -94,7 +94,7 @@ bool Layer::setPosition(int x, int y, bool now)
     return true;
 }
 
-bool Layer::show(bool now)
+bool Layer::show(Paint now)
 {
     if (!created_)
         return false;
@@ -104,7 +104,7 @@ bool Layer::show(bool now)
     return true;
 }
 
-bool Layer::hide(bool now)
+bool Layer::hide(Paint now)
 {
     if (!created_)
         return false;
@@ -114,15 +114,15 @@ bool Layer::hide(bool now)
     return true;
 }
 
-bool Layer::addControl(Control* control, bool redraw)
+bool Layer::addControl(Control* control, Dirty redraw)
 {
     if (control == nullptr)
         return false;
     control->layer_ = this;
     controls_.push_back(control);
     control->setDirty(true);
-    if (redraw)
-        control->update(false, true);
+    if (redraw == Dirty::Mark)
+        control->update(Update::IfDirty, Paint::Now);
     return true;
 }
 
@@ -195,7 +195,7 @@ bool Layer::onScreenMouseEvent(MouseRouter* mouse, const MouseArgs& args)
     return dispatchToControls(mouse, args.at(point.x, point.y));
 }
 
-void Layer::redraw(const Rect& rect, bool now)
+void Layer::redraw(const Rect& rect, Paint now)
 {
     if (!created_ || window_ == nullptr)
         return;
@@ -241,7 +241,7 @@ void Layer::updateChangedControls()
         return;
     markingsSeen_ = markings;
     for (Control* control : controls_)
-        control->update(false, false);
+        control->update(Update::IfDirty, Paint::Later);
 }
 
 } // namespace sorrel::toolkit

@@ -3,6 +3,7 @@
 // hit-tested top to bottom; within a layer the control added first wins.
 #pragma once
 
+#include "toolkit/core/Redraw.h"
 #include "toolkit/core/DragListener.h"
 #include "toolkit/core/KeyFocusListener.h"
 #include "toolkit/core/KeyListener.h"
@@ -35,11 +36,11 @@ public:
     // Gives up focus and capture, removes the controls and leaves the window;
     // false when not created or canClose refuses.
     virtual bool close();
-    virtual bool setSize(int width, int height, bool redraw);
-    virtual bool setPosition(int x, int y, bool now);
-    virtual bool show(bool now);
-    virtual bool hide(bool now);
-    virtual bool addControl(Control* control, bool redraw);
+    virtual bool setSize(int width, int height, Dirty redraw);
+    virtual bool setPosition(int x, int y, Paint now);
+    virtual bool show(Paint now);
+    virtual bool hide(Paint now);
+    virtual bool addControl(Control* control, Dirty redraw);
     virtual bool removeControl(Control* control);
     virtual void removeAllControls();
     virtual void invalidateLayer();
@@ -49,9 +50,9 @@ public:
     virtual bool canClose() { return true; }
     // The window let the layer go.
     virtual void onDetach();
-    virtual void onSizing(int&, int&, bool) {}
+    virtual void onSizing(int&, int&, Dirty) {}
     virtual void onSizeChanged(int, int) {}
-    virtual void onMoving(int&, int&, bool) {}
+    virtual void onMoving(int&, int&, Paint) {}
     virtual void onMoved(int, int) {}
     // Offers the event (layer coordinates) to the controls under it, then to the
     // layer's own handler; the controls are skipped while the layer holds the
@@ -60,9 +61,9 @@ public:
     bool onScreenMouseEvent(MouseRouter* mouse, const MouseArgs& args) override;
 
     // Rectangles in layer coordinates, through the window's Redraw.
-    void redraw(const Rect& rect, bool now);
-    void redrawArea(int x, int y, int width, int height, bool now) { redraw(Rect::fromSize(x, y, width, height), now); }
-    void redrawLayer(bool now) { redrawArea(0, 0, rect_.width(), rect_.height(), now); }
+    void redraw(const Rect& rect, Paint now);
+    void redrawArea(int x, int y, int width, int height, Paint now) { redraw(Rect::fromSize(x, y, width, height), now); }
+    void redrawLayer(Paint now) { redrawArea(0, 0, rect_.width(), rect_.height(), now); }
     // Screen to layer coordinates; false when not created.
     bool screenToLayer(Point& point) const;
     bool setControlKeyFocus(KeyFocusListener* listener, bool takeKeyboard);

@@ -111,7 +111,7 @@ bool Window::reopenWindow(Scale scale)
     closeWindow();
     if (!openWindow(parent_, client.width(), client.height(), scale))
         return false;
-    redrawAll(true);
+    redrawAll(Paint::Now);
     return true;
 }
 
@@ -155,14 +155,14 @@ void Window::flushDirtyRects()
     if (listMode_) {
         // Redrawing now records nothing, and the list keeps its room for the next tick.
         for (const Rect& area : dirtyList_)
-            redraw(&area, true);
+            redraw(&area, Paint::Now);
         dirtyList_.clear();
         return;
     }
     const Rect area = dirty_;
     dirty_ = {};
     if (area.width() > 0 && area.height() > 0)
-        redraw(&area, true);
+        redraw(&area, Paint::Now);
 }
 
 Rect Window::getClientRect() const { return native_ ? native_->getClientRect() : Rect{}; }
@@ -182,7 +182,7 @@ bool Window::createRootLayer()
     auto root = std::make_unique<Layer>();
     const Rect client = getClientRect();
     if (!root->create(0, 0, client.width(), client.height(), this)) {
-        removeLayer(root.get(), false);
+        removeLayer(root.get(), Dirty::Leave);
         return false;
     }
     rootLayer_ = std::move(root);
@@ -191,7 +191,7 @@ bool Window::createRootLayer()
 
 void Window::destroyLayers()
 {
-    removeAllLayers(false);
+    removeAllLayers(Dirty::Leave);
     if (rootLayer_) {
         rootLayer_->close();
         rootLayer_.reset();
@@ -215,11 +215,11 @@ void Window::drawRootBitmap(DrawContext& context, const Rect& rect)
 
 void Window::onSize(int width, int height)
 {
-    if (rootLayer_ && rootLayer_->setSize(width, height, false))
-        redrawAll(true);
+    if (rootLayer_ && rootLayer_->setSize(width, height, Dirty::Leave))
+        redrawAll(Paint::Now);
 }
 
-bool Window::addLayer(Layer* layer, bool redraw)
+bool Window::addLayer(Layer* layer, Dirty redraw)
 {
     if (layer == nullptr || std::find(layers_.begin(), layers_.end(), layer) != layers_.end())
         return false;
@@ -229,12 +229,12 @@ bool Window::addLayer(Layer* layer, bool redraw)
         return false;
     }
     layer->window_ = this;
-    if (redraw)
-        redrawAll(true);
+    if (redraw == Dirty::Mark)
+        redrawAll(Paint::Now);
     return true;
 }
 
-bool Window::removeLayer(Layer* layer, bool redraw)
+bool Window::removeLayer(Layer* layer, Dirty redraw)
 {
     const auto found = std::find(layers_.begin(), layers_.end(), layer);
     if (found == layers_.end())
@@ -243,20 +243,20 @@ bool Window::removeLayer(Layer* layer, bool redraw)
     if (layers_.empty())
         layers_.shrink_to_fit();
     layer->onDetach();
-    if (redraw)
-        redrawAll(true);
+    if (redraw == Dirty::Mark)
+        redrawAll(Paint::Now);
     return true;
 }
 
-void Window::removeAllLayers(bool redraw)
+void Window::removeAllLayers(Dirty redraw)
 {
     while (!layers_.empty())
-        removeLayer(layers_.back(), false);
-    if (redraw)
-        redrawAll(true);
+        removeLayer(layers_.back(), Dirty::Leave);
+    if (redraw == Dirty::Mark)
+        redrawAll(Paint::Now);
 }
 
-bool Window::setLayerOrder(Layer* layer, int order, bool redraw)
+bool Window::setLayerOrder(Layer* layer, int order, Dirty redraw)
 {
     const auto found = std::find(layers_.begin(), layers_.end(), layer);
     if (found == layers_.end()) {
@@ -267,17 +267,17 @@ bool Window::setLayerOrder(Layer* layer, int order, bool redraw)
         std::rotate(found, found + 1, layers_.end());
     else if (order == 1)
         std::rotate(layers_.begin(), found, found + 1);
-    if (redraw)
-        redrawAll(true);
+    if (redraw == Dirty::Mark)
+        redrawAll(Paint::Now);
     return true;
 }
 
-void Window::redraw(const Rect* rect, bool now)
+void Window::redraw(const Rect* rect, Paint now)
 {
     if (!rootLayer_ || rootLayer_->getOffscreen() == nullptr)
         return;
     const Rect area = rect != nullptr ? *rect : getClientRect();
-    if (!now) {
+    if (now == Paint::Later) {
         addDirtyRect(&area);
         return;
     }

@@ -4,6 +4,7 @@
 // dirty rectangles into composited pixels on screen.
 #pragma once
 
+#include "toolkit/core/Redraw.h"
 #include "toolkit/core/DragListener.h"
 #include "toolkit/core/KeyFocus.h"
 #include "toolkit/core/KnobModes.h"
@@ -57,17 +58,17 @@ public:
     virtual void onSize(int width, int height);
 
     // The layer goes on top; false for null or a layer already in the stack.
-    bool addLayer(Layer* layer, bool redraw);
-    bool removeLayer(Layer* layer, bool redraw);
-    void removeAllLayers(bool redraw);
+    bool addLayer(Layer* layer, Dirty redraw);
+    bool removeLayer(Layer* layer, Dirty redraw);
+    void removeAllLayers(Dirty redraw);
     // Order 0 moves the layer to the top, 1 to the bottom, others leave it; false,
     // logged, for a layer not in the stack.
-    bool setLayerOrder(Layer* layer, int order, bool redraw);
+    bool setLayerOrder(Layer* layer, int order, Dirty redraw);
     // The one path from changed pixels to the screen: without now the area is
     // recorded as dirty; with now the visible layers are composited into the root
     // layer over that area and the window is asked to paint it.
-    void redraw(const Rect* rect, bool now);
-    void redrawAll(bool now) { redraw(nullptr, now); }
+    void redraw(const Rect* rect, Paint now);
+    void redrawAll(Paint now) { redraw(nullptr, now); }
     // takeKeyboard: the native window takes the keyboard too (a text field edits).
     bool setKeyFocus(KeyFocusListener* listener, bool takeKeyboard = true);
     void releaseKeyFocus(KeyFocusListener* listener);

@@ -26,8 +26,8 @@ public:
     void onValueChanged(toolkit::Control* control, std::int32_t value) override
     {
         RecordingControlListener::onValueChanged(control, value);
-        control->setIndex(value, true);
-        control->update(false, false);
+        control->setIndex(value, sorrel::toolkit::Dirty::Mark);
+        control->update(sorrel::toolkit::Update::IfDirty, sorrel::toolkit::Paint::Later);
     }
 };
 
@@ -36,7 +36,7 @@ public:
     explicit ControlFixture(toolkit::Scale scale = 1) : WindowFixture(200, 120, scale)
     {
         EXPECT_TRUE(layer.create(0, 0, 200, 120, &window));
-        layer.show(false);
+        layer.show(sorrel::toolkit::Paint::Later);
     }
     ~ControlFixture() { layer.close(); }
 
@@ -44,14 +44,14 @@ public:
     void place(toolkit::Control& control)
     {
         control.setListener(&listener);
-        layer.addControl(&control, false);
-        control.show(true);
-        control.update(false, false);
+        layer.addControl(&control, sorrel::toolkit::Dirty::Leave);
+        control.show(sorrel::toolkit::Dirty::Mark);
+        control.update(sorrel::toolkit::Update::IfDirty, sorrel::toolkit::Paint::Later);
         tick();
         native().resetPresentCounters();
     }
     // Draws the control now, as an owner's update does.
-    static void update(toolkit::Control& control) { control.update(true, true); }
+    static void update(toolkit::Control& control) { control.update(sorrel::toolkit::Update::Always, sorrel::toolkit::Paint::Now); }
     // The strip frame a control shows at its top-left pixel (-1 for none).
     int frameShown(const toolkit::Control& control) const
     {

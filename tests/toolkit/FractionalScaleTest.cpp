@@ -50,7 +50,7 @@ TEST(ScaleChoice, TheEnvironmentWinsThenTheUsersChoiceThenTheDisplay)
         {"3", Scale(1.5), 96.0, Scale(1.5)},        {"", std::nullopt, 144.0, Scale(1.5)},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(sorrel::toolkit::chooseScale(c.environment, c.user, c.dpi), c.expected)
+        EXPECT_EQ(sorrel::toolkit::chooseScale(c.environment, c.user, sorrel::toolkit::scaleForDpi(c.dpi)), c.expected)
             << (c.environment != nullptr ? c.environment : "-") << " " << c.dpi;
 }
 

@@ -32,7 +32,7 @@ HostedWindow::~HostedWindow() { detach(); }
 
 Scale HostedWindow::chooseScale() const
 {
-    return toolkit::chooseScale(std::getenv("SORREL_SCALE"), userScale(), getPlatform().getDisplayDpi());
+    return toolkit::chooseScale(std::getenv("SORREL_SCALE"), userScale(), getPlatform().getDisplayScale());
 }
 
 bool HostedWindow::attach(NativeHandle parent)
@@ -41,6 +41,18 @@ bool HostedWindow::attach(NativeHandle parent)
     detach();
     if (parent == 0 || editorRect_.isEmpty())
         return false;
+    if (getPlatform().windowsLiveOnCallerThread()) {
+        // The system keeps a child window on the thread of its parent's messages: the
+        // host's thread is the UI thread, and the window's own timer gives the tick.
+        if (!openOnThisThread(parent, chooseScale())) {
+            closeOnThisThread(false);
+            return false;
+        }
+        getNativeWindow()->startTicks(kRedrawPeriodMs);
+        onCallerThread_ = true;
+        attached_ = true;
+        return true;
+    }
     std::promise<bool> opened;
     std::future<bool> result = opened.get_future();
     thread_ = std::thread(&HostedWindow::runUiThread, this, parent, chooseScale(), &opened);
@@ -56,13 +68,40 @@ bool HostedWindow::attach(NativeHandle parent)
 void HostedWindow::detach()
 {
     attached_ = false;
+    if (onCallerThread_) {
+        onCallerThread_ = false;
+        closeOnThisThread(true);
+        return;
+    }
     if (!thread_.joinable())
         return;
     loop_->quit();
     thread_.join();
     // The thread is gone: its connection closes here.
     loop_.reset();
-    std::lock_guard lock(postedMutex_);
+}
+
+bool HostedWindow::openOnThisThread(NativeHandle parent, Scale scale)
+{
+    UiLock lock;
+    MouseRouter::create();
+    KeyRouter::create();
+    const bool ready = Window::openWindow(parent, editorRect_.width(), editorRect_.height(), scale) && onOpen();
+    if (ready)
+        redrawAll(Paint::Now);
+    return ready;
+}
+
+void HostedWindow::closeOnThisThread(bool opened)
+{
+    UiLock lock;
+    if (opened)
+        onClose();
+    Window::closeWindow();
+    textEditing_ = false;
+    KeyRouter::release();
+    MouseRouter::release();
+    std::lock_guard posted(postedMutex_);
     posted_.clear();
 }
 
@@ -74,29 +113,14 @@ void HostedWindow::runUiThread(NativeHandle parent, Scale scale, std::promise<bo
         return;
     }
     bool ready = false;
-    loop_->guarded([&] {
-        UiLock lock;
-        MouseRouter::create();
-        KeyRouter::create();
-        ready = Window::openWindow(parent, editorRect_.width(), editorRect_.height(), scale) && onOpen();
-        if (ready)
-            redrawAll(Paint::Now);
-    });
+    loop_->guarded([&] { ready = openOnThisThread(parent, scale); });
     if (ready) {
         loop_->setTick([this] { timedRedraw(); }, kRedrawPeriodMs);
         opened->set_value(true);
         while (loop_->step()) {
         }
     }
-    loop_->guarded([&] {
-        UiLock lock;
-        if (ready)
-            onClose();
-        Window::closeWindow();
-        textEditing_ = false;
-        KeyRouter::release();
-        MouseRouter::release();
-    });
+    loop_->guarded([&] { closeOnThisThread(ready); });
     if (!ready)
         opened->set_value(false);
 }
@@ -141,6 +165,10 @@ void HostedWindow::onNativeEvent(const NativeEvent& event)
     UiLock lock;
     if (event.kind == EventKind::Expose) {
         needsBlit_ = true;
+        return;
+    }
+    if (event.kind == EventKind::Tick) {
+        timedRedraw();
         return;
     }
     if (!isMouse(event.kind)) {

@@ -3,7 +3,10 @@
 // inside the host's window with its root layer, lets the derived window build
 // its layers (onOpen), and then dispatches the window's events and runs the
 // timed redraw and onIdle every 16 ms. detach() stops and joins that thread,
-// which takes layers and window down first. Everything of the window belongs to
+// which takes layers and window down first. Where the system keeps a child window
+// on its parent's thread (Windows), the thread that attaches is the UI thread
+// instead: the host's message loop brings the events and the window's timer the
+// tick, and detach must come from that thread. Everything of the window belongs to
 // the UI thread; other threads reach it through postToUiThread.
 #pragma once
 
@@ -73,9 +76,13 @@ protected:
 
 private:
     void runUiThread(NativeHandle parent, Scale scale, std::promise<bool>* opened);
+    // Window, routers and layers made and taken down on the calling thread.
+    bool openOnThisThread(NativeHandle parent, Scale scale);
+    void closeOnThisThread(bool opened);
 
     Rect editorRect_;
     std::atomic<bool> attached_{false};
+    bool onCallerThread_ = false;
     std::thread thread_;
     std::unique_ptr<EventLoop> loop_;
     bool needsBlit_ = false;

@@ -39,11 +39,11 @@ std::optional<Scale> scaleOfText(const char* text)
     return std::nullopt;
 }
 
-Scale chooseScale(const char* environment, std::optional<Scale> userChoice, double displayDpi)
+Scale chooseScale(const char* environment, std::optional<Scale> userChoice, Scale displayScale)
 {
     if (const std::optional<Scale> forced = scaleOfText(environment))
         return *forced;
-    return userChoice.value_or(scaleForDpi(displayDpi));
+    return userChoice.value_or(displayScale);
 }
 
 } // namespace sorrel::toolkit

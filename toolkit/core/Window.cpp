@@ -364,6 +364,8 @@ void Window::onNativeEvent(const NativeEvent& event)
         if (MouseRouter* mouse = MouseRouter::get())
             mouse->leaveWindow(this);
         break;
+    case EventKind::Tick:
+        break; // a hosted window's business: a plain window has no timed work
     }
 }
 

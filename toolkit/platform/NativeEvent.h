@@ -22,7 +22,8 @@ enum class EventKind {
     FocusOut,
     Expose,     // area needs painting
     Size,       // area: (0, 0, new width, new height)
-    CaptureLost // the pointer grab was taken away
+    CaptureLost, // the pointer grab was taken away
+    Tick         // the window's own timer (startTicks)
 };
 
 enum class MouseButton { Left, Middle, Right };

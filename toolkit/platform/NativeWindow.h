@@ -11,7 +11,7 @@
 #include <cstdint>
 
 
-// Native window id: an X11 window, or the number of a headless window.
+// Native window id: an X11 window, a Win32 HWND, or the number of a headless window.
 
 namespace sorrel::toolkit {
 
@@ -39,6 +39,10 @@ public:
     virtual void present(const Rect& rect) = 0;
     // Asks for an Expose event of the rectangle (the whole window when null).
     virtual void invalidate(const Rect* rect) = 0;
+
+    // Sends a Tick event every period from now on, where the window keeps its own
+    // timer (see Platform::windowsLiveOnCallerThread); elsewhere the event loop ticks.
+    virtual void startTicks(int periodMs) { (void)periodMs; }
 
     virtual void setCursor(Cursor cursor) = 0;
     // Pointer grab: every pointer event goes to this window until released.

@@ -1,5 +1,6 @@
 #include "toolkit/platform/Platform.h"
 
+#include "toolkit/core/ScaleChoice.h"
 #include "toolkit/platform/TimerLoop.h"
 #include "toolkit/platform/headless/Platform.h"
 
@@ -14,6 +15,8 @@ std::atomic<Platform*> installed{nullptr};
 } // namespace
 
 std::unique_ptr<EventLoop> Platform::openEventLoop() { return std::make_unique<TimerLoop>(); }
+
+Scale Platform::getDisplayScale() { return scaleForDpi(getDisplayDpi()); }
 
 Platform& getPlatform()
 {

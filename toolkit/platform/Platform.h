@@ -1,6 +1,6 @@
 // The one narrow interface between the toolkit and the system it runs on: native
 // windows, popup menus, message boxes, the clipboard, file dialogs and the
-// millisecond clock. Two backends implement it: X11 and headless (for tests).
+// millisecond clock. Three backends implement it: X11, Win32 and headless (for tests).
 #pragma once
 
 #include "toolkit/platform/FileDialogTypes.h"
@@ -26,8 +26,14 @@ public:
     // creates afterwards report their events through the loop's Step. Null on
     // failure. The default loop delivers no events.
     virtual std::unique_ptr<EventLoop> openEventLoop();
-    // The screen's Xft.dpi; 0 when it does not say.
+    // The screen's dots per inch (X11: Xft.dpi); 0 when it does not say.
     virtual double getDisplayDpi() { return 0.0; }
+    // The scale the display asks for: by default scaleForDpi of its dots per inch.
+    virtual Scale getDisplayScale();
+    // Whether a child window must live on the thread that makes it, which is the
+    // host's (Windows): then no UI thread of our own is started, the host's message
+    // loop brings the events and the window's own timer the tick (startTicks).
+    virtual bool windowsLiveOnCallerThread() const { return false; }
 
     // A child window of parent with a client area of width x height logical pixels
     // and a surface of that size at scale; null on failure.

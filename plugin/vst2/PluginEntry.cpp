@@ -2,7 +2,7 @@
 
 #include "plugin/instrument/EditorFactory.h"
 #include "plugin/vst2/Adapter.h"
-#include "toolkit/platform/x11/Platform.h"
+#include "toolkit/platform/NativePlatform.h"
 
 #include <memory>
 #include <new>
@@ -13,8 +13,8 @@ AEffect* createEffect(audioMasterCallback host)
 {
     if (host == nullptr || host(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0)
         return nullptr;
-    // The editor's windows live on the X server of the desktop.
-    sorrel::toolkit::setPlatform(&sorrel::toolkit::x11::x11Platform());
+    // The editor's windows live on the desktop's window system.
+    sorrel::toolkit::setPlatform(&sorrel::toolkit::nativePlatform());
     std::unique_ptr<sorrel::vst2::Adapter> adapter(new (std::nothrow) sorrel::vst2::Adapter(host, &sorrel::plugin::createEditor));
     if (adapter == nullptr || !adapter->initialize())
         return nullptr;

@@ -1,6 +1,7 @@
 #include "toolkit/platform/win32/Platform.h"
 
 #include "system/win32/WideText.h"
+#include "toolkit/platform/NativePlatform.h"
 #include "toolkit/platform/win32/Clipboard.h"
 #include "toolkit/platform/win32/DpiAwareness.h"
 #include "toolkit/platform/win32/FileDialog.h"
@@ -96,3 +97,9 @@ FileDialogAnswer Platform::runFileDialog(toolkit::NativeWindow* owner, const Fil
 std::uint32_t Platform::getTickCount() { return GetTickCount(); }
 
 } // namespace sorrel::toolkit::win32
+
+namespace sorrel::toolkit {
+
+Platform& nativePlatform() { return win32::win32Platform(); }
+
+} // namespace sorrel::toolkit

@@ -1,6 +1,7 @@
 #include "toolkit/platform/x11/Platform.h"
 
 #include "toolkit/platform/Log.h"
+#include "toolkit/platform/NativePlatform.h"
 #include "toolkit/platform/x11/Clipboard.h"
 #include "toolkit/platform/x11/Connection.h"
 #include "toolkit/platform/x11/X11FileDialog.h"
@@ -124,3 +125,9 @@ std::uint32_t Platform::getTickCount()
 }
 
 } // namespace sorrel::toolkit::x11
+
+namespace sorrel::toolkit {
+
+Platform& nativePlatform() { return x11::x11Platform(); }
+
+} // namespace sorrel::toolkit

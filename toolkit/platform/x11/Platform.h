@@ -11,7 +11,6 @@ namespace sorrel::toolkit::x11 {
 class Platform : public toolkit::Platform {
 public:
     std::unique_ptr<EventLoop> openEventLoop() override;
-    // Xft.dpi of 144 or more asks for 2.
     double getDisplayDpi() override;
     std::unique_ptr<toolkit::NativeWindow> createChildWindow(NativeHandle parent, int width, int height, Scale scale,
                                                         NativeEventSink& sink) override;

@@ -59,9 +59,7 @@ SORL_PIXEL_BODY void tintBody(std::uint32_t* __restrict dst, const std::uint32_t
     }
 }
 
-// One build for every x86-64 processor and one for those with AVX2, picked once, on
-// first use, by what the processor and its operating system support. Integer
-// arithmetic only: both give the same pixels.
+// Integer arithmetic only: both builds give the same pixels.
 template <auto Body, typename... Args>
 __attribute__((flatten)) void baselineLoop(std::uint32_t* __restrict dst, const std::uint32_t* __restrict src,
                                            int count, Args... args)
@@ -76,26 +74,23 @@ __attribute__((target("avx2"), flatten)) void avx2Loop(std::uint32_t* __restrict
     Body(dst, src, count, args...);
 }
 
-struct Loops {
-    void (*over)(std::uint32_t*, const std::uint32_t*, int);
-    void (*overWithOpacity)(std::uint32_t*, const std::uint32_t*, int, int);
-    void (*lighten)(std::uint32_t*, const std::uint32_t*, int);
-    void (*tint)(std::uint32_t*, const std::uint32_t*, int, std::uint32_t);
-};
+constexpr blend::RowLoops kBaselineLoops{&baselineLoop<overBody>, &baselineLoop<overWithOpacityBody, int>,
+                                         &baselineLoop<lightenBody>, &baselineLoop<tintBody, std::uint32_t>};
 
-constexpr Loops kBaselineLoops{&baselineLoop<overBody>, &baselineLoop<overWithOpacityBody, int>,
-                               &baselineLoop<lightenBody>, &baselineLoop<tintBody, std::uint32_t>};
+} // namespace
+
+namespace blend {
 
 // ThreadSanitizer builds take the baseline loops on every machine, so that their
 // runs do not depend on the processor.
-const Loops& loops()
+const RowLoops& chosenLoops()
 {
 #if defined(MOX_SINGLE_PIXEL_LOOP)
     return kBaselineLoops;
 #else
-    static constexpr Loops kAvx2Loops{&avx2Loop<overBody>, &avx2Loop<overWithOpacityBody, int>,
-                                      &avx2Loop<lightenBody>, &avx2Loop<tintBody, std::uint32_t>};
-    static const Loops& chosen = [] {
+    static constexpr RowLoops kAvx2Loops{&avx2Loop<overBody>, &avx2Loop<overWithOpacityBody, int>,
+                                         &avx2Loop<lightenBody>, &avx2Loop<tintBody, std::uint32_t>};
+    static const RowLoops& chosen = [] {
         __builtin_cpu_init();
         return __builtin_cpu_supports("avx2") ? kAvx2Loops : kBaselineLoops;
     }();
@@ -103,22 +98,20 @@ const Loops& loops()
 #endif
 }
 
-} // namespace
+const RowLoops& baselineLoops() { return kBaselineLoops; }
 
-namespace blend {
-
-void overRow(std::uint32_t* dst, const std::uint32_t* src, int count) { loops().over(dst, src, count); }
+void overRow(std::uint32_t* dst, const std::uint32_t* src, int count) { chosenLoops().over(dst, src, count); }
 
 void overRowWithOpacity(std::uint32_t* dst, const std::uint32_t* src, int count, int opacity)
 {
-    loops().overWithOpacity(dst, src, count, opacity);
+    chosenLoops().overWithOpacity(dst, src, count, opacity);
 }
 
-void lightenRow(std::uint32_t* dst, const std::uint32_t* src, int count) { loops().lighten(dst, src, count); }
+void lightenRow(std::uint32_t* dst, const std::uint32_t* src, int count) { chosenLoops().lighten(dst, src, count); }
 
 void tintRow(std::uint32_t* dst, const std::uint32_t* src, int count, std::uint32_t colour)
 {
-    loops().tint(dst, src, count, colour);
+    chosenLoops().tint(dst, src, count, colour);
 }
 
 } // namespace blend

@@ -1,5 +1,6 @@
-// PNG and BMP data for the toolkit's tests, in every layout the loader handles,
-// and hand-made PNG headers that no encoder would write.
+// PNG and BMP data for the toolkit's tests, in every layout the loader handles (written
+// here with zlib alone, so that every system builds them), and hand-made PNG headers
+// that no encoder would write.
 #pragma once
 
 #include <cstdint>
@@ -11,10 +12,19 @@ namespace sorrel::test {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// The colour types of a PNG header.
+enum PngColourType : int {
+    kPngGrey = 0,
+    kPngRgb = 2,
+    kPngPalette = 3,
+    kPngGreyAlpha = 4,
+    kPngRgba = 6,
+};
+
 struct PngImage {
     int width = 0;
     int height = 0;
-    int colorType = 0; // PNG_COLOR_TYPE_...
+    int colorType = kPngGrey;
     int bitDepth = 8;
     bool interlaced = false;
     Bytes rows;                      // packed samples, row after row, no filter bytes

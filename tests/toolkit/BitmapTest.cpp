@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -80,6 +81,35 @@ TEST(Bitmap, RefusesBadDataAndStaysEmpty)
     }
     sorrel::toolkit::Bitmap bitmap;
     EXPECT_FALSE(bitmap.loadPNGFromMemory(nullptr, 100));
+}
+
+// A wrong CRC refuses the image in a critical chunk and drops an ancillary chunk, as
+// libpng does; a wrong checksum of the image data refuses it.
+TEST(Bitmap, ChecksumFaultsRefuseTheImageOrDropTheChunk)
+{
+    ToolkitFixture toolkit;
+    const auto variety = PngVariety();
+    const Bytes good = std::find_if(variety.begin(), variety.end(), [](const auto& each) {
+                           return each.first == "palette-trns";
+                       })->second;
+    const std::vector<std::uint32_t> opaque = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF};
+    const struct {
+        const char* what;
+        Bytes bytes;
+        std::vector<std::uint32_t> pixels; // empty: refused
+    } cases[] = {
+        {"IHDR", withBadCrc(good, "IHDR"), {}},
+        {"PLTE", withBadCrc(good, "PLTE"), {}},
+        {"IDAT", withBadCrc(good, "IDAT"), {}},
+        {"IEND", withBadCrc(good, "IEND"), {}},
+        {"tRNS", withBadCrc(good, "tRNS"), opaque},
+        {"image data", withBadDataChecksum(good), {}},
+    };
+    for (const auto& c : cases) {
+        sorrel::toolkit::Bitmap bitmap;
+        EXPECT_EQ(bitmap.loadPNGFromMemory(c.bytes.data(), c.bytes.size()), !c.pixels.empty()) << c.what;
+        EXPECT_EQ(pixelsOf(bitmap), c.pixels) << c.what;
+    }
 }
 
 TEST(Bitmap, CreateChecksTheSize)

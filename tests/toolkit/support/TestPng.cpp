@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <cstring>
 #include <iterator>
 
 namespace sorrel::test {
@@ -43,6 +44,22 @@ void putChunk(Bytes& out, const char* type, const Bytes& data)
     typed.insert(typed.end(), data.begin(), data.end());
     out.insert(out.end(), typed.begin(), typed.end());
     put32(out, static_cast<std::uint32_t>(crc32(0, typed.data(), static_cast<uInt>(typed.size()))));
+}
+
+std::uint32_t get32(const Bytes& bytes, std::size_t at)
+{
+    return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 | std::uint32_t{bytes[at + 2]} << 8 |
+           bytes[at + 3];
+}
+
+// Where the first chunk of the type starts (its length field), or 0.
+std::size_t findChunk(const Bytes& png, const char* type)
+{
+    for (std::size_t at = 8; at + 12 <= png.size(); at += get32(png, at) + 12) {
+        if (std::memcmp(&png[at + 4], type, 4) == 0)
+            return at;
+    }
+    return 0;
 }
 
 // Adam7: each pass's first column and row, and its steps.
@@ -132,6 +149,27 @@ Bytes pngWithHeader(std::uint32_t width, std::uint32_t height, std::uint8_t bitD
     putChunk(out, "IDAT", {0x78, 0x9C, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01});
     putChunk(out, "IEND", {});
     return out;
+}
+
+Bytes withBadCrc(Bytes png, const char* type)
+{
+    const std::size_t at = findChunk(png, type);
+    if (at != 0)
+        png[at + 8 + get32(png, at) + 3] ^= 1;
+    return png;
+}
+
+Bytes withBadDataChecksum(Bytes png)
+{
+    const std::size_t at = findChunk(png, "IDAT");
+    if (at == 0)
+        return png;
+    const std::uint32_t length = get32(png, at);
+    png[at + 8 + length - 1] ^= 1; // the last byte of the Adler-32 after the deflate data
+    const auto crc = static_cast<std::uint32_t>(crc32(0, &png[at + 4], length + 4));
+    for (int i = 0; i < 4; ++i)
+        png[at + 8 + length + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
+    return png;
 }
 
 Bytes encodeBmp(int width, int height, int bitsPerPixel, const Bytes& rows, const Bytes& palette)

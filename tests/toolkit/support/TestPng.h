@@ -37,6 +37,11 @@ Bytes encodePng(const PngImage& image);
 Bytes encodeArgbPng(int width, int height, const std::vector<std::uint32_t>& pixels);
 // Signature, an IHDR chunk with the given fields, an empty IDAT and IEND.
 Bytes pngWithHeader(std::uint32_t width, std::uint32_t height, std::uint8_t bitDepth, std::uint8_t colorType);
+// The PNG with the CRC of its first chunk of the type made wrong.
+Bytes withBadCrc(Bytes png, const char* type);
+// The PNG with the checksum at the end of its compressed image data made wrong, and
+// the chunk's CRC right.
+Bytes withBadDataChecksum(Bytes png);
 // A bottom-up .bmp file with 8 (palette of BGRx entries), 24 or 32 bits per pixel.
 Bytes encodeBmp(int width, int height, int bitsPerPixel, const Bytes& rows, const Bytes& palette);
 

@@ -1,5 +1,7 @@
 #include "toolkit/graphics/stb/PngChunks.h"
 
+// The input stays const.
+#define ZLIB_CONST
 #include <zlib.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@ namespace {
 constexpr std::size_t kSignatureBytes = 8;
 constexpr std::size_t kHeaderBytes = 13;
 constexpr std::uint32_t kMaxChunkLength = 0x7FFFFFFFu;
+constexpr unsigned char kAncillaryBit = 0x20; // in the type's first letter
 
 std::uint32_t bigEndian(const unsigned char* bytes)
 {
@@ -33,19 +36,19 @@ constexpr ColourType kColourTypes[] = {
     {6, {8, 16}},          // RGBA
 };
 
-const char* checkHeader(const unsigned char* data, std::uint32_t length, std::uint32_t maxDimension, PngHeader& header)
+const char* checkHeader(const unsigned char* data, std::uint32_t length, std::uint32_t maxDimension, PngChunks& chunks)
 {
     if (length != kHeaderBytes)
         return "IHDR: invalid";
-    header.width = bigEndian(data);
-    header.height = bigEndian(data + 4);
-    if (header.width == 0)
+    chunks.width = bigEndian(data);
+    chunks.height = bigEndian(data + 4);
+    if (chunks.width == 0)
         return "Image width is zero in IHDR";
-    if (header.height == 0)
+    if (chunks.height == 0)
         return "Image height is zero in IHDR";
-    if (header.width > maxDimension)
+    if (chunks.width > maxDimension)
         return "Image width exceeds user limit in IHDR";
-    if (header.height > maxDimension)
+    if (chunks.height > maxDimension)
         return "Image height exceeds user limit in IHDR";
     const auto colourType = std::find_if(std::begin(kColourTypes), std::end(kColourTypes),
                                          [&](const ColourType& each) { return each.type == data[9]; });
@@ -63,13 +66,54 @@ const char* checkHeader(const unsigned char* data, std::uint32_t length, std::ui
     return nullptr;
 }
 
+// Inflates the image data, chunk after chunk, into a small buffer that is thrown away:
+// only whether the stream is whole and its checksum right matters here.
+class ImageDataCheck {
+public:
+    ImageDataCheck() { started_ = inflateInit(&stream_) == Z_OK; }
+    ~ImageDataCheck()
+    {
+        if (started_)
+            inflateEnd(&stream_);
+    }
+    ImageDataCheck(const ImageDataCheck&) = delete;
+    ImageDataCheck& operator=(const ImageDataCheck&) = delete;
+
+    const char* add(const unsigned char* data, std::uint32_t size)
+    {
+        if (!started_)
+            return "Out of memory.";
+        stream_.next_in = data;
+        stream_.avail_in = size;
+        while (stream_.avail_in > 0 && !ended_) {
+            stream_.next_out = buffer_.data();
+            stream_.avail_out = static_cast<uInt>(buffer_.size());
+            const int result = inflate(&stream_, Z_NO_FLUSH);
+            ended_ = result == Z_STREAM_END;
+            if (result != Z_OK && !ended_)
+                return stream_.msg != nullptr ? stream_.msg : "Damaged image data";
+        }
+        return nullptr;
+    }
+
+    const char* end() const { return ended_ ? nullptr : "Not enough image data"; }
+
+private:
+    z_stream stream_{};
+    std::array<unsigned char, 4096> buffer_{};
+    bool started_ = false;
+    bool ended_ = false;
+};
+
 } // namespace
 
 const char* checkPngChunks(const unsigned char* bytes, std::size_t size, std::uint32_t maxDimension,
-                           std::size_t maxChunkBytes, PngHeader& header)
+                           std::size_t maxChunkBytes, PngChunks& chunks)
 {
-    bool imageData = false;
-    for (std::size_t at = kSignatureBytes; ; ) {
+    chunks.kept.clear();
+    ImageDataCheck imageData;
+    bool seenImageData = false;
+    for (std::size_t at = kSignatureBytes;;) {
         if (size - at < 8)
             return "Unexpected end of data";
         const std::uint32_t length = bigEndian(bytes + at);
@@ -78,23 +122,35 @@ const char* checkPngChunks(const unsigned char* bytes, std::size_t size, std::ui
             return "PNG unsigned integer out of range";
         if (size - at - 8 < std::size_t{length} + 4)
             return "Unexpected end of data";
+        const std::size_t next = at + length + 12;
+        const bool isHeader = std::memcmp(type, "IHDR", 4) == 0;
         const bool isImageData = std::memcmp(type, "IDAT", 4) == 0;
+        if ((at == kSignatureBytes) != isHeader)
+            return isHeader ? "IHDR: out of place" : "Missing IHDR before image data";
         if (!isImageData && length > maxChunkBytes)
             return "chunk data is too large";
-        const auto typed = static_cast<uInt>(length + 4);
-        if (crc32(0, type, typed) != bigEndian(type + typed))
-            return "CRC error";
-        const bool first = at == kSignatureBytes;
-        if (first != (std::memcmp(type, "IHDR", 4) == 0))
-            return first ? "Missing IHDR before image data" : "IHDR: out of place";
-        if (first) {
-            if (const char* fault = checkHeader(type + 4, length, maxDimension, header))
+        if (crc32(0, type, length + 4) != bigEndian(type + length + 4)) {
+            if ((type[0] & kAncillaryBit) == 0)
+                return "CRC error";
+            if (chunks.kept.empty())
+                chunks.kept.assign(bytes, bytes + at);
+            at = next;
+            continue;
+        }
+        if (!chunks.kept.empty())
+            chunks.kept.insert(chunks.kept.end(), bytes + at, bytes + next);
+        if (isHeader) {
+            if (const char* fault = checkHeader(type + 4, length, maxDimension, chunks))
+                return fault;
+        }
+        if (isImageData) {
+            seenImageData = true;
+            if (const char* fault = imageData.add(type + 4, length))
                 return fault;
         }
         if (std::memcmp(type, "IEND", 4) == 0)
-            return imageData ? nullptr : "Not enough image data";
-        imageData = imageData || isImageData;
-        at += std::size_t{length} + 12;
+            return seenImageData ? imageData.end() : "Not enough image data";
+        at = next;
     }
 }
 

@@ -1,6 +1,6 @@
 // PngReader with stb_image, where libpng is not at hand (the Windows build): the chunks
-// are checked first (PngChunks.h), then stb_image decodes to R, G, B, A bytes, which
-// are turned into the B, G, R, A words libpng gives.
+// are checked first (PngChunks.h), then stb_image decodes what libpng would read to
+// R, G, B, A bytes, which become the B, G, R, A words libpng gives.
 #include "toolkit/graphics/PngReader.h"
 
 #include "toolkit/graphics/stb/PngChunks.h"
@@ -22,6 +22,7 @@ namespace sorrel::toolkit {
 struct PngReader::Session {
     const unsigned char* bytes = nullptr;
     std::size_t size = 0;
+    PngChunks chunks;
 };
 
 namespace {
@@ -52,22 +53,32 @@ bool PngReader::readHeader(const void* bytes, std::size_t size)
         error_ = "Image too large.";
         return false;
     }
-    PngHeader header;
-    if (const char* fault = checkPngChunks(data, size, kMaxDimension, kMaxChunkBytes, header)) {
-        error_ = fault;
-        return false;
-    }
-    if (std::uint64_t{header.width} * header.height > kMaxPixels) {
-        error_ = "Image too large.";
-        return false;
-    }
-    session_.reset(new (std::nothrow) Session{data, size});
+    session_.reset(new (std::nothrow) Session{data, size, {}});
     if (!session_) {
         error_ = "Out of memory.";
         return false;
     }
-    width_ = header.width;
-    height_ = header.height;
+    PngChunks& chunks = session_->chunks;
+    const char* fault = nullptr;
+    try {
+        fault = checkPngChunks(data, size, kMaxDimension, kMaxChunkBytes, chunks);
+    } catch (const std::bad_alloc&) {
+        fault = "Out of memory.";
+    }
+    if (fault != nullptr) {
+        error_ = fault;
+        return false;
+    }
+    if (std::uint64_t{chunks.width} * chunks.height > kMaxPixels) {
+        error_ = "Image too large.";
+        return false;
+    }
+    if (!chunks.kept.empty()) {
+        session_->bytes = chunks.kept.data();
+        session_->size = chunks.kept.size();
+    }
+    width_ = chunks.width;
+    height_ = chunks.height;
     return true;
 }
 

@@ -32,3 +32,15 @@ endif()
   add_subdirectory(tests/engine)
   add_subdirectory(tests/system)
 endif()
+
+# The toolkit without its X11 backend, and its suite on the headless backend. PNG goes
+# through stb_image's headers (Debian's libstb-dev) and zlib, linked in statically.
+set(ZLIB_USE_STATIC_LIBS ON)
+set(SORREL_STB_INCLUDE_DIR /usr/include/stb CACHE PATH "stb's headers (Debian's libstb-dev)")
+if(NOT EXISTS ${SORREL_STB_INCLUDE_DIR}/stb_image.h)
+  message(FATAL_ERROR "stb_image.h not found in ${SORREL_STB_INCLUDE_DIR}: install libstb-dev")
+endif()
+add_subdirectory(toolkit)
+if(SORREL_TESTS)
+  add_subdirectory(tests/toolkit)
+endif()

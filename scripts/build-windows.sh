@@ -6,7 +6,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${SORREL_WIN_BUILD_DIR:-$top/build-win64}
-SORREL_EXTRA_PACKAGES="g++-mingw-w64-x86-64-posix googletest wine64 ${SORREL_EXTRA_PACKAGES:-}" \
+SORREL_EXTRA_PACKAGES="g++-mingw-w64-x86-64-posix googletest wine64 libz-mingw-w64-dev libstb-dev ${SORREL_EXTRA_PACKAGES:-}" \
   "$top/scripts/install-deps.sh"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchain-mingw64.cmake" \
   -DSORREL_WERROR="${SORREL_WERROR:-OFF}" "$@"

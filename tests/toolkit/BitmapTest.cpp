@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -80,6 +81,35 @@ TEST(Bitmap, RefusesBadDataAndStaysEmpty)
     }
     sorrel::toolkit::Bitmap bitmap;
     EXPECT_FALSE(bitmap.loadPNGFromMemory(nullptr, 100));
+}
+
+// A wrong CRC refuses the image in a critical chunk and drops an ancillary chunk, as
+// libpng does; a wrong checksum of the image data refuses it.
+TEST(Bitmap, ChecksumFaultsRefuseTheImageOrDropTheChunk)
+{
+    ToolkitFixture toolkit;
+    const auto variety = PngVariety();
+    const Bytes good = std::find_if(variety.begin(), variety.end(), [](const auto& each) {
+                           return each.first == "palette-trns";
+                       })->second;
+    const std::vector<std::uint32_t> opaque = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF};
+    const struct {
+        const char* what;
+        Bytes bytes;
+        std::vector<std::uint32_t> pixels; // empty: refused
+    } cases[] = {
+        {"IHDR", withBadCrc(good, "IHDR"), {}},
+        {"PLTE", withBadCrc(good, "PLTE"), {}},
+        {"IDAT", withBadCrc(good, "IDAT"), {}},
+        {"IEND", withBadCrc(good, "IEND"), {}},
+        {"tRNS", withBadCrc(good, "tRNS"), opaque},
+        {"image data", withBadDataChecksum(good), {}},
+    };
+    for (const auto& c : cases) {
+        sorrel::toolkit::Bitmap bitmap;
+        EXPECT_EQ(bitmap.loadPNGFromMemory(c.bytes.data(), c.bytes.size()), !c.pixels.empty()) << c.what;
+        EXPECT_EQ(pixelsOf(bitmap), c.pixels) << c.what;
+    }
 }
 
 TEST(Bitmap, CreateChecksTheSize)
@@ -195,10 +225,10 @@ TEST(Bitmap, LoadsPngFiles)
     std::ofstream(folder / "image.png", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     sorrel::toolkit::Bitmap bitmap;
-    EXPECT_TRUE(bitmap.loadPNGFromFile((folder / "image.png").c_str()));
+    EXPECT_TRUE(bitmap.loadPNGFromFile((folder / "image.png").string().c_str()));
     EXPECT_EQ(bitmap.getWidth(), 2);
     for (const std::filesystem::path& path : {folder, folder / "none.png"}) {
-        EXPECT_FALSE(bitmap.loadPNGFromFile(path.c_str()));
+        EXPECT_FALSE(bitmap.loadPNGFromFile(path.string().c_str()));
         EXPECT_TRUE(bitmap.isEmpty());
     }
     EXPECT_TRUE(toolkit.logged("CMoxBmp::LoadPNGFromFile() - "));
@@ -217,6 +247,32 @@ TEST(Bitmap, EveryModuleImageLoads)
             EXPECT_TRUE(bitmap.loadPNG(name.c_str())) << name << " at scale " << scale;
         }
     }
+}
+
+// Every picture of resources/images decodes to the same pixels with libpng (Linux) and
+// stb_image (Windows): one checksum over all their pixels, which both must meet. When
+// the pictures are drawn again, the message gives the new value.
+TEST(Bitmap, ModulePicturesDecodeToTheRecordedPixels)
+{
+    constexpr std::uint64_t kPixelChecksum = 0xEB9A6FB6DA93E9CEu;
+    std::uint64_t hash = 0xCBF29CE484222325u; // FNV-1a
+    const auto add = [&hash](std::uint32_t word) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            hash ^= (word >> shift) & 0xFFu;
+            hash *= 0x100000001B3u;
+        }
+    };
+    for (const sorrel::toolkit::Resource& resource : sorrel::toolkit::moduleImages().resources()) {
+        if (std::string(resource.type) != "PNG")
+            continue;
+        sorrel::toolkit::Bitmap bitmap;
+        ASSERT_TRUE(bitmap.loadPNGFromMemory(resource.begin, resource.size())) << resource.name;
+        add(static_cast<std::uint32_t>(bitmap.getDeviceWidth()));
+        add(static_cast<std::uint32_t>(bitmap.getDeviceHeight()));
+        for (const std::uint32_t pixel : pixelsOf(bitmap))
+            add(pixel);
+    }
+    EXPECT_EQ(hash, kPixelChecksum) << "0x" << std::hex << std::uppercase << hash;
 }
 
 } // namespace

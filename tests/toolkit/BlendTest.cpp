@@ -1,9 +1,13 @@
-// The per-pixel loops: over-blend, opacity, lighten and tint, on single pixels.
+// The per-pixel loops: over-blend, opacity, lighten and tint, on single pixels, and the
+// AVX2 build against the baseline one.
+#include "tests/toolkit/support/BitmapTools.h"
 #include "toolkit/graphics/Blend.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -77,6 +81,45 @@ TEST(Blend, TintMultipliesEveryChannel)
     sorrel::toolkit::blend::tintRow(target, source, 2, 0x80FF0040);
     EXPECT_EQ(target[0], 0x7FFE003Fu); // 255 x c >> 8
     EXPECT_EQ(target[1], 0x403F0004u);
+}
+
+// Rows long enough for every vector width and a remainder, from aligned and unaligned
+// starts, with every kind of alpha in both operands.
+TEST(Blend, TheChosenBuildGivesTheBaselinePixels)
+{
+    using sorrel::toolkit::blend::RowLoops;
+    const RowLoops& chosen = sorrel::toolkit::blend::chosenLoops();
+    if (&chosen == &sorrel::toolkit::blend::baselineLoops())
+        GTEST_SKIP() << "this processor runs the baseline build";
+    using Loop = std::function<void(const RowLoops&, std::uint32_t*, const std::uint32_t*, int)>;
+    const struct {
+        const char* what;
+        Loop loop;
+    } loops[] = {
+        {"over", [](const RowLoops& l, std::uint32_t* d, const std::uint32_t* s, int n) { l.over(d, s, n); }},
+        {"opacity 0", [](const RowLoops& l, std::uint32_t* d, const std::uint32_t* s, int n) { l.overWithOpacity(d, s, n, 0); }},
+        {"opacity 77", [](const RowLoops& l, std::uint32_t* d, const std::uint32_t* s, int n) { l.overWithOpacity(d, s, n, 77); }},
+        {"opacity 300", [](const RowLoops& l, std::uint32_t* d, const std::uint32_t* s, int n) { l.overWithOpacity(d, s, n, 300); }},
+        {"lighten", [](const RowLoops& l, std::uint32_t* d, const std::uint32_t* s, int n) { l.lighten(d, s, n); }},
+        {"tint", [](const RowLoops& l, std::uint32_t* d, const std::uint32_t* s, int n) { l.tint(d, s, n, 0x80FF0040u); }},
+    };
+    constexpr int kCount = 1037;
+    std::vector<std::uint32_t> source;
+    std::vector<std::uint32_t> target;
+    for (int x = 0; x < kCount; ++x) {
+        source.push_back(sorrel::test::noise(x, 1, 5));
+        target.push_back(sorrel::test::noise(x, 2, 6));
+    }
+    for (const auto& each : loops) {
+        for (const int start : {0, 1, 3}) {
+            std::vector<std::uint32_t> fromBaseline = target;
+            std::vector<std::uint32_t> fromChosen = target;
+            each.loop(sorrel::toolkit::blend::baselineLoops(), fromBaseline.data() + start, source.data() + start,
+                      kCount - start);
+            each.loop(chosen, fromChosen.data() + start, source.data() + start, kCount - start);
+            EXPECT_EQ(fromChosen, fromBaseline) << each.what << " from " << start;
+        }
+    }
 }
 
 } // namespace

@@ -22,6 +22,19 @@ void lightenRow(std::uint32_t* dst, const std::uint32_t* src, int count);
 // Every channel becomes the source channel x the colour's channel >> 8.
 void tintRow(std::uint32_t* dst, const std::uint32_t* src, int count, std::uint32_t colour);
 
+// The loops above in one build: for every x86-64 processor, or for those with AVX2.
+struct RowLoops {
+    void (*over)(std::uint32_t*, const std::uint32_t*, int);
+    void (*overWithOpacity)(std::uint32_t*, const std::uint32_t*, int, int);
+    void (*lighten)(std::uint32_t*, const std::uint32_t*, int);
+    void (*tint)(std::uint32_t*, const std::uint32_t*, int, std::uint32_t);
+};
+
+// The build the functions above go to, chosen once, on first use, by what the processor
+// and its operating system support; and the baseline build, to compare it with.
+const RowLoops& chosenLoops();
+const RowLoops& baselineLoops();
+
 } // namespace blend
 
 } // namespace sorrel::toolkit

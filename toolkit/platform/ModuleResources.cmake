@@ -11,6 +11,16 @@ function(sorrel_module_resources library function)
   set(entries "")
   set(seen "")
   set(index 0)
+  # ELF keeps the symbols inside the module and returns to the section before. PE/COFF
+  # knows neither directive: a symbol there stays inside the module unless exported, and
+  # the data section is left for .text, where the compiler's own output goes on.
+  if(WIN32)
+    set(section [[.section .rdata$sorrel_resources,\"dr\"]])
+    set(back ".text")
+  else()
+    set(section [[.section .rodata.sorrel_resources,\"a\"]])
+    set(back ".previous")
+  endif()
   foreach(file IN LISTS ARGN)
     get_filename_component(name "${file}" NAME_WLE)
     get_filename_component(extension "${file}" LAST_EXT)
@@ -25,10 +35,17 @@ function(sorrel_module_resources library function)
     endif()
     list(APPEND seen "${key}")
     set(symbol "${function}_${index}")
+    if(WIN32)
+      set(hidden "")
+      set(hidden_end "")
+    else()
+      set(hidden ".hidden ${symbol}\\n")
+      set(hidden_end ".hidden ${symbol}_end\\n")
+    endif()
     string(APPEND assembly
-      "    \".globl ${symbol}\\n.hidden ${symbol}\\n.balign 16\\n${symbol}:\\n\"\n"
+      "    \".globl ${symbol}\\n${hidden}.balign 16\\n${symbol}:\\n\"\n"
       "    \".incbin \\\"${file}\\\"\\n\"\n"
-      "    \".globl ${symbol}_end\\n.hidden ${symbol}_end\\n${symbol}_end:\\n\"\n")
+      "    \".globl ${symbol}_end\\n${hidden_end}${symbol}_end:\\n\"\n")
     string(APPEND declarations "extern const unsigned char ${symbol}[];\nextern const unsigned char ${symbol}_end[];\n")
     string(APPEND entries "    Resource{\"${name}\", \"${type}\", ${symbol}, ${symbol}_end},\n")
     math(EXPR index "${index} + 1")
@@ -40,8 +57,8 @@ function(sorrel_module_resources library function)
 
 #include <array>
 
-__asm__(".section .rodata.sorrel_resources,\"a\"\n"
-@assembly@    ".previous\n");
+__asm__("@section@\n"
+@assembly@    "@back@\n");
 
 extern "C" {
 @declarations@}

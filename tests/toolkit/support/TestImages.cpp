@@ -1,7 +1,5 @@
 #include "tests/toolkit/support/TestImages.h"
 
-#include <png.h>
-
 namespace sorrel::test {
 
 namespace {

@@ -1,5 +1,6 @@
-// PNG and BMP data for the toolkit's tests, in every layout the loader handles,
-// and hand-made PNG headers that no encoder would write.
+// PNG and BMP data for the toolkit's tests, in every layout the loader handles (written
+// here with zlib alone, so that every system builds them), and hand-made PNG headers
+// that no encoder would write.
 #pragma once
 
 #include <cstdint>
@@ -11,10 +12,19 @@ namespace sorrel::test {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// The colour types of a PNG header.
+enum PngColourType : int {
+    kPngGrey = 0,
+    kPngRgb = 2,
+    kPngPalette = 3,
+    kPngGreyAlpha = 4,
+    kPngRgba = 6,
+};
+
 struct PngImage {
     int width = 0;
     int height = 0;
-    int colorType = 0; // PNG_COLOR_TYPE_...
+    int colorType = kPngGrey;
     int bitDepth = 8;
     bool interlaced = false;
     Bytes rows;                      // packed samples, row after row, no filter bytes
@@ -27,6 +37,11 @@ Bytes encodePng(const PngImage& image);
 Bytes encodeArgbPng(int width, int height, const std::vector<std::uint32_t>& pixels);
 // Signature, an IHDR chunk with the given fields, an empty IDAT and IEND.
 Bytes pngWithHeader(std::uint32_t width, std::uint32_t height, std::uint8_t bitDepth, std::uint8_t colorType);
+// The PNG with the CRC of its first chunk of the type made wrong.
+Bytes withBadCrc(Bytes png, const char* type);
+// The PNG with the checksum at the end of its compressed image data made wrong, and
+// the chunk's CRC right.
+Bytes withBadDataChecksum(Bytes png);
 // A bottom-up .bmp file with 8 (palette of BGRx entries), 24 or 32 bits per pixel.
 Bytes encodeBmp(int width, int height, int bitsPerPixel, const Bytes& rows, const Bytes& palette);
 

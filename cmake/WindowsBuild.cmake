@@ -3,11 +3,15 @@
 add_subdirectory(engine)
 add_subdirectory(system)
 
+# The VST 2.4 host library, which loads modules with LoadLibraryExW.
+add_library(sorrel_vst_abi INTERFACE)
+add_subdirectory(host)
+
 if(SORREL_TESTS)
   enable_testing()
   # Debian's googletest package is source; it is built here for the target.
   set(SORREL_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "googletest's source tree")
-  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory(${SORREL_GOOGLETEST_SOURCE} googletest EXCLUDE_FROM_ALL)
 
@@ -26,9 +30,9 @@ endif()
   include(GoogleTest)
   add_compile_options(-g1)
 
-  # The test helpers' interface names the VST declarations, a header-only target.
-  add_library(sorrel_vst_abi INTERFACE)
   add_subdirectory(tests/support)
   add_subdirectory(tests/engine)
   add_subdirectory(tests/system)
+  # The host tests with their test modules as DLLs.
+  add_subdirectory(tests/host)
 endif()

@@ -30,6 +30,8 @@ TEST(VstModule, MissingFileOrFolderIsNamedInTheError)
               "cannot load plug-in '/nonexistent/folder/Missing.so': no such file");
     const std::string folder = std::filesystem::temp_directory_path().string();
     EXPECT_EQ(loadError(folder), "cannot load plug-in '" + folder + "': not a regular file");
+    // Not UTF-8: missing on Linux, unreadable as a name on Windows; a HostError either way.
+    EXPECT_THAT(loadError("Broken\xff.dll"), HasSubstr("cannot load plug-in 'Broken\xff.dll': "));
 }
 
 TEST(VstModule, FileThatIsNoLibraryIsRefusedWithTheLoaderReason)
@@ -54,6 +56,18 @@ TEST(VstModule, PrefersVstPluginMainAndFallsBackToMain)
     EXPECT_EQ(VstModule(FAKE_SYNTH_MAIN_ONLY_PATH).entryName(), "main");
     VstPlugin plugin(FAKE_SYNTH_MAIN_ONLY_PATH);
     EXPECT_EQ(plugin.effect().uniqueID, fourCharCode("FkSy"));
+}
+
+TEST(VstModule, LoadsFromAPathOutsideAsciiGivenInUtf8)
+{
+    const std::string folder = std::filesystem::temp_directory_path().string() + "/sorrel-\u00e9t\u00e9-" +
+                               std::to_string(getpid());
+    const std::string copy = folder + "/synth \u00fc\u4e50.dll";
+    const auto asPath = [](const std::string& utf8) { return std::filesystem::path(std::u8string(utf8.begin(), utf8.end())); };
+    std::filesystem::create_directory(asPath(folder));
+    std::filesystem::copy_file(FAKE_SYNTH_PATH, asPath(copy));
+    EXPECT_EQ(VstModule(copy).entryName(), "VSTPluginMain");
+    std::filesystem::remove_all(asPath(folder));
 }
 
 TEST(VstModule, BareFileNameLoadsFromTheWorkingFolderNotTheLibraryPath)

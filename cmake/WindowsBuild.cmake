@@ -3,9 +3,10 @@
 add_subdirectory(engine)
 add_subdirectory(system)
 
-# The VST 2.4 host library, which loads modules with LoadLibraryExW.
+# The VST 2.4 host library, which loads modules with LoadLibraryExW, and sorrel-render.
 add_library(sorrel_vst_abi INTERFACE)
 add_subdirectory(host)
+add_subdirectory(tools/render)
 
 if(SORREL_TESTS)
   enable_testing()

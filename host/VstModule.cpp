@@ -2,6 +2,7 @@
 
 #include "host/HostError.h"
 #include "host/ModuleLoader.h"
+#include "system/Utf8Path.h"
 
 #include <array>
 #include <filesystem>
@@ -13,20 +14,13 @@ namespace {
 // Hosts try the modern name first; older modules export only main.
 constexpr std::array<const char*, 2> kEntryNames{"VSTPluginMain", "main"};
 
-// Paths are UTF-8 on every system; as char8_t, Windows does not read them in its code page.
 std::filesystem::path pathOf(const std::string& utf8)
 {
     try {
-        return std::u8string(utf8.begin(), utf8.end());
+        return system::utf8Path(utf8);
     } catch (const std::filesystem::filesystem_error&) {
         throw HostError("cannot load plug-in '" + utf8 + "': the path is not valid UTF-8");
     }
-}
-
-std::string absoluteUtf8(const std::filesystem::path& file)
-{
-    const std::u8string absolute = std::filesystem::absolute(file).u8string();
-    return std::string(absolute.begin(), absolute.end());
 }
 
 } // namespace
@@ -43,7 +37,7 @@ VstModule::VstModule(const std::string& path) : path_(path)
     }
     // An absolute path keeps the loader from searching the library path for a bare file name.
     std::string reason;
-    handle_ = openModule(absoluteUtf8(file), reason);
+    handle_ = openModule(system::utf8String(std::filesystem::absolute(file)), reason);
     if (handle_ == nullptr) {
         throw HostError("cannot load plug-in '" + path + "': " + reason);
     }

@@ -1,6 +1,7 @@
 #include "host/HostError.h"
 #include "host/VstModule.h"
 #include "host/VstPlugin.h"
+#include "system/Utf8Path.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -63,11 +64,10 @@ TEST(VstModule, LoadsFromAPathOutsideAsciiGivenInUtf8)
     const std::string folder = std::filesystem::temp_directory_path().string() + "/sorrel-\u00e9t\u00e9-" +
                                std::to_string(getpid());
     const std::string copy = folder + "/synth \u00fc\u4e50.dll";
-    const auto asPath = [](const std::string& utf8) { return std::filesystem::path(std::u8string(utf8.begin(), utf8.end())); };
-    std::filesystem::create_directory(asPath(folder));
-    std::filesystem::copy_file(FAKE_SYNTH_PATH, asPath(copy));
+    std::filesystem::create_directory(system::utf8Path(folder));
+    std::filesystem::copy_file(FAKE_SYNTH_PATH, system::utf8Path(copy));
     EXPECT_EQ(VstModule(copy).entryName(), "VSTPluginMain");
-    std::filesystem::remove_all(asPath(folder));
+    std::filesystem::remove_all(system::utf8Path(folder));
 }
 
 TEST(VstModule, BareFileNameLoadsFromTheWorkingFolderNotTheLibraryPath)

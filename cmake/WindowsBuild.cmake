@@ -34,6 +34,7 @@ endif()
   add_subdirectory(tests/support)
   add_subdirectory(tests/engine)
   add_subdirectory(tests/system)
-  # The host tests with their test modules as DLLs.
+  # The host and renderer tests with their test modules as DLLs.
   add_subdirectory(tests/host)
+  add_subdirectory(tests/tools/render)
 endif()

@@ -1,5 +1,6 @@
 #include "tools/render/AudioFileWriter.h"
 
+#include "system/Utf8Path.h"
 #include "tools/render/RenderError.h"
 
 #include <algorithm>
@@ -26,7 +27,7 @@ constexpr std::array<ContainerName, 3> kContainers{{
 
 const ContainerName& containerFor(const std::string& path)
 {
-    std::string extension = std::filesystem::path(path).extension().string();
+    std::string extension = system::utf8String(system::utf8Path(path).extension());
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     const auto found = std::find_if(kContainers.begin(), kContainers.end(),

@@ -1,5 +1,6 @@
 #include "tests/tools/render/RenderTestSupport.h"
 
+#include "system/Utf8Path.h"
 #include "tests/support/TempPath.h"
 
 #include <algorithm>
@@ -77,7 +78,7 @@ TempDir::~TempDir()
 std::string TempDir::write(const std::string& name, const Bytes& bytes) const
 {
     const std::string path = file(name);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+    std::ofstream(system::utf8Path(path), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                 static_cast<std::streamsize>(bytes.size()));
     return path;
 }

@@ -1,5 +1,6 @@
-# The Windows build so far: the engine, the system layer and their test suites. The toolkit,
-# the editor and the module are still on their way (README, "Windows (work in progress)").
+# The Windows build so far: the engine, the system layer, the host library, sorrel-render and
+# their test suites. The toolkit, the editor and the module are still on their way (README,
+# "Windows (work in progress)").
 add_subdirectory(engine)
 add_subdirectory(system)
 

@@ -1,13 +1,19 @@
-# The Windows build so far: the engine, the system layer and their test suites. The toolkit,
-# the editor and the module are still on their way (README, "Windows (work in progress)").
+# The Windows build so far: the engine, the system layer, the host library, sorrel-render and
+# their test suites. The toolkit, the editor and the module are still on their way (README,
+# "Windows (work in progress)").
 add_subdirectory(engine)
 add_subdirectory(system)
+
+# The VST 2.4 host library, which loads modules with LoadLibraryExW, and sorrel-render.
+add_library(sorrel_vst_abi INTERFACE)
+add_subdirectory(host)
+add_subdirectory(tools/render)
 
 if(SORREL_TESTS)
   enable_testing()
   # Debian's googletest package is source; it is built here for the target.
   set(SORREL_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "googletest's source tree")
-  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory(${SORREL_GOOGLETEST_SOURCE} googletest EXCLUDE_FROM_ALL)
 
@@ -26,11 +32,12 @@ endif()
   include(GoogleTest)
   add_compile_options(-g1)
 
-  # The test helpers' interface names the VST declarations, a header-only target.
-  add_library(sorrel_vst_abi INTERFACE)
   add_subdirectory(tests/support)
   add_subdirectory(tests/engine)
   add_subdirectory(tests/system)
+  # The host and renderer tests with their test modules as DLLs.
+  add_subdirectory(tests/host)
+  add_subdirectory(tests/tools/render)
 endif()
 
 # The toolkit without its X11 backend, and its suite on the headless backend. PNG goes

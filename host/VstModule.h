@@ -23,6 +23,8 @@ public:
     VstEntryProc entry() const { return entry_; }
     // "VSTPluginMain" or "main", whichever was found.
     const std::string& entryName() const { return entryName_; }
+    // Any other name the module exports; null when it has none such.
+    void* exportedSymbol(const char* name) const;
 
 private:
     std::string path_;

@@ -5,8 +5,10 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${SORREL_WIN_BUILD_DIR:-$top/build-win64}
-suites=(tests/engine/engine_tests.exe tests/system/system_tests.exe tests/toolkit/toolkit_tests.exe)
-SORREL_TARGETS="engine_tests system_tests toolkit_tests" "$top/scripts/build-windows.sh"
+suites=(tests/engine/engine_tests.exe tests/system/system_tests.exe tests/toolkit/toolkit_tests.exe
+        tests/host/host_tests.exe tests/tools/render/render_tests.exe)
+SORREL_TARGETS="engine_tests system_tests toolkit_tests host_tests render_tests sorrel-render" \
+  "$top/scripts/build-windows.sh"
 export WINEPREFIX=$build/wine
 [ -f "$WINEPREFIX/system.reg" ] || echo "Making the wine prefix $WINEPREFIX (first run only)"
 for suite in "${suites[@]}"; do

@@ -1,7 +1,8 @@
-// The exported entry point that a VST 2.4 host looks up: VSTPluginMain, also as "main".
+// The exported entry point that a VST 2.4 host looks up: VSTPluginMain, on Linux also as "main".
 
 #include "plugin/instrument/EditorFactory.h"
 #include "plugin/vst2/Adapter.h"
+#include "plugin/vst2/abi/VstExport.h"
 #include "toolkit/platform/NativePlatform.h"
 
 #include <memory>
@@ -25,7 +26,7 @@ AEffect* createEffect(audioMasterCallback host)
 
 extern "C" {
 
-__attribute__((visibility("default"))) AEffect* VSTPluginMain(audioMasterCallback host)
+SORREL_VST_EXPORT AEffect* VSTPluginMain(audioMasterCallback host)
 {
     try {
         return createEffect(host);
@@ -34,7 +35,9 @@ __attribute__((visibility("default"))) AEffect* VSTPluginMain(audioMasterCallbac
     }
 }
 
+#ifndef _WIN32
 // Older Linux hosts look for the entry under this name.
-__attribute__((visibility("default"))) AEffect* vstPluginMainAlias(audioMasterCallback host) __asm__("main");
+SORREL_VST_EXPORT AEffect* vstPluginMainAlias(audioMasterCallback host) __asm__("main");
 AEffect* vstPluginMainAlias(audioMasterCallback host) { return VSTPluginMain(host); }
+#endif
 }

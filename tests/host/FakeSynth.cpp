@@ -4,6 +4,7 @@
 // answers for the tests (see FakeSynthProbe.h).
 #include "tests/host/FakeSynthProbe.h"
 #include "plugin/vst2/abi/VstAbi.h"
+#include "plugin/vst2/abi/VstExport.h"
 #include "host/VstSysExEvent.h"
 
 #include <algorithm>
@@ -295,19 +296,19 @@ AEffect* createFakeSynth(audioMasterCallback host)
 
 extern "C" {
 
-__attribute__((visibility("default"))) int fakeSynthLiveInstances()
+SORREL_VST_EXPORT int fakeSynthLiveInstances()
 {
     return liveInstances.load();
 }
 
 #ifdef FAKE_SYNTH_MAIN_ONLY
-__attribute__((visibility("default"))) AEffect* fakeSynthEntry(audioMasterCallback host) __asm__("main");
+SORREL_VST_EXPORT AEffect* fakeSynthEntry(audioMasterCallback host) __asm__("main");
 AEffect* fakeSynthEntry(audioMasterCallback host)
 {
     return createFakeSynth(host);
 }
 #else
-__attribute__((visibility("default"))) AEffect* VSTPluginMain(audioMasterCallback host)
+SORREL_VST_EXPORT AEffect* VSTPluginMain(audioMasterCallback host)
 {
     return createFakeSynth(host);
 }

@@ -1,5 +1,7 @@
 // A loadable module that is not a plug-in: it exports neither entry point.
-extern "C" __attribute__((visibility("default"))) int notAPlugin()
+#include "plugin/vst2/abi/VstExport.h"
+
+extern "C" SORREL_VST_EXPORT int notAPlugin()
 {
     return 0;
 }

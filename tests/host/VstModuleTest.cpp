@@ -1,6 +1,7 @@
 #include "host/HostError.h"
 #include "host/VstModule.h"
 #include "host/VstPlugin.h"
+#include "system/Utf8Path.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -30,6 +31,8 @@ TEST(VstModule, MissingFileOrFolderIsNamedInTheError)
               "cannot load plug-in '/nonexistent/folder/Missing.so': no such file");
     const std::string folder = std::filesystem::temp_directory_path().string();
     EXPECT_EQ(loadError(folder), "cannot load plug-in '" + folder + "': not a regular file");
+    // Not UTF-8: missing on Linux, unreadable as a name on Windows; a HostError either way.
+    EXPECT_THAT(loadError("Broken\xff.dll"), HasSubstr("cannot load plug-in 'Broken\xff.dll': "));
 }
 
 TEST(VstModule, FileThatIsNoLibraryIsRefusedWithTheLoaderReason)
@@ -54,6 +57,17 @@ TEST(VstModule, PrefersVstPluginMainAndFallsBackToMain)
     EXPECT_EQ(VstModule(FAKE_SYNTH_MAIN_ONLY_PATH).entryName(), "main");
     VstPlugin plugin(FAKE_SYNTH_MAIN_ONLY_PATH);
     EXPECT_EQ(plugin.effect().uniqueID, fourCharCode("FkSy"));
+}
+
+TEST(VstModule, LoadsFromAPathOutsideAsciiGivenInUtf8)
+{
+    const std::string folder = std::filesystem::temp_directory_path().string() + "/sorrel-\u00e9t\u00e9-" +
+                               std::to_string(getpid());
+    const std::string copy = folder + "/synth \u00fc\u4e50.dll";
+    std::filesystem::create_directory(system::utf8Path(folder));
+    std::filesystem::copy_file(FAKE_SYNTH_PATH, system::utf8Path(copy));
+    EXPECT_EQ(VstModule(copy).entryName(), "VSTPluginMain");
+    std::filesystem::remove_all(system::utf8Path(folder));
 }
 
 TEST(VstModule, BareFileNameLoadsFromTheWorkingFolderNotTheLibraryPath)

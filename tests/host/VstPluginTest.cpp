@@ -1,11 +1,12 @@
 #include "tests/host/FakeSynthFixture.h"
 #include "host/HostError.h"
+#include "host/VstModule.h"
 #include "host/VstPlugin.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
+#include <memory>
 
 namespace sorrel::host {
 namespace {
@@ -80,17 +81,15 @@ protected:
     // Our own reference keeps the module mapped while instances come and go.
     void SetUp() override
     {
-        handle_ = dlopen(FAKE_SYNTH_PATH, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(handle_, nullptr);
-        liveInstances_ = reinterpret_cast<int (*)()>(dlsym(handle_, "fakeSynthLiveInstances"));
+        module_ = std::make_unique<VstModule>(FAKE_SYNTH_PATH);
+        liveInstances_ = reinterpret_cast<int (*)()>(module_->exportedSymbol("fakeSynthLiveInstances"));
         ASSERT_NE(liveInstances_, nullptr);
     }
-    void TearDown() override { dlclose(handle_); }
 
     int live() const { return liveInstances_(); }
 
 private:
-    void* handle_ = nullptr;
+    std::unique_ptr<VstModule> module_;
     int (*liveInstances_)() = nullptr;
 };
 

@@ -15,6 +15,7 @@
 #include "toolkit/platform/x11/NativeWindow.h"
 #include "plugin/vst2/EffectX.h"
 #include "plugin/vst2/EditorWindow.h"
+#include "plugin/vst2/abi/VstExport.h"
 #include "toolkit/platform/x11/Platform.h"
 
 #include <atomic>
@@ -235,7 +236,7 @@ private:
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(audioMasterCallback host)
+extern "C" SORREL_VST_EXPORT AEffect* VSTPluginMain(audioMasterCallback host)
 {
     if (host == nullptr)
         return nullptr;

@@ -1,16 +1,15 @@
-// Rendered audio written with libsndfile. The samples go to a hidden
+// Rendered audio written to a sound file. The samples go to a hidden
 // temporary file beside the output, which takes the output's name only on
 // commit(): a failed or interrupted render leaves no half-written file.
 #pragma once
 
+#include "tools/render/SoundFileOutput.h"
+#include "tools/render/SoundFormat.h"
+
 #include <string>
 #include <vector>
 
-struct sf_private_tag;
-
 namespace sorrel::render {
-
-enum class SampleFormat { Pcm16, Pcm24, Float32 };
 
 class AudioFileWriter {
 public:
@@ -18,8 +17,6 @@ public:
     // Throws RenderError for an unknown extension, a sample format the
     // container cannot hold, or a file that cannot be created.
     AudioFileWriter(const std::string& path, int channels, int sampleRate, SampleFormat format);
-    // Removes the temporary file unless committed.
-    ~AudioFileWriter();
 
     AudioFileWriter(const AudioFileWriter&) = delete;
     AudioFileWriter& operator=(const AudioFileWriter&) = delete;
@@ -33,14 +30,9 @@ public:
     void commit();
 
 private:
-    void closeFile();
-
-    std::string path_;
-    std::string temporaryPath_;
-    sf_private_tag* file_ = nullptr;
     int channels_;
+    SoundFileOutput output_;
     std::vector<float> interleaved_;
-    bool committed_ = false;
 };
 
 } // namespace sorrel::render

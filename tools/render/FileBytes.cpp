@@ -1,25 +1,28 @@
 #include "tools/render/FileBytes.h"
 
+#include "system/Utf8Path.h"
 #include "tools/render/RenderError.h"
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sys/stat.h>
 
 namespace sorrel::render {
 
 std::vector<std::uint8_t> readFileBytes(const std::string& path, const std::string& what)
 {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) {
-        throw RenderError("cannot read " + what + " '" + path + "': " + std::strerror(errno));
+    const std::filesystem::path file = system::utf8Path(path);
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    if (error) {
+        throw RenderError("cannot read " + what + " '" + path + "': " + error.message());
     }
-    if (S_ISDIR(status.st_mode)) {
+    if (std::filesystem::is_directory(status)) {
         throw RenderError("cannot read " + what + " '" + path + "': it is a directory");
     }
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
         throw RenderError("cannot read " + what + " '" + path + "': " + std::strerror(errno));
     }

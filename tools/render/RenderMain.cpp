@@ -1,6 +1,8 @@
 // sorrel-render [options] INPUT.mid -o OUTPUT.wav: plays a Standard MIDI File
 // through a VST 2.4 instrument and writes what it plays to a sound file.
 #include "host/HostError.h"
+#include "system/Utf8Path.h"
+#include "tools/render/CommandLine.h"
 #include "tools/render/RenderCommand.h"
 #include "tools/render/RenderError.h"
 
@@ -8,7 +10,6 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -26,9 +27,8 @@ void requestStop(int)
 // The build puts this program in <build>/tools and the plug-in in <build>/plugin.
 std::string defaultPluginPath()
 {
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return (self.parent_path().parent_path() / "plugin" / "Sorrel.so").string();
+    const std::filesystem::path self = sorrel::system::utf8Path(sorrel::render::programPath());
+    return sorrel::system::utf8String(self.parent_path().parent_path() / "plugin" / SORREL_PLUGIN_FILE_NAME);
 }
 
 } // namespace
@@ -40,9 +40,8 @@ int main(int argc, char** argv)
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
     try {
-        const std::vector<std::string> arguments(argv + 1, argv + argc);
-        RenderCommand command(RenderOptions::parse(arguments), defaultPluginPath());
-        command.run(CommandOutput{std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1},
+        RenderCommand command(RenderOptions::parse(commandArguments(argc, argv)), defaultPluginPath());
+        command.run(CommandOutput{std::cout, std::cerr, errorsGoToTerminal()},
                     [] { return stopRequested != 0; });
     } catch (const UsageError& error) {
         std::cerr << "sorrel-render: " << error.what() << "\n(sorrel-render --help shows the options)\n";

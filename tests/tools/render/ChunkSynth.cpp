@@ -5,6 +5,7 @@
 // Built twice: as an instrument, and with CHUNK_SYNTH_AS_EFFECT as an effect
 // that a renderer must turn down.
 #include "plugin/vst2/abi/VstAbi.h"
+#include "plugin/vst2/abi/VstExport.h"
 
 #include <algorithm>
 #include <string>
@@ -77,7 +78,7 @@ float getParameter(AEffect*, VstInt32)
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(audioMasterCallback)
+extern "C" SORREL_VST_EXPORT AEffect* VSTPluginMain(audioMasterCallback)
 {
     auto* synth = new ChunkSynth;
     AEffect* effect = &synth->effect;

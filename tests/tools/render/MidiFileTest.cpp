@@ -149,6 +149,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"StatusInsteadOfData", oneTrack({0x00, 0x90, 60, 0x80, 0x00}), "followed by 0x80 where a data byte"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(MidiFile, ReadsAPathOutsideAsciiGivenInUtf8)
+{
+    const test::TempDir dir;
+    const std::string path =
+        dir.write("s\u00f6ng \u4e50.mid", midiFile(0, 480, {TrackBytes().event(0, {0x90, 60, 1}).end().bytes()}));
+    EXPECT_EQ(MidiFile::read(path).events().front().bytes, (Bytes{0x90, 60, 1}));
+}
+
 TEST(MidiFile, ReadNamesThePathAndTheReason)
 {
     try {

@@ -1,10 +1,10 @@
 #include "tests/tools/render/RenderTestSupport.h"
 
+#include "system/Utf8Path.h"
+#include "tests/support/TempPath.h"
+
 #include <algorithm>
 #include <fstream>
-#include <sndfile.h>
-#include <stdexcept>
-#include <stdlib.h>
 
 namespace sorrel::render::test {
 
@@ -62,11 +62,11 @@ Bytes midiFile(int format, std::uint16_t division, const std::vector<Bytes>& tra
 
 TempDir::TempDir()
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "sorrel-render-test.XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot create a temporary folder");
-    }
-    path_ = pattern;
+    // A folder left by an earlier process of the same id is passed over.
+    static int serial = 0;
+    do {
+        path_ = sorrel::test::uniqueTempPath("render-test-" + std::to_string(serial++));
+    } while (!std::filesystem::create_directory(path_));
 }
 
 TempDir::~TempDir()
@@ -78,7 +78,7 @@ TempDir::~TempDir()
 std::string TempDir::write(const std::string& name, const Bytes& bytes) const
 {
     const std::string path = file(name);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+    std::ofstream(system::utf8Path(path), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                 static_cast<std::streamsize>(bytes.size()));
     return path;
 }
@@ -91,20 +91,6 @@ std::vector<std::string> TempDir::entries() const
     }
     std::sort(names.begin(), names.end());
     return names;
-}
-
-AudioFile readAudio(const std::string& path)
-{
-    SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    if (file == nullptr) {
-        throw std::runtime_error("cannot open " + path + ": " + sf_strerror(nullptr));
-    }
-    AudioFile audio{info.samplerate, info.channels, info.frames, {}};
-    audio.samples.resize(static_cast<std::size_t>(info.frames * info.channels));
-    sf_readf_float(file, audio.samples.data(), info.frames);
-    sf_close(file);
-    return audio;
 }
 
 } // namespace sorrel::render::test

@@ -1,5 +1,5 @@
-// Shared pieces of the renderer tests: Standard MIDI Files built byte by byte,
-// a temporary folder, and reading rendered audio back.
+// Shared pieces of the renderer tests: Standard MIDI Files built byte by byte
+// and a temporary folder.
 #pragma once
 
 #include <cstdint>
@@ -47,14 +47,5 @@ public:
 private:
     std::filesystem::path path_;
 };
-
-struct AudioFile {
-    int sampleRate = 0;
-    int channels = 0;
-    std::int64_t frames = 0;
-    std::vector<float> samples; // interleaved
-};
-
-AudioFile readAudio(const std::string& path);
 
 } // namespace sorrel::render::test

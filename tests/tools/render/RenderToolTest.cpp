@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <numeric>
 #include <sndfile.h>
+#include <stdexcept>
 
 namespace sorrel::render {
 namespace {
@@ -24,6 +25,27 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 using sorrel::test::RunResult;
+
+struct AudioFile {
+    int sampleRate = 0;
+    int channels = 0;
+    std::int64_t frames = 0;
+    std::vector<float> samples; // interleaved
+};
+
+AudioFile readAudio(const std::string& path)
+{
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (file == nullptr) {
+        throw std::runtime_error("cannot open " + path + ": " + sf_strerror(nullptr));
+    }
+    AudioFile audio{info.samplerate, info.channels, info.frames, {}};
+    audio.samples.resize(static_cast<std::size_t>(info.frames * info.channels));
+    sf_readf_float(file, audio.samples.data(), info.frames);
+    sf_close(file);
+    return audio;
+}
 
 RunResult renderTool(const std::vector<std::string>& arguments)
 {
@@ -59,7 +81,7 @@ TEST_F(RenderTool, RendersThroughTheBuildsSorrelByDefault)
 {
     const RunResult run = renderTool({song_, "-o", output_, "--sr", "48000"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    const test::AudioFile audio = test::readAudio(output_);
+    const AudioFile audio = readAudio(output_);
     EXPECT_EQ(audio.sampleRate, 48000);
     EXPECT_EQ(audio.channels, 2);
     // Two seconds of song, then a tail that ends after half a second of
@@ -82,7 +104,7 @@ TEST_F(RenderTool, PlaysAmsynth)
     const RunResult run = renderTool({"--plugin", AMSYNTH_PATH, song_, "-o", output_, "--quiet"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_THAT(run.output, Not(HasSubstr("rendered")));
-    const test::AudioFile audio = test::readAudio(output_);
+    const AudioFile audio = readAudio(output_);
     EXPECT_EQ(audio.sampleRate, 44100);
     EXPECT_GE(audio.frames, 2 * 44100 + 22050);
     EXPECT_LE(audio.frames, 7 * 44100);
@@ -131,7 +153,7 @@ TEST_F(RenderTool, SetsParametersByNameInAnyCaseOrByIndex)
         const RunResult run = renderTool(
             {"--plugin", FAKE_SYNTH_PATH, song_, "-o", output_, "--format", "float", "--tail", "0", "--param", setting});
         ASSERT_EQ(run.exitCode, 0) << run.output;
-        const test::AudioFile audio = test::readAudio(output_);
+        const AudioFile audio = readAudio(output_);
         // Level plus the chord's note numbers 60 + 64 + 67, on the left.
         EXPECT_EQ(audio.samples[0], 0.25f + 191.0f) << setting;
         EXPECT_EQ(audio.samples[2 * (44100 * 3 / 2)], 0.25f) << setting;

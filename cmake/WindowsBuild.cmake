@@ -1,11 +1,23 @@
-# The Windows build so far: the engine, the system layer, the host library, sorrel-render and
-# their test suites. The toolkit, the editor and the module are still on their way (README,
-# "Windows (work in progress)").
+# The Windows build: the engine, the system layer, the toolkit with its Win32 backend, the
+# editor, the instrument with its VST 2.4 adapter as Sorrel.dll, the host library with
+# sorrel-inspect and sorrel-render, and the test suites that run under wine.
+# C99 printf formats (%zu) from the runtime, which msvcrt alone lacks.
+add_compile_definitions(UNICODE _UNICODE NOMINMAX __USE_MINGW_ANSI_STDIO=1)
 add_subdirectory(engine)
 add_subdirectory(system)
 
-# The VST 2.4 host library, which loads modules with LoadLibraryExW, and sorrel-render.
-add_library(sorrel_vst_abi INTERFACE)
+# PNG goes through stb_image's headers (Debian's libstb-dev) and zlib, linked in statically.
+set(ZLIB_USE_STATIC_LIBS ON)
+set(SORREL_STB_INCLUDE_DIR /usr/include/stb CACHE PATH "stb's headers (Debian's libstb-dev)")
+if(NOT EXISTS ${SORREL_STB_INCLUDE_DIR}/stb_image.h)
+  message(FATAL_ERROR "stb_image.h not found in ${SORREL_STB_INCLUDE_DIR}: install libstb-dev")
+endif()
+add_subdirectory(toolkit)
+add_subdirectory(editor)
+add_subdirectory(plugin)
+
+# The VST 2.4 host library, which loads modules with LoadLibraryExW, sorrel-inspect and
+# sorrel-render.
 add_subdirectory(host)
 add_subdirectory(tools/render)
 
@@ -35,19 +47,10 @@ endif()
   add_subdirectory(tests/support)
   add_subdirectory(tests/engine)
   add_subdirectory(tests/system)
+  add_subdirectory(tests/toolkit)
+  add_subdirectory(tests/plugin)
   # The host and renderer tests with their test modules as DLLs.
   add_subdirectory(tests/host)
   add_subdirectory(tests/tools/render)
-endif()
-
-# The toolkit without its X11 backend, and its suite on the headless backend. PNG goes
-# through stb_image's headers (Debian's libstb-dev) and zlib, linked in statically.
-set(ZLIB_USE_STATIC_LIBS ON)
-set(SORREL_STB_INCLUDE_DIR /usr/include/stb CACHE PATH "stb's headers (Debian's libstb-dev)")
-if(NOT EXISTS ${SORREL_STB_INCLUDE_DIR}/stb_image.h)
-  message(FATAL_ERROR "stb_image.h not found in ${SORREL_STB_INCLUDE_DIR}: install libstb-dev")
-endif()
-add_subdirectory(toolkit)
-if(SORREL_TESTS)
-  add_subdirectory(tests/toolkit)
+  add_subdirectory(tests/windows)
 endif()

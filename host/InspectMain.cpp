@@ -2,7 +2,11 @@
 // sorrel-inspect --editor --screenshot FILE.png PLUGIN.so: open the editor in a
 // window of ours, let it draw, and write what the window shows. --hold MS keeps
 // it open that long first (to measure it idle or to drive it by hand).
+#ifdef _WIN32
+#include "host/win32/EditorHost.h"
+#else
 #include "host/EditorHost.h"
+#endif
 #include "host/PluginReport.h"
 #include "host/VstPlugin.h"
 

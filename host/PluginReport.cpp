@@ -42,7 +42,7 @@ constexpr int kTestNote = 60;
 constexpr int kTestVelocity = 100;
 constexpr const char* kIndent = "  ";
 
-__attribute__((format(printf, 1, 2))) std::string textf(const char* format, ...)
+__attribute__((format(gnu_printf, 1, 2))) std::string textf(const char* format, ...)
 {
     std::array<char, 512> buffer{};
     va_list arguments;

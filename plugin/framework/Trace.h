@@ -4,6 +4,6 @@
 
 namespace sorrel::plugin {
 
-void trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void trace(const char* format, ...) __attribute__((format(gnu_printf, 1, 2)));
 
 } // namespace sorrel::plugin

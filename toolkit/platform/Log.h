@@ -5,7 +5,7 @@
 
 namespace sorrel::toolkit {
 
-void logMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void logMessage(const char* format, ...) __attribute__((format(gnu_printf, 1, 2)));
 
 // Receives every formatted line (without a newline) in place of stderr.
 using LogSink = void (*)(const char* line, void* context);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Cross-builds for 64-bit Windows with mingw-w64 into build-win64/ (or $SORREL_WIN_BUILD_DIR):
-# what builds there so far, the engine and its test suite, linked statically so that the
-# programs need only the system's DLLs. Installs the cross compiler, googletest's source and
-# wine when missing. Arguments go to the configure step; SORREL_TARGETS limits the build.
+# Sorrel.dll, sorrel-inspect.exe, sorrel-render.exe and the test suites, linked statically so
+# that they need only the system's DLLs. Installs the cross compiler, googletest's source,
+# zlib and stb for mingw-w64 and wine when missing (building the toolkit's tests runs a
+# program under wine). Arguments go to the configure step; SORREL_TARGETS limits the build.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${SORREL_WIN_BUILD_DIR:-$top/build-win64}

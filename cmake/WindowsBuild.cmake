@@ -48,7 +48,7 @@ endif()
   add_subdirectory(tests/engine)
   add_subdirectory(tests/system)
   add_subdirectory(tests/toolkit)
-  # tests/plugin waits for its data folders on Windows (tests/support/DataFolders.h is XDG's).
+  add_subdirectory(tests/plugin)
   # The host and renderer tests with their test modules as DLLs.
   add_subdirectory(tests/host)
   add_subdirectory(tests/tools/render)

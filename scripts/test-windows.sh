@@ -8,7 +8,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${SORREL_WIN_BUILD_DIR:-$top/build-win64}
-suites=(tests/engine/engine_tests.exe tests/system/system_tests.exe tests/toolkit/toolkit_tests.exe
+suites=(tests/engine/engine_tests.exe tests/plugin/plugin_tests.exe tests/system/system_tests.exe tests/toolkit/toolkit_tests.exe
         tests/host/host_tests.exe tests/tools/render/render_tests.exe)
 SORREL_EXTRA_PACKAGES="imagemagick ${SORREL_EXTRA_PACKAGES:-}" "$top/scripts/build-windows.sh"
 export WINEPREFIX=$build/wine

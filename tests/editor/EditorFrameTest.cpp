@@ -332,7 +332,7 @@ TEST_F(EditorFrame, ForeignOrShortClipboardDataChangesNothing)
 TEST_F(EditorFrame, TheDefaultBankIsOnlyOverwrittenAfterYes)
 {
     open();
-    const std::string bank = folders.userFolder() + "/Sorrel.fxb";
+    const std::string bank = folders.userFile("Sorrel.fxb");
     platform.queueMenuChoice(editor::FrameMenus::kMakeDefaultBank);
     platform.queueMessageAnswer(toolkit::Platform::kAnswerNo);
     Editor().menus().showContextMenu(602, 195);
@@ -343,7 +343,7 @@ TEST_F(EditorFrame, TheDefaultBankIsOnlyOverwrittenAfterYes)
     platform.queueMenuChoice(editor::FrameMenus::kMakeDefaultControllerMap);
     platform.queueMessageAnswer(toolkit::Platform::kAnswerYes);
     Editor().menus().showContextMenu(602, 195);
-    EXPECT_TRUE(std::filesystem::exists(folders.userFolder() + "/Sorrel.cmap"));
+    EXPECT_TRUE(std::filesystem::exists(folders.userFile("Sorrel.cmap")));
 }
 
 TEST_F(EditorFrame, SaveDialogsProposeTheirNames)

@@ -446,14 +446,14 @@ TEST(InstallerInfo, APerUserInstallIsFoundBeforeOneForAllUsers)
     DataFolders folders;
     std::filesystem::create_directories(folders.userFolder());
     std::filesystem::create_directories(folders.systemFolder());
-    std::ofstream(folders.userFolder() + "/Sorrel VST.nfo") << "Mine\n01020000\n";
-    std::ofstream(folders.systemFolder() + "/Sorrel VST.nfo") << "Everyone's\n01010000\n";
+    std::ofstream(folders.userFile("Sorrel VST.nfo")) << "Mine\n01020000\n";
+    std::ofstream(folders.systemFile("Sorrel VST.nfo")) << "Everyone's\n01010000\n";
     for (const auto& [expected, version] : {std::pair{"Mine", 0x01020000u}, std::pair{"Everyone's", 0x01010000u}}) {
         plugin::InstallerInfo::acquire("VELTA", "Sorrel", false);
         EXPECT_EQ(plugin::InstallerInfo::name(), expected);
         EXPECT_EQ(plugin::InstallerInfo::version(), version);
         plugin::InstallerInfo::release();
-        std::filesystem::remove(folders.userFolder() + "/Sorrel VST.nfo");
+        std::filesystem::remove(folders.userFile("Sorrel VST.nfo"));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "tests/plugin/InstrumentFixture.h"
 
 #include "system/File.h"
+#include "system/Utf8Path.h"
 #include "plugin/records/BigEndian.h"
 #include "plugin/records/ParameterIndices.h"
 
@@ -39,7 +40,7 @@ void writeBytes(const std::string& path, const Bytes& bytes)
 
 class StateFileTest : public InstrumentTest {
 protected:
-    std::string path(const char* name) const { return folders.base() + "/" + name; }
+    std::string path(const char* name) const { return test::DataFolders::join(folders.base(), name); }
 
     // A bank whose program 0 is called name, saved from an instance of its own.
     Bytes bankFileNamed(const char* name)
@@ -92,6 +93,21 @@ TEST_F(StateFileTest, FilesRoundTripExactly)
     auto other = make();
     ASSERT_TRUE(other->instrument().stateFiles().load(path("b.fxp").c_str(), plugin::StateKind::Program));
     EXPECT_EQ(std::memcmp(&other->instrument().programs().editBuffer(), &instrument->instrument().programs().editBuffer(), 2048), 0);
+}
+
+TEST_F(StateFileTest, PathsBeyondAsciiSaveAndLoad)
+{
+    const std::string folder = path("\u00dcn\u00efcode \u266b");
+    std::filesystem::create_directory(system::utf8Path(folder));
+    const std::string bank = test::DataFolders::join(folder, "b\u00e4nk.fxb");
+    instrument->setProgram(3);
+    ASSERT_TRUE(instrument->instrument().stateFiles().save(bank.c_str(), plugin::StateKind::Bank, plugin::Remember::Yes));
+    EXPECT_TRUE(std::filesystem::is_regular_file(system::utf8Path(bank)));
+    EXPECT_EQ(instrument->instrument().stateFiles().rememberedBankPath(), bank);
+
+    auto loaded = make();
+    ASSERT_TRUE(loaded->instrument().stateFiles().load(bank.c_str(), plugin::StateKind::Bank));
+    EXPECT_EQ(bankChunk(*loaded), bankChunk(*instrument));
 }
 
 TEST_F(StateFileTest, OnlyAcceptedIdsAndChunkFormatsAreRead)
@@ -207,35 +223,37 @@ TEST_F(StateFileTest, ProgramFileNamesAvoidUnsafeCharacters)
     }
 }
 
-TEST_F(StateFileTest, DataFoldersFollowTheXdgVariables)
+TEST_F(StateFileTest, DataFoldersAreTheSystemsApplicationFolders)
 {
     char text[1024];
     ASSERT_TRUE(instrument->instrument().stateFiles().dataFolder(text, sizeof text, plugin::Scope::PerUser));
     EXPECT_EQ(std::string(text), folders.userFolder());
     ASSERT_TRUE(instrument->instrument().stateFiles().defaultBankPath(text, sizeof text, plugin::Scope::PerUser));
-    EXPECT_EQ(std::string(text), folders.userFolder() + "/Sorrel.fxb");
+    EXPECT_EQ(std::string(text), folders.userFile("Sorrel.fxb"));
     ASSERT_TRUE(instrument->instrument().stateFiles().defaultControllerMapPath(text, sizeof text, plugin::Scope::PerUser));
-    EXPECT_EQ(std::string(text), folders.userFolder() + "/Sorrel.cmap");
+    EXPECT_EQ(std::string(text), folders.userFile("Sorrel.cmap"));
+#ifndef _WIN32
     // No all-users file anywhere: the first entry of XDG_DATA_DIRS.
     ASSERT_TRUE(instrument->instrument().stateFiles().defaultBankPath(text, sizeof text, plugin::Scope::AllUsers));
     EXPECT_EQ(std::string(text), folders.base() + "/nowhere/VELTA/Sorrel/Sorrel.fxb");
-    writeBytes(folders.systemFolder() + "/Sorrel.fxb", {});
+#endif
+    writeBytes(folders.systemFile("Sorrel.fxb"), {});
     ASSERT_TRUE(instrument->instrument().stateFiles().defaultBankPath(text, sizeof text, plugin::Scope::AllUsers));
-    EXPECT_EQ(std::string(text), folders.systemFolder() + "/Sorrel.fxb");
+    EXPECT_EQ(std::string(text), folders.systemFile("Sorrel.fxb"));
 
     const auto length = static_cast<VstInt32>(folders.userFolder().size());
     EXPECT_FALSE(instrument->instrument().stateFiles().dataFolder(text, length, plugin::Scope::PerUser));
     EXPECT_TRUE(instrument->instrument().stateFiles().dataFolder(text, length + 1, plugin::Scope::PerUser));
     // Looking up creates nothing.
-    EXPECT_EQ(folders.files(), std::vector<std::string>{folders.systemFolder() + "/Sorrel.fxb"});
+    EXPECT_EQ(folders.files(), std::vector<std::string>{folders.systemFile("Sorrel.fxb")});
 }
 
 TEST_F(StateFileTest, DefaultBankPrefersThePerUserFileThenAllUsersThenFactory)
 {
     const Bytes user = bankFileNamed("User Default");
     const Bytes system = bankFileNamed("System Default");
-    const std::string userFile = folders.userFolder() + "/Sorrel.fxb";
-    const std::string systemFile = folders.systemFolder() + "/Sorrel.fxb";
+    const std::string userFile = folders.userFile("Sorrel.fxb");
+    const std::string systemFile = folders.systemFile("Sorrel.fxb");
     struct Case {
         bool userFile;
         bool systemFile;
@@ -288,15 +306,15 @@ TEST_F(StateFileTest, SavedDefaultsAreLoadedByTheNextInstance)
 
     std::vector<std::string> files = folders.files();
     std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (std::vector<std::string>{folders.userFolder() + "/Sorrel.cmap",
-                                               folders.userFolder() + "/Sorrel.fxb"}));
+    EXPECT_EQ(files, (std::vector<std::string>{folders.userFile("Sorrel.cmap"),
+                                               folders.userFile("Sorrel.fxb")}));
 }
 
 TEST_F(StateFileTest, AllUsersControllerMapIsUsedWithoutAPerUserOne)
 {
     instrument->instrument().controllers().assign(9, 40);
     std::filesystem::create_directories(folders.systemFolder());
-    ASSERT_TRUE(instrument->instrument().stateFiles().saveControllerMap((folders.systemFolder() + "/Sorrel.cmap").c_str(), plugin::Remember::No));
+    ASSERT_TRUE(instrument->instrument().stateFiles().saveControllerMap((folders.systemFile("Sorrel.cmap")).c_str(), plugin::Remember::No));
     EXPECT_EQ(make()->instrument().controllers().parameterFor(40), 9);
 }
 

@@ -84,6 +84,15 @@ void EditorHost::runFor(int milliseconds)
     }
 }
 
+std::pair<int, int> EditorHost::screenOrigin() const
+{
+    int x = 0;
+    int y = 0;
+    Window ignored = 0;
+    XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), 0, 0, &x, &y, &ignored);
+    return {x, y};
+}
+
 Window EditorHost::child() const
 {
     Window root = 0;

@@ -9,6 +9,7 @@
 #include <X11/Xlib.h>
 
 #include <string>
+#include <utility>
 
 namespace sorrel::host {
 
@@ -34,6 +35,8 @@ public:
     Window window() const { return window_; }
     // The plug-in's window inside ours (0 when it has none).
     Window child() const;
+    // Where the top left of the window's client area is on the screen.
+    std::pair<int, int> screenOrigin() const;
     int width() const { return width_; }
     int height() const { return height_; }
     // What the window shows, as a PNG file; false when it cannot be read or written.

@@ -1,7 +1,9 @@
 // sorrel-inspect PLUGIN.so: show what a VST 2.4 host sees of a plug-in.
 // sorrel-inspect --editor --screenshot FILE.png PLUGIN.so: open the editor in a
 // window of ours, let it draw, and write what the window shows. --hold MS keeps
-// it open that long first (to measure it idle or to drive it by hand).
+// it open that long first (to measure it idle or to drive it by hand or by a
+// script); --calls says where the editor is on the screen once it is open and
+// lists the automation calls the plug-in made while it was.
 #ifdef _WIN32
 #include "host/win32/EditorHost.h"
 #else
@@ -15,6 +17,7 @@
 #include <exception>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -25,8 +28,35 @@ constexpr int kDrawTimeMs = 500;
 int usage()
 {
     std::cerr << "usage: sorrel-inspect PLUGIN.so\n"
-                 "       sorrel-inspect --editor [--hold MS] --screenshot FILE.png PLUGIN.so\n";
+                 "       sorrel-inspect --editor [--hold MS] [--calls] --screenshot FILE.png PLUGIN.so\n";
     return 1;
+}
+
+const char* callName(VstInt32 opcode)
+{
+    switch (opcode) {
+    case audioMasterAutomate:
+        return "automate";
+    case audioMasterBeginEdit:
+        return "begin edit";
+    case audioMasterEndEdit:
+        return "end edit";
+    case audioMasterSizeWindow:
+        return "size window";
+    default:
+        return "call";
+    }
+}
+
+void printCalls(const std::vector<sorrel::host::HostCall>& calls, std::size_t first)
+{
+    for (std::size_t i = first; i < calls.size(); ++i) {
+        const sorrel::host::HostCall& call = calls[i];
+        std::cout << callName(call.opcode) << ' ' << call.index;
+        if (call.opcode == audioMasterAutomate)
+            std::cout << ' ' << call.opt;
+        std::cout << '\n';
+    }
 }
 
 } // namespace
@@ -35,6 +65,7 @@ int main(int argc, char** argv)
 {
     std::string screenshot;
     bool editor = false;
+    bool calls = false;
     int drawTimeMs = kDrawTimeMs;
     std::string path;
     for (int i = 1; i < argc; ++i) {
@@ -43,6 +74,8 @@ int main(int argc, char** argv)
             editor = true;
         else if (arg == "--screenshot" && i + 1 < argc)
             screenshot = argv[++i];
+        else if (arg == "--calls")
+            calls = true;
         else if (arg == "--hold" && i + 1 < argc)
             drawTimeMs = std::max(kDrawTimeMs, std::atoi(argv[++i]));
         else if (path.empty() && !arg.starts_with("--"))
@@ -50,7 +83,7 @@ int main(int argc, char** argv)
         else
             return usage();
     }
-    if (path.empty() || editor != !screenshot.empty())
+    if (path.empty() || editor != !screenshot.empty() || (calls && !editor))
         return usage();
     try {
         sorrel::host::VstPlugin plugin(path);
@@ -60,7 +93,14 @@ int main(int argc, char** argv)
             return 0;
         }
         sorrel::host::EditorHost host(plugin);
+        const std::size_t callsBefore = plugin.host().calls().size();
+        if (calls) {
+            const auto [x, y] = host.screenOrigin();
+            std::cout << "editor at " << x << ' ' << y << std::endl;
+        }
         host.runFor(drawTimeMs);
+        if (calls)
+            printCalls(plugin.host().calls(), callsBefore);
         if (!host.screenshot(screenshot)) {
             std::cerr << "sorrel-inspect: cannot write " << screenshot << '\n';
             return 1;

@@ -122,6 +122,13 @@ void EditorHost::runFor(int milliseconds)
     }
 }
 
+std::pair<int, int> EditorHost::screenOrigin() const
+{
+    POINT origin{0, 0};
+    ClientToScreen(window_, &origin);
+    return {origin.x, origin.y};
+}
+
 bool EditorHost::screenshot(const std::string& path) const
 {
     BITMAPINFO info{};

@@ -7,6 +7,7 @@
 #include "host/VstPlugin.h"
 
 #include <string>
+#include <utility>
 
 #include <windows.h>
 
@@ -35,6 +36,8 @@ public:
     HWND window() const { return window_; }
     // The plug-in's window inside ours (null when it has none).
     HWND child() const { return GetWindow(window_, GW_CHILD); }
+    // Where the top left of the window's client area is on the screen.
+    std::pair<int, int> screenOrigin() const;
     int width() const { return width_; }
     int height() const { return height_; }
     // What the window shows, read back from its device context, as a PNG file;

@@ -65,6 +65,9 @@ public:
     DataFolders() : root(makeRoot())
     {
 #ifdef _WIN32
+        // The shell answers only for folders that exist, as the real ones always do.
+        std::filesystem::create_directory(root + "\\user");
+        std::filesystem::create_directory(root + "\\system");
         settings.emplace_back(std::make_unique<ShellFolderSetting>(HKEY_CURRENT_USER, L"AppData", root + "\\user"));
         settings.emplace_back(
             std::make_unique<ShellFolderSetting>(HKEY_LOCAL_MACHINE, L"Common AppData", root + "\\system"));

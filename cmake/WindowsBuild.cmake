@@ -49,6 +49,7 @@ endif()
   add_subdirectory(tests/system)
   add_subdirectory(tests/toolkit)
   add_subdirectory(tests/plugin)
+  add_subdirectory(tests/editor)
   # The host and renderer tests with their test modules as DLLs.
   add_subdirectory(tests/host)
   add_subdirectory(tests/tools/render)

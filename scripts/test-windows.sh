@@ -8,8 +8,9 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${SORREL_WIN_BUILD_DIR:-$top/build-win64}
-suites=(tests/engine/engine_tests.exe tests/plugin/plugin_tests.exe tests/system/system_tests.exe
-        tests/toolkit/toolkit_tests.exe tests/host/host_tests.exe tests/tools/render/render_tests.exe)
+suites=(tests/engine/engine_tests.exe tests/plugin/plugin_tests.exe tests/editor/editor_tests.exe
+        tests/system/system_tests.exe tests/toolkit/toolkit_tests.exe tests/host/host_tests.exe
+        tests/tools/render/render_tests.exe)
 SORREL_EXTRA_PACKAGES="imagemagick xdotool ${SORREL_EXTRA_PACKAGES:-}" "$top/scripts/build-windows.sh"
 export WINEPREFIX=$build/wine
 [ -f "$WINEPREFIX/system.reg" ] || echo "Making the wine prefix $WINEPREFIX (first run only)"

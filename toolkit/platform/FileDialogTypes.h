@@ -37,6 +37,9 @@ struct FileDialogRequest {
     DialogItemFilter* itemFilter = nullptr;
 };
 
+// What a dialog says, and stays open, when the item filter refuses the name a user typed.
+inline const char* refusedNameText(bool save) { return save ? "This name cannot be used." : "This file cannot be opened."; }
+
 struct FileDialogAnswer {
     enum Result { Chosen, Cancelled, Failed };
     Result result = Cancelled;

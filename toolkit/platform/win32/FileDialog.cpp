@@ -65,6 +65,19 @@ bool includes(DialogItemFilter& filter, const OFNOTIFYEXW& notice)
     return filterKeeps(filter, system::win32::narrowed(path), isFolder, true, stream);
 }
 
+// A typed name the filter refuses keeps the dialog open with a message, as our own
+// browser does, instead of closing it as if nothing had been chosen.
+bool refuseChosen(HWND dialog, const FileDialogRequest& request, const OFNOTIFYW& notice)
+{
+    const std::string path = system::win32::narrowed(notice.lpOFN->lpstrFile);
+    if (filterKeeps(*request.itemFilter, path, false, true, false))
+        return false;
+    const std::wstring text = system::win32::widened(refusedNameText(request.save));
+    const std::wstring title = system::win32::widened(request.title.c_str());
+    MessageBoxW(GetParent(dialog), text.c_str(), title.c_str(), MB_OK | MB_ICONWARNING);
+    return true;
+}
+
 UINT_PTR CALLBACK hook(HWND dialog, UINT message, WPARAM, LPARAM lParam)
 {
     if (message == WM_INITDIALOG) {
@@ -74,13 +87,22 @@ UINT_PTR CALLBACK hook(HWND dialog, UINT message, WPARAM, LPARAM lParam)
     }
     if (message != WM_NOTIFY)
         return 0;
-    auto* filter = reinterpret_cast<DialogItemFilter*>(GetWindowLongPtrW(dialog, GWLP_USERDATA));
-    const auto* notice = reinterpret_cast<const OFNOTIFYEXW*>(lParam);
-    if (filter == nullptr || notice->hdr.code != CDN_INCLUDEITEM)
+    const auto* request = reinterpret_cast<const FileDialogRequest*>(GetWindowLongPtrW(dialog, GWLP_USERDATA));
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (request == nullptr || request->itemFilter == nullptr)
         return 0;
-    // The answer of an include notice goes back through the message result.
-    SetWindowLongPtrW(dialog, DWLP_MSGRESULT, includes(*filter, *notice) ? 1 : 0);
-    return 1;
+    // The answers of both notices go back through the message result.
+    if (header->code == CDN_INCLUDEITEM) {
+        const auto* notice = reinterpret_cast<const OFNOTIFYEXW*>(lParam);
+        SetWindowLongPtrW(dialog, DWLP_MSGRESULT, includes(*request->itemFilter, *notice) ? 1 : 0);
+        return 1;
+    }
+    if (header->code == CDN_FILEOK) {
+        const auto* notice = reinterpret_cast<const OFNOTIFYW*>(lParam);
+        SetWindowLongPtrW(dialog, DWLP_MSGRESULT, refuseChosen(dialog, *request, *notice) ? 1 : 0);
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace
@@ -110,7 +132,7 @@ FileDialogAnswer runFileDialog(HWND owner, const FileDialogRequest& request)
     if (request.itemFilter != nullptr) {
         settings.Flags |= OFN_ENABLEHOOK | OFN_ENABLEINCLUDENOTIFY;
         settings.lpfnHook = hook;
-        settings.lCustData = reinterpret_cast<LPARAM>(request.itemFilter);
+        settings.lCustData = reinterpret_cast<LPARAM>(&request);
     }
     const BOOL chosen = request.save ? GetSaveFileNameW(&settings) : GetOpenFileNameW(&settings);
     if (!chosen) {
@@ -125,7 +147,7 @@ FileDialogAnswer runFileDialog(HWND owner, const FileDialogRequest& request)
     }
     const std::string path = system::win32::narrowed(file.c_str());
     if (request.itemFilter != nullptr && !filterKeeps(*request.itemFilter, path, false, true, false))
-        return answer;
+        return answer; // a dialog that skipped the notice
     answer.result = FileDialogAnswer::Chosen;
     answer.path = path;
     answer.filterIndex = static_cast<int>(settings.nFilterIndex) - 1;

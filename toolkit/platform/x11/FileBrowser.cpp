@@ -129,7 +129,7 @@ void FileBrowser::accept()
         std::vector<DialogItem> items{{baseName(path), false, true, false}};
         request_.itemFilter->filterItems(parent, items);
         if (items.empty()) {
-            status_ = request_.save ? "This name cannot be used." : "This file cannot be opened.";
+            status_ = refusedNameText(request_.save);
             repaint();
             return;
         }

@@ -17,6 +17,10 @@ export WINEPREFIX=$build/wine
 for suite in "${suites[@]}"; do
   "$top/scripts/wine-run.sh" "$build/$suite" "$@"
 done
+# The engine and the plug-in once more with every engine on the baseline kernels.
+for suite in tests/engine/engine_tests.exe tests/plugin/plugin_tests.exe; do
+  SORREL_KERNELS=baseline "$top/scripts/wine-run.sh" "$build/$suite" "$@"
+done
 "$top/tests/windows/xvfb-wine.sh" "$build/tests/windows/windows_editor_tests.exe" "$@"
 "$top/tests/windows/editor_input.sh" "$build"
 "$top/tests/windows/module_checks.sh" "$build"

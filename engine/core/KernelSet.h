@@ -12,7 +12,8 @@ enum KernelSet : int {
     kKernelSetCount,
 };
 
-// The widest set this processor and its operating system can run.
+// The widest set this processor and its operating system can run, or the baseline set
+// when the environment asks for it (SORREL_KERNELS=baseline).
 KernelSet detectKernels();
 
 // A kernel's body is written once and inlined into one function per set.

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -143,6 +144,15 @@ TEST(KernelChecksum, OutputMatchesTheRecordedHashForEveryPatchAndKernelSet)
 TEST(KernelChecksum, TheEngineStartsWithTheWidestSetTheProcessorRuns)
 {
     EXPECT_EQ(sorrel::engine::Engine::create(kSampleRate, 6)->kernels(), sorrel::engine::detectKernels());
+}
+
+TEST(KernelChecksum, TheEnvironmentCanKeepEveryEngineToTheBaselineSet)
+{
+    const char* asked = std::getenv("SORREL_KERNELS");
+    if (asked == nullptr || std::strcmp(asked, "baseline") != 0)
+        GTEST_SKIP() << "runs under SORREL_KERNELS=baseline, a test of its own in CTest";
+    EXPECT_EQ(sorrel::engine::detectKernels(), sorrel::engine::kKernelsBaseline);
+    EXPECT_EQ(sorrel::engine::Engine::create(kSampleRate, 6)->kernels(), sorrel::engine::kKernelsBaseline);
 }
 
 } // namespace

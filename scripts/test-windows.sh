@@ -23,6 +23,8 @@ for suite in tests/engine/engine_tests.exe tests/plugin/plugin_tests.exe; do
 done
 "$top/tests/windows/xvfb-wine.sh" "$build/tests/windows/windows_editor_tests.exe" "$@"
 "$top/tests/windows/editor_input.sh" "$build"
+mapfile -t objects <"$build/avx2-objects.txt"
+"$top/tests/windows/aligned_stack_test.sh" x86_64-w64-mingw32-objdump "${objects[@]}"
 "$top/tests/windows/module_checks.sh" "$build"
 if [[ -n ${SORREL_LINUX_BUILD_DIR:-} ]]; then
   "$top/tests/windows/compare_with_linux.sh" "$SORREL_LINUX_BUILD_DIR" "$build"

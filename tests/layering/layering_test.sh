@@ -23,6 +23,7 @@ the plug-in core includes no editor, toolkit or VST declarations ; ^plugin/ ; ^p
 the editor sees the instrument only through its editor port ; ^editor/ ; - ; ^engine/|^plugin/(framework|vst2?)/|^plugin/instrument/(VstInstrument|Instrument|InstrumentPort)[.]h$
 only the VST adapter, host, tools and tests include the VST declarations ; . ; ^(plugin/vst2?|host|tools|tests)/ ; ^plugin/vst2?/|(^|/)VstAbi[.]h$
 only the X11 backend, host and tests include Xlib ; . ; ^(toolkit/platform/x11|host|tests)/ ; ^X11/
+only the LV2 adapter, tools and tests include the LV2 declarations ; . ; ^(plugin/lv2|tools|tests)/ ; ^lv2/
 only the Windows sides and the entry point include the Windows declarations ; . ; (^|/)win32/|^tests/|^plugin/vst2/PluginEntry ; ^(windows|windowsx|shlobj|shlwapi|commdlg|tlhelp32)[.]h$
 the controls sit above the rest of the toolkit ; ^toolkit/(core|graphics|platform)/ ; - ; ^toolkit/controls/'
 

@@ -1,27 +1,20 @@
 #include "host/EditorHost.h"
 
+#include "host/EditorSizing.h"
 #include "host/HostError.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/PngWriter.h"
 
 #include <X11/Xutil.h>
 
-#include <chrono>
-#include <thread>
 
 namespace sorrel::host {
 
 EditorHost::EditorHost(VstPlugin& plugin) : plugin_(plugin)
 {
-    if ((plugin.effect().flags & effFlagsHasEditor) == 0)
-        throw HostError("the plug-in has no editor");
-    ERect* rect = nullptr;
-    if (plugin.dispatch(effEditGetRect, 0, 0, &rect) == 0 || rect == nullptr)
-        throw HostError("effEditGetRect gave no size");
-    width_ = rect->right - rect->left;
-    height_ = rect->bottom - rect->top;
-    if (width_ <= 0 || height_ <= 0)
-        throw HostError("effEditGetRect gave an empty size");
+    const EditorSize size = editorSize(plugin);
+    width_ = size.width;
+    height_ = size.height;
     display_ = XOpenDisplay(nullptr);
     if (display_ == nullptr)
         throw HostError("cannot open the X display (is DISPLAY set?)");
@@ -60,29 +53,18 @@ void EditorHost::idle()
 {
     if (open_)
         plugin_.dispatch(effEditIdle);
-    const std::vector<HostCall> calls = plugin_.host().calls();
-    for (std::size_t i = seenCalls_; i < calls.size(); ++i) {
-        if (calls[i].opcode == audioMasterSizeWindow && calls[i].index > 0 && calls[i].value > 0) {
-            width_ = calls[i].index;
-            height_ = static_cast<int>(calls[i].value);
-            XResizeWindow(display_, window_, static_cast<unsigned>(width_), static_cast<unsigned>(height_));
-        }
+    if (const std::optional<EditorSize> size = requestedSize(plugin_, seenCalls_)) {
+        width_ = size->width;
+        height_ = size->height;
+        XResizeWindow(display_, window_, static_cast<unsigned>(width_), static_cast<unsigned>(height_));
     }
-    seenCalls_ = calls.size();
     while (XPending(display_) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
     }
 }
 
-void EditorHost::runFor(int milliseconds)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < end) {
-        idle();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000 / kIdleHz));
-    }
-}
+void EditorHost::runFor(int milliseconds) { idleFor(milliseconds, kIdleHz, [this] { idle(); }); }
 
 std::pair<int, int> EditorHost::screenOrigin() const
 {

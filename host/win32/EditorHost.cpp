@@ -1,12 +1,11 @@
 #include "host/win32/EditorHost.h"
 
+#include "host/EditorSizing.h"
 #include "host/HostError.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/PngWriter.h"
 
-#include <chrono>
 #include <cstring>
-#include <thread>
 
 namespace sorrel::host {
 
@@ -42,15 +41,9 @@ void pumpMessages()
 
 EditorHost::EditorHost(VstPlugin& plugin) : plugin_(plugin)
 {
-    if ((plugin.effect().flags & effFlagsHasEditor) == 0)
-        throw HostError("the plug-in has no editor");
-    ERect* rect = nullptr;
-    if (plugin.dispatch(effEditGetRect, 0, 0, &rect) == 0 || rect == nullptr)
-        throw HostError("effEditGetRect gave no size");
-    width_ = rect->right - rect->left;
-    height_ = rect->bottom - rect->top;
-    if (width_ <= 0 || height_ <= 0)
-        throw HostError("effEditGetRect gave an empty size");
+    const EditorSize size = editorSize(plugin);
+    width_ = size.width;
+    height_ = size.height;
     if (registerClass() == 0)
         throw HostError("cannot register the editor window's class");
     window_ = CreateWindowExW(0, kClassName, L"Sorrel editor", kStyle, CW_USEDEFAULT, CW_USEDEFAULT, width_, height_,
@@ -101,26 +94,15 @@ void EditorHost::idle()
 {
     if (open_)
         plugin_.dispatch(effEditIdle);
-    const std::vector<HostCall> calls = plugin_.host().calls();
-    for (std::size_t i = seenCalls_; i < calls.size(); ++i) {
-        if (calls[i].opcode == audioMasterSizeWindow && calls[i].index > 0 && calls[i].value > 0) {
-            width_ = calls[i].index;
-            height_ = static_cast<int>(calls[i].value);
-            setClientSize(width_, height_);
-        }
+    if (const std::optional<EditorSize> size = requestedSize(plugin_, seenCalls_)) {
+        width_ = size->width;
+        height_ = size->height;
+        setClientSize(width_, height_);
     }
-    seenCalls_ = calls.size();
     pumpMessages();
 }
 
-void EditorHost::runFor(int milliseconds)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < end) {
-        idle();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000 / kIdleHz));
-    }
-}
+void EditorHost::runFor(int milliseconds) { idleFor(milliseconds, kIdleHz, [this] { idle(); }); }
 
 std::pair<int, int> EditorHost::screenOrigin() const
 {
